@@ -1,0 +1,46 @@
+#include "util/sys.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+SysHook g_fatalCallback = nullptr;
+SysHook g_exitHook = nullptr;
+volatile SysHook g_interruptHook = nullptr;
+
+void runExitHook() {
+  if (g_exitHook) g_exitHook();
+}
+
+void onInterrupt(int) {
+  SysHook hook = g_interruptHook;
+  if (hook) hook();
+  sysExitOk();
+}
+
+}  // namespace
+
+void sysFatal() {
+  if (g_fatalCallback) g_fatalCallback();
+  // abort() raises SIGABRT: the crash handler, when installed, writes its
+  // report for this point of execution; otherwise the process simply ends
+  // with a failure status.
+  std::abort();
+}
+
+void sysFatalCallbackSet(SysHook callback) { g_fatalCallback = callback; }
+
+void sysExitOk() { std::exit(0); }
+
+void sysExitError() { std::exit(1); }
+
+void sysAtExit(SysHook hook) {
+  if (hook && !g_exitHook) std::atexit(runExitHook);
+  g_exitHook = hook;
+}
+
+void sysOnInterrupt(SysHook hook) {
+  g_interruptHook = hook;
+  std::signal(SIGINT, onInterrupt);
+}
