@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "util/mem.h"
+#include "util/str.h"
 #include "util/sym.h"
-#include "util/text_order.h"
 
 namespace {
 
@@ -597,7 +597,7 @@ void lsCMPRetain(Ls* a, Ls* b) {
 void lsCBFree(void* item) { memFree(item, "lsCBFree"); }
 
 int lsCMPString(const void* a, const void* b) {
-  return order(kw::textorder::cmp(static_cast<const char*>(a), static_cast<const char*>(b)));
+  return order(strCmp(static_cast<const char*>(a), static_cast<const char*>(b)));
 }
 
 int lsCMPPointer(const void* a, const void* b) {

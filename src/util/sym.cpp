@@ -5,7 +5,7 @@
 
 #include "util/avl.h"
 #include "util/mem.h"
-#include "util/text_order.h"
+#include "util/str.h"
 
 namespace {
 
@@ -92,12 +92,12 @@ void inOrder(Node* p, Fn& fn) {
 }  // namespace
 
 int symCMPString(const void* key, const void* nodeKey) {
-  return order(kw::textorder::cmp(static_cast<const char*>(key),
+  return order(strCmp(static_cast<const char*>(key),
                                   static_cast<const char*>(nodeKey)));
 }
 
 int symCMPNoCase(const void* key, const void* nodeKey) {
-  return order(kw::textorder::icmp(static_cast<const char*>(key),
+  return order(strICmp(static_cast<const char*>(key),
                                    static_cast<const char*>(nodeKey)));
 }
 
