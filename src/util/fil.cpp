@@ -63,6 +63,8 @@ size_t lastSep(std::string_view s) { return s.find_last_of("/\\"); }
 
 namespace filparts {
 
+char separator() { return styleSep(); }
+
 void goUp(std::vector<Component>& dirs) {
   // ".." removes the last component when it is a name; with nothing left to
   // remove it is kept, as a NULL item.

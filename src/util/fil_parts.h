@@ -24,6 +24,8 @@ struct Parts {
 Parts decompose(std::string_view path, bool withBase);
 // The path text of the parts in the current style.
 std::string compose(const Parts& parts);
+// The separator of the current style.
+char separator();
 // The name under which an entry of the directory (a host path, "" for the
 // current directory) is stored: the same name, else the first entry equal to
 // it ignoring case, else the name unchanged.
