@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "util/fil_parts.h"
+#include "util/ls.h"
 #include "util/mem.h"
 
 namespace {
@@ -171,6 +172,41 @@ std::string compose(const Parts& p) {
 }  // namespace filparts
 
 using filparts::Parts;
+
+void fil_NameDecompose(char* path, int withBase, int* absolute, char** server, char** drive,
+                       Ls** directories, char** base) {
+  Parts p = filparts::decompose(path ? path : "", withBase != 0);
+  memFree(path, "fil_NameDecompose");
+  auto text = [](const std::optional<std::string>& s) {
+    return s ? memString(s->c_str(), "fil_NameDecompose") : nullptr;
+  };
+  if (absolute) *absolute = p.absolute;
+  if (server) *server = text(p.server);
+  if (drive) *drive = text(p.drive);
+  if (base) *base = text(p.base);
+  if (directories) {
+    *directories = lsCBNew(lsCBFree);
+    for (const filparts::Component& d : p.dirs) lsInsert(*directories, LS_LAST, text(d));
+  }
+}
+
+char* fil_NameCompose(char** holder, int absolute, char* server, char* drive, Ls* directories,
+                      char* base) {
+  Parts p;
+  p.absolute = absolute;
+  if (server) p.server = server;
+  if (drive) p.drive = drive;
+  if (base) p.base = base;
+  for (int i = 1, n = lsSize(directories); i <= n; ++i) {
+    const char* d = static_cast<const char*>(lsGet(directories, i));
+    p.dirs.push_back(d ? filparts::Component(d) : std::nullopt);
+  }
+  memFree(server, "fil_NameCompose");
+  memFree(drive, "fil_NameCompose");
+  memFree(base, "fil_NameCompose");
+  lsDestroy(directories);
+  return deliver(filparts::compose(p), holder, "fil_NameCompose");
+}
 
 void filNameStyleSet(int style) { g_style = style == FIL_STYLE_DOS ? FIL_STYLE_DOS : FIL_STYLE_UNIX; }
 

@@ -22,9 +22,23 @@
 
 #include "util/sysfile.h"
 
+struct Ls;
+
 enum { FIL_STYLE_UNIX = 1, FIL_STYLE_DOS = 2 };
 
 void filNameStyleSet(int style);
+
+// The parts of a path. The path is a tagged text and is freed. Every out
+// argument may be NULL (that part is then dropped). *server, *drive and *base
+// are tagged texts or NULL (base only with withBase); *directories is a new
+// list (freeing its items with lsCBFree) of tagged texts, where a NULL item
+// stands for a ".." with nothing left to remove.
+void fil_NameDecompose(char* path, int withBase, int* absolute, char** server, char** drive,
+                       Ls** directories, char** base);
+// The path of the parts in the current style, into the holder. server, drive,
+// directories and base are consumed (freed).
+char* fil_NameCompose(char** holder, int absolute, char* server, char* drive, Ls* directories,
+                      char* base);
 
 // Normalised path: "." dropped, ".." resolved where a component is left to
 // remove (kept otherwise). withBase 1 treats the last component as a file

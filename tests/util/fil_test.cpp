@@ -347,3 +347,44 @@ TEST_F(Fil, WriteZeroFillsWithoutData) {
 }
 
 }  // namespace
+
+#include "util/ls.h"
+
+namespace {
+
+TEST_F(Fil, DecomposeAndComposeExchangeParts) {
+  filNameStyleSet(FIL_STYLE_DOS);
+  int absolute = -1;
+  char* server = nullptr;
+  char* drive = nullptr;
+  char* base = nullptr;
+  Ls* dirs = nullptr;
+  fil_NameDecompose(memString("\\\\srv\\share\\..\\..\\x\\f.c", "test"), 1, &absolute, &server,
+                    &drive, &dirs, &base);
+  EXPECT_EQ(absolute, 1);
+  EXPECT_STREQ(server, "srv");
+  EXPECT_EQ(drive, nullptr);
+  EXPECT_STREQ(base, "f.c");
+  ASSERT_EQ(lsSize(dirs), 2);
+  EXPECT_EQ(lsGet(dirs, 1), nullptr);  // the ".." with nothing left to remove
+  EXPECT_STREQ(static_cast<char*>(lsGet(dirs, 2)), "x");
+
+  // Composition consumes the parts.
+  char* holder = nullptr;
+  EXPECT_EQ(take(fil_NameCompose(&holder, absolute, server, drive, dirs, base)),
+            "\\\\srv\\..\\x\\f.c");
+
+  fil_NameDecompose(memString("c:a/b", "test"), 0, &absolute, nullptr, &drive, &dirs, &base);
+  EXPECT_EQ(absolute, 0);
+  EXPECT_STREQ(drive, "c");
+  EXPECT_EQ(base, nullptr);
+  EXPECT_EQ(lsSize(dirs), 2);
+  filNameStyleSet(FIL_STYLE_UNIX);
+  char buffer[FIL_PATH_MAX + 1];
+  holder = buffer;
+  EXPECT_STREQ(fil_NameCompose(&holder, absolute, nullptr, drive, dirs, memString("z", "test")),
+               "/c/a/b/z");
+  EXPECT_EQ(holder, buffer);
+}
+
+}  // namespace
