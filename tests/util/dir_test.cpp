@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string take(char* text) {
-  std::string s = text ? text : "(null)";
-  memFree(text, "test");
-  return s;
-}
-
 std::vector<std::string> readAll(dirListing* l, int fullPath) {
   std::vector<std::string> out;
   while (const char* e = dirRead(l, fullPath)) out.emplace_back(e);

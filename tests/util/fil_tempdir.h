@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include "util/mem.h"
 
 struct TempDir {
   std::string path;
@@ -37,3 +40,18 @@ struct TempDir {
     return p;
   }
 };
+
+// The whole content of a file.
+inline std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Takes ownership of a tagged text and returns it as a std::string.
+inline std::string take(char* text) {
+  std::string s = text ? text : "(null)";
+  memFree(text, "test");
+  return s;
+}

@@ -15,20 +15,6 @@
 
 namespace {
 
-// Takes ownership of a tagged text and returns it as a std::string.
-std::string take(char* text) {
-  std::string s = text ? text : "(null)";
-  memFree(text, "test");
-  return s;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // Runs each test in the host style and restores it afterwards.
 struct Fil : ::testing::Test {
   void SetUp() override {

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::string getString(const char* key) {
   const char* text = nullptr;
   if (!projGetString(key, &text)) return "(absent)";

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(Sysfile, DescriptorsReadSeekAndTell) {
   TempDir t;
   std::string p = t.write("data", "0123456789");

@@ -4,15 +4,10 @@
 
 #include <string>
 
+#include "util/fil_tempdir.h"
 #include "util/mem.h"
 
 namespace {
-
-std::string take(char* text) {
-  std::string s = text ? text : "(null)";
-  memFree(text, "test");
-  return s;
-}
 
 TEST(Time, ParsesBothFixedForms) {
   struct Case {
