@@ -1,6 +1,7 @@
 #include "util/sys.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -22,7 +23,14 @@ void onInterrupt(int) {
 }  // namespace
 
 void sysFatal() {
-  if (g_fatalCallback) g_fatalCallback();
+  // The slot is emptied before the call, so a callback that itself ends in
+  // sysFatal (say, out of memory while reporting) runs once and stops.
+  SysHook callback = g_fatalCallback;
+  g_fatalCallback = nullptr;
+  if (callback) callback();
+  // Callers print their message on standard output first; abort() would
+  // drop whatever is still buffered.
+  std::fflush(nullptr);
   // abort() raises SIGABRT: the crash handler, when installed, writes its
   // report for this point of execution; otherwise the process simply ends
   // with a failure status.
