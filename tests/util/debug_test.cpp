@@ -92,7 +92,9 @@ TEST_F(DebugFlags, EnvironmentVariableSwitchesFlagOn) {
 
 TEST_F(DebugFlags, FullTableRecordsNothingMore) {
   for (int i = 0; i < 99; ++i) {
-    debugFlagSet(("m" + std::to_string(i)).c_str(), "f", "on");
+    std::string module = "m";
+    module += std::to_string(i);
+    debugFlagSet(module.c_str(), "f", "on");
   }
   debugFlagSet("late", "f", "on");
   int v = 0;

@@ -143,6 +143,22 @@ TEST(MemPool, StatisticsCountPoolActivity) {
             "MEM: A=3 F=3 R=2  MA=417 CA=0  CurAct=0  MaxAct=3\n");
 }
 
+TEST(MemPool, CommandLineSwitchesStatisticsOn) {
+  ChildResult r = runChild([] {
+    debugReset();
+    char prog[] = "kenc", opt[] = "-DEBUG", setting[] = "mem:stats", file[] = "db.kdc";
+    char* argv[] = {prog, opt, setting, file, nullptr};
+    int argc = 4;
+    debugParseArgs(&argc, argv);
+    memResetForTest();
+    memFree(memAlloc(8, "t"), "t");
+    memStats();
+    std::printf("argc=%d %s %s\n", argc, argv[0], argv[1]);
+  });
+  EXPECT_TRUE(r.exited(0));
+  EXPECT_EQ(r.output, "MEM: A=1 F=1 R=0  MA=8 CA=0  CurAct=0  MaxAct=1\nargc=2 kenc db.kdc\n");
+}
+
 TEST(MemPool, StatsLineOnlyUnderTheFlag) {
   ChildResult r = runChild([] {
     startWith({"mem:allocsys=off"});
