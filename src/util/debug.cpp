@@ -19,9 +19,11 @@ struct Entry {
   int* variable = nullptr;
 };
 
+// Never destroyed: flags are still looked up by code that runs at process
+// exit (static destructors and exit hooks that free through the allocator).
 std::vector<Entry>& table() {
-  static std::vector<Entry> entries;
-  return entries;
+  static auto* entries = new std::vector<Entry>;
+  return *entries;
 }
 
 std::string cut(const char* text) {
