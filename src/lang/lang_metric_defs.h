@@ -1,0 +1,23 @@
+// Helpers shared by the languages' metric set-ups: each set-up is a short
+// list of calls naming metrics by name.
+#pragma once
+
+#include <initializer_list>
+
+#include "kdb/kdb_metric.h"
+
+using LangNames = std::initializer_list<const char*>;
+
+// Defines the metrics that only some languages know (index 0, integer), with
+// their shared descriptions. A name defined before keeps its first texts.
+void langDefineMetrics(LangNames names);
+
+// Creates a metric class and makes the named metrics its stored metrics.
+KdbMetricClass* langClass(int language, const char* name, LangNames stored);
+void langClassStore(KdbMetricClass* metricClass, LangNames stored);
+
+// Adds definitions to the named metrics: at project level (summed over the
+// files unless a callback is given later), by kind-filter text, or by class.
+void langProject(int language, LangNames names);
+void langByText(int language, const char* kindText, LangNames names);
+void langByClass(KdbMetricClass* metricClass, LangNames names);

@@ -1,0 +1,80 @@
+// Java metric classes and definitions.
+#include "kdb/kdb_kind.h"
+#include "lang/lang_metric_defs.h"
+#include "lang/lang_metrics.h"
+
+namespace {
+KdbMetricClass* gFiles;
+KdbMetricClass* gTypes;
+KdbMetricClass* gMethods;
+}  // namespace
+
+void javaMetricsInit() {
+  if (gFiles) return;
+  kdb_mInit();
+  if (gFiles) return;
+  langDefineMetrics({"CountClassBase", "CountClassCoupled", "CountClassDerived",
+                     "CountDeclClassMethod", "CountDeclClassVariable", "CountDeclInstanceMethod",
+                     "CountDeclInstanceVariable", "CountDeclMethod", "CountDeclMethodAll",
+                     "CountDeclMethodPrivate", "CountDeclMethodProtected", "CountDeclMethodPublic",
+                     "CountInput", "CountOutput", "MaxCyclomatic", "MaxCyclomaticModified",
+                     "MaxCyclomaticStrict", "MaxInheritanceTree", "PercentLackOfCohesion",
+                     "SumCyclomatic", "SumCyclomaticModified", "SumCyclomaticStrict",
+                     "SumEssential", "CountDeclMethodDefault"});
+  langProject(KDB_LANG_JAVA,
+              {"CountDeclFile", "CountLine", "CountLineBlank", "CountLineCode",
+               "CountLineCodeDecl", "CountLineCodeExe", "CountLineComment", "CountDeclClass",
+               "CountSemicolon", "CountStmt", "CountStmtDecl", "CountStmtExe",
+               "CountDeclFunction", "RatioCommentToCode"});
+
+  gFiles = langClass(KDB_LANG_JAVA, "Files",
+                     {"AvgCyclomatic", "AvgCyclomaticModified", "AvgCyclomaticStrict",
+                      "AvgEssential", "CountDeclClass", "CountDeclFunction", "CountLine",
+                      "CountLineBlank", "CountLineCode", "CountLineCodeDecl", "CountLineCodeExe",
+                      "CountLineComment", "CountSemicolon", "CountStmtDecl", "CountStmtExe",
+                      "RatioCommentToCode"});
+  langByClass(gFiles, {"CountStmt"});
+  langByText(KDB_LANG_JAVA, "java file ~unknown ~unresolved",
+             {"MaxCyclomatic", "MaxCyclomaticModified", "MaxCyclomaticStrict", "SumCyclomatic",
+              "SumCyclomaticModified", "SumCyclomaticStrict", "SumEssential"});
+
+  gTypes = langClass(KDB_LANG_JAVA, "Types",
+                     {"CountClassCoupled", "CountDeclMethodAll", "CountLine", "CountLineBlank",
+                      "CountLineCode", "CountLineCodeDecl", "CountLineCodeExe",
+                      "CountLineComment", "CountSemicolon", "CountStmtDecl", "CountStmtExe",
+                      "MaxInheritanceTree"});
+  langByClass(gTypes, {"CountStmt"});
+  langByText(KDB_LANG_JAVA, "java type ~unknown ~unresolved",
+             {"AvgCyclomatic", "AvgCyclomaticModified", "AvgCyclomaticStrict", "AvgEssential",
+              "AvgLine", "AvgLineBlank", "AvgLineCode", "AvgLineComment", "CountClassBase",
+              "CountClassDerived", "CountDeclClassMethod", "CountDeclClassVariable",
+              "CountDeclInstanceMethod", "CountDeclInstanceVariable", "CountDeclMethod",
+              "CountDeclMethodDefault", "CountDeclMethodPrivate", "CountDeclMethodProtected",
+              "CountDeclMethodPublic", "MaxCyclomatic", "MaxCyclomaticModified",
+              "MaxCyclomaticStrict", "PercentLackOfCohesion", "SumCyclomatic",
+              "SumCyclomaticModified", "SumCyclomaticStrict", "SumEssential"});
+
+  gMethods = langClass(KDB_LANG_JAVA, "Methods",
+                       {"CountLine", "CountLineBlank", "CountLineCode", "CountLineCodeDecl",
+                        "CountLineCodeExe", "CountLineComment", "CountPath", "CountSemicolon",
+                        "CountStmtDecl", "CountStmtExe", "Cyclomatic", "CyclomaticModified",
+                        "CyclomaticStrict", "Essential", "MaxNesting"});
+  langByClass(gMethods, {"CountStmt", "CountInput", "CountOutput"});
+  langByText(KDB_LANG_JAVA, "java class,java file,java interface,java method",
+             {"RatioCommentToCode"});
+}
+
+KdbMetricClass* javaMetricClassFiles() {
+  javaMetricsInit();
+  return gFiles;
+}
+
+KdbMetricClass* javaMetricClassTypes() {
+  javaMetricsInit();
+  return gTypes;
+}
+
+KdbMetricClass* javaMetricClassMethods() {
+  javaMetricsInit();
+  return gMethods;
+}

@@ -1,0 +1,48 @@
+#include "lang/lang_profiles.h"
+
+#include "kdb/kdb_kind.h"
+#include "lang/lang_ada_kinds.h"
+#include "lang/lang_c_kinds.h"
+#include "lang/lang_cs_kinds.h"
+#include "lang/lang_ftn_kinds.h"
+#include "lang/lang_java_kinds.h"
+#include "lang/lang_jov_kinds.h"
+#include "lang/lang_metrics.h"
+#include "lang/lang_pas_kinds.h"
+#include "lang/lang_plm_kinds.h"
+
+namespace {
+
+// Only the C/C++ predicate distinguishes inactive references.
+template <int (*Links)(int)>
+int linksLexeme(int kind, int) {
+  return Links(kind);
+}
+
+int cDeclarein(int, int refKind) { return cRefKindIsDeclarein(refKind); }
+int cDefinein(int, int refKind) { return cRefKindIsDefinein(refKind); }
+
+const KdbLanguageProfile kProfiles[] = {
+    {"Ada", KDB_LANG_ADA, 99, 130, adaKindsInit, nullptr, adaMetricsInit, adaKindIsSubprogram,
+     linksLexeme<adaRefKindLinksLexeme>, adaRefKindIsDeclarein, adaRefKindIsDefinein},
+    {"C/C++", KDB_LANG_C, 177, 90, cKindsInit, cKindListsInit, cMetricsInit, cKindIsSubprogram,
+     cRefKindLinksLexeme, cDeclarein, cDefinein},
+    {"C#", KDB_LANG_CS, 262, 44, csKindsInit, nullptr, csMetricsInit, csKindIsSubprogram,
+     linksLexeme<csRefKindLinksLexeme>, nullptr, nullptr},
+    {"Fortran", KDB_LANG_FORTRAN, 28, 46, ftnKindsInit, nullptr, ftnMetricsInit,
+     ftnKindIsSubprogram, linksLexeme<ftnRefKindLinksLexeme>, nullptr, nullptr},
+    {"Java", KDB_LANG_JAVA, 100, 44, javaKindsInit, nullptr, javaMetricsInit, javaKindIsSubprogram,
+     linksLexeme<javaRefKindLinksLexeme>, nullptr, nullptr},
+    {"Jovial", KDB_LANG_JOVIAL, 63, 48, jovKindsInit, nullptr, jovMetricsInit, jovKindIsSubprogram,
+     linksLexeme<jovRefKindLinksLexeme>, nullptr, nullptr},
+    {"Pascal", KDB_LANG_PASCAL, 265, 66, pasKindsInit, nullptr, pasMetricsInit,
+     pasKindIsSubprogram, linksLexeme<pasRefKindLinksLexeme>, nullptr, nullptr},
+    {"PL/M", KDB_LANG_PLM, 43, 30, plmKindsInit, nullptr, plmMetricsInit, plmKindIsSubprogram,
+     linksLexeme<plmRefKindLinksLexeme>, nullptr, nullptr},
+};
+
+}  // namespace
+
+void langInstall() {
+  kdb_kProfilesSet(kProfiles, static_cast<int>(sizeof kProfiles / sizeof kProfiles[0]));
+}
