@@ -96,3 +96,21 @@ void langByText(int language, const char* kindText, LangNames names) {
 void langByClass(KdbMetricClass* metricClass, LangNames names) {
   for (const char* m : names) kdb_mAddClassFunction(metric(m), metricClass, nullptr);
 }
+
+const LangNames kObjectLanguageMetrics = {
+    "CountClassBase", "CountClassCoupled", "CountClassDerived", "CountDeclClassMethod",
+    "CountDeclClassVariable", "CountDeclInstanceMethod", "CountDeclInstanceVariable",
+    "CountDeclMethod", "CountDeclMethodAll", "CountDeclMethodPrivate", "CountDeclMethodProtected",
+    "CountDeclMethodPublic", "CountInput", "CountOutput", "MaxCyclomatic", "MaxCyclomaticModified",
+    "MaxCyclomaticStrict", "MaxInheritanceTree", "PercentLackOfCohesion", "SumCyclomatic",
+    "SumCyclomaticModified", "SumCyclomaticStrict", "SumEssential"};
+
+const LangNames kObjectProjectMetrics = {
+    "CountDeclFile", "CountLine", "CountLineBlank", "CountLineCode", "CountLineCodeDecl",
+    "CountLineCodeExe", "CountLineComment", "CountDeclClass", "CountSemicolon", "CountStmt",
+    "CountStmtDecl", "CountStmtExe", "CountDeclFunction", "RatioCommentToCode"};
+
+const LangNames kObjectMethodsStored = {
+    "CountLine", "CountLineBlank", "CountLineCode", "CountLineCodeDecl", "CountLineCodeExe",
+    "CountLineComment", "CountPath", "CountSemicolon", "CountStmtDecl", "CountStmtExe",
+    "Cyclomatic", "CyclomaticModified", "CyclomaticStrict", "Essential", "MaxNesting"};

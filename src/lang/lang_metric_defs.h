@@ -21,3 +21,9 @@ void langClassStore(KdbMetricClass* metricClass, LangNames stored);
 void langProject(int language, LangNames names);
 void langByText(int language, const char* kindText, LangNames names);
 void langByClass(KdbMetricClass* metricClass, LangNames names);
+
+// Lists that C# and Java share: the metrics they add, their project metrics
+// and the stored metrics of their "Methods" classes.
+extern const LangNames kObjectLanguageMetrics;
+extern const LangNames kObjectProjectMetrics;
+extern const LangNames kObjectMethodsStored;

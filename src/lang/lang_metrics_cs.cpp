@@ -13,19 +13,8 @@ void csMetricsInit() {
   if (gFiles) return;
   kdb_mInit();
   if (gFiles) return;
-  langDefineMetrics({"CountClassBase", "CountClassCoupled", "CountClassDerived",
-                     "CountDeclClassMethod", "CountDeclClassVariable", "CountDeclInstanceMethod",
-                     "CountDeclInstanceVariable", "CountDeclMethod", "CountDeclMethodAll",
-                     "CountDeclMethodPrivate", "CountDeclMethodProtected", "CountDeclMethodPublic",
-                     "CountInput", "CountOutput", "MaxCyclomatic", "MaxCyclomaticModified",
-                     "MaxCyclomaticStrict", "MaxInheritanceTree", "PercentLackOfCohesion",
-                     "SumCyclomatic", "SumCyclomaticModified", "SumCyclomaticStrict",
-                     "SumEssential"});
-  langProject(KDB_LANG_CS,
-              {"CountDeclFile", "CountLine", "CountLineBlank", "CountLineCode",
-               "CountLineCodeDecl", "CountLineCodeExe", "CountLineComment", "CountDeclClass",
-               "CountSemicolon", "CountStmt", "CountStmtDecl", "CountStmtExe",
-               "CountDeclFunction", "RatioCommentToCode"});
+  langDefineMetrics(kObjectLanguageMetrics);
+  langProject(KDB_LANG_CS, kObjectProjectMetrics);
 
   gFiles = langClass(KDB_LANG_CS, "Files",
                      {"AvgCyclomatic", "AvgCyclomaticModified", "AvgCyclomaticStrict",
@@ -54,11 +43,7 @@ void csMetricsInit() {
               "MaxCyclomaticStrict", "PercentLackOfCohesion", "SumCyclomatic",
               "SumCyclomaticModified", "SumCyclomaticStrict", "SumEssential"});
 
-  gMethods = langClass(KDB_LANG_CS, "Methods",
-                       {"CountLine", "CountLineBlank", "CountLineCode", "CountLineCodeDecl",
-                        "CountLineCodeExe", "CountLineComment", "CountPath", "CountSemicolon",
-                        "CountStmtDecl", "CountStmtExe", "Cyclomatic", "CyclomaticModified",
-                        "CyclomaticStrict", "Essential", "MaxNesting"});
+  gMethods = langClass(KDB_LANG_CS, "Methods", kObjectMethodsStored);
   langByClass(gMethods, {"CountStmt", "CountInput", "CountOutput"});
   // Added last, so consulted first: files and methods compute the ratio from
   // their line counts although "Files" also stores it.

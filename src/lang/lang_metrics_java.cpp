@@ -13,19 +13,9 @@ void javaMetricsInit() {
   if (gFiles) return;
   kdb_mInit();
   if (gFiles) return;
-  langDefineMetrics({"CountClassBase", "CountClassCoupled", "CountClassDerived",
-                     "CountDeclClassMethod", "CountDeclClassVariable", "CountDeclInstanceMethod",
-                     "CountDeclInstanceVariable", "CountDeclMethod", "CountDeclMethodAll",
-                     "CountDeclMethodPrivate", "CountDeclMethodProtected", "CountDeclMethodPublic",
-                     "CountInput", "CountOutput", "MaxCyclomatic", "MaxCyclomaticModified",
-                     "MaxCyclomaticStrict", "MaxInheritanceTree", "PercentLackOfCohesion",
-                     "SumCyclomatic", "SumCyclomaticModified", "SumCyclomaticStrict",
-                     "SumEssential", "CountDeclMethodDefault"});
-  langProject(KDB_LANG_JAVA,
-              {"CountDeclFile", "CountLine", "CountLineBlank", "CountLineCode",
-               "CountLineCodeDecl", "CountLineCodeExe", "CountLineComment", "CountDeclClass",
-               "CountSemicolon", "CountStmt", "CountStmtDecl", "CountStmtExe",
-               "CountDeclFunction", "RatioCommentToCode"});
+  langDefineMetrics(kObjectLanguageMetrics);
+  langDefineMetrics({"CountDeclMethodDefault"});
+  langProject(KDB_LANG_JAVA, kObjectProjectMetrics);
 
   gFiles = langClass(KDB_LANG_JAVA, "Files",
                      {"AvgCyclomatic", "AvgCyclomaticModified", "AvgCyclomaticStrict",
@@ -54,11 +44,7 @@ void javaMetricsInit() {
               "MaxCyclomaticStrict", "PercentLackOfCohesion", "SumCyclomatic",
               "SumCyclomaticModified", "SumCyclomaticStrict", "SumEssential"});
 
-  gMethods = langClass(KDB_LANG_JAVA, "Methods",
-                       {"CountLine", "CountLineBlank", "CountLineCode", "CountLineCodeDecl",
-                        "CountLineCodeExe", "CountLineComment", "CountPath", "CountSemicolon",
-                        "CountStmtDecl", "CountStmtExe", "Cyclomatic", "CyclomaticModified",
-                        "CyclomaticStrict", "Essential", "MaxNesting"});
+  gMethods = langClass(KDB_LANG_JAVA, "Methods", kObjectMethodsStored);
   langByClass(gMethods, {"CountStmt", "CountInput", "CountOutput"});
   langByText(KDB_LANG_JAVA, "java class,java file,java interface,java method",
              {"RatioCommentToCode"});
