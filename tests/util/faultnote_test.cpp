@@ -18,7 +18,6 @@
 
 namespace fs = std::filesystem;
 using proctest::ChildResult;
-using proctest::TempDir;
 
 namespace {
 
@@ -44,7 +43,7 @@ struct Installation {
   ChildResult run(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {probe};
     argv.insert(argv.end(), args.begin(), args.end());
-    return proctest::runChild(argv, proctest::crashChildEnv(), dir.path());
+    return proctest::runChild(argv, proctest::crashChildEnv(), dir.path);
   }
 };
 
@@ -130,7 +129,7 @@ TEST(CrashReport, SysFatalWritesTheReportAndRunsFaultnote) {
   std::time_t after = std::time(nullptr);
   EXPECT_TRUE(r.killedBy(SIGABRT)) << r.status;
 
-  std::string log = proctest::readFile(inst.log);
+  std::string log = slurp(inst.log);
   std::vector<std::string> ls = proctest::lines(log);
   ASSERT_GE(ls.size(), 8u) << log;
   EXPECT_EQ(ls[0], "=====================================================");
@@ -171,14 +170,14 @@ TEST(CrashReport, SysFatalWritesTheReportAndRunsFaultnote) {
       << r.err;
   EXPECT_NE(r.err.find("\n  Exception code: 00000006 Aborted\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("RAX:"), std::string::npos) << r.err;
-  EXPECT_EQ(proctest::readFile(inst.log), log);  // faultnote keeps the report as it is
+  EXPECT_EQ(slurp(inst.log), log);  // faultnote keeps the report as it is
 }
 
 TEST(CrashReport, NullDereferenceIsReportedAndASecondCrashAppends) {
   Installation inst;
   ChildResult first = inst.run({"null"});
   EXPECT_TRUE(first.killedBy(SIGSEGV)) << first.status << first.err;
-  std::string log = proctest::readFile(inst.log);
+  std::string log = slurp(inst.log);
   EXPECT_NE(log.find("Exception code: 0000000B ACCESS_VIOLATION\n"), std::string::npos) << log;
   // The fault lies in the probe's code.
   EXPECT_EQ(faultModule(lineStartingWith(log, "Fault address:")), inst.probe) << log;
@@ -186,7 +185,7 @@ TEST(CrashReport, NullDereferenceIsReportedAndASecondCrashAppends) {
 
   ChildResult second = inst.run({"fatal"});
   EXPECT_TRUE(second.killedBy(SIGABRT));
-  std::string both = proctest::readFile(inst.log);
+  std::string both = slurp(inst.log);
   EXPECT_EQ(both.substr(0, log.size()), log);
   EXPECT_EQ(count(both, "=====================================================\n"), 2);
   EXPECT_NE(both.find("Exception code: 00000006 Aborted\n", log.size()), std::string::npos);
@@ -201,7 +200,7 @@ TEST(CrashReport, FailedContractIsTheReportsMessage) {
   EXPECT_TRUE(r.killedBy(SIGABRT));
   const std::string text = "Failed Precondition: db!=0: src/kdb/kdb_db(42): db is 0";
   EXPECT_EQ(r.out, text + "\n");
-  std::string log = proctest::readFile(inst.log);
+  std::string log = slurp(inst.log);
   EXPECT_NE(log.find("\nMessage: " + text + "\n\nRegisters:\n"), std::string::npos) << log;
   EXPECT_NE(r.err.find("  Message: " + text + "\n"), std::string::npos) << r.err;
 }
@@ -210,7 +209,7 @@ TEST(CrashReport, StackOverflowIsReportedFromTheSignalStack) {
   Installation inst;
   ChildResult r = inst.run({"overflow"});
   EXPECT_TRUE(r.killedBy(SIGSEGV)) << r.status << r.err;
-  std::string log = proctest::readFile(inst.log);
+  std::string log = slurp(inst.log);
   EXPECT_NE(log.find("Exception code: 0000000B STACK_OVERFLOW\n"), std::string::npos) << log.substr(0, 600);
   CallStack cs = callStackOf(log);
   EXPECT_EQ(cs.lastLine.rfind("Stack:", 0), 0u);
@@ -226,7 +225,7 @@ TEST(CrashReport, StackOverflowIsReportedFromTheSignalStack) {
 TEST(CrashReport, RepeatedReturnAddressIsShownFiveTimes) {
   Installation inst;
   inst.run({"repeat"});
-  CallStack cs = callStackOf(proctest::readFile(inst.log));
+  CallStack cs = callStackOf(slurp(inst.log));
   ASSERT_EQ(cs.other, std::vector<std::string>{"***REPEAT PREVIOUS ADDRESS 5 TIMES"});
   // The ten calls of one function return to one address: five lines of it.
   std::vector<std::string> addresses;
@@ -240,7 +239,7 @@ TEST(CrashReport, RepeatedReturnAddressIsShownFiveTimes) {
 TEST(CrashReport, DeepStackIsCutAfterFiveHundredLines) {
   Installation inst;
   inst.run({"deep"});
-  std::string log = proctest::readFile(inst.log);
+  std::string log = slurp(inst.log);
   CallStack cs = callStackOf(log);
   EXPECT_EQ(cs.frames.size(), 500u);
   EXPECT_EQ(cs.stack.size(), 500u);
@@ -253,7 +252,7 @@ TEST(CrashReport, AbortOptionWritesAReportOnlyWithTheHandler) {
   ChildResult r = inst.run({"-abort", "args"});
   EXPECT_TRUE(r.killedBy(SIGABRT));
   EXPECT_EQ(r.out, "");  // the program ends at the option
-  EXPECT_NE(proctest::readFile(inst.log).find("Exception code: 00000006 Aborted"), std::string::npos);
+  EXPECT_NE(slurp(inst.log).find("Exception code: 00000006 Aborted"), std::string::npos);
 
   Installation off;
   r = off.run({"-no_crash_log", "-abort", "args"});
@@ -266,7 +265,7 @@ TEST(CrashReport, MissingFaultnoteStillLeavesTheReport) {
   Installation inst(false);
   ChildResult r = inst.run({"null"});
   EXPECT_TRUE(r.killedBy(SIGSEGV));
-  EXPECT_EQ(callStackOf(proctest::readFile(inst.log)).lastLine.rfind("Stack:", 0), 0u);
+  EXPECT_EQ(callStackOf(slurp(inst.log)).lastLine.rfind("Stack:", 0), 0u);
   EXPECT_EQ(r.err.find("faultnote:"), std::string::npos);
 }
 
@@ -364,19 +363,19 @@ TEST(FaultnoteProgram, ShowsThePathAndTheHeadOfTheLatestReport) {
   std::fputs(text.c_str(), f);
   std::fclose(f);
 
-  ChildResult r = proctest::runChild({kFaultnote, log}, {}, dir.path());
+  ChildResult r = proctest::runChild({kFaultnote, log}, {}, dir.path);
   EXPECT_TRUE(r.exitedWith(0));
   EXPECT_EQ(r.err,
             "faultnote: the program crashed; the report is kept in " + log + "\n"
             "  Error occurred on Tuesday, May 7, 2024 at 11:00:00.\n"
             "  Build: 410\n"
             "  Message: Failed Check condition: x: f(1): m\n");
-  EXPECT_EQ(proctest::readFile(log), text);
+  EXPECT_EQ(slurp(log), text);
 
-  r = proctest::runChild({kFaultnote, dir / "missing.log"}, {}, dir.path());
+  r = proctest::runChild({kFaultnote, dir / "missing.log"}, {}, dir.path);
   EXPECT_TRUE(r.exitedWith(1));
   EXPECT_NE(r.err.find("cannot read the crash report " + (dir / "missing.log")), std::string::npos);
-  r = proctest::runChild({kFaultnote}, {}, dir.path());
+  r = proctest::runChild({kFaultnote}, {}, dir.path);
   EXPECT_TRUE(r.exitedWith(2));
 }
 

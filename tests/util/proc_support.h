@@ -1,52 +1,19 @@
-// Test support for the process services: temporary directory trees and
-// child programs run with a chosen environment.
+// Test support for the process services: child programs run with a chosen
+// environment and their output.
 #pragma once
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fil_tempdir.h"
+
 namespace proctest {
-
-// A directory from mkdtemp, removed with its contents at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kwproc.XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 inline std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -87,8 +54,8 @@ inline ChildResult runChild(const std::vector<std::string>& args, const std::vec
     _exit(127);
   }
   if (pid > 0) waitpid(pid, &r.status, 0);
-  r.out = readFile(outPath);
-  r.err = readFile(errPath);
+  r.out = slurp(outPath);
+  r.err = slurp(errPath);
   return r;
 }
 

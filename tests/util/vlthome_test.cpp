@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,14 +47,14 @@ class EnvGuard {
 
 void makeProgram(const std::string& path) {
   fs::create_directories(fs::path(path).parent_path());
-  proctest::writeFile(path, "#!/bin/sh\n");
+  std::ofstream(path) << "#!/bin/sh\n";
   fs::permissions(path, fs::perms::owner_all);
 }
 
 // root/inst: bin/prog and conf (an installation); root/bare: bin/prog
 // without conf; root/pathinst: bin and conf; root/empty.
 struct HomeLookup : ::testing::Test {
-  proctest::TempDir root;
+  TempDir root;
   EnvGuard home{"VLTHOME"};
   EnvGuard path{"PATH"};
   std::string cwd = fs::current_path().string();
@@ -75,7 +76,7 @@ struct HomeLookup : ::testing::Test {
   }
 
   std::string expand(std::string text) const {
-    for (std::size_t p; (p = text.find("{root}")) != std::string::npos;) text.replace(p, 6, root.path());
+    for (std::size_t p; (p = text.find("{root}")) != std::string::npos;) text.replace(p, 6, root.path);
     return text;
   }
 };
@@ -210,21 +211,21 @@ TEST_F(HomeLookup, Builders) {
 // holds conf, with nothing set in the environment.
 TEST(HomeOfRunningProgram, FoundThroughProcSelfExe) {
   for (bool withConf : {true, false}) {
-    proctest::TempDir dir;
+    TempDir dir;
     fs::create_directories(dir / "bin");
     if (withConf) fs::create_directories(dir / "conf");
     std::string probe = dir / "bin/kw_probe";
     fs::copy_file(std::string(KW_BINARY_DIR) + "/tests/util_crash_probe", probe);
     std::vector<std::string> env = proctest::crashChildEnv("/usr/bin:/bin");
     env.push_back("DEBUG_VLTHOME_TRACE=1");
-    proctest::ChildResult r = proctest::runChild({probe, "-no_crash_log", "home"}, env, dir.path());
+    proctest::ChildResult r = proctest::runChild({probe, "-no_crash_log", "home"}, env, dir.path);
     EXPECT_TRUE(r.exitedWith(0)) << r.err;
     if (withConf) {
-      EXPECT_EQ(r.out, "VLTHOME: [" + dir.path() + "/] from /proc/self/exe '" + probe + "'\n" +
-                           dir.path() + "/\n");
+      EXPECT_EQ(r.out, "VLTHOME: [" + dir.path + "/] from /proc/self/exe '" + probe + "'\n" +
+                           dir.path + "/\n");
     } else {
-      EXPECT_EQ(r.out.rfind("VLTHOME: reject path for no '" + dir.path() + "/conf'\n", 0), 0u) << r.out;
-      EXPECT_EQ(r.out.find(dir.path() + "/\n"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.rfind("VLTHOME: reject path for no '" + dir.path + "/conf'\n", 0), 0u) << r.out;
+      EXPECT_EQ(r.out.find(dir.path + "/\n"), std::string::npos) << r.out;
     }
   }
 }
