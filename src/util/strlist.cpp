@@ -25,7 +25,11 @@ void collect(std::vector<const char*>& into, const char* const* list) {
 
 char** strListNew(int count, const char* const* texts) {
   std::vector<const char*> items;
-  for (int i = 0; texts && i < count; ++i) items.push_back(texts[i]);
+  // A NULL among the texts would end the list early and lose the copies
+  // behind it, so it is left out.
+  for (int i = 0; texts && i < count; ++i) {
+    if (texts[i]) items.push_back(texts[i]);
+  }
   return build(items, "strListNew");
 }
 

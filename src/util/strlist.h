@@ -7,7 +7,8 @@
 // Compare function of strListMinus: 0 means equal.
 using StrListCompare = int (*)(const char*, const char*);
 
-// New list holding copies of the first count texts of the array.
+// New list holding copies of the first count texts of the array (NULL
+// texts among them are left out).
 char** strListNew(int count, const char* const* texts);
 // New list with no entry.
 char** strListEmpty();

@@ -25,6 +25,14 @@ TEST(StrList, NewCopiesTheTexts) {
   EXPECT_EQ(strListSize(list), 2);
   EXPECT_EQ(list[2], nullptr);
   EXPECT_EQ(strListFree(list), nullptr);
+
+  const char* withNull[] = {"a", nullptr, "b"};
+  char** skipped = strListNew(3, withNull);
+  EXPECT_EQ(items(skipped), (V{"a", "b"}));  // nothing lost behind the NULL
+  strListFree(skipped);
+  char** none = strListNew(0, nullptr);
+  EXPECT_EQ(strListSize(none), 0);
+  strListFree(none);
 }
 
 TEST(StrList, EmptyCopyAndNull) {
