@@ -38,7 +38,8 @@ class FaultNote {
   // turns installByDefault off (both words are removed from the vector);
   // "-abort" ends the program at once through sysFatal, writing a report (a
   // test of the handler). With installByDefault still set after the walk,
-  // the handler is installed.
+  // the handler is installed. The vector must end with its null marker, as
+  // main's does; it moves down with the removed words.
   static void ProcessArgs(int* argc, char*** argv, int installByDefault);
 
   // The signal handler.
