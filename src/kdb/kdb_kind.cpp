@@ -57,6 +57,7 @@ struct KindState {
   const KdbLanguageProfile* profiles = nullptr;
   int profileCount = 0;
   bool started = false;
+  bool tablesBuilt = false;  // every table defined: parsed lists may be cached
   std::vector<KdbKindBlock*> blocks;
   // Word (lower case) to the kinds whose long name holds it, in definition
   // order. Comparing lower-cased keys makes lookup ignore case.
@@ -194,6 +195,7 @@ KdbKindList* parse(const char* text) {
   }
   KdbKindList* list = nullptr;
   for (int id : result) kdbKindList(id, &list);
+  if (!s.tablesBuilt) return list;  // asked while the tables are being built
   s.cache.emplace(text, list);
   return kdbKindListCopy(list);
 }
@@ -260,6 +262,7 @@ void kdb_kInit() {
       std::abort();
     }
   }
+  s.tablesBuilt = true;
   for (int i = 0; i < s.profileCount; ++i)
     if (s.profiles[i].kindListsInit) s.profiles[i].kindListsInit();
 }
