@@ -138,11 +138,13 @@ int symCMPCreate(Sym** table, SymCompare compare, SymFreeCB cb) {
 Sym* symCMPNew(SymCompare compare, SymFreeCB cb) { return make(compare, cb); }
 
 int symInsert(Sym* table, const void* key, void* data) {
+  if (!table) return g_status = SYM_NOT_FOUND;
   insertPair(table, key, data);
   return g_status;
 }
 
 int symInsertCB(Sym* table, const void* key, void* data) {
+  if (!table) return g_status = SYM_NOT_FOUND;
   if (insertPair(table, key, data) && table->cb) table->cb(const_cast<void*>(key), data);
   return g_status;
 }
@@ -163,6 +165,7 @@ int symReplace(Sym* table, const void* key, void* data) {
 }
 
 int symDelete(Sym* table, const void* key, SymFreeCB cb) {
+  if (!table) return g_status = SYM_NOT_FOUND;
   g_status = SYM_OK;
   auto locate = [&](Node* n) { return direction(table->compare, key, n->key); };
   auto found = [&](Node* n) {
@@ -176,7 +179,9 @@ int symDelete(Sym* table, const void* key, SymFreeCB cb) {
   return g_status;
 }
 
-int symRemove(Sym* table, const void* key) { return symDelete(table, key, table->cb); }
+int symRemove(Sym* table, const void* key) {
+  return symDelete(table, key, table ? table->cb : nullptr);
+}
 
 void symDestroy(Sym* table) {
   g_status = SYM_OK;
@@ -192,6 +197,7 @@ void symDestroy(Sym* table) {
 }
 
 Sym* symCopy(Sym* table) {
+  if (!table) return nullptr;
   Sym* copy = make(table->compare, nullptr);
   auto add = [&](Node* n) { insertPair(copy, n->key, n->data); };
   inOrder(table->root, add);
@@ -200,12 +206,16 @@ Sym* symCopy(Sym* table) {
 }
 
 void symTraverse(Sym* table, SymVisit fn, void* context) {
+  g_status = SYM_OK;
+  if (!table) return;
   auto call = [&](Node* n) { fn(n->key, n->data, context); };
   inOrder(table->root, call);
   g_status = SYM_OK;
 }
 
 void symTraverseKD(Sym* table, SymVisitKD fn) {
+  g_status = SYM_OK;
+  if (!table) return;
   auto call = [&](Node* n) { fn(n->key, n->data); };
   inOrder(table->root, call);
   g_status = SYM_OK;

@@ -202,6 +202,7 @@ void tblSetCB(Tbl* table, TblFreeCB cb) {
 }
 
 void tblSetCompare(Tbl* table, TblCompare compare) {
+  if (!table) return;
   if (!compare) compare = tblCMPString;
   if (table->compare == compare) return;
   table->compare = compare;
@@ -353,11 +354,13 @@ int tblPrev(Tbl* table) {
 int tblCount(const Tbl* table) { return table ? table->count : 0; }
 
 void tblForEach(Tbl* table, TblVisitKD fn) {
+  if (!table) return;
   for (table->current = table->first; table->current; table->current = table->current->next)
     fn(table->current->key, dataOf(table, table->current));
 }
 
 void tblTraverse(Tbl* table, TblVisit fn, void* context) {
+  if (!table) return;
   for (table->current = table->first; table->current; table->current = table->current->next)
     fn(table->current->key, dataOf(table, table->current), context);
 }

@@ -34,7 +34,7 @@ TEST(HshValue, DefaultHashAndHighBytes) {
 TEST(Hsh, AddLookupRemove) {
   Hsh* t = hshCreate(3, nullptr, nullptr, nullptr, hshCBDestroyFree);
   std::vector<std::string> words;
-  for (int i = 0; i < 50; ++i) words.push_back("w" + std::to_string(i));
+  for (int i = 0; i < 50; ++i) words.push_back(std::to_string(i).insert(0, 1, 'w'));
   for (auto& w : words) ASSERT_EQ(hshAdd(t, memString(w.c_str(), "t"), memString(w.c_str(), "t")), HSH_OK);
   char* again = memString("w7", "t");
   EXPECT_EQ(hshAdd(t, again, nullptr), HSH_PRESENT);  // nothing added or freed
