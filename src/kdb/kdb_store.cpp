@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "util/dbc.h"
 #include "util/debug.h"
 #include "util/mem.h"
 
@@ -66,7 +67,7 @@ int dbgOpen = 0;
 int dbgWrite = 0;
 int failRead = 0;
 int failWrite = 0;
-int failDbChanged = 0;
+int failDbChanged = 0;  // registered; nothing in the store triggers on it
 int failDbCorrupt = 0;
 
 void defaultReport(int kind, int, int attempt, int offset, int size) {
@@ -473,13 +474,9 @@ int loadBlocks(KdbStore* s) {
 void dumpBlocks(KdbStore* s) {
   std::printf("KdbS Open:\n");
   KdbBlock* first = firstBlock(s);
-  if (!first) return;
-  KdbBlock* b = first;
-  do {
+  for (KdbBlock* b = first; b; b = b->next == first ? nullptr : b->next)
     std::printf("  %c k=%d  o=%d  s=%d\n", b->kind ? 'A' : 'F', b->kind, static_cast<int>(b->offset),
                 static_cast<int>(b->size));
-    b = b->next;
-  } while (b != first);
   std::fflush(stdout);
 }
 
@@ -677,7 +674,6 @@ void kdb_sDebugInit() {
     debugFlagLookup("kdbs", inj.name, DEBUG_TYPE_BOOL, inj.variable);
     if (*inj.variable) *inj.variable = kFaultCountdown;
   }
-  failDbChanged = 0;  // registered, but there is nothing for it to trigger
 }
 
 // ---- Creation, opening, closing.
@@ -815,9 +811,20 @@ int kdb_sDbSetCompactPercent(KdbStore* s, int percent) {
   return setHeaderField(s, s->compactPercent, percent);
 }
 
-int kdb_sDbCreatorBuild(KdbStore* s) { return s ? s->creatorBuild : 0; }
-int kdb_sDbSecondBuild(KdbStore* s) { return s ? s->secondBuild : 0; }
-int kdb_sDbWriterBuild(KdbStore* s) { return s ? s->writerBuild : 0; }
+int kdb_sDbCreatorBuild(KdbStore* db) {
+  DBC_REQUIRE(db!=0, "db is 0");
+  return db ? db->creatorBuild : 0;
+}
+
+int kdb_sDbSecondBuild(KdbStore* db) {
+  DBC_REQUIRE(db!=0, "db is 0");
+  return db ? db->secondBuild : 0;
+}
+
+int kdb_sDbWriterBuild(KdbStore* db) {
+  DBC_REQUIRE(db!=0, "db is 0");
+  return db ? db->writerBuild : 0;
+}
 const char* kdb_sDbPath(KdbStore* s) { return s ? s->path.c_str() : nullptr; }
 int kdb_sDbCheckReadonly(KdbStore* s) { return s && s->readOnly ? 1 : 0; }
 int kdb_sDbIsV3(KdbStore* s) { return s && s->version == 3 ? 1 : 0; }

@@ -87,6 +87,7 @@ int kdb_sDbLanguageFlags(KdbStore* store);
 int kdb_sDbSetLanguageFlags(KdbStore* store, int flags);
 int kdb_sDbCompactPercent(KdbStore* store);  // -1 for a null store
 int kdb_sDbSetCompactPercent(KdbStore* store, int percent);
+// The version-3 build words; a null store fails a contract check.
 int kdb_sDbCreatorBuild(KdbStore* store);
 int kdb_sDbSecondBuild(KdbStore* store);
 int kdb_sDbWriterBuild(KdbStore* store);

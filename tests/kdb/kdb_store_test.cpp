@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kdb_test_support.h"
+#include "util/dbc.h"
 #include "util/debug.h"
 
 using namespace kdbtest;
@@ -465,7 +466,6 @@ TEST_F(StoreTest, Version2FreeBlocksIgnoreTheirKindByte) {
 TEST_F(StoreTest, NullStoresAndBlocksAreHarmless) {
   EXPECT_EQ(kdb_sDbVersion(nullptr), 0);
   EXPECT_EQ(kdb_sDbCompactPercent(nullptr), -1);
-  EXPECT_EQ(kdb_sDbWriterBuild(nullptr), 0);
   EXPECT_EQ(kdb_sDbPath(nullptr), nullptr);
   EXPECT_EQ(kdb_sDbWriteBegin(nullptr), Kdb_DBUnableModify);
   EXPECT_EQ(kdb_sBlockCreate(nullptr, "x", 1, 1), nullptr);
@@ -476,6 +476,23 @@ TEST_F(StoreTest, NullStoresAndBlocksAreHarmless) {
   kdb_sDbStats(nullptr, &size, nullptr, nullptr);
   EXPECT_EQ(size, 0);
   kdb_sDbClose(nullptr);
+}
+
+std::vector<std::string> contractFailures;
+
+TEST_F(StoreTest, BuildGettersRequireAStore) {
+  dbcSetFailureCallback([](int, const char* text, int, const char*, const char*) {
+    contractFailures.push_back(text);
+  });
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(kdb_sDbCreatorBuild(nullptr), 0);
+  EXPECT_EQ(kdb_sDbSecondBuild(nullptr), 0);
+  EXPECT_EQ(kdb_sDbWriterBuild(nullptr), 0);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  dbcSetFailureCallback(nullptr);
+  ASSERT_EQ(contractFailures.size(), 3u);
+  EXPECT_NE(out.find("db!=0"), std::string::npos);
+  EXPECT_NE(out.find("db is 0"), std::string::npos);
 }
 
 TEST(StoreCoding, IntegersAreBigEndianOfOneToFourBytes) {
