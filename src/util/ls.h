@@ -95,7 +95,8 @@ int lsMoveAll(Ls* source, Ls* target, int targetPosition);
 // Appends every item of other (shared; other unchanged). NULL-safe. A compare
 // list skips items equal to its members.
 void lsAppendList(Ls* list, Ls* other);
-// Moves every item of other to the end of list; other ends empty.
+// Moves every item of other to the end of list; other ends empty. A compare
+// list refuses (and frees through its callback) items equal to its members.
 void lsConcat(Ls* list, Ls* other);
 
 // Copies and set operations. Plain lists compare items by identity, compare

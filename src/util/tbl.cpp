@@ -63,17 +63,21 @@ Node* findNode(const Tbl* t, const void* key, TblCompare compare) {
   return nullptr;
 }
 
-// Links `node` into the tree and the chain unless an equal key is present.
-// Gives the equal node on a duplicate, NULL when linked.
-Node* linkNode(Tbl* t, Node* node) {
-  auto locate = [&](Node* n) { return t->compare(node->key, n->key); };
+// Links a node for `key` into the tree and the chain unless an equal key is
+// present; `obtain()` gives the node only once it is needed. Gives the equal
+// node on a duplicate, NULL when linked (the new node becomes current).
+template <class Obtain>
+Node* linkKey(Tbl* t, const void* key, Obtain obtain) {
+  auto locate = [&](Node* n) { return t->compare(key, n->key); };
   auto place = [&](Node* pred, Node* succ) {
+    Node* node = obtain();
     node->left = node->right = nullptr;
     node->bal = 0;
     node->prev = pred;
     node->next = succ;
     (pred ? pred->next : t->first) = node;
     (succ ? succ->prev : t->last) = node;
+    t->current = node;
     return node;
   };
   kw::avl::InsertResult<Node> res;
@@ -81,22 +85,16 @@ Node* linkNode(Tbl* t, Node* node) {
                   static_cast<Node*>(nullptr), res);
   if (!res.inserted) return res.node;
   ++t->count;
-  t->current = node;
   return nullptr;
-}
-
-Node* newNode(const void* key, void* data) {
-  Node* n = static_cast<Node*>(memAlloc(sizeof(Node), "tbl_Insert"));
-  *n = Node{const_cast<void*>(key), data, nullptr, nullptr, nullptr, nullptr, 0};
-  return n;
 }
 
 // Inserts a pair; gives the present equal node on a duplicate.
 Node* insertPair(Tbl* t, const void* key, void* data) {
-  Node* n = newNode(key, data);
-  Node* dup = linkNode(t, n);
-  if (dup) memFree(n, "tbl_Insert");
-  return dup;
+  return linkKey(t, key, [&] {
+    Node* n = static_cast<Node*>(memAlloc(sizeof(Node), "tbl_Insert"));
+    *n = Node{const_cast<void*>(key), data, nullptr, nullptr, nullptr, nullptr, 0};
+    return n;
+  });
 }
 
 // Removes the entry of `key`, handing its pair to `cb` when given. Gives the
@@ -213,7 +211,7 @@ void tblSetCompare(Tbl* table, TblCompare compare) {
   table->count = 0;
   while (p) {
     Node* next = p->next;
-    if (linkNode(table, p)) {
+    if (linkKey(table, p->key, [p] { return p; })) {
       if (table->cb) table->cb(p->key, dataOf(table, p));
       memFree(p, "tblSetCompare");
     }
