@@ -1,0 +1,209 @@
+// File records: the in-memory index of the analysed files of a database
+// state.
+//
+// A file database (KdbFdb) holds one file record (KdbFile) per PARSE or
+// PARSE SYSTEM block of the state's snapshot. Opening reads only each block's
+// two headers; a file's entity records are decoded when first needed. The
+// file database also brackets every update of the analysis data (an analysis
+// pass), replaces the record of a file the writer has just finished, deletes
+// records and finds files by name.
+//
+// The merged entities built from the records, the progress report and the
+// per-language touches on decoded records belong to other modules; they plug
+// in through KdbFdbHooks.
+#pragma once
+
+#include "kdb/kdb_raw.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+struct KdbStore;
+struct KdbBlock;
+struct KdbEntity;
+struct KdbPFile;
+struct KdbFdb;
+struct KdbFile;
+
+// Data versions this program writes: per language, for a version-3 file and
+// for a version-2 multi-language file.
+constexpr uint32_t kKdbDataVersion3 = 19;
+constexpr uint32_t kKdbDataVersionMulti = 0x130137;
+uint32_t kdb_fDataVersionOfLanguage(int languageBit);
+
+// One entity as recorded in one file (an element of its file's array).
+struct KdbFEntity {
+    KdbFile* file = nullptr;
+    KdbEntity* entity = nullptr;    // merged entity, null until linked
+    const char* name = nullptr;
+    const char* longname = nullptr;
+    const char* uniquename = nullptr;
+    const char* type = nullptr;
+    const char* freetext = nullptr;
+    int kind = 0;
+    uint32_t relationBits = 0;
+    KdbFEntity* parent = nullptr;
+};
+
+// A decoded reference: held by `scope`, pointing at `entity`.
+struct KdbFReference {
+    KdbFile* file = nullptr;
+    int kind = 0;
+    KdbFEntity* entity = nullptr;
+    KdbFEntity* scope = nullptr;
+    int line = 0;
+    int column = 0;
+};
+
+struct KdbFile {
+    KdbFdb* fdb = nullptr;
+    KdbRawHeader header;
+    KdbRawLayout layout;
+    KdbPFile* project = nullptr;    // attached project file record
+    KdbBlock* block = nullptr;
+    std::string name;               // path stored in the block
+    std::string absName;
+    std::string library;            // library name stored in the block
+    uint32_t modTime = 0;           // 0: needs analysis
+    uint32_t analysisTime = 0;
+
+    std::map<const KdbFEntity*, std::string> linknames;
+    std::vector<char> strings;              // copy of the string block
+    std::deque<std::string> ownStrings;     // further file-owned texts
+    std::vector<KdbFEntity> entities;       // after decoding
+    KdbFEntity* own = nullptr;              // first record once decoded
+    bool decoded = false;
+    bool corrupt = false;                   // decoding failed; never retried
+    bool linked = false;                    // records handed to the merged entities
+};
+
+// What other modules do with file records. Every hook may be null.
+struct KdbFdbHooks {
+    // Merged entities of the current state.
+    void (*entitiesFreeAll)() = nullptr;
+    void (*entitiesLoadBegin)() = nullptr;
+    void (*entitiesLoadEnd)() = nullptr;
+    void (*entityLink)(KdbFEntity* record) = nullptr;
+    void (*entityRemove)(KdbFEntity* record, KdbEntity* entity) = nullptr;
+    // Run after every file was linked (the Java standard types).
+    void (*afterLink)(KdbFdb* fdb) = nullptr;
+    // Whether a decoded record is a known file kind whose long name becomes
+    // the absolute file name.
+    bool (*isFileKind)(int kind) = nullptr;
+    // The language's display case, applied to each decoded record.
+    void (*displayCase)(KdbFEntity* record) = nullptr;
+    // Progress of a link: nonzero asks to stop.
+    int (*progress)(const char* text, float fraction) = nullptr;
+    // Detaches the project file record of a file record that goes away.
+    void (*detachProject)(KdbFile* file) = nullptr;
+};
+void kdb_fSetHooks(const KdbFdbHooks& hooks);
+const KdbFdbHooks& kdb_fHooks();
+
+struct KdbFdb {
+    KdbStore* store = nullptr;
+    bool entitiesLoaded = false;
+    bool updating = false;
+    std::list<KdbFile> files;                   // creation order, oldest first
+    std::map<std::string, KdbFile*> byName;     // stored path
+    std::map<std::string, KdbFile*> byAbsName;  // absolute path
+};
+
+// --- Database level
+KdbFdb* kdb_fDbAllocate(KdbStore* store);
+int kdb_fDbLoad(KdbFdb* fdb);
+int kdb_fDbLoadFiles(KdbFdb* fdb);
+void kdb_fDbClose(KdbFdb* fdb);
+void kdb_fDbFree(KdbFdb* fdb);
+int kdb_fUpdateBegin(KdbFdb* fdb);
+int kdb_fUpdateEnd(KdbFdb* fdb);
+int kdb_fDbLoadEntities(KdbFdb* fdb);
+int kdb_fDbEnsureEntities(KdbFdb* fdb);
+int kdb_fDbLink(KdbFdb* fdb);
+int kdb_fDbUpdateVersion(KdbFdb* fdb);
+// The data version this program expects for the database.
+uint32_t kdb_fDbExpectedVersion(KdbFdb* fdb);
+
+int kdb_fDbLastTime(KdbFdb* fdb);
+int kdb_fDbSetLastTime(KdbFdb* fdb, int time);
+int kdb_fDbSetVersion(KdbFdb* fdb, int version);
+int kdb_fDbVersion(KdbFdb* fdb);
+int kdb_fDbLanguage(KdbFdb* fdb);
+int kdb_fDbLanguageFlags(KdbFdb* fdb);
+const char* kdb_fDbPath(KdbFdb* fdb);
+KdbStore* kdb_fDbStore(KdbFdb* fdb);
+int kdb_fDbIsV3(KdbFdb* fdb);
+int kdb_fDbIsMultiLanguage(KdbFdb* fdb);
+int kdb_fDbIsSingleLanguage(KdbFdb* fdb);
+int kdb_fDbIsReadonly(KdbFdb* fdb);
+int kdb_fDbIsUpdating(KdbFdb* fdb);
+int kdb_fDbDeleteParseSnapshot(KdbFdb* fdb);
+int kdb_fDbCreateSL(const char* path, int version, int dialect);
+int kdb_fDbCreateML(const char* path, int version, int languageFlags);
+int kdb_fDbCount(KdbFdb* fdb);
+
+// The merged file entities of all decoded files, oldest first, null-terminated;
+// the array belongs to the module and is replaced by the next call.
+int kdb_fDbFileEntities(KdbFdb* fdb, KdbEntity*** entities);
+// The file entity whose own record's long name, else short name, is `name`.
+KdbEntity* kdb_fDbLookupFileEntity(KdbFdb* fdb, const char* name);
+// For each name, the file entity of the decoded file of that absolute name.
+int kdb_fFileEntities(KdbFdb* fdb, int count, const char* const* names, KdbEntity** entities);
+void kdb_fDbTouch(KdbFdb* fdb);
+
+// The absolute form of a file name: absolute names unchanged, others below
+// the database file's directory, with "." and ".." steps resolved.
+std::string kdb_fAbsName(KdbFdb* fdb, const std::string& name);
+
+// --- File level
+KdbFile* kdb_fFileNew(KdbFdb* fdb, KdbBlock* block, const KdbRawFileHeader& fileHeader,
+                      const KdbRawHeader& header);
+// Encodes the writer's file and stores it as a new block, replacing the
+// record of the same absolute name. Only while updating: 0, a store status,
+// or 9 outside an update.
+int kdb_fFileStore(KdbFdb* fdb, KdbWFile& file);
+KdbBlock* kdb_fFileWriteBlock(KdbFdb* fdb, const std::vector<uint8_t>& payload, bool system);
+int kdb_fFileDelete(KdbFile* file);
+// Decodes the entity records unless done; 0 or 4.
+int kdb_fFileDecode(KdbFile* file);
+const char* kdb_fFileAllocString(KdbFile* file, const char* text, int length);
+
+KdbFile* kdb_fFileLookup(KdbFdb* fdb, const char* name);
+KdbFile* kdb_fFileLookupAbs(KdbFdb* fdb, const char* name);
+KdbFile* kdb_fFileLookupName(KdbFdb* fdb, const char* name);
+
+uint32_t kdb_fFileModTime(KdbFile* file);
+int kdb_fFileSetModTime(KdbFile* file, uint32_t time);
+uint32_t kdb_fFileAnalysisTime(KdbFile* file);
+KdbEntity* kdb_fFileOwnEntity(KdbFile* file);
+const char* kdb_fFileLibrary(KdbFile* file);
+const char* kdb_fFileAbsName(KdbFile* file);
+int kdb_fFileIsSystem(KdbFile* file);
+int kdb_fFileIsStandard(KdbFile* file);
+int kdb_fFileLineIsActive(KdbFile* file, int line);
+
+// --- File-entity records (null-safe)
+const char* kdb_fFEntityName(KdbFEntity* record);
+const char* kdb_fFEntityLongname(KdbFEntity* record);
+const char* kdb_fFEntityUniquename(KdbFEntity* record);
+const char* kdb_fFEntityType(KdbFEntity* record);
+const char* kdb_fFEntityFreetext(KdbFEntity* record);
+int kdb_fFEntityKind(KdbFEntity* record);
+void kdb_fFEntitySetKind(KdbFEntity* record, int kind);
+uint32_t kdb_fFEntityRelationBits(KdbFEntity* record);
+KdbFEntity* kdb_fFEntityParent(KdbFEntity* record);
+KdbEntity* kdb_fFEntityEntity(KdbFEntity* record);
+KdbEntity* kdb_fFEntityFileEntity(KdbFEntity* record);
+int kdb_fFEntityLanguage(KdbFEntity* record);
+int kdb_fFEntityIndex(KdbFEntity* record);
+const char* kdb_fFEntityLinkname(KdbFEntity* record);
+// The references held by a record; the count.
+int kdb_fFileReferences(KdbFEntity* record, std::vector<KdbFReference>& references);
+// The references of the whole file at line and column (-1: any), only for the
+// file's own record; the count.
+int kdb_fFileAllReferences(KdbFEntity* record, std::vector<KdbFReference>& references, int line,
+                           int column);
