@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -144,12 +146,23 @@ const RoundTripCase kRoundTrips[] = {
      }},
 };
 
+// The payloads of the round trips also seed the fuzz target's corpus.
+void WriteSeed(const std::string& name, const std::vector<uint8_t>& payload) {
+    const std::filesystem::path dir = std::filesystem::path(KW_BINARY_DIR) / "fuzz-corpus" / "kdb_raw";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+}
+
 TEST(KdbRawTest, EncodeDecodeRoundTrip) {
+    int seed = 0;
     for (const RoundTripCase& c : kRoundTrips) {
         SCOPED_TRACE(c.name);
         FileBuilder b;
         c.fill(b);
         std::vector<uint8_t> payload = b.Encode();
+        WriteSeed("roundtrip" + std::to_string(seed++), payload);
         EXPECT_EQ(b.file.macros, nullptr) << "the macro store is consumed";
         KdbRawRecords records;
         ASSERT_EQ(kdb_rDecode(payload.data(), static_cast<uint32_t>(payload.size()), records), 0);
