@@ -160,14 +160,14 @@ int kdb_fUpdateBegin(KdbFdb* fdb) {
 int kdb_fUpdateEnd(KdbFdb* fdb) {
     if (!fdb)
         return Kdb_Okay;
-    kdb_sDbWriteEnd(fdb->store);
+    const int written = kdb_sDbWriteEnd(fdb->store);
     fdb->updating = false;
     if (!fdb->entitiesLoaded)
-        return Kdb_Okay;
+        return written;
     int status = kdb_fDbLink(fdb);
     if (hooks.entitiesLoadEnd)
         hooks.entitiesLoadEnd();
-    return status;
+    return status ? status : written;
 }
 
 int kdb_fDbLoadEntities(KdbFdb* fdb) {
@@ -492,6 +492,14 @@ KdbFile* kdb_fFileLookupName(KdbFdb* fdb, const char* name) {
         if (BaseName(file->absName) == name)
             return &*file;
     return nullptr;
+}
+
+void kdb_fFileAttach(KdbFile* file, KdbPFile* project) {
+    if (!file || file->project == project)
+        return;
+    if (file->project && hooks.detachProject)
+        hooks.detachProject(file);
+    file->project = project;
 }
 
 uint32_t kdb_fFileModTime(KdbFile* file) { return file ? file->modTime : 0; }

@@ -176,6 +176,9 @@ KdbFile* kdb_fFileLookup(KdbFdb* fdb, const char* name);
 KdbFile* kdb_fFileLookupAbs(KdbFdb* fdb, const char* name);
 KdbFile* kdb_fFileLookupName(KdbFdb* fdb, const char* name);
 
+// Links the file record to its project file record (the project side keeps
+// its own link).
+void kdb_fFileAttach(KdbFile* file, KdbPFile* project);
 uint32_t kdb_fFileModTime(KdbFile* file);
 int kdb_fFileSetModTime(KdbFile* file, uint32_t time);
 uint32_t kdb_fFileAnalysisTime(KdbFile* file);

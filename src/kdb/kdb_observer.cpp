@@ -18,15 +18,19 @@ std::vector<Observer*>& Registry() {
 
 using Event = void (Observer::*)();
 
+// The registry is walked by position, so an observer made or destroyed by
+// another one's event cannot leave the walk on a dangling element.
 void Plain(Event event) {
-    for (Observer* observer : Registry())
-        (observer->*event)();
+    auto& registry = Registry();
+    for (size_t i = 0; i < registry.size(); ++i)
+        (registry[i]->*event)();
 }
 
 void Scoped(Event event) {
     KdbDb* remembered = kdb_dbCurrent();
-    for (Observer* observer : Registry()) {
-        (observer->*event)();
+    auto& registry = Registry();
+    for (size_t i = 0; i < registry.size(); ++i) {
+        (registry[i]->*event)();
         kdb_dbSetCurrent(remembered);
     }
 }
