@@ -314,12 +314,8 @@ TEST_F(KdbFdbTest, DamagedRecordsLeaveTheFileOutOfTheLink) {
         std::vector<uint8_t> payload;
         kdb_rWriteFile(b.file, payload);
         if (std::strcmp(name, "src/a.c") == 0) {
-            KdbRawFileHeader fh;
-            KdbRawHeader h;
-            KdbRawLayout l;
-            auto source = KdbRawSource::Memory(payload.data(), static_cast<uint32_t>(payload.size()));
-            ASSERT_EQ(kdb_rReadFileHeader(source, fh), 0);
-            ASSERT_EQ(kdb_rReadHeader(source, fh, h, l), 0);
+            const KdbRawLayout l = kdbtest::LayoutOf(payload);
+            ASSERT_GT(l.entityRecordSize, 0u);
             payload[l.entityOffset + l.fieldParent + l.entityRecordSize] = 0x7F;   // parent of entity 1
         }
         WriteRawBlock(db_, payload);

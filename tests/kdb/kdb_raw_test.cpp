@@ -227,14 +227,7 @@ TEST(KdbRawTest, StringBlockOf255BytesUsesTwoByteReferences) {
     FileBuilder b;
     b.Entity(std::string(254, 'a').c_str(), nullptr, 0x100 + 20);
     ASSERT_EQ(b.file.strings.Used(), 255u);
-    std::vector<uint8_t> payload = b.Encode();
-    KdbRawFileHeader fh;
-    KdbRawHeader h;
-    KdbRawLayout l;
-    KdbRawSource source = KdbRawSource::Memory(payload.data(), static_cast<uint32_t>(payload.size()));
-    ASSERT_EQ(kdb_rReadFileHeader(source, fh), 0);
-    ASSERT_EQ(kdb_rReadHeader(source, fh, h, l), 0);
-    EXPECT_EQ(l.stringWidth, 2);
+    EXPECT_EQ(kdbtest::LayoutOf(b.Encode()).stringWidth, 2);
 }
 
 // Damaged payloads are reported as corrupt; every byte of a valid payload is

@@ -49,4 +49,16 @@ struct FileBuilder {
     }
 };
 
+// The layout of an encoded payload (empty when its headers do not read).
+inline KdbRawLayout LayoutOf(const std::vector<uint8_t>& payload) {
+    KdbRawFileHeader fileHeader;
+    KdbRawHeader header;
+    KdbRawLayout layout;
+    const KdbRawSource source =
+        KdbRawSource::Memory(payload.data(), static_cast<uint32_t>(payload.size()));
+    if (kdb_rReadFileHeader(source, fileHeader) || kdb_rReadHeader(source, fileHeader, header, layout))
+        return KdbRawLayout();
+    return layout;
+}
+
 }  // namespace kdbtest
