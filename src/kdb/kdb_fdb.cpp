@@ -1,5 +1,6 @@
 #include "kdb/kdb_fdb.h"
 
+#include "kdb/kdb_kind.h"
 #include "kdb/kdb_rawio.h"
 #include "kdb/kdb_store.h"
 
@@ -524,6 +525,148 @@ int kdb_fFileLineIsActive(KdbFile* file, int line) {
     if (!file || file->entities.empty())
         return 1;
     return kdb_rLineIsActive(&file->entities.front(), line);
+}
+
+int kdb_fFileExtensions(KdbFile* file, std::vector<int>& codes, std::vector<int>& lines) {
+    return kdb_rExtensions(file, codes, lines);
+}
+
+int32_t kdb_fFEntityMetric(KdbFEntity* record, KdbMetric* metric) {
+    return kdb_rEntityMetric(record, metric);
+}
+
+// ---------------------------------------------------------------------------
+// Entity names within a file
+
+namespace {
+
+bool IgnoresCase(int languageBit) {
+    return languageBit == 1 || languageBit == 8 || languageBit == 32 || languageBit == 64 ||
+           languageBit == 128;
+}
+
+bool ExactCase(int languageBit) {
+    return languageBit == 2 || languageBit == 4 || languageBit == 16;
+}
+
+// Order of the name table: the language's case rule, byte order otherwise.
+int NameOrder(const char* a, const char* b, int languageBit) {
+    return IgnoresCase(languageBit) ? strcasecmp(a, b) : std::strcmp(a, b);
+}
+
+std::string Lower(const char* text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// Known file kinds: their names compare without regard to case.
+bool IsFileKind(int kind) {
+    return kdb_kIsFile(kind) && !kdb_kIsUnknown(kind);
+}
+
+}  // namespace
+
+int kdbNameCompare(const char* a, const char* b, int languageBit) {
+    if (!a || !b)
+        return 1;
+    if (IgnoresCase(languageBit))
+        return strcasecmp(a, b) == 0 ? 0 : 1;
+    if (ExactCase(languageBit))
+        return std::strcmp(a, b) == 0 ? 0 : 1;
+    return 1;
+}
+
+void kdb_fFileNameTable(KdbFile* file) {
+    if (!file || !file->decoded || file->hasNameTable)
+        return;
+    const int language = file->header.language;
+    auto& table = file->nameTable;
+    for (KdbFEntity& record : file->entities) {
+        if (!record.name)
+            continue;
+        table.emplace_back(record.name, &record);
+        if (kdb_kIsFile(record.kind) && !std::strchr(record.name, '.')) {
+            std::string lower = Lower(record.name);
+            if (lower != record.name)
+                table.emplace_back(kdb_fFileAllocString(file, lower.c_str(), 0), &record);
+        }
+    }
+    std::sort(table.begin(), table.end(), [language](const auto& a, const auto& b) {
+        int order = NameOrder(a.first, b.first, language);
+        return order != 0 ? order < 0 : std::less<const KdbFEntity*>()(a.second, b.second);
+    });
+    file->hasNameTable = true;
+}
+
+KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line, int column,
+                                 int* outLine) {
+    if (!name || !record || !record->file)
+        return nullptr;
+    KdbFile* file = record->file;
+    const int language = file->header.language;
+    std::vector<KdbFEntity*> candidates;
+
+    if (file->hasNameTable && !std::strpbrk(name, ".:/\\")) {
+        const auto& table = file->nameTable;
+        auto collect = [&](const char* key) {
+            if (!IgnoresCase(language) && !ExactCase(language))
+                return;
+            auto at = std::lower_bound(table.begin(), table.end(), key,
+                                       [language](const auto& entry, const char* k) {
+                                           return NameOrder(entry.first, k, language) < 0;
+                                       });
+            for (; at != table.end() && NameOrder(at->first, key, language) == 0; ++at)
+                candidates.push_back(at->second);
+        };
+        collect(name);
+        if (candidates.empty())
+            collect(Lower(name).c_str());
+        if (candidates.empty())
+            return nullptr;
+    } else if (file->decoded) {
+        for (KdbFEntity& r : file->entities) {
+            auto equal = [&](const char* text) {
+                if (!text)
+                    return false;
+                return IsFileKind(r.kind) ? strcasecmp(text, name) == 0
+                                          : kdbNameCompare(text, name, language) == 0;
+            };
+            if (equal(r.name) || equal(r.longname))
+                candidates.push_back(&r);
+        }
+    }
+    if (candidates.empty())
+        return nullptr;
+    if (candidates.size() == 1 || line == 0)
+        return candidates.front()->entity;
+
+    KdbFEntity* best = nullptr;
+    long bestDistance = 0, bestColumn = 0;
+    int bestLine = 0;
+    std::vector<KdbFReference> references;
+    for (KdbFEntity* candidate : candidates) {
+        kdb_rEntityReferences(candidate, references);
+        for (const KdbFReference& reference : references) {
+            if (!kdb_kLinksLexeme(reference.kind, 0))
+                continue;
+            const long distance = std::labs(static_cast<long>(line) - reference.line);
+            const long columnDistance = std::labs(static_cast<long>(column) - reference.column);
+            if (!best || distance < bestDistance ||
+                (distance == 0 && bestDistance == 0 && columnDistance < bestColumn)) {
+                best = candidate;
+                bestDistance = distance;
+                bestColumn = columnDistance;
+                bestLine = reference.line;
+            }
+        }
+    }
+    if (!best)
+        return nullptr;
+    if (outLine)
+        *outLine = bestLine;
+    return best->entity;
 }
 
 // ---------------------------------------------------------------------------

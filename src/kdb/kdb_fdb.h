@@ -9,8 +9,8 @@
 // records and finds files by name.
 //
 // The merged entities built from the records, the progress report and the
-// per-language touches on decoded records belong to other modules; they plug
-// in through KdbFdbHooks.
+// language's display case belong to modules built on this one; they plug in
+// through KdbFdbHooks.
 #pragma once
 
 #include "kdb/kdb_raw.h"
@@ -26,6 +26,7 @@ struct KdbStore;
 struct KdbBlock;
 struct KdbEntity;
 struct KdbPFile;
+struct KdbMetric;
 struct KdbFdb;
 struct KdbFile;
 
@@ -72,6 +73,10 @@ struct KdbFile {
     uint32_t analysisTime = 0;
 
     std::map<const KdbFEntity*, std::string> linknames;
+    // Entity-name table: (name, record) in the language's name order, made
+    // on demand by kdb_fFileNameTable.
+    std::vector<std::pair<const char*, KdbFEntity*>> nameTable;
+    bool hasNameTable = false;
     std::vector<char> strings;              // copy of the string block
     std::deque<std::string> ownStrings;     // further file-owned texts
     std::vector<KdbFEntity> entities;       // after decoding
@@ -91,9 +96,6 @@ struct KdbFdbHooks {
     void (*entityRemove)(KdbFEntity* record, KdbEntity* entity) = nullptr;
     // Run after every file was linked (the Java standard types).
     void (*afterLink)(KdbFdb* fdb) = nullptr;
-    // Whether a decoded record is a known file kind whose long name becomes
-    // the absolute file name.
-    bool (*isFileKind)(int kind) = nullptr;
     // The language's display case, applied to each decoded record.
     void (*displayCase)(KdbFEntity* record) = nullptr;
     // Progress of a link: nonzero asks to stop.
@@ -188,6 +190,21 @@ const char* kdb_fFileAbsName(KdbFile* file);
 int kdb_fFileIsSystem(KdbFile* file);
 int kdb_fFileIsStandard(KdbFile* file);
 int kdb_fFileLineIsActive(KdbFile* file, int line);
+int kdb_fFileExtensions(KdbFile* file, std::vector<int>& codes, std::vector<int>& lines);
+int32_t kdb_fFEntityMetric(KdbFEntity* record, KdbMetric* metric);
+
+// Builds the entity-name table of a decoded file once.
+void kdb_fFileNameTable(KdbFile* file);
+// The merged entity named `name` among the records of the file that holds
+// `record`; with several candidates and a line, the one with a reference
+// nearest to (line, column), whose line goes to *outLine.
+KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line, int column,
+                                 int* outLine);
+
+// Compares two entity names under a language's rules: 0 when equal. Ada,
+// Fortran, Jovial, Pascal and PL/M ignore case; C/C++, C# and Java compare
+// exactly; any other language never finds two names equal.
+int kdbNameCompare(const char* a, const char* b, int languageBit);
 
 // --- File-entity records (null-safe)
 const char* kdb_fFEntityName(KdbFEntity* record);

@@ -1,7 +1,9 @@
 #include "kdb/kdb_raw.h"
 
 #include "kdb/kdb_fdb.h"
+#include "kdb/kdb_kind.h"
 #include "kdb/kdb_macro.h"
+#include "kdb/kdb_metric.h"
 #include "kdb/kdb_rawio.h"
 #include "kdb/kdb_store.h"
 
@@ -737,7 +739,8 @@ int kdb_rReadEntities(KdbFile* file) {
         record.kind = e.kind;
         record.relationBits = e.relationBits;
         record.parent = e.parent ? &file->entities[e.parent - 1] : nullptr;
-        if (hooks.isFileKind && hooks.isFileKind(record.kind)) {
+        // Known files are named by their absolute path.
+        if (kdb_kIsFile(record.kind) && !kdb_kIsUnknown(record.kind)) {
             const char* stored = record.longname ? record.longname : record.name;
             if (stored && *stored)
                 record.longname = kdb_fFileAllocString(
@@ -809,6 +812,15 @@ int32_t kdb_rEntityMetricSlot(KdbFEntity* record, int slot) {
         static_cast<size_t>(slot) >= values.size())
         return 0;
     return values[slot];
+}
+
+int32_t kdb_rEntityMetric(KdbFEntity* record, KdbMetric* metric) {
+    KdbMetricClass* metricClass = nullptr;
+    if (!record || !metric || !kdb_kMetricClass(record->kind, &metricClass) || !metricClass ||
+        metric->index < 1 || metric->index >= KDB_METRIC_SLOTS)
+        return 0;
+    const int slot = metricClass->positions[metric->index];
+    return slot > 0 ? kdb_rEntityMetricSlot(record, slot - 1) : 0;
 }
 
 int kdb_rExtensions(KdbFile* file, std::vector<int>& codes, std::vector<int>& lines) {

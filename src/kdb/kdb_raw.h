@@ -30,6 +30,7 @@ struct KdbFile;
 struct KdbFEntity;
 struct KdbFReference;
 struct MacroExpStore;
+struct KdbMetric;
 
 // Size of the analysis header.
 constexpr uint32_t kKdbRawHeaderSize = 41;
@@ -233,6 +234,9 @@ int kdb_rFileReferences(KdbFile* file, std::vector<KdbFReference>& references, i
 uint32_t kdb_rEntityRelationBits(KdbFEntity* record);
 // Value `slot` of the record's metric class (0 when out of range).
 int32_t kdb_rEntityMetricSlot(KdbFEntity* record, int slot);
+// The stored value of a metric of the record's kind's metric class; 0 when
+// the kind has no class or the metric is not in it.
+int32_t kdb_rEntityMetric(KdbFEntity* record, KdbMetric* metric);
 int kdb_rExtensions(KdbFile* file, std::vector<int>& codes, std::vector<int>& lines);
 int kdb_rInactive(KdbFile* file, std::vector<KdbWRange>& regions);
 bool kdb_rLineIsActive(KdbFEntity* record, int line);

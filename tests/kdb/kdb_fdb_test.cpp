@@ -7,6 +7,7 @@
 #include "kdb/kdb_store.h"
 #include "kdb/kdb_test_support.h"
 #include "kdb/kdb_wfile_builder.h"
+#include "kdb/test_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,12 @@ HookLog hookLog;
 
 KdbEntity* const kMerged = reinterpret_cast<KdbEntity*>(0x10);
 
+// Kinds of the small test tables.
+constexpr int kCodeFile = 260;
+constexpr int kFunction = 257;
+constexpr int kObject = 262;
+constexpr int kCall = 513, kCallby = 514, kUse = 515, kUseby = 516;
+
 void InstallHooks() {
     hookLog = HookLog();
     KdbFdbHooks hooks;
@@ -44,7 +51,6 @@ void InstallHooks() {
         hookLog.removed++;
         hookLog.live.erase(record);
     };
-    hooks.isFileKind = [](int kind) { return kind == 0x100 + 20; };
     hooks.progress = [](const char*, float fraction) {
         hookLog.progress.push_back(fraction);
         return static_cast<int>(hookLog.progress.size()) == hookLog.stopAt ? 1 : 0;
@@ -56,6 +62,7 @@ class KdbFdbTest : public kdbtest::TempDirTest {
 protected:
     void SetUp() override {
         kdbtest::TempDirTest::SetUp();
+        testtables::install();
         InstallHooks();
         db_ = path("p.kdc");
         ASSERT_EQ(kdb_sDbCreateSL(db_.c_str(), 0x130049, 5), 0);
@@ -82,11 +89,12 @@ protected:
     // A C source file: its own entity, a function with a parameter, and a
     // macro expansion.
     static void FillSource(FileBuilder& b, const char* fn) {
-        KdbWEntity& file = b.Entity(b.file.path.c_str(), b.file.path.c_str(), 0x100 + 20);
-        KdbWEntity& f = b.Entity(fn, fn, 0x100 + 50, nullptr, nullptr, "int");
-        KdbWEntity& p = b.Entity("n", "n", 0x100 + 70, &f);
-        b.Reference(file, f, 0x200 + 34, 0x200 + 35, 4, 5, 32, 64);
-        b.Reference(f, p, 0x200 + 28, 0x200 + 29, 4, 12, 8, 16);
+        KdbWEntity& file = b.Entity(b.file.path.c_str(), b.file.path.c_str(), kCodeFile);
+        KdbWEntity& f = b.Entity(fn, fn, kFunction, nullptr, nullptr, "int");
+        KdbWEntity& p = b.Entity("n", "n", kObject, &f);
+        b.Reference(file, f, kCall, kCallby, 4, 5, 32, 64);
+        b.Reference(f, p, kUse, kUseby, 4, 12, 8, 16);
+        f.metrics = {10, 20, 30, 40};
         f.linkname = std::string("_") + fn;
         b.file.inactive = {{10, 12}};
         b.file.macros = macroExpAdd(nullptr, "LIMIT", "100", 6, 8);
@@ -152,9 +160,9 @@ TEST_F(KdbFdbTest, DecodedRecordsCarryNamesParentsReferencesAndLinkNames) {
 
     std::vector<KdbFReference> refs;
     ASSERT_EQ(kdb_fFileReferences(fn, refs), 2);
-    EXPECT_EQ(refs[0].kind, 0x200 + 35);
+    EXPECT_EQ(refs[0].kind, kCallby);
     EXPECT_EQ(refs[0].entity, own);
-    EXPECT_EQ(refs[1].kind, 0x200 + 28);
+    EXPECT_EQ(refs[1].kind, kUse);
     EXPECT_EQ(refs[1].entity, param);
     EXPECT_EQ(refs[1].scope, fn);
     EXPECT_EQ(refs[1].column, 12);
@@ -163,8 +171,64 @@ TEST_F(KdbFdbTest, DecodedRecordsCarryNamesParentsReferencesAndLinkNames) {
     EXPECT_EQ(kdb_fFileAllReferences(own, refs, 4, 12), 2);
     EXPECT_EQ(kdb_fFileAllReferences(fn, refs, -1, -1), 0) << "only for the file's own record";
 
+    KdbMetricClass* functions = nullptr;
+    ASSERT_TRUE(kdb_kMetricClass(kFunction, &functions));
+    KdbMetric* countLine = kdbMetricLookupName("CountLine");
+    ASSERT_NE(countLine, nullptr);
+    const int slot = functions->positions[countLine->index];
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(kdb_fFEntityMetric(fn, countLine), 10 * slot);
+    EXPECT_EQ(kdb_fFEntityMetric(param, countLine), 0) << "its kind has no metric class";
+    EXPECT_EQ(kdb_fFEntityMetric(own, kdbMetricLookupName("Cyclomatic")), 0) << "not in the class";
+
     EXPECT_FALSE(kdb_fFileLineIsActive(file, 11));
     EXPECT_TRUE(kdb_fFileLineIsActive(file, 13));
+}
+
+TEST_F(KdbFdbTest, EntityLookupWithinAFile) {
+    ASSERT_EQ(OpenDb(), 0);
+    ASSERT_EQ(kdb_fUpdateBegin(fdb_), 0);
+    FileBuilder b(2, "src/Main.c");
+    KdbWEntity& own = b.Entity("Main", "src/Main.c", kCodeFile);
+    KdbWEntity& x1 = b.Entity("x", "x", kFunction);
+    KdbWEntity& x2 = b.Entity("x", "ns::x", kObject);
+    b.Reference(own, x1, kCall, kCallby, 3, 1);
+    b.Reference(own, x2, kUse, kUseby, 9, 1);
+    ASSERT_EQ(kdb_fFileStore(fdb_, b.file), 0);
+    ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+    KdbFile* file = kdb_fFileLookup(fdb_, "src/Main.c");
+    ASSERT_EQ(kdb_fFileDecode(file), 0);
+    // Each record stands for a merged entity of its own here.
+    KdbEntity* merged[3];
+    for (int i = 0; i < 3; ++i) {
+        merged[i] = reinterpret_cast<KdbEntity*>(0x100 + 0x10 * i);
+        file->entities[i].entity = merged[i];
+    }
+    KdbFEntity* own_ = file->own;
+
+    for (bool table : {false, true}) {
+        SCOPED_TRACE(table ? "with the name table" : "by walking the records");
+        if (table)
+            kdb_fFileNameTable(file);
+        EXPECT_EQ(kdb_fFileEntityLookup("x", own_, 0, 0, nullptr), merged[1]) << "first candidate";
+        // C names compare exactly; the table also tries the lower-cased name.
+        EXPECT_EQ(kdb_fFileEntityLookup("X", own_, 0, 0, nullptr), table ? merged[1] : nullptr);
+        // Several candidates and a line: only references that tie a lexeme
+        // count, and the test tables have none.
+        EXPECT_EQ(kdb_fFileEntityLookup("x", own_, 9, 1, nullptr), nullptr);
+    }
+    EXPECT_EQ(kdb_fFileEntityLookup("main", own_, 0, 0, nullptr), merged[0])
+        << "a file's lower-cased name is a second key";
+    EXPECT_EQ(kdb_fFileEntityLookup("ns::x", own_, 0, 0, nullptr), merged[2])
+        << "qualified names are matched against the records";
+}
+
+TEST(KdbNameCompareTest, LanguageRules) {
+    EXPECT_EQ(kdbNameCompare("Name", "NAME", 1), 0);
+    EXPECT_EQ(kdbNameCompare("Name", "NAME", 64), 0);
+    EXPECT_EQ(kdbNameCompare("Name", "NAME", 2), 1);
+    EXPECT_EQ(kdbNameCompare("Name", "Name", 16), 0);
+    EXPECT_EQ(kdbNameCompare("Name", "Name", 3), 1) << "no language: never equal";
 }
 
 TEST_F(KdbFdbTest, MacroExpansionsAreStoredWithTheirFile) {
