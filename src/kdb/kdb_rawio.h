@@ -7,6 +7,8 @@
 // corrupt rather than read out of bounds.
 #pragma once
 
+#include "kdb/kdb_store.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -14,32 +16,12 @@
 
 namespace kdbio {
 
-// Minimal width of an unsigned value: 1 below 256, 2 up to 0xFFFF, 3 below
-// 0x1000000, else 4.
-inline int Width(uint32_t value) {
-    if (value < 0x100) return 1;
-    if (value <= 0xFFFF) return 2;
-    if (value < 0x1000000) return 3;
-    return 4;
-}
-
+// The store's integer coding: minimal width of a value (1-4), big-endian
+// decoding and encoding of 1 to 4 bytes.
+inline int Width(uint32_t value) { return kdb_sIntWidth(value); }
 inline bool ValidWidth(int width) { return width >= 1 && width <= 4; }
-
-// Big-endian value of width bytes at p (width 1-4).
-inline uint32_t Get(const uint8_t* p, int width) {
-    uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
-// Writes value big-endian in width bytes at p (the low bytes of the value).
-inline void Put(uint8_t* p, uint32_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        p[i] = static_cast<uint8_t>(value & 0xFF);
-        value >>= 8;
-    }
-}
+inline uint32_t Get(const uint8_t* p, int width) { return kdb_sDecodeInt(p, width); }
+inline void Put(uint8_t* p, uint32_t value, int width) { kdb_sEncodeInt(value, p, width); }
 
 class Writer {
 public:
