@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (build-fuzz) and runs each
 # for a short fixed time. Seeds come from the files the test suite writes
-# (build-test/fuzz-corpus); KW_FUZZ_SECONDS sets the time per target.
+# (build-test/fuzz-corpus); KW_FUZZ_SECONDS sets the time of the store target,
+# KW_FUZZ_RAW_SECONDS that of the per-file record decoder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -10,16 +11,24 @@ build=build-fuzz
 seeds=${KW_FUZZ_SEEDS:-$here/build-test/fuzz-corpus}
 
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kdb_store_fuzz
+cmake --build "$build" -j "$(nproc)" --target kdb_store_fuzz kdb_raw_fuzz
 
-corpus=$build/corpus/kdb_store
-mkdir -p "$corpus"
-if [ -d "$seeds/kdb_store" ]; then
-  cp -f "$seeds"/kdb_store/* "$corpus"/
-else
-  echo "fuzz.sh: no seed files in $seeds/kdb_store (run the tests first); starting from an empty corpus"
-fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$build/kdb_store_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$build/" -print_final_stats=1 "$corpus"
+
+# run NAME SECONDS: the target NAME_fuzz on the corpus seeded from NAME.
+run() {
+  local name=$1 time=$2
+  local corpus=$build/corpus/$name
+  mkdir -p "$corpus"
+  if [ -d "$seeds/$name" ]; then
+    cp -f "$seeds"/"$name"/* "$corpus"/
+  else
+    echo "fuzz.sh: no seed files in $seeds/$name (run the tests first); starting from an empty corpus"
+  fi
+  "$build/${name}_fuzz" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/" -print_final_stats=1 "$corpus"
+}
+
+run kdb_store "$seconds"
+run kdb_raw "${KW_FUZZ_RAW_SECONDS:-20}"
