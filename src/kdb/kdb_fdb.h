@@ -86,7 +86,9 @@ struct KdbFile {
     bool linked = false;                    // records handed to the merged entities
 };
 
-// What other modules do with file records. Every hook may be null.
+// What other modules do with file records. Every hook may be null. A module
+// sets its own hooks by changing a copy of kdb_fHooks() and installing it,
+// so that the hooks of other modules stay.
 struct KdbFdbHooks {
     // Merged entities of the current state.
     void (*entitiesFreeAll)() = nullptr;
