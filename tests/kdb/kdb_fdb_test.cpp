@@ -349,6 +349,27 @@ TEST_F(KdbFdbTest, OldVersionOpensWithoutFilesAndIsRestampedByAPass) {
     EXPECT_EQ(kdb_fDbCount(fdb_), 0) << "the old analysis blocks were dropped";
 }
 
+TEST_F(KdbFdbTest, VersionThreeChecksEachFilesDataVersion) {
+    db_ = path("v3.kdc");
+    ASSERT_EQ(kdb_sDbCreateV3(db_.c_str(), 19), 0);
+    ASSERT_EQ(OpenDb(), 0);
+    ASSERT_EQ(kdb_fUpdateBegin(fdb_), 0);
+    for (uint32_t version : {0x130049u, 0x130048u}) {
+        FileBuilder b(2, "src/v" + std::to_string(version) + ".c");
+        b.file.dataVersion = version;
+        b.file.system = version == 0x130048u;
+        FillSource(b, "f");
+        ASSERT_EQ(kdb_fFileStore(fdb_, b.file), 0);
+    }
+    ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+    CloseDb();
+
+    EXPECT_EQ(OpenDb(), Kdb_DBOldVersion) << "an older file makes the status";
+    EXPECT_EQ(kdb_fDbCount(fdb_), 2) << "and loading goes on";
+    EXPECT_TRUE(kdb_fFileIsSystem(kdb_fFileLookup(fdb_, "src/v1245256.c")));
+    EXPECT_EQ(kdb_fDbLastTime(fdb_), 1700000100) << "the newest file's analysis time";
+}
+
 // Writes one PARSE block with the given payload straight through the store.
 void WriteRawBlock(const std::string& db, const std::vector<uint8_t>& payload) {
     KdbStore* store = nullptr;
