@@ -1,0 +1,208 @@
+#include "kdb/kdb_depends.h"
+
+#include <ctime>
+
+#include "kdb/kdb_payload.h"
+#include "kdb/kdb_store.h"
+#include "kdb/reader.h"
+#include "kdb/writer.h"
+#include "util/dbc.h"
+
+namespace Kdb {
+
+namespace {
+
+constexpr int kVersion = 1;
+
+bool isKindChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+         c == '_' || c == ':';
+}
+
+// The name and the XML text of a DEPENDS payload; false when the name does
+// not fit. The XML is empty when its field is damaged.
+bool decode(const std::string& payload, std::string* name, std::string* xml) {
+  kdbpayload::Cursor in(payload);
+  in.Byte();  // version: not examined
+  in.Int();   // time
+  std::string n = in.Text();
+  if (!in.Ok()) return false;
+  if (name) *name = std::move(n);
+  if (xml) {
+    *xml = in.Packed();
+    if (!in.Ok()) xml->clear();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Depends::IsValidKind(const std::string& kind) {
+  if (kind.empty()) return false;
+  for (char c : kind)
+    if (!isKindChar(c)) return false;
+  return true;
+}
+
+void Depends::Add(const std::string& kind, const Values& values, bool replace) {
+  DBC_REQUIRE(IsValidKind(kind), "kind is not valid");
+  if (!IsValidKind(kind)) return;
+  auto it = kinds.find(kind);
+  if (it == kinds.end() || replace)
+    kinds[kind] = values;
+  else
+    it->second.insert(it->second.end(), values.begin(), values.end());
+}
+
+bool Depends::Lookup(const std::string& kind, Values& values) const {
+  values.clear();
+  auto it = kinds.find(kind);
+  if (it == kinds.end()) return false;
+  values = it->second;
+  return true;
+}
+
+void Depends::Kinds(std::set<std::string>& names) const {
+  names.clear();
+  for (const auto& [kind, values] : kinds) names.insert(kind);
+}
+
+std::string Depends::Xml() const {
+  XmlWriter w(false);
+  w.BeginElement("depends");
+  for (const auto& [kind, values] : kinds) {
+    w.BeginElement("kind");
+    w.Attribute("name", kind);
+    for (const auto& value : values) {
+      w.BeginElement("data");
+      w.Attribute("value", value);
+      w.EndElement();
+    }
+    w.EndElement();
+  }
+  w.EndElement();
+  std::string text;
+  w.Text(text);
+  return text;
+}
+
+// Every loop below runs while the reader is at an element or attribute and
+// each step moves it forward, so a damaged text ends the walk in Error or
+// EndOfDocument.
+void Depends::ParseXml(const std::string& xml) {
+  kinds.clear();
+  XmlReader r(xml, true);
+  if (r.State() != XmlReader::Element) return;
+  std::string name, attr, value;
+  r.EnterElement(name, true);
+  if (name != "depends") {
+    r.SkipElement();
+    return;
+  }
+  while (r.State() == XmlReader::Attribute) r.ReadAttribute(attr, value);
+  while (r.State() == XmlReader::Element) {
+    r.EnterElement(name, true);
+    if (name == "kind") {
+      std::string kind;
+      Values values;
+      while (r.State() == XmlReader::Attribute) {
+        // An attribute cut off by damage is not used.
+        if (r.ReadAttribute(attr, value) != XmlReader::Error && attr == "name") kind = value;
+      }
+      while (r.State() == XmlReader::Element) {
+        r.EnterElement(name, true);
+        if (name == "data") {
+          while (r.State() == XmlReader::Attribute) {
+            if (r.ReadAttribute(attr, value) != XmlReader::Error && attr == "value") values.push_back(value);
+          }
+        }
+        r.SkipElement();
+      }
+      if (IsValidKind(kind)) Add(kind, values, false);
+    }
+    r.SkipElement();
+  }
+  r.SkipElement();
+}
+
+void Depends::BlockName(KdbBlock* block, std::string& name) {
+  DBC_REQUIRE(block != 0, "block is null");
+  DBC_REQUIRE(kdb_sBlockKind(block) == Kdbs_Depends, "block is not Depends");
+  name.clear();
+  if (!block || kdb_sBlockKind(block) != Kdbs_Depends) return;
+  // Only the head of the payload: the name ends 9 + N bytes in.
+  int size = kdb_sBlockSize(block);
+  if (size < 9) return;
+  const unsigned char* head = kdb_sBlockRead(block, 5, 4);
+  if (!head) return;
+  uint32_t n = kdb_sDecodeInt(head, 4);
+  if (n == 0 || n > static_cast<uint32_t>(size - 9)) return;
+  const unsigned char* bytes = kdb_sBlockRead(block, 9, static_cast<int>(n));
+  if (bytes) name.assign(reinterpret_cast<const char*>(bytes), n);
+}
+
+void DependsIndex::Load(KdbStore* store) {
+  blocks.clear();
+  std::vector<KdbBlock*> found;
+  kdb_sBlockCollectGlobal(store, found, Kdbs_Depends);
+  std::string name;
+  for (KdbBlock* block : found) {
+    Depends::BlockName(block, name);
+    if (!name.empty()) blocks[name] = block;
+  }
+}
+
+int DependsIndex::Read(const std::string& filename, Depends& depends) const {
+  depends.Clear();
+  KdbBlock* block = Lookup(filename);
+  if (!block) return 1;
+  std::string payload, xml;
+  if (kdbpayload::Read(block, payload)) decode(payload, nullptr, &xml);
+  depends.ParseXml(xml);
+  return 0;
+}
+
+int DependsIndex::Write(KdbStore* store, const std::string& filename, const Depends& depends) {
+  std::string payload;
+  kdbpayload::PutByte(payload, kVersion);
+  kdbpayload::PutInt(payload, static_cast<uint32_t>(time(nullptr)));
+  kdbpayload::PutText(payload, filename);
+  kdbPackedTextWrite(payload, depends.Xml());
+
+  int status = kdb_sDbWriteBegin(store);
+  if (status != Kdb_Okay) return status;
+  KdbBlock* block =
+      kdb_sBlockCreateExtra(store, payload.data(), static_cast<int>(payload.size()), Kdbs_Depends, -1);
+  if (!block) {
+    status = kdb_sDbLastStatus(store);
+    kdb_sDbWriteEnd(store);
+    return status != Kdb_Okay ? status : Kdb_DBUnableWrite;
+  }
+  // The new block is in place before the old one goes.
+  KdbBlock*& slot = blocks[filename];
+  if (slot) kdb_sBlockFree(slot);
+  slot = block;
+  return kdb_sDbWriteEnd(store);
+}
+
+int DependsIndex::Delete(KdbStore* store, const std::string& filename) {
+  auto it = blocks.find(filename);
+  if (it == blocks.end()) return 1;
+  int status = kdb_sDbWriteBegin(store);
+  if (status != Kdb_Okay) return status;
+  kdb_sBlockFree(it->second);
+  blocks.erase(it);
+  kdb_sDbWriteEnd(store);
+  return 0;
+}
+
+void DependsIndex::Names(std::set<std::string>& names) const {
+  for (const auto& [name, block] : blocks) names.insert(name);
+}
+
+KdbBlock* DependsIndex::Lookup(const std::string& filename) const {
+  auto it = blocks.find(filename);
+  return it == blocks.end() ? nullptr : it->second;
+}
+
+}  // namespace Kdb
