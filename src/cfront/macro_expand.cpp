@@ -60,7 +60,7 @@ using Pos = Stream::iterator;
 // Limits of one top-level call. Expansion is exponential in the worst case
 // (each macro doubling the one below it) and nested argument lists recurse;
 // past either limit no further macro is expanded and the text so far stands.
-constexpr long kMaxWork = 1L << 20;  // tokens made or scanned, plus characters
+constexpr long kMaxWork = 1L << 18;  // tokens made or scanned, plus characters
 constexpr int kMaxDepth = 200;       // nested argument pre-expansions
 
 struct ExpandContext {
