@@ -143,6 +143,11 @@ TEST_F(MacroExpansion, SourceTextInvocationsReadOnAcrossLines) {
   define("E");
   EXPECT_EQ(at("E;", &consumed), "");
   EXPECT_EQ(consumed, "E");
+  // When a macro at the very end expands to nothing the scan starts over, so
+  // a function-like name before it may now take its arguments from the text.
+  define("X g E");
+  EXPECT_EQ(at("X(5) rest", &consumed), "<5>");
+  EXPECT_EQ(consumed, "X(5)");
 }
 
 TEST_F(MacroExpansion, ConditionLinesResolveTests) {
