@@ -1,0 +1,70 @@
+// Token stream (module `scan`): the parser's only view of the source.
+//
+// Tokens are pulled from the lexer on demand into a chain of records, so
+// the parser can look ahead two tokens, set back-tracking marks and rewind
+// to them, and capture a stretch of tokens to insert it again later (member
+// function bodies parsed after their class). A token the parser examines
+// through Token more than 100 times without consuming it is rejected and
+// skipped, so every parsing loop ends.
+//
+// Debug flags: scan:balance, free, reject, token, trace.
+#pragma once
+
+struct CDeclFile;
+
+struct ScanToken {
+  unsigned long serial;  // stamped by the lexer; 0 while unread
+  int kind;              // token kind; 0 unread or end of input
+  int line;
+  int column;
+  CDeclFile* file;
+  char* text;        // owned copy for the literal kinds, else null
+  const char* name;  // token-name table entry of the kind
+  ScanToken* next;
+  int examined;  // Token calls on this record
+};
+
+// A captured stretch: a separately linked chain of copies.
+struct ScanStream {
+  ScanToken* first;
+  ScanToken* last;
+};
+
+// Examinations after which Token rejects the current token.
+constexpr int SCAN_EXAMINE_LIMIT = 100;
+
+// Reading the current token.
+int Token();
+int Token2();
+int Token3();
+const char* Literal();
+int Line();
+int Column();
+CDeclFile* File();
+void FileLineColumn(CDeclFile** file, int* line, int* column);
+unsigned long Serial();
+const char* TokenText(int kind);
+const char* CurrentText();
+// The printable name of a kind; "" for kinds without one or out of range.
+const char* TokenName(int kind);
+
+// Moving.
+int Next();
+void Skip();
+int Next2();
+void ClearExamined();
+
+// Back-tracking.
+void Push();
+void Pop();
+void PopIgnore();
+ScanStream* Capture();
+void sStreamInsert(ScanStream* stream);
+// Frees a captured stream that is not inserted.
+void sStreamFree(ScanStream* stream);
+
+// Life cycle.
+void scanInitOnce();
+void scanInit();
+void scanReset();
+void scanFinish();
