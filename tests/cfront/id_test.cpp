@@ -129,7 +129,7 @@ TEST(IdStream, AppendTokenAndPosition) {
   int fileRecord = 0;
   auto* file = reinterpret_cast<CDeclFile*>(&fileRecord);
   lexInit();
-  lexSetCplusplus(2);
+  lexSetCplusplus(1);
   scanInit();
   fakepp::feed("N::operator+ (", file);
   Id* id = nullptr;

@@ -17,7 +17,7 @@ class Scan : public ::testing::Test {
  protected:
   void SetUp() override {
     lexInit();
-    lexSetCplusplus(2);
+    lexSetCplusplus(1);
     scanInit();
   }
   void TearDown() override {
