@@ -62,6 +62,32 @@ bool blankBetween(const IdPart* a, const IdPart* b) {
   return true;
 }
 
+// Puts a new part between the last and the first part; it becomes the last
+// part (appending) or the first part (prepending).
+void insertPart(const char* text, int kind, int line, int column, CDeclFile* file, Id** holder, bool last) {
+  if (!holder) return;
+  IdPart* part = newPart(text, kind, line, column, file);
+  if (*holder) {
+    part->next = (*holder)->next;
+    (*holder)->next = part;
+  } else {
+    part->next = part;
+    *holder = part;
+  }
+  if (last) *holder = part;
+}
+
+// The first part, from the first, that has a line (or a file).
+const IdPart* firstPlaced(const Id* id, bool byFile) {
+  if (!id) return nullptr;
+  const IdPart* p = id->next;
+  do {
+    if (byFile ? p->file != nullptr : p->line != 0) return p;
+    p = p->next;
+  } while (p != id->next);
+  return nullptr;
+}
+
 }  // namespace
 
 void idInitOnce() {
@@ -74,15 +100,7 @@ void idInitOnce() {
 }
 
 void id_Alloc(const char* text, int kind, int line, int column, CDeclFile* file, Id** holder) {
-  if (!holder) return;
-  IdPart* part = newPart(text, kind, line, column, file);
-  if (*holder) {
-    part->next = (*holder)->next;
-    (*holder)->next = part;
-  } else {
-    part->next = part;
-  }
-  *holder = part;
+  insertPart(text, kind, line, column, file, holder, true);
 }
 
 void idAppendToken(Id** holder) {
@@ -112,15 +130,7 @@ void idAppendText(const char* text, Id** holder) { id_Alloc(text, CTOK_IDENTIFIE
 void idAppendKind(int kind, Id** holder) { id_Alloc(nullptr, kind, 0, 0, nullptr, holder); }
 
 void idPrepend(const char* text, int kind, int line, int column, CDeclFile* file, Id** holder) {
-  if (!holder) return;
-  IdPart* part = newPart(text, kind, line, column, file);
-  if (*holder) {
-    part->next = (*holder)->next;
-    (*holder)->next = part;
-  } else {
-    part->next = part;
-    *holder = part;
-  }
+  insertPart(text, kind, line, column, file, holder, false);
 }
 
 void idPrependText(const char* text, Id** holder) { idPrepend(text, CTOK_IDENTIFIER, 0, 0, nullptr, holder); }
@@ -128,33 +138,18 @@ void idPrependText(const char* text, Id** holder) { idPrepend(text, CTOK_IDENTIF
 void idPrependKind(int kind, Id** holder) { idPrepend(nullptr, kind, 0, 0, nullptr, holder); }
 
 int idLine(const Id* id) {
-  if (!id) return 0;
-  const IdPart* p = id->next;
-  do {
-    if (p->line) return p->line;
-    p = p->next;
-  } while (p != id->next);
-  return 0;
+  const IdPart* p = firstPlaced(id, false);
+  return p ? p->line : 0;
 }
 
 int idColumn(const Id* id) {
-  if (!id) return 0;
-  const IdPart* p = id->next;
-  do {
-    if (p->line) return p->column;
-    p = p->next;
-  } while (p != id->next);
-  return 0;
+  const IdPart* p = firstPlaced(id, false);
+  return p ? p->column : 0;
 }
 
 CDeclFile* idFile(const Id* id) {
-  if (!id) return nullptr;
-  const IdPart* p = id->next;
-  do {
-    if (p->file) return p->file;
-    p = p->next;
-  } while (p != id->next);
-  return nullptr;
+  const IdPart* p = firstPlaced(id, true);
+  return p ? p->file : nullptr;
 }
 
 Id* idCopy(const Id* id) {
