@@ -1,0 +1,57 @@
+// Source text loading for the C/C++ analyzer (module `file`).
+//
+// Every text the analyzer reads comes through the current FileSource. Source
+// text is prepared for the preprocessor without moving any character to
+// another line or column: carriage returns before line feeds are dropped,
+// trigraphs become their character followed by two blanks, and text matched
+// by the selected compiler's ignore patterns (POSIX extended, newline
+// sensitive) is blanked, newlines kept.
+//
+// envExpand replaces environment references $(NAME), ${NAME}, $NAME and
+// %NAME% in paths.
+#pragma once
+
+// Where texts come from.
+class FileSource {
+ public:
+  virtual ~FileSource() = default;
+  // The text of an absolute name as a new tagged text (memFree) in *text;
+  // with convert set each CR LF becomes LF. 0 on success, 1 on failure.
+  virtual int ReadText(const char* name, int convert, char** text) = 0;
+  virtual bool Exists(const char* name) = 0;
+};
+
+// The default source: absolute names only, read from disk.
+class ReadfileSource : public FileSource {
+ public:
+  int ReadText(const char* name, int convert, char** text) override;
+  bool Exists(const char* name) override;
+};
+
+// The current file source (a ReadfileSource unless another was set); the
+// setter's argument stays the caller's, nullptr restores the default.
+FileSource* fileSource();
+void fileSourceSet(FileSource* source);
+
+// The prepared text of a file (the caller frees it) or nullptr; *lines (when
+// given) gets the number of newlines of the text as read, 0 on failure.
+char* fileLoadText(const char* path, int* lines);
+// Whether the file exists; a relative name is taken against the current
+// directory.
+bool fileExists(const char* name);
+// 1 when the file's raw text contains "::", "class " or "inline ".
+int fileLooksLikeCpp(const char* name);
+// The number of '\n' characters; 0 for nullptr.
+int fileCountLines(const char* text);
+
+// The ignore patterns of the running analysis.
+void fileRegexIgnoreAdd(const char* pattern);
+void fileRegexIgnoresReset();
+
+// The two in-place steps of fileLoadText, in its order.
+void file_ReplaceTrigraphs(char* text);
+void file_DoRegexIgnores(char* text);
+
+// Takes the tagged text and returns it (or a new tagged text) with its
+// environment references replaced; nullptr for nullptr.
+char* envExpand(char* text);

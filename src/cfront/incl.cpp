@@ -1,0 +1,256 @@
+#include "cfront/incl.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "cfront/file.h"
+#include "cfront/kenc_host.h"
+#include "cfront/kenc_project.h"
+#include "util/debug.h"
+#include "util/dir.h"
+#include "util/fil.h"
+#include "util/ls.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+namespace {
+
+struct InclState {
+  Ls* filePaths = nullptr;     // the current source's directories, or none
+  Ls* projectFiles = nullptr;  // full paths of the project's files
+  Ls* projectPaths = nullptr;
+  Ls* systemPaths = nullptr;
+  int lazy = 1;
+  int noCase = 0;
+  int systemAsUser = 1;
+  int trace = 0;
+  int traceNoCase = 0;
+  bool debugRegistered = false;
+  // List files being read right now: a list that names itself, directly or
+  // through others, is not read again.
+  std::set<std::string> openLists;
+};
+
+InclState g_incl;
+
+// Takes a tagged text of the path helpers.
+std::string take(char* text, const char* tag) {
+  std::string s = text ? text : "";
+  memFree(text, tag);
+  return s;
+}
+
+Ls* newList() { return lsCBNew(lsCBFree); }
+
+void append(Ls* list, const std::string& text, const char* tag) {
+  lsInsert(list, LS_LAST, memString(text.c_str(), tag));
+}
+
+void incl_addPath(const char* text, Ls* list);
+
+void inc_addPath_dir(const std::string& entry, Ls* list) {
+  std::string dir = kencProject()->FileNameAbs(entry);
+  append(list, dir, "inc_addPath_dir");
+  if (g_incl.trace) {
+    const char* which = list == g_incl.filePaths      ? "File"
+                        : list == g_incl.projectPaths ? "Project"
+                                                      : "System";
+    std::printf("Incl: Add %s Path '%s'\n", which, dir.c_str());
+  }
+}
+
+void incl_addPath_file(const std::string& entry, Ls* list) {
+  if (entry.size() < 2 || entry[0] != '@') return;
+  std::string name = kencProject()->FileNameAbs(entry.substr(1));
+  if (g_incl.openLists.count(name)) return;
+  char* text = fileLoadText(name.c_str(), nullptr);
+  if (!text) {
+    kencMsgBadIncludePath(name.c_str());
+    return;
+  }
+  g_incl.openLists.insert(name);
+  for (const char* p = text; *p;) {
+    p += std::strspn(p, " \t\n");
+    const char* nl = std::strchr(p, '\n');
+    const char* end = nl ? nl : p + std::strlen(p);
+    std::string line(p, end);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!line.empty() && line[0] != '#') incl_addPath(line.c_str(), list);
+    p = end;
+  }
+  g_incl.openLists.erase(name);
+  memFree(text, "incl_addPath_file");
+}
+
+void incl_addPath(const char* text, Ls* list) {
+  if (!text || !list) return;
+  char* expanded = envExpand(memString(text, "incl_addPath"));
+  const char* p = expanded;
+  for (;;) {
+    p += std::strspn(p, " \t");
+    if (!*p) break;
+    const char* semi = std::strchr(p, ';');
+    std::string entry = semi ? std::string(p, semi) : std::string(p);
+    if (!entry.empty()) {
+      if (entry[0] == '@') incl_addPath_file(entry, list);
+      else inc_addPath_dir(entry, list);
+    }
+    if (!semi) break;
+    p = semi + 1;
+  }
+  memFree(expanded, "incl_addPath");
+}
+
+// The candidate when it is a file; with the no-case flag, its spelling among
+// its directory's entries ignoring case; else empty.
+std::string incl_locateFilename_Exists(const std::string& candidate) {
+  if (filIsFile(candidate.c_str())) return candidate;
+  if (!g_incl.noCase) return {};
+  const char* found = dirLookupNoCase(candidate.c_str());
+  std::string result = found && filIsFile(found) ? found : "";
+  if (g_incl.traceNoCase)
+    std::printf("NoCaseInclude: '%s' -> '%s'\n", candidate.c_str(),
+                result.empty() ? "FAIL" : result.c_str());
+  return result;
+}
+
+std::string searchList(Ls* list, const std::string& name) {
+  int n = lsSize(list);
+  for (int i = 1; i <= n; ++i) {
+    const char* dir = static_cast<const char*>(lsGet(list, i));
+    std::string found =
+        incl_locateFilename_Exists(take(filNameDir(dir, name.c_str(), nullptr), "searchList"));
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+// A project file whose path ends in the name after a separator, or that
+// equals it, ignoring case.
+std::string lazyLookup(const std::string& name) {
+  int n = lsSize(g_incl.projectFiles);
+  for (int i = 1; i <= n; ++i) {
+    const char* file = static_cast<const char*>(lsGet(g_incl.projectFiles, i));
+    size_t len = std::strlen(file);
+    bool equal;
+    if (len > name.size() && (file[len - name.size() - 1] == '/' || file[len - name.size() - 1] == '\\'))
+      equal = strICmp(file + len - name.size(), name.c_str()) == 0;
+    else
+      equal = strICmp(file, name.c_str()) == 0;
+    if (equal) {
+      kencMsgIncludeInProject(file);
+      return file;
+    }
+  }
+  return {};
+}
+
+std::string incl_locateFilename(const char* includer, const std::string& rawName, int system) {
+  if (g_incl.systemAsUser) system = 0;
+  std::string name = take(filNameStd(rawName.c_str(), 1, nullptr), "incl_locateFilename");
+  if (name.empty()) return {};
+  std::string found;
+  if (filIsAbs(name.c_str())) {
+    found = name;
+  } else {
+    if (!system && includer) {
+      std::string dir = take(filNamePath(includer, nullptr), "incl_locateFilename");
+      found = incl_locateFilename_Exists(take(filNameDir(dir.c_str(), name.c_str(), nullptr),
+                                              "incl_locateFilename"));
+    }
+    if (found.empty()) found = searchList(g_incl.filePaths, name);
+    if (found.empty()) found = searchList(g_incl.projectPaths, name);
+    if (found.empty()) found = searchList(g_incl.systemPaths, name);
+    if (found.empty() && g_incl.lazy && !system) found = lazyLookup(name);
+  }
+  if (found.empty()) return {};
+  return take(filNameStd(found.c_str(), 1, nullptr), "incl_locateFilename");
+}
+
+// incl_locateFilename, keeping only a result that exists.
+std::string locateExisting(const char* includer, const std::string& name, int system) {
+  std::string found = incl_locateFilename(includer, name, system);
+  if (!found.empty() && !fileExists(found.c_str())) found.clear();
+  return found;
+}
+
+}  // namespace
+
+void inclInitOnce() {
+  if (g_incl.debugRegistered) return;
+  g_incl.debugRegistered = true;
+  debugFlagLookup("incl", "trace", DEBUG_TYPE_BOOL, &g_incl.trace);
+  debugFlagLookup("incl", "nocase", DEBUG_TYPE_BOOL, &g_incl.traceNoCase);
+}
+
+void inclReset() {
+  inclInitOnce();
+  inclFinish();
+  g_incl.projectFiles = newList();
+  g_incl.projectPaths = newList();
+  g_incl.systemPaths = newList();
+}
+
+void inclFinish() {
+  for (Ls** list : {&g_incl.filePaths, &g_incl.projectFiles, &g_incl.projectPaths,
+                    &g_incl.systemPaths}) {
+    lsDestroy(*list);
+    *list = nullptr;
+  }
+}
+
+void inclFilePathsNew() {
+  lsDestroy(g_incl.filePaths);
+  g_incl.filePaths = newList();
+}
+
+void inclFilePathsFree() {
+  lsDestroy(g_incl.filePaths);
+  g_incl.filePaths = nullptr;
+}
+
+void inclAddFilePath(const char* text) { incl_addPath(text, g_incl.filePaths); }
+
+void inclAddProjectPath(const char* text) { incl_addPath(text, g_incl.projectPaths); }
+
+void inclAddSystemPath(const char* text) { incl_addPath(text, g_incl.systemPaths); }
+
+void inclProjectAddFile(const char* path) {
+  if (path && g_incl.projectFiles) append(g_incl.projectFiles, path, "inclProjectAddFile");
+}
+
+void inclSetLazy(int flag) { g_incl.lazy = flag; }
+
+void inclSetNoCase(int flag) { g_incl.noCase = flag; }
+
+void inclSetSystemAsUser(int flag) { g_incl.systemAsUser = flag; }
+
+void inclLookup(const char* includer, const char* name, int system, char** out, int report,
+                int line) {
+  *out = nullptr;
+  if (!name) return;
+  std::string found;
+  for (;;) {
+    found = locateExisting(includer, name, system);
+    if (found.empty() && system && !filNameExt(name))
+      found = locateExisting(includer, std::string(name) + ".h", system);
+    if (!found.empty() || !report) break;
+    // The host may add project paths from inside the callback; a longer list
+    // is looked through again.
+    int paths = lsSize(g_incl.projectPaths);
+    kencMsgMissingInclude(includer, line, name);
+    if (lsSize(g_incl.projectPaths) <= paths) break;
+  }
+  if (!found.empty()) {
+    char* real = filMakeRealCase(found.c_str(), nullptr);
+    if (real) found = take(real, "inclLookup");
+  }
+  if (g_incl.trace) {
+    if (system) std::printf("Incl: <%s>", name);
+    else std::printf("Incl: \"%s\"", name);
+    std::printf(" -> '%s'\n", found.empty() ? "[NOT FOUND]" : found.c_str());
+  }
+  if (!found.empty()) *out = memString(found.c_str(), "inclLookup");
+}
