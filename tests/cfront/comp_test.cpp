@@ -1,0 +1,149 @@
+#include "cfront/comp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cfront/file.h"
+#include "cfront/recording_modules.h"
+#include "util/fil_tempdir.h"
+#include "util/ls.h"
+#include "util/mem.h"
+#include "util/vlthome.h"
+
+namespace {
+
+// A home directory with its own compiler definitions.
+class CompTest : public ::testing::Test {
+ protected:
+  TempDir home;
+  RecordingModules modules;
+
+  void SetUp() override {
+    std::filesystem::create_directories(home / "conf/kenwise/compilers");
+    vlthomeSet(home.path.c_str());
+  }
+  void TearDown() override {
+    vlthomeReset();
+    fileRegexIgnoresReset();
+  }
+  void def(const std::string& name, const std::string& text) {
+    home.write("conf/kenwise/compilers/" + name, text);
+  }
+  std::vector<std::string> listed() {
+    char** names = nullptr;
+    int count = -1;
+    compList(&names, &count);
+    return std::vector<std::string>(names, names + count);
+  }
+};
+
+TEST_F(CompTest, ListIsSortedUniqueAndSkipsOtherFiles) {
+  def("b.cfg", "Compiler: Beta \n");
+  def("a.CFG", "Compiler:\tAlpha\n");
+  def("a2.cfg", "Compiler:Beta\n");  // the same name again
+  def(".cfg", "Compiler:Dot\n");      // exactly four characters
+  def("noname.cfg", "Macro:X\n");
+  def("readme.txt", "Compiler:Text\n");
+  def("cfg", "Compiler:Short\n");
+  std::filesystem::create_directories(home / "conf/kenwise/compilers/dir.cfg");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Alpha", "Beta", "Dot"}));
+  Ls* files = comp_dirList();
+  EXPECT_EQ(lsSize(files), 5);
+  lsDestroy(files);
+}
+
+TEST_F(CompTest, MissingDirectoryListsNothing) {
+  std::filesystem::remove_all(home / "conf/kenwise/compilers");
+  EXPECT_TRUE(listed().empty());
+  compSelect("Alpha");
+  EXPECT_TRUE(modules.calls.empty());
+}
+
+TEST_F(CompTest, SelectAppliesListsInOrder) {
+  def("c.cfg",
+      "Compiler:Cc\n"
+      "Type:__int64\n"
+      "Extension: _CASM \n"
+      "RegexIgnore: __near\n"
+      "Interrupt:0\n"
+      "Interrupt:abc\n"
+      "Interrupt:11\n"
+      "Ignore:__far\n"
+      "Macro: X=1\n"
+      "Asm: asm() \n"
+      "Include:/opt/cc/include\n"
+      "Macro:Y\n");
+  def("other.cfg", "Compiler:cc\nMacro:WRONG\n");
+  compSelect("Cc");
+  EXPECT_EQ(modules.calls, (std::vector<std::string>{
+                               "asm asm()",
+                               "define  X=1 11",  // the blank after the colon stays
+                               "define Y 11",
+                               "ignore __far",
+                               "interrupt 11",
+                               "interrupt-style 11",
+                               "type __int64",
+                               "ext-asm _CASM",
+                               "ext-lex _CASM",
+                               "ext-pars _CASM",
+                               "ext-pp _CASM",
+                           }));
+  // The ignore pattern keeps its leading blank.
+  std::string src = home.write("t.c", "a __near b\n");
+  char* text = fileLoadText(src.c_str(), nullptr);
+  EXPECT_EQ(std::string(text), "a" + std::string(8, ' ') + "b\n");
+  memFree(text, "test");
+}
+
+TEST_F(CompTest, SelectComparesNamesExactly) {
+  def("c.cfg", "Compiler:GNU\nMacro:G\n");
+  def("n.cfg", "Macro:UNNAMED\n");
+  compSelect("gnu");
+  compSelect(nullptr);
+  compSelect("");
+  EXPECT_TRUE(modules.calls.empty());
+  compSelect("GNU");
+  EXPECT_EQ(modules.calls, std::vector<std::string>{"define G 11"});
+}
+
+TEST_F(CompTest, LoadReadsEveryKey) {
+  def("k.cfg", "Compiler:  Two\nCompiler:Lines \n# comment\n!other\nRegexIgnore:^x\n");
+  CompDefn* d = nullptr;
+  comp_defnLoad((home / "conf/kenwise/compilers/k.cfg").c_str(), &d);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->name, "Two\nLines");
+  EXPECT_EQ(d->regexIgnores, std::vector<std::string>{"^x"});
+  EXPECT_TRUE(d->macros.empty());
+  comp_defnFree(d);
+  comp_defnLoad((home / "conf/kenwise/compilers/none.cfg").c_str(), &d);
+  EXPECT_EQ(d, nullptr);
+}
+
+// The definition shipped in the installation tree.
+TEST(CompShipped, GnuCLinuxDefinition) {
+  vlthomeSet(KW_SOURCE_DIR "/home");
+  {
+    RecordingModules modules;
+    char** names = nullptr;
+    int count = 0;
+    compList(&names, &count);
+    std::vector<std::string> all(names, names + count);
+    EXPECT_NE(std::find(all.begin(), all.end(), "GNU C Linux"), all.end());
+    compSelect("GNU C Linux");
+    for (const char* expected :
+         {"ignore __attribute__(", "ignore __extension__", "ignore __inline__", "ignore __restrict",
+          "type __builtin_va_list", "define __GNUC__=12 11", "define __linux__=1 11",
+          "define __x86_64__=1 11", "define __STDC__=1 11"}) {
+      EXPECT_NE(std::find(modules.calls.begin(), modules.calls.end(), expected),
+                modules.calls.end())
+          << expected;
+    }
+  }
+  vlthomeReset();
+}
+
+}  // namespace
