@@ -1,12 +1,79 @@
 #include "cfront/kenc_modules.h"
 
+#include "cfront/id.h"
+#include "cfront/inlineasm.h"
+#include "cfront/kenc_host.h"
+#include "cfront/lex.h"
+#include "cfront/macro.h"
+#include "cfront/met.h"
+#include "cfront/scan.h"
+
 namespace {
 
-KencModules g_none;
+void macroListFileUnreadable(const char* name) { kencMsgMacroFileUnreadable(name); }
+
+// The modules of the analyzer that exist so far: inline assembler blocks,
+// identifier lists, the lexer, the macro table, the metrics and the token
+// stream. The others keep the base class's empty operations.
+class AnalyzerModules : public KencModules {
+ public:
+  void InitOnce(KencModule m) override {
+    switch (m) {
+      case KencModule::Asm: asmInitOnce(); break;
+      case KencModule::Id: idInitOnce(); break;
+      case KencModule::Lex: lexInitOnce(); break;
+      case KencModule::Scan: scanInitOnce(); break;
+      case KencModule::Macro:
+        macro_debugInit();
+        macroSetListFileErrorHandler(macroListFileUnreadable);
+        break;
+      case KencModule::Met: metInitOnce(); break;
+      default: break;
+    }
+  }
+  void Reset(KencModule m) override {
+    switch (m) {
+      case KencModule::Asm: asmReset(); break;
+      case KencModule::Lex: lexInit(); break;
+      case KencModule::Scan: scanInit(); break;
+      case KencModule::Macro: macroInit(); break;
+      case KencModule::Met: metReset(); break;
+      default: break;
+    }
+  }
+  void Finish(KencModule m) override {
+    switch (m) {
+      case KencModule::Lex: lexFinish(); break;
+      case KencModule::Scan: scanFinish(); break;
+      case KencModule::Macro: macroFinish(); break;
+      case KencModule::Met: metReset(); break;
+      default: break;
+    }
+  }
+  void Setting(KencSetting s, int value) override {
+    switch (s) {
+      case KencSetting::MacroCacheInclude: macroSetCacheInclude(value); break;
+      case KencSetting::MetOldCountLineCode: metSetOldCountLineCode(value); break;
+      default: break;
+    }
+  }
+  void MacroDefine(const std::string& text, int nameValue, int project) override {
+    macroDefine(text.c_str(), nameValue, project);
+  }
+  void MacroUndefine(const std::string& name) override { macroUndefine(name.c_str()); }
+  void AsmOption(const std::string& v) override { asmOption(v.c_str()); }
+  void LexCompilerIgnore(const std::string& v) override { lexCompilerIgnore(v.c_str()); }
+  void LexCompilerInterrupt(int code) override { lexCompilerInterrupt(code); }
+  void LexCompilerType(const std::string& v) override { lexCompilerType(v.c_str()); }
+  void AsmEndasmExtension(const std::string& v) override { asmEndasmExtension(v.c_str()); }
+  void LexCompilerExtension(const std::string& v) override { lexCompilerExtension(v.c_str()); }
+};
+
+AnalyzerModules g_analyzer;
 KencModules* g_modules = nullptr;
 
 }  // namespace
 
-KencModules* kencModules() { return g_modules ? g_modules : &g_none; }
+KencModules* kencModules() { return g_modules ? g_modules : &g_analyzer; }
 
 void kencModulesSet(KencModules* modules) { g_modules = modules; }

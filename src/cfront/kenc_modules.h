@@ -6,8 +6,8 @@
 // The driver reaches them through one KencModules object, so that it decides
 // the order of every step (which module is reset, configured and finished
 // when) while each module keeps its own operations. The base class does
-// nothing (a loop without files returns 0); the adapter over the real modules
-// overrides it, and tests install a recording one.
+// nothing (a loop without files returns 0); the built-in instance passes the
+// calls on to the modules that exist, and tests install a recording one.
 #pragma once
 
 #include <string>
@@ -111,7 +111,7 @@ class KencModules {
   virtual void MetricsCsvCancel() {}  // metrics export
 };
 
-// The installed modules, or the built-in ones that do nothing.
+// The installed modules, or the built-in ones over the analyzer's modules.
 // kencModulesSet(nullptr) goes back to the built-in ones; the caller keeps
 // ownership of what it installs.
 KencModules* kencModules();

@@ -12,6 +12,7 @@
 #include "cfront/fake_project.h"
 #include "cfront/host_recorder.h"
 #include "cfront/incl.h"
+#include "cfront/macro.h"
 #include "cfront/recording_modules.h"
 #include "util/fil_tempdir.h"
 #include "util/mem.h"
@@ -373,6 +374,59 @@ TEST(KencIsHeader, DefaultList) {
   EXPECT_EQ(kencIsHeader("/p/h"), 0);
   EXPECT_EQ(kencIsHeader(""), 0);
   EXPECT_EQ(kencIsHeader(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With the built-in modules the settings reach the real macro table: later
+// definitions win, and an undefinition removes the compiler's and the Visual
+// C++ macros but not the project's own defined after it.
+TEST(KencParseModules, MacroSettingsReachTheMacroTable) {
+  TempDir home;
+  std::filesystem::create_directories(home / "conf/kenwise/compilers");
+  home.write("conf/kenwise/compilers/cc.cfg", "Compiler:Cc\nMacro: M=1\nMacro:C=1\n");
+  vlthomeSet(home.path.c_str());
+  FakeProject project;
+  project.compiler = "Cc";
+  project.msvcDefines = {"V=1", "W=1"};
+  project.undefines = {"C", "V", "P"};
+  project.defines = {"M=2", "P=3"};
+  kencParse_stage1(nullptr);
+  macroFileBegin("t.c", 0);
+  auto body = [](const char* name) -> std::string {
+    MacroDefine* d = macro_lookup(name);
+    return d ? (d->body ? d->body : "") : "(undefined)";
+  };
+  EXPECT_EQ(body("M"), "2");
+  EXPECT_EQ(body("C"), "(undefined)");
+  EXPECT_EQ(body("V"), "(undefined)");
+  EXPECT_EQ(body("W"), "1");
+  EXPECT_EQ(body("P"), "3");
+  macroFileEnd();
+  kencParseFinish();
+  vlthomeReset();
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped GNU C definition goes through every receiver of the real
+// modules and is released again at the end of the analysis.
+TEST(KencParseModules, ShippedGnuDefinitionSelectsCleanly) {
+  vlthomeSet(KW_SOURCE_DIR "/home");
+  FakeProject project;
+  project.compiler = "GNU C Linux";
+  kencParse_stage1(nullptr);
+  macroFileBegin("t.c", 0);
+  MacroDefine* d = macro_lookup("__GNUC__");
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->body, "12");
+  macroFileEnd();
+  kencParseFinish();
+  vlthomeReset();
 }
 
 }  // namespace
