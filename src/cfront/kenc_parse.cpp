@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cfront/comp.h"
+#include "cfront/ctoken.h"
 #include "cfront/file.h"
+#include "cfront/id.h"
 #include "cfront/incl.h"
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_project.h"
@@ -239,4 +241,14 @@ void typeInitOnce() {
   if (registered) return;
   registered = true;
   debugFlagLookup("type", "trace", DEBUG_TYPE_BOOL, &g_typeTrace);
+}
+
+int typeHasStatic(const IdPart* id) {
+  if (!id) return 0;
+  const IdPart* part = id;
+  do {
+    if (part->kind == CTOK_STATIC) return 1;
+    part = part->next;
+  } while (part && part != id);
+  return 0;
 }

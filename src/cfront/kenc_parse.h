@@ -36,5 +36,8 @@ int kencFileLanguage(const char* file, int* byContent);
 // ',' or blanks), ignoring case when noCase is set.
 int kencExtensionInList(const char* extension, const char* list, int noCase);
 
-// Module `type`: its debug flag type:trace.
+// Module `type`: its debug flag type:trace, and whether any part of an
+// identifier ring carries the keyword static (0 for none).
+struct IdPart;
 void typeInitOnce();
+int typeHasStatic(const IdPart* id);

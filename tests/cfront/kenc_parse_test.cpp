@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "cfront/ctoken.h"
 #include "cfront/file.h"
+#include "cfront/id.h"
 #include "cfront/fake_project.h"
 #include "cfront/host_recorder.h"
 #include "cfront/incl.h"
@@ -427,6 +429,21 @@ TEST(KencParseModules, ShippedGnuDefinitionSelectsCleanly) {
   macroFileEnd();
   kencParseFinish();
   vlthomeReset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TypeHasStatic, AnyPartOfTheRing) {
+  EXPECT_EQ(typeHasStatic(nullptr), 0);
+  Id* id = nullptr;
+  idAppendText("x", &id);
+  EXPECT_EQ(typeHasStatic(id), 0);
+  idPrependKind(CTOK_STATIC, &id);  // first part, not the held last one
+  idAppendKind(CTOK_INT, &id);
+  EXPECT_EQ(typeHasStatic(id), 1);
+  idFree(&id);
 }
 
 }  // namespace
