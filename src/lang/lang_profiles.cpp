@@ -10,6 +10,7 @@
 #include "lang/lang_metrics.h"
 #include "lang/lang_pas_kinds.h"
 #include "lang/lang_plm_kinds.h"
+#include "lang/lang_scan.h"
 
 namespace {
 
@@ -45,4 +46,5 @@ const KdbLanguageProfile kProfiles[] = {
 
 void langInstall() {
   kdb_kProfilesSet(kProfiles, static_cast<int>(sizeof kProfiles / sizeof kProfiles[0]));
+  lexScannersInstall(langScanner);
 }
