@@ -2,11 +2,16 @@
 
 #include <ctime>
 
+#include "kdb/kdb_db.h"
+#include "kdb/kdb_fdb.h"
 #include "kdb/kdb_payload.h"
+#include "kdb/kdb_snapshot.h"
+#include "kdb/readfile.h"
 #include "kdb/kdb_store.h"
 #include "kdb/reader.h"
 #include "kdb/writer.h"
 #include "util/dbc.h"
+#include "util/fil.h"
 
 namespace Kdb {
 
@@ -204,5 +209,79 @@ KdbBlock* DependsIndex::Lookup(const std::string& filename) const {
   auto it = blocks.find(filename);
   return it == blocks.end() ? nullptr : it->second;
 }
+
+namespace {
+
+std::map<KdbDb*, DependsIndex>& indexes() {
+  static auto* map = new std::map<KdbDb*, DependsIndex>();
+  return *map;
+}
+
+// The index of the current database while its latest snapshot is current.
+DependsIndex* latestIndex() {
+  KdbDb* db = kdb_dbCurrent();
+  DBC_REQUIRE(db != 0, "no current db");
+  Snapshot current;
+  Snapshot::Current(current);
+  if (!db || !current.IsValid() || !current.IsLatest()) return nullptr;
+  auto it = indexes().find(db);
+  return it == indexes().end() ? nullptr : &it->second;
+}
+
+bool absolute(const std::string& filename) {
+  DBC_REQUIRE(filNameAbs(filename.c_str()), "filename not absolute");
+  return filNameAbs(filename.c_str()) != 0;
+}
+
+}  // namespace
+
+int Depends::Read(const std::string& filename) {
+  kinds.clear();
+  DependsIndex* index = absolute(filename) ? latestIndex() : nullptr;
+  return index ? index->Read(filename, *this) : 1;
+}
+
+void Depends::Write(const std::string& filename) {
+  DependsIndex* index = absolute(filename) ? latestIndex() : nullptr;
+  if (index) index->Write(kdb_dbStore(kdb_dbCurrent()), filename, *this);
+}
+
+int Depends::Delete(const std::string& filename) {
+  if (!absolute(filename)) return 1;
+  DependsIndex* index = latestIndex();
+  if (!index) return 0;
+  return index->Delete(kdb_dbStore(kdb_dbCurrent()), filename);
+}
+
+void Depends::Files(std::set<std::string>& names) {
+  KdbDb* db = kdb_dbCurrent();
+  DBC_REQUIRE(db != 0, "no current db");
+  names.clear();
+  if (!db) return;
+  if (DependsIndex* index = latestIndex()) index->Names(names);
+  kdbState* state = kdb_dbState(db);
+  if (!state || !state->fdb) return;
+  // The long names of the files, taken from their records.
+  for (const KdbFile& file : state->fdb->files) names.insert(file.absName.empty() ? file.name : file.absName);
+}
+
+int Depends::FileStatus(const std::string& filename) {
+  if (!absolute(filename)) return 2;
+  KdbDb* db = kdb_dbCurrent();
+  kdbState* state = db ? kdb_dbState(db) : nullptr;
+  KdbFile* file = state && state->fdb ? kdb_fFileLookupAbs(state->fdb, filename.c_str()) : nullptr;
+  if (!file) return 2;
+  Readfile readfile;
+  if (!readfileLookup(filename, readfile)) return 3;
+  return static_cast<time_t>(kdb_fFileAnalysisTime(file)) < readfile.Time() ? 1 : 0;
+}
+
+void Depends::OnDbOpened() {
+  KdbDb* db = kdb_dbCurrent();
+  if (!db) return;
+  indexes()[db].Load(kdb_dbStore(db));
+}
+
+void Depends::OnDbClosing() { indexes().erase(kdb_dbCurrent()); }
 
 }  // namespace Kdb

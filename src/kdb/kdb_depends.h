@@ -44,6 +44,25 @@ class Depends {
   std::string Xml() const;
   void ParseXml(const std::string& xml);
 
+  // On the current database, while the latest snapshot is current; names
+  // are absolute. Read: 1 (object cleared) when another snapshot is current
+  // or the file has no record, else 0. Write does nothing while another
+  // snapshot is current.
+  int Read(const std::string& filename);
+  void Write(const std::string& filename);
+  // 0 while another snapshot is current; 1 when the file has no record;
+  // else the record is freed and the result is 0.
+  static int Delete(const std::string& filename);
+  // The files with records (latest snapshot only) and every file of the
+  // current file database.
+  static void Files(std::set<std::string>& names);
+  // 2: no file record of the current file database; 3: no readable file;
+  // 1: the file is newer than its analysis; 0: up to date.
+  static int FileStatus(const std::string& filename);
+  // After the snapshot set and the stored-file index at open; at DbClosing.
+  static void OnDbOpened();
+  static void OnDbClosing();
+
   // The file name of a DEPENDS block; empty when the block is too short.
   static void BlockName(KdbBlock* block, std::string& name);
 
