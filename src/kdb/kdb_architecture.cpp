@@ -492,15 +492,7 @@ void Architecture::BlockName(std::string& name, KdbBlock* block) {
   int kind = kdb_sBlockKind(block);
   DBC_REQUIRE(kind == Kdbs_Architecture || kind == Kdbs_ArchitectureTemplate, "block is not an Architecture");
   name.clear();
-  if (kind != Kdbs_Architecture && kind != Kdbs_ArchitectureTemplate) return;
-  int size = kdb_sBlockSize(block);
-  if (size < 5) return;
-  const unsigned char* head = kdb_sBlockRead(block, 1, 4);
-  if (!head) return;
-  uint32_t n = kdb_sDecodeInt(head, 4);
-  if (n == 0 || n > static_cast<uint32_t>(size - 5)) return;
-  const unsigned char* bytes = kdb_sBlockRead(block, 5, static_cast<int>(n));
-  if (bytes) name.assign(reinterpret_cast<const char*>(bytes), n);
+  if (kind == Kdbs_Architecture || kind == Kdbs_ArchitectureTemplate) name = kdbpayload::TextAt(block, 1);
 }
 
 void Architecture::DropCurrentSnapshot() {

@@ -135,15 +135,7 @@ void Depends::BlockName(KdbBlock* block, std::string& name) {
   DBC_REQUIRE(kdb_sBlockKind(block) == Kdbs_Depends, "block is not Depends");
   name.clear();
   if (!block || kdb_sBlockKind(block) != Kdbs_Depends) return;
-  // Only the head of the payload: the name ends 9 + N bytes in.
-  int size = kdb_sBlockSize(block);
-  if (size < 9) return;
-  const unsigned char* head = kdb_sBlockRead(block, 5, 4);
-  if (!head) return;
-  uint32_t n = kdb_sDecodeInt(head, 4);
-  if (n == 0 || n > static_cast<uint32_t>(size - 9)) return;
-  const unsigned char* bytes = kdb_sBlockRead(block, 9, static_cast<int>(n));
-  if (bytes) name.assign(reinterpret_cast<const char*>(bytes), n);
+  name = kdbpayload::TextAt(block, 5);  // only the head of the payload
 }
 
 void DependsIndex::Load(KdbStore* store) {

@@ -30,6 +30,20 @@ inline bool Read(KdbBlock* block, std::string& out) {
   return true;
 }
 
+// The text of a 4-byte length at `at` and its bytes right after, read from
+// the block without reading the rest of the payload; empty when it does not
+// fit the block.
+inline std::string TextAt(KdbBlock* block, int at) {
+  int size = block ? kdb_sBlockSize(block) : 0;
+  if (at < 0 || size - at < 4) return {};
+  const unsigned char* head = kdb_sBlockRead(block, at, 4);
+  if (!head) return {};
+  uint32_t n = kdb_sDecodeInt(head, 4);
+  if (n == 0 || n > static_cast<uint32_t>(size - at - 4)) return {};
+  const unsigned char* bytes = kdb_sBlockRead(block, at + 4, static_cast<int>(n));
+  return bytes ? std::string(reinterpret_cast<const char*>(bytes), n) : std::string();
+}
+
 inline void PutByte(std::string& out, int value) { out += static_cast<char>(value & 0xFF); }
 
 inline void PutInt(std::string& out, uint32_t value) {

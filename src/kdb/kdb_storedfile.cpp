@@ -222,11 +222,8 @@ void StoredFile::OnDbOpened() {
     if (!p || p[0] != kVersion) continue;
     int timestamp = static_cast<int>(kdb_sDecodeInt(p + 1, 4));
     int type = p[5];
-    uint32_t n = kdb_sDecodeInt(p + 6, 4);
-    if (n > static_cast<uint32_t>(size - 10)) continue;
-    const unsigned char* bytes = n ? kdb_sBlockRead(block, 10, static_cast<int>(n)) : nullptr;
-    if (n && !bytes) continue;
-    std::string name(reinterpret_cast<const char*>(bytes ? bytes : p), n);
+    std::string name = kdbpayload::TextAt(block, 6);
+    if (name.empty()) continue;
     int snapshot = kdb_sBlockExtra(block);
     if (StoredFileEntry* e = index->find(name, snapshot))
       *e = {block, type, timestamp, snapshot};
