@@ -8,6 +8,7 @@
 #include "lang/lang_java_kinds.h"
 #include "lang/lang_jov_kinds.h"
 #include "lang/lang_metrics.h"
+#include "lang/lang_names.h"
 #include "lang/lang_pas_kinds.h"
 #include "lang/lang_plm_kinds.h"
 #include "lang/lang_scan.h"
@@ -47,4 +48,5 @@ const KdbLanguageProfile kProfiles[] = {
 void langInstall() {
   kdb_kProfilesSet(kProfiles, static_cast<int>(sizeof kProfiles / sizeof kProfiles[0]));
   lexScannersInstall(langScanner);
+  langNamingInstall();
 }
