@@ -9,6 +9,7 @@
 #include "lang/lang_jov_kinds.h"
 #include "lang/lang_metrics.h"
 #include "lang/lang_names.h"
+#include "lang/lang_proj.h"
 #include "lang/lang_pas_kinds.h"
 #include "lang/lang_plm_kinds.h"
 #include "lang/lang_scan.h"
@@ -49,4 +50,5 @@ void langInstall() {
   kdb_kProfilesSet(kProfiles, static_cast<int>(sizeof kProfiles / sizeof kProfiles[0]));
   lexScannersInstall(langScanner);
   langNamingInstall();
+  langProjInstall();
 }
