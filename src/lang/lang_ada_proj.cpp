@@ -279,10 +279,7 @@ int adaProjCreate(const char* path, int dialect, const char* standardDir) {
   int status = kdb_sDbCreateSL(path, 0, index);
   if (status != 0) return status;
   status = langProjDbOpen(path);
-  if (status != 0) {
-    langProjDbClose();
-    return status;
-  }
+  if (status != 0) return status;
   adaproj_AddStandardFiles(dialect, standardDir);
   adaProjSave();
   langProjDbClose();

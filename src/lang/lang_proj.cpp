@@ -296,7 +296,9 @@ int langProjDbOpen(const char* path) {
   int status = kdb_sDbOpen(path, &store, 0, 0);
   if (status != 0) return status;
   kdb_pDbBind(store, path);
-  return kdb_pDbLoad();
+  status = kdb_pDbLoad();
+  if (status != 0) langProjDbClose();
+  return status;
 }
 
 void langProjDbClose() {

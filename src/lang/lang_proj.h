@@ -113,8 +113,10 @@ const LangReportRow* langProjReportRow(const LangReportRow* rows, int rowCount, 
 int langProjMetricNames(int id, const char* key, int languageBit, LangOwnedList& owned, const char* const** names,
                         int* count);
 
-// Opens a database file and makes its settings current / closes the current
-// one (0 or the store's status).
+// Opens a database file and makes its settings current (0, or the status of
+// the open or of loading the settings, and then nothing is left open) /
+// closes the current one. They stand in for the database open and close of
+// the database interface, which builds the full open path.
 int langProjDbOpen(const char* path);
 void langProjDbClose();
 
