@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "kdb/kdb_db.h"
+#include "kdb/kdb_fdb.h"
 #include "kdb/kdb_metric.h"
 #include "kdb/kdb_pblock.h"
 #include "kdb/kdb_project.h"
@@ -87,8 +89,23 @@ struct FileTable {
   std::map<std::string, MlProjFile*, NoCaseLess> byAbs;
 };
 std::optional<FileTable> gTable;
-MlProjFileTimeFn gFileTime = nullptr;
-MlProjFileResetFn gFileReset = nullptr;
+// The database file record of a name in the current state's file database.
+KdbFile* fileRecord(const char* name) {
+  kdbState* state = kdb_dbCurrentState();
+  return state && state->fdb ? kdb_fFileLookup(state->fdb, name) : nullptr;
+}
+int recordTime(const char* name, long* time) {
+  KdbFile* file = fileRecord(name);
+  if (!file) return 0;
+  *time = static_cast<long>(kdb_fFileModTime(file));
+  return 1;
+}
+int recordReset(const char* name) {
+  KdbFile* file = fileRecord(name);
+  return file ? kdb_fFileSetModTime(file, 0) : 0;
+}
+MlProjFileTimeFn gFileTime = recordTime;
+MlProjFileResetFn gFileReset = recordReset;
 
 // The table of the current database, or null when it does not exist (not
 // read yet, or made for a database that is no longer the current one).
@@ -527,8 +544,8 @@ int mlProjFileState(const char* name) {
 }
 
 void mlProjSetFileRecordHooks(MlProjFileTimeFn time, MlProjFileResetFn reset) {
-  gFileTime = time;
-  gFileReset = reset;
+  gFileTime = time ? time : recordTime;
+  gFileReset = reset ? reset : recordReset;
 }
 
 int mlProjGetParseDepends(const char* file, const char* const** names) {

@@ -177,10 +177,11 @@ const char* mlProjGetLibrary(const char* file);
 void mlProjSetLibrary(const char* file, const char* library);
 int mlProjFileIsStandard(const char* file);
 
-// The database file records the states are measured against belong to the
-// file database, which builds on this library; it installs these: the time
-// word of the record of a name (0 when there is none, with *time set), and
-// setting that time word (the call's result).
+// The database file records the states are measured against: by default the
+// records of the current database state's file database. Another source may
+// be installed (null restores the default): the time word of the record of a
+// name (0 when there is none, with *time set), and setting that time word to
+// 0 (the call's result).
 using MlProjFileTimeFn = int (*)(const char* name, long* time);
 using MlProjFileResetFn = int (*)(const char* name);
 void mlProjSetFileRecordHooks(MlProjFileTimeFn time, MlProjFileResetFn reset);
