@@ -301,7 +301,7 @@ int cProjSetIncludeReplaces(const char* const* searches, const char* const* repl
 int cProjGetLanguage(const char* file) {
   if (langProjIsMulti()) {
     int dialect = file ? mlProjFileDialect(file) : mlProjLanguageDialect(kLanguageBit);
-    return dialect == LanguageDialect_C ? 1 : 0;
+    return dialect == LANG_DIALECT_C ? 1 : 0;
   }
   int value = 0;
   return langKeyGetByte(CPROJ_ID_LANGUAGE, "Language", file, &value, file ? -1 : 2) == 0 ? value
@@ -310,7 +310,7 @@ int cProjGetLanguage(const char* file) {
 
 int cProjSetLanguage(int value, const char* file) {
   if (langProjIsMulti()) {
-    int dialect = value == 1 ? LanguageDialect_C : LanguageDialect_Cpp;
+    int dialect = value == 1 ? LANG_DIALECT_C : LANG_DIALECT_CPP;
     if (file) {
       mlProjSetFileDialect(file, dialect);
       return 0;
@@ -543,7 +543,7 @@ int cProjSetZpGraphicsChoices(const CProjGraphicsChoice* choices, int count) {
 
 // ---- databases and source files ----
 
-int cProjCreate(const char* path) { return kdb_sDbCreateSL(path, 0, LanguageDialect_C); }
+int cProjCreate(const char* path) { return kdb_sDbCreateSL(path, 0, LANG_DIALECT_C); }
 
 int cProjSave() { return kdb_pDbSave(); }
 

@@ -41,13 +41,13 @@ constexpr int kDialectCount = static_cast<int>(sizeof kDialects / sizeof kDialec
 
 int defaultDialect(int bit) {
   switch (bit) {
-    case 1: return LanguageDialect_Ada95;
-    case 2: return LanguageDialect_Cpp;
-    case 4: return LanguageDialect_CSharp;
-    case 8: return LanguageDialect_Fortran77;
-    case 16: return LanguageDialect_Java;
-    case 32: return LanguageDialect_Jovial;
-    case 64: return LanguageDialect_Pascal;
+    case 1: return LANG_DIALECT_ADA95;
+    case 2: return LANG_DIALECT_CPP;
+    case 4: return LANG_DIALECT_CS;
+    case 8: return LANG_DIALECT_FORTRAN77;
+    case 16: return LANG_DIALECT_JAVA;
+    case 32: return LANG_DIALECT_JOVIAL;
+    case 64: return LANG_DIALECT_PASCAL;
     default: return 0;
   }
 }

@@ -23,24 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "lang/lang_scan.h"
+
 // ---- dialects ----
-// 0 none, 1 Ada83, 2 Ada95, 3 Ada05, 4 C, 5 C++, 6 C#, 7 Fortran77,
-// 8 Fortran90, 9 Fortran95, 10 Java, 11 Jovial, 12 Pascal.
-enum LanguageDialect {
-  LanguageDialect_None = 0,
-  LanguageDialect_Ada83 = 1,
-  LanguageDialect_Ada95 = 2,
-  LanguageDialect_Ada05 = 3,
-  LanguageDialect_C = 4,
-  LanguageDialect_Cpp = 5,
-  LanguageDialect_CSharp = 6,
-  LanguageDialect_Fortran77 = 7,
-  LanguageDialect_Fortran90 = 8,
-  LanguageDialect_Fortran95 = 9,
-  LanguageDialect_Java = 10,
-  LanguageDialect_Jovial = 11,
-  LanguageDialect_Pascal = 12,
-};
+// LanguageDialect (lang/lang_scan.h, shared with the scanners of stored
+// files): 0 none, 1 Ada83, 2 Ada95, 3 Ada05, 4 C, 5 C++, 6 C#, 7 Fortran77,
+// 8 Fortran90, 9 Fortran95, 10 Java, 11 Jovial, 12 Pascal. The codes above
+// 12 are lexer variants of Pascal that projects do not name.
 
 // The dialect's name ("Ada83" ... "Pascal"); null for other codes.
 const char* languageDialectName(int code);

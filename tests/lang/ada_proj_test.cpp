@@ -73,7 +73,7 @@ TEST_F(AdaProjTest, CreateFailsOnAnUnwritablePath) {
 }
 
 TEST_F(AdaProjTest, DialectChangeFollowsTheDefaultDirectoryOnly) {
-  createSingle("p.kda", LanguageDialect_Ada83);
+  createSingle("p.kda", LANG_DIALECT_ADA83);
   const char* def = nullptr;
   adaProjGetDefaultStandardDir(1, &def);
   EXPECT_STREQ(def, stdDir("ada83").c_str());
@@ -96,7 +96,7 @@ TEST_F(AdaProjTest, DialectChangeFollowsTheDefaultDirectoryOnly) {
 }
 
 TEST_F(AdaProjTest, UpdateReplacesStandardFilesOnlyWhenTheDirectoryChanged) {
-  createSingle("p.kda", LanguageDialect_Ada95);
+  createSingle("p.kda", LANG_DIALECT_ADA95);
   adaProjAddStandardLibrary(nullptr);
   adaProjAddFile("main.adb", nullptr);
   std::string same = stdDir("ADA95") + "/";  // other case, trailing separator
@@ -115,7 +115,7 @@ TEST_F(AdaProjTest, UpdateReplacesStandardFilesOnlyWhenTheDirectoryChanged) {
 }
 
 TEST_F(AdaProjTest, MarkStandardFilesMarksOnlyProjectFiles) {
-  createSingle("p.kda", LanguageDialect_Ada95);
+  createSingle("p.kda", LANG_DIALECT_ADA95);
   std::string file = stdDir("ada95") + "/system.ads";
   adaProjAddFile(file.c_str(), nullptr);
   adaProjMarkStandardFiles();
@@ -124,7 +124,7 @@ TEST_F(AdaProjTest, MarkStandardFilesMarksOnlyProjectFiles) {
 }
 
 TEST_F(AdaProjTest, SharedIdIsGoneAndTreeLimits) {
-  createSingle("p.kda", LanguageDialect_Ada95);
+  createSingle("p.kda", LANG_DIALECT_ADA95);
   adaProjSetExportMetricsFuncFilenames(1);
   EXPECT_EQ(adaProjGetAssociatedCommentsCountMetric(), 0);
   int value = 0;

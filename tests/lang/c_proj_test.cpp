@@ -20,7 +20,7 @@ class CProjTest : public projtest::ProjTest {
  protected:
   void SetUp() override {
     ProjTest::SetUp();
-    createSingle("c.kdc", LanguageDialect_Cpp);
+    createSingle("c.kdc", LANG_DIALECT_CPP);
   }
   std::vector<std::string> defines(const char* file = nullptr, int raw = 1) {
     const char* const* items = nullptr;

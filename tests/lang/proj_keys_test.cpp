@@ -27,8 +27,8 @@ struct Profile {
 };
 
 const Profile kProfiles[] = {
-    {"C single", cProjKeys, LanguageDialect_C, 0},
-    {"Ada single", adaProjKeys, LanguageDialect_Ada95, 0},
+    {"C single", cProjKeys, LANG_DIALECT_C, 0},
+    {"Ada single", adaProjKeys, LANG_DIALECT_ADA95, 0},
     {"C multi", cProjKeys, 0, 2},
     {"Ada multi", adaProjKeys, 0, 1},
 };

@@ -49,11 +49,11 @@ class MlProjTest : public projtest::ProjTest {
 
 TEST_F(MlProjTest, BareLanguageNamesFollowTheProjectDialect) {
   EXPECT_EQ(languageDialectParse("ada"), 2);
-  EXPECT_EQ(mlProjSetDialect(LanguageDialect_Ada83), 1);
+  EXPECT_EQ(mlProjSetDialect(LANG_DIALECT_ADA83), 1);
   EXPECT_EQ(languageDialectParse("ada"), 1);
-  EXPECT_EQ(mlProjSetDialect(LanguageDialect_Fortran90), 1);
+  EXPECT_EQ(mlProjSetDialect(LANG_DIALECT_FORTRAN90), 1);
   EXPECT_EQ(languageDialectParse("FTN"), 8);
-  EXPECT_EQ(mlProjSetDialect(LanguageDialect_C), 0);
+  EXPECT_EQ(mlProjSetDialect(LANG_DIALECT_C), 0);
   // A stored bare name means the default and does not loop.
   kdbProjectSet("Ada_Language", "Ada", nullptr, KDB_ACCESS_INTERNAL);
   EXPECT_EQ(languageDialectParse("ada"), 2);
@@ -107,9 +107,9 @@ TEST_F(MlProjTest, FileDialectsFromLanguageAndExtensions) {
   kdbProjectSetList("Extensions", 3, one, nullptr, KDB_ACCESS_PRIVILEGED);
   EXPECT_EQ(mlProjFileDialect("main.C"), 4);
   EXPECT_EQ(mlProjFileDialect("pkg.ads"), 2);
-  mlProjSetDialect(LanguageDialect_Ada83);
+  mlProjSetDialect(LANG_DIALECT_ADA83);
   EXPECT_EQ(mlProjFileDialect("pkg.ads"), 1);
-  mlProjSetFileDialect("main.C", LanguageDialect_Cpp);
+  mlProjSetFileDialect("main.C", LANG_DIALECT_CPP);
   EXPECT_EQ(mlProjFileDialect("main.C"), 5);
   EXPECT_EQ(mlProjFileDialect("absent.c"), 0);
 
