@@ -6,6 +6,7 @@
 #include "cfront/lex.h"
 #include "cfront/macro.h"
 #include "cfront/met.h"
+#include "cfront/pp.h"
 #include "cfront/scan.h"
 
 namespace {
@@ -13,8 +14,9 @@ namespace {
 void macroListFileUnreadable(const char* name) { kencMsgMacroFileUnreadable(name); }
 
 // The modules of the analyzer that exist so far: inline assembler blocks,
-// identifier lists, the lexer, the macro table, the metrics and the token
-// stream. The others keep the base class's empty operations.
+// identifier lists, the lexer, the macro table, the metrics, the
+// preprocessor and the token stream. The others keep the base class's empty
+// operations.
 class AnalyzerModules : public KencModules {
  public:
   void InitOnce(KencModule m) override {
@@ -28,6 +30,7 @@ class AnalyzerModules : public KencModules {
         macroSetListFileErrorHandler(macroListFileUnreadable);
         break;
       case KencModule::Met: metInitOnce(); break;
+      case KencModule::Pp: pp_debugInit(); break;
       default: break;
     }
   }
@@ -38,6 +41,7 @@ class AnalyzerModules : public KencModules {
       case KencModule::Scan: scanInit(); break;
       case KencModule::Macro: macroInit(); break;
       case KencModule::Met: metReset(); break;
+      case KencModule::Pp: ppInit(); break;
       default: break;
     }
   }
@@ -47,6 +51,7 @@ class AnalyzerModules : public KencModules {
       case KencModule::Scan: scanFinish(); break;
       case KencModule::Macro: macroFinish(); break;
       case KencModule::Met: metReset(); break;
+      case KencModule::Pp: ppFinish(); break;
       default: break;
     }
   }
@@ -54,9 +59,29 @@ class AnalyzerModules : public KencModules {
     switch (s) {
       case KencSetting::MacroCacheInclude: macroSetCacheInclude(value); break;
       case KencSetting::MetOldCountLineCode: metSetOldCountLineCode(value); break;
+      case KencSetting::PpAddFoundInclude: ppSetAddFoundInclude(value); break;
+      case KencSetting::PpAddFoundSysInclude: ppSetAddFoundSysInclude(value); break;
+      case KencSetting::PpNestedComment: ppSetNestedComment(value); break;
+      case KencSetting::PpStoreInactiveRefs: ppSetStoreInactiveRefs(value); break;
+      case KencSetting::PpSaveMacroExpansionText: ppSetSaveMacroExpansionText(value); break;
+      case KencSetting::PpStoreMacroFinalExpansionRefs: ppSetStoreMacroFinalExpansionRefs(value); break;
+      case KencSetting::PpStoreMacroExpansionRefs: ppSetStoreMacroExpansionRefs(value); break;
       default: break;
     }
   }
+  void PpSetAsmProject(KencAsmProject* project) override { ppSetAsmProject(project); }
+  void PpSetAutoInclude(const std::string& name) override { ppSetAutoInclude(name.c_str()); }
+  void PpSetIncludeReplaces(const std::vector<std::string>& searches,
+                            const std::vector<std::string>& replaces) override {
+    ppSetIncludeReplaces(searches, replaces);
+  }
+  void PpSetInterruptStyle(int code) override { ppSetInterruptStyle(code); }
+  void PpCompilerExtension(const std::string& name) override { ppCompilerExtension(name.c_str()); }
+  void PpAddFile(const std::string& name, int language, int header, const char* library) override {
+    ppAddFile(name.c_str(), language, header, library);
+  }
+  int PpParseFileList() override { return pp_parseFileList(); }
+  void PpCancel() override { ppCancel(); }
   void MacroDefine(const std::string& text, int nameValue, int project) override {
     macroDefine(text.c_str(), nameValue, project);
   }

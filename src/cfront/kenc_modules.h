@@ -60,6 +60,8 @@ class KencAsmProject {
                                 const std::vector<std::string>& /*replaces*/) {}
   virtual void AddIncludePath(const std::string& /*text*/) {}
   virtual void AddProjectFile(const std::string& /*path*/) {}
+  // Analyses one project file written in assembler.
+  virtual void Analyze(const std::string& /*path*/) {}
 };
 
 class KencModules {

@@ -110,6 +110,10 @@ class KencProject {
   virtual std::vector<std::string> Sources(int /*withImported*/) { return {}; }
   // Every project file with its state.
   virtual std::vector<KencFileState> SourceStates() { return {}; }
+  // A source file's own Defines, Includes and AutoIncludes keys.
+  virtual std::vector<std::string> FileDefines(const std::string& /*file*/) { return {}; }
+  virtual std::vector<std::string> FileIncludes(const std::string& /*file*/) { return {}; }
+  virtual std::vector<std::string> FileAutoIncludes(const std::string& /*file*/) { return {}; }
 
   virtual void SetVersion(const std::string& /*text*/) {}
   virtual void AddFile(const std::string& /*file*/) {}
@@ -118,6 +122,9 @@ class KencProject {
   // Appends a name to C_IgnoredMissingIncludes.
   virtual void IncludeignoreAdd(const std::string& /*name*/) {}
   virtual void SetWarnMissingInclude(int /*value*/) {}
+  // The files a project file included in this analysis, stored as its
+  // dependencies (replacing those stored before).
+  virtual void SetIncludeDepends(const std::string& /*file*/, const std::vector<std::string>& /*includes*/) {}
 };
 
 // The installed project, or the built-in one that answers as with no database

@@ -21,6 +21,7 @@ struct FakeProject : KencProject {
   std::vector<KencFileState> states;
   std::vector<int> definesFull, includesFull, sourcesWithImported;
   std::string version;
+  std::map<std::string, std::vector<std::string>> depends;  // by SetIncludeDepends
 
   FakeProject() { kencProjectSet(this); }
   ~FakeProject() override { kencProjectSet(nullptr); }
@@ -78,4 +79,7 @@ struct FakeProject : KencProject {
   void IncludeAdd(const std::string& dir) override { log.push_back("include " + dir); }
   void IncludeignoreAdd(const std::string& name) override { log.push_back("ignore " + name); }
   void SetWarnMissingInclude(int v) override { log.push_back("warn " + std::to_string(v)); }
+  void SetIncludeDepends(const std::string& file, const std::vector<std::string>& includes) override {
+    depends[file] = includes;
+  }
 };
