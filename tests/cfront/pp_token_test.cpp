@@ -127,6 +127,25 @@ TEST(PpToken, MacroCallOverThreeLinesCarriesTheNamePosition) {
   EXPECT_EQ(tokens[semi + 1], (SeenToken{"int", 5, 0}));
 }
 
+TEST(PpToken, AssemblerBlocksAreTakenOutOfTheTokens) {
+  struct Case {
+    const char* text;
+    const char* active;
+  };
+  const Case cases[] = {
+      {"#asm\nmov ax, 1\n#endasm\nint x;\n", "int x ;"},
+      {"#pragma asm\nmov ax, 1\n#pragma endasm\nint y;\n", "int y ;"},
+      {"int z;\n#asm\nmov ax, 1\n", "int z ;"},  // the block runs to the end of the file
+  };
+  for (const Case& c : cases) {
+    PpRun pp;
+    std::string joined;
+    for (const SeenToken& t : activeTokens(pp, c.text)) joined += (joined.empty() ? "" : " ") + t.text;
+    EXPECT_EQ(joined, c.active) << c.text;
+    EXPECT_EQ(ppCurrentFile(), nullptr);
+  }
+}
+
 TEST(PpToken, ProgressEveryHundredLines) {
   PpRun pp;
   std::string text;
