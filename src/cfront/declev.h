@@ -1,0 +1,224 @@
+// Declaration and reference events (module `decl`, its event surface): what
+// the parser reports to the declaration layer, and the few questions it asks
+// it (is this name a known type or class, what value does a constant have).
+//
+// Every event is a free function that forwards to the current sink, an
+// object of a class derived from DeclEvents. The declaration layer installs
+// its sink when an analysis starts; tests install a recording one. Without
+// an installed sink the default one ignores every event, frees what it is
+// handed and answers every question with "unknown".
+//
+// Ownership: an `Id*` (non-const) and a `char*` argument are handed over
+// and freed by the sink, also when it makes nothing; a `const Id*` and a
+// `const char*` argument stay the caller's. Values returned are the
+// layer's own (entities, suspended scopes) and are never freed by callers;
+// the texts of the lookups stay valid until the next call of the same kind.
+//
+// Codes are the layer's own numbers: entity kinds (Class 1, Enum 3,
+// Enumerator 5, File 6, Function 7, LocalVariable 8, Member 11, Namespace 12,
+// Parameter 13, Struct 15, Typedef 17, Union 18, Variable 20), reference
+// kinds 50-92 (see DeclRefKind), class keys 1 class, 2 struct, 3 union and
+// access codes 1 private, 2 protected, 3 public.
+#pragma once
+
+#include "cfront/id.h"
+
+struct CDeclEntity;
+struct CDeclFile;
+struct CDeclScope;
+
+// Entity kinds the parser names.
+enum DeclKind : int {
+  DECL_KIND_CLASS = 1,
+  DECL_KIND_ENUM = 3,
+  DECL_KIND_ENUMERATOR = 5,
+  DECL_KIND_FILE = 6,
+  DECL_KIND_FUNCTION = 7,
+  DECL_KIND_LOCAL_VARIABLE = 8,
+  DECL_KIND_MACRO = 9,
+  DECL_KIND_MEMBER = 11,
+  DECL_KIND_NAMESPACE = 12,
+  DECL_KIND_PARAMETER = 13,
+  DECL_KIND_STRUCT = 15,
+  DECL_KIND_TYPEDEF = 17,
+  DECL_KIND_UNION = 18,
+  DECL_KIND_VARIABLE = 20,
+};
+
+// Reference kinds.
+enum DeclRefKind : int {
+  DECL_REF_ASM = 50,
+  DECL_REF_AUTO_INCLUDE = 51,
+  DECL_REF_CALL = 52,
+  DECL_REF_CALL_IMPLICIT = 53,
+  DECL_REF_CALL_VIRTUAL = 54,
+  DECL_REF_CAST = 55,
+  DECL_REF_CATCH = 56,
+  DECL_REF_DECLARATION = 57,
+  DECL_REF_DECLARATION_IMPLICIT = 58,
+  DECL_REF_DECLARATION_USING = 59,
+  DECL_REF_DEFINITION = 60,
+  DECL_REF_FRIEND = 68,
+  DECL_REF_INACTIVE = 69,
+  DECL_REF_INIT = 74,
+  DECL_REF_MODIFY = 78,
+  DECL_REF_RETURN = 82,
+  DECL_REF_SET = 83,
+  DECL_REF_USE = 84,
+  DECL_REF_PRIVATE_BASE = 86,
+  DECL_REF_PROTECTED_BASE = 87,
+  DECL_REF_PUBLIC_BASE = 88,
+  DECL_REF_USING = 89,
+  DECL_REF_VIRTUAL_PRIVATE_BASE = 90,
+  DECL_REF_VIRTUAL_PROTECTED_BASE = 91,
+  DECL_REF_VIRTUAL_PUBLIC_BASE = 92,
+};
+
+// The receiver of the events. Each operation has the name and the
+// arguments of the free function that forwards to it; the base class is
+// the default sink.
+class DeclEvents {
+ public:
+  virtual ~DeclEvents() = default;
+
+  // Declarations.
+  virtual CDeclEntity* decl_entity(int kind, Id* name, Id* type, CDeclEntity* typeEntity, char* parameters,
+                                   int flags, int refKind, int defined, const char* value);
+  virtual CDeclEntity* decl_classDeclare(int key, Id* name, int isFriend);
+  virtual CDeclEntity* decl_classBegin(int key, Id* name, int isFriend);
+  virtual void decl_classEnd(int line, int column);
+  virtual CDeclEntity* decl_enumDeclare(Id* name);
+  virtual CDeclEntity* decl_enumBegin(Id* name);
+  virtual void decl_enumEnd(int line, int column);
+  virtual CDeclEntity* decl_enumerator(Id* name, const char* value);
+  virtual void decl_namespaceBegin(Id* name);
+  virtual void decl_namespaceEnd(int line, int column);
+  virtual void decl_namespaceAlias(Id* name, Id* target);
+  virtual CDeclEntity* decl_functionDeclare(Id* name, Id* type, char* parameters, int isConst, int pure,
+                                            int noSignature, const Id* exceptionSpec);
+  virtual CDeclEntity* declEntityFunctionBegin(Id* name, Id* type, char* parameters, int isConst, int pure,
+                                               int noSignature, const Id* exceptionSpec, int isFriend);
+  virtual void decl_functionEnd(int line, int column);
+  virtual CDeclEntity* declEntityParameter(Id* name, Id* type, const char* defaultValue);
+  virtual CDeclEntity* decl_typedef(Id* name, Id* type, CDeclEntity* tag);
+  virtual CDeclEntity* decl_variable(Id* name, Id* type, CDeclEntity* tag, int refKind, const char* value);
+
+  // Contexts.
+  virtual void decl_contextEnter(int contextType, CDeclEntity* entity, CDeclFile* file, int line);
+  virtual void decl_contextEnterLocal();
+  virtual void decl_contextExit(int line, int column);
+  virtual void decl_contextExitLocal();
+  virtual void decl_contextSetAccess(int access);
+  virtual CDeclScope* decl_scopeSuspend(int line, int column);
+  virtual void decl_scopeResume(CDeclScope* scope);
+  virtual CDeclEntity* decl_currentFunction();
+  virtual CDeclEntity* decl_currentScope();
+
+  // Control flow, metrics and interrupt functions.
+  virtual CDeclEntity* decl_cgraphNode(int kind, const char* text);
+  virtual void decl_metLineCodeDecl(CDeclFile* file, int first, int last);
+  virtual void decl_metLineCodeExe(CDeclFile* file, int first, int last);
+  virtual void decl_metStmtDecl(CDeclFile* file, int value);
+  virtual void decl_metStmtEmpty(CDeclFile* file);
+  virtual void decl_metStmtExe(CDeclFile* file);
+  virtual void decl_setInterrupt(CDeclEntity* entity, int on);
+  virtual void decl_interruptName(char* name);
+
+  // References.
+  virtual CDeclEntity* declRefId(int refKind, int entityKind, Id* id, CDeclEntity* scope, int throughPointer,
+                                 int create);
+  virtual CDeclEntity* decl_refMemberId(int refKind, Id* id, CDeclEntity* scope, int throughPointer);
+  virtual CDeclEntity* decl_refMemberCall(Id* id, CDeclEntity* scope);
+  virtual CDeclEntity* decl_refType(int refKind, CDeclEntity* from, const Id* type);
+  virtual CDeclEntity* declRefConstructor(Id* id, CDeclEntity* scope);
+  virtual void declRefExceptionAllow(CDeclEntity* entity, Id* type);
+  virtual void declRefExceptionThrow(const char* typeText, CDeclEntity* entity, int line, int column,
+                                     CDeclFile* file);
+  virtual void decRefMemberInit(Id* id);
+  virtual void declRefUsingDeclaration(Id* id);
+  virtual void decl_refUsingDirective(Id* id);
+  virtual CDeclEntity* decl_refByName(int refKind, int entityKind, const char* name, int line, int column,
+                                      CDeclFile* file, int create);
+  virtual void decl_refDestructorCall(CDeclEntity* entity, int line, int column, CDeclFile* file);
+  virtual void decl_delayInactive(const char* name, int line, int column, CDeclFile* file);
+
+  // Questions of the parser.
+  virtual CDeclEntity* decl_classLookupFull(const char* typeText);
+  virtual CDeclEntity* decl_typeLookupFull(const char* typeText);
+  virtual CDeclEntity* decl_typedefLookupFull(const char* typeText);
+  virtual const char* decl_entityValueLookup(const char* name);
+};
+
+// The current sink; declEventsSet(nullptr) goes back to the default one.
+// The setter's argument stays the caller's.
+DeclEvents* declEvents();
+void declEventsSet(DeclEvents* sink);
+
+// The events, each forwarding to the current sink.
+
+// A declaration of any kind; defined: 1 definition, 0 declaration, -1 decided
+// by the layer.
+CDeclEntity* decl_entity(int kind, Id* name, Id* type, CDeclEntity* typeEntity, char* parameters, int flags,
+                         int refKind, int defined, const char* value);
+CDeclEntity* decl_classDeclare(int key, Id* name, int isFriend);
+CDeclEntity* decl_classBegin(int key, Id* name, int isFriend);
+void decl_classEnd(int line, int column);
+CDeclEntity* decl_enumDeclare(Id* name);
+CDeclEntity* decl_enumBegin(Id* name);
+void decl_enumEnd(int line, int column);
+CDeclEntity* decl_enumerator(Id* name, const char* value);
+// A null name opens an unnamed namespace.
+void decl_namespaceBegin(Id* name);
+void decl_namespaceEnd(int line, int column);
+void decl_namespaceAlias(Id* name, Id* target);
+// exceptionSpec: the exception specification (only its presence counts; an
+// empty `throw()` is a position part) or null for none.
+CDeclEntity* decl_functionDeclare(Id* name, Id* type, char* parameters, int isConst, int pure, int noSignature,
+                                  const Id* exceptionSpec);
+CDeclEntity* declEntityFunctionBegin(Id* name, Id* type, char* parameters, int isConst, int pure,
+                                     int noSignature, const Id* exceptionSpec, int isFriend);
+void decl_functionEnd(int line, int column);
+CDeclEntity* declEntityParameter(Id* name, Id* type, const char* defaultValue);
+CDeclEntity* decl_typedef(Id* name, Id* type, CDeclEntity* tag);
+CDeclEntity* decl_variable(Id* name, Id* type, CDeclEntity* tag, int refKind, const char* value);
+
+void decl_contextEnter(int contextType, CDeclEntity* entity, CDeclFile* file, int line);
+void decl_contextEnterLocal();
+void decl_contextExit(int line, int column);
+void decl_contextExitLocal();
+void decl_contextSetAccess(int access);
+CDeclScope* decl_scopeSuspend(int line, int column);
+void decl_scopeResume(CDeclScope* scope);
+CDeclEntity* decl_currentFunction();
+CDeclEntity* decl_currentScope();
+
+// A control-flow node of the current function (node kinds of lang/cgraph.h);
+// for a goto the text is its target label.
+CDeclEntity* decl_cgraphNode(int kind, const char* text);
+void decl_metLineCodeDecl(CDeclFile* file, int first, int last);
+void decl_metLineCodeExe(CDeclFile* file, int first, int last);  // last 0: first alone
+void decl_metStmtDecl(CDeclFile* file, int value);
+void decl_metStmtEmpty(CDeclFile* file);
+void decl_metStmtExe(CDeclFile* file);
+void decl_setInterrupt(CDeclEntity* entity, int on);
+void decl_interruptName(char* name);
+
+CDeclEntity* declRefId(int refKind, int entityKind, Id* id, CDeclEntity* scope, int throughPointer, int create);
+CDeclEntity* decl_refMemberId(int refKind, Id* id, CDeclEntity* scope, int throughPointer);
+CDeclEntity* decl_refMemberCall(Id* id, CDeclEntity* scope);
+CDeclEntity* decl_refType(int refKind, CDeclEntity* from, const Id* type);
+CDeclEntity* declRefConstructor(Id* id, CDeclEntity* scope);
+void declRefExceptionAllow(CDeclEntity* entity, Id* type);
+void declRefExceptionThrow(const char* typeText, CDeclEntity* entity, int line, int column, CDeclFile* file);
+void decRefMemberInit(Id* id);
+void declRefUsingDeclaration(Id* id);
+void decl_refUsingDirective(Id* id);
+CDeclEntity* decl_refByName(int refKind, int entityKind, const char* name, int line, int column, CDeclFile* file,
+                            int create);
+void decl_refDestructorCall(CDeclEntity* entity, int line, int column, CDeclFile* file);
+void decl_delayInactive(const char* name, int line, int column, CDeclFile* file);
+
+CDeclEntity* decl_classLookupFull(const char* typeText);
+CDeclEntity* decl_typeLookupFull(const char* typeText);
+CDeclEntity* decl_typedefLookupFull(const char* typeText);
+const char* decl_entityValueLookup(const char* name);
