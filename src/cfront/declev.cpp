@@ -2,6 +2,7 @@
 // forwarding functions.
 #include "cfront/declev.h"
 
+#include "cfront/decllookup.h"
 #include "util/mem.h"
 
 namespace {
@@ -119,7 +120,7 @@ void DeclEvents::decl_scopeResume(CDeclScope* /*scope*/) {}
 
 CDeclEntity* DeclEvents::decl_currentFunction() { return nullptr; }
 
-CDeclEntity* DeclEvents::decl_currentScope() { return nullptr; }
+CDeclEntity* DeclEvents::decl_currentScope() { return ::decl_currentScope(); }
 
 CDeclEntity* DeclEvents::decl_cgraphNode(int /*kind*/, const char* /*text*/) { return nullptr; }
 
@@ -185,13 +186,17 @@ void DeclEvents::decl_refDestructorCall(CDeclEntity* /*entity*/, int /*line*/, i
 void DeclEvents::decl_delayInactive(const char* /*name*/, int /*line*/, int /*column*/, CDeclFile* /*file*/) {
 }
 
-CDeclEntity* DeclEvents::decl_classLookupFull(const char* /*typeText*/) { return nullptr; }
+CDeclEntity* DeclEvents::decl_classLookupFull(const char* typeText) {
+  return ::decl_classLookupFull(typeText);
+}
 
-CDeclEntity* DeclEvents::decl_typeLookupFull(const char* /*typeText*/) { return nullptr; }
+CDeclEntity* DeclEvents::decl_typeLookupFull(const char* typeText) { return ::decl_typeLookupFull(typeText); }
 
-CDeclEntity* DeclEvents::decl_typedefLookupFull(const char* /*typeText*/) { return nullptr; }
+CDeclEntity* DeclEvents::decl_typedefLookupFull(const char* typeText) {
+  return ::decl_typedefLookupFull(typeText);
+}
 
-const char* DeclEvents::decl_entityValueLookup(const char* /*name*/) { return nullptr; }
+const char* DeclEvents::decl_entityValueLookup(const char* name) { return ::decl_entityValueLookup(name); }
 
 // Forwarding.
 
@@ -245,7 +250,6 @@ void decl_contextSetAccess(int access) { declEvents()->decl_contextSetAccess(acc
 CDeclScope* decl_scopeSuspend(int line, int column) { return declEvents()->decl_scopeSuspend(line, column); }
 void decl_scopeResume(CDeclScope* scope) { declEvents()->decl_scopeResume(scope); }
 CDeclEntity* decl_currentFunction() { return declEvents()->decl_currentFunction(); }
-CDeclEntity* decl_currentScope() { return declEvents()->decl_currentScope(); }
 CDeclEntity* decl_cgraphNode(int kind, const char* text) { return declEvents()->decl_cgraphNode(kind, text); }
 void decl_metLineCodeDecl(CDeclFile* file, int first, int last) {
   declEvents()->decl_metLineCodeDecl(file, first, last);
@@ -293,11 +297,3 @@ void decl_refDestructorCall(CDeclEntity* entity, int line, int column, CDeclFile
 void decl_delayInactive(const char* name, int line, int column, CDeclFile* file) {
   declEvents()->decl_delayInactive(name, line, column, file);
 }
-CDeclEntity* decl_classLookupFull(const char* typeText) {
-  return declEvents()->decl_classLookupFull(typeText);
-}
-CDeclEntity* decl_typeLookupFull(const char* typeText) { return declEvents()->decl_typeLookupFull(typeText); }
-CDeclEntity* decl_typedefLookupFull(const char* typeText) {
-  return declEvents()->decl_typedefLookupFull(typeText);
-}
-const char* decl_entityValueLookup(const char* name) { return declEvents()->decl_entityValueLookup(name); }

@@ -3,10 +3,13 @@
 // it (is this name a known type or class, what value does a constant have).
 //
 // Every event is a free function that forwards to the current sink, an
-// object of a class derived from DeclEvents. The declaration layer installs
+// object of a class derived from DeclEvents. The parser's questions (the
+// current scope, type, class and value lookups) have no forwarding
+// functions of their own: the layer's lookups keep those names, and the
+// parser asks through declEvents(). The declaration layer installs
 // its sink when an analysis starts; tests install a recording one. Without
 // an installed sink the default one ignores every event, frees what it is
-// handed and answers every question with "unknown".
+// handed, and answers the questions with the layer's own lookups.
 //
 // Ownership: an `Id*` (non-const) and a `char*` argument are handed over
 // and freed by the sink, also when it makes nothing; a `const Id*` and a
@@ -112,7 +115,6 @@ class DeclEvents {
   virtual CDeclScope* decl_scopeSuspend(int line, int column);
   virtual void decl_scopeResume(CDeclScope* scope);
   virtual CDeclEntity* decl_currentFunction();
-  virtual CDeclEntity* decl_currentScope();
 
   // Control flow, metrics and interrupt functions.
   virtual CDeclEntity* decl_cgraphNode(int kind, const char* text);
@@ -142,7 +144,9 @@ class DeclEvents {
   virtual void decl_refDestructorCall(CDeclEntity* entity, int line, int column, CDeclFile* file);
   virtual void decl_delayInactive(const char* name, int line, int column, CDeclFile* file);
 
-  // Questions of the parser.
+  // Questions of the parser, asked through declEvents(); the default sink
+  // answers them with the layer's lookups (cfront/decllookup.h).
+  virtual CDeclEntity* decl_currentScope();
   virtual CDeclEntity* decl_classLookupFull(const char* typeText);
   virtual CDeclEntity* decl_typeLookupFull(const char* typeText);
   virtual CDeclEntity* decl_typedefLookupFull(const char* typeText);
@@ -190,7 +194,6 @@ void decl_contextSetAccess(int access);
 CDeclScope* decl_scopeSuspend(int line, int column);
 void decl_scopeResume(CDeclScope* scope);
 CDeclEntity* decl_currentFunction();
-CDeclEntity* decl_currentScope();
 
 // A control-flow node of the current function (node kinds of lang/cgraph.h);
 // for a goto the text is its target label.
@@ -217,8 +220,3 @@ CDeclEntity* decl_refByName(int refKind, int entityKind, const char* name, int l
                             int create);
 void decl_refDestructorCall(CDeclEntity* entity, int line, int column, CDeclFile* file);
 void decl_delayInactive(const char* name, int line, int column, CDeclFile* file);
-
-CDeclEntity* decl_classLookupFull(const char* typeText);
-CDeclEntity* decl_typeLookupFull(const char* typeText);
-CDeclEntity* decl_typedefLookupFull(const char* typeText);
-const char* decl_entityValueLookup(const char* name);

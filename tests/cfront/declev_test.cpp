@@ -38,8 +38,6 @@ TEST(DeclEvents, DefaultSinkFreesWhatItIsHanded) {
   EXPECT_EQ(declRefId(DECL_REF_USE, 0, name("b"), nullptr, 0, 1), nullptr);
   decl_namespaceAlias(name("n"), name("m"));
   decl_interruptName(memString("isr", "t"));
-  EXPECT_EQ(decl_typeLookupFull("size_t"), nullptr);
-  EXPECT_EQ(decl_entityValueLookup("N"), nullptr);
 }
 
 TEST(DeclEvents, InstalledSinkReceivesUntilReset) {
