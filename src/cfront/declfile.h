@@ -15,3 +15,8 @@ CDeclFile* decl_fileAlloc(int isCpp, int isHeader, int write, int lineCount, con
 CDeclFile* decl_fileBegin(const char* path, const char* library, int lineCount, int isCpp);
 CDeclFile* decl_fileBeginInclude(CDeclEntity* fileEntity, const char* path, const char* library,
                                  CDeclFile* includer, int lineCount, int write);
+void decl_fileEndInclude();
+int decl_fileEnd(int writeNow);
+int decl_fileCached(const char* path);
+void decl_inactiveLines(int first, int last, CDeclFile* file);
+int decl_fileFinish();

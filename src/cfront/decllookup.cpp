@@ -208,14 +208,14 @@ DeclNameTable* decl_memberTable(CDeclEntity* e) {
   return e->members;
 }
 
-CDeclEntity* decl_currentScope() {
+CDeclEntity* declmodel::decl_currentScope() {
   for (CDeclContext* c = G().context; c; c = c->outer)
     if (c->entity) return c->entity;
   return innermostFileEntity();
 }
 
 CDeclEntity* decl_enclosingScope(CDeclEntity* entity, int kind) {
-  CDeclEntity* e = entity ? entity : decl_currentScope();
+  CDeclEntity* e = entity ? entity : declmodel::decl_currentScope();
   const bool typeKind = decl_kindIsClass(kind) || decl_kindIsEnum(kind);
   for (int steps = 0; e && steps < kChainLimit; ++steps) {
     if (e->kind == DECL_FILE) return e;
@@ -511,7 +511,7 @@ CDeclEntity* decl_entityLookup(CDeclEntity* start, CDeclEntity* scope, const cha
   if (!name || !*name) return nullptr;
   if (scope && (decl_entityIsClass(scope) || scope->kind == DECL_NAMESPACE))
     return decl_memberLookup(name, kind, unique, scope, 1, nullptr);
-  CDeclEntity* from = scope ? scope : (start ? start : decl_currentScope());
+  CDeclEntity* from = scope ? scope : (start ? start : declmodel::decl_currentScope());
   DeclVisited visited;
   CDeclEntity* fallback = nullptr;
   CDeclEntity* hit = nullptr;
@@ -566,7 +566,7 @@ CDeclEntity* decl_entityLookup(CDeclEntity* start, CDeclEntity* scope, const cha
 CDeclEntity* decl_classLookup(const char* name, CDeclEntity* start, CDeclEntity* qualifier, int globalOnly,
                               int followTypedefs) {
   if (!name || !*name) return nullptr;
-  CDeclEntity* scope = qualifier ? qualifier : (start ? start : decl_currentScope());
+  CDeclEntity* scope = qualifier ? qualifier : (start ? start : declmodel::decl_currentScope());
   const DeclEntities usings = decl_usingsVisible(scope);
   DeclVisited visited;
   CDeclEntity* hit = nullptr;
@@ -604,7 +604,7 @@ CDeclEntity* decl_classLookup(const char* name, CDeclEntity* start, CDeclEntity*
 
 CDeclEntity* decl_namespaceLookup(const char* name, CDeclEntity* start, CDeclEntity* qualifier, int globalOnly) {
   if (!name || !*name) return nullptr;
-  CDeclEntity* scope = start ? start : (qualifier ? qualifier : decl_currentScope());
+  CDeclEntity* scope = start ? start : (qualifier ? qualifier : declmodel::decl_currentScope());
   const DeclEntities usings = decl_usingsVisible(scope);
   DeclVisited visited;
   CDeclEntity* hit = nullptr;
@@ -784,22 +784,22 @@ CDeclEntity* decl_entityLookupCreate(CDeclEntity* start, CDeclEntity* qualifier,
 // ---------------------------------------------------------------------------
 // Lookups for the parser
 
-CDeclEntity* decl_classLookupFull(const char* typeText) {
+CDeclEntity* declmodel::decl_classLookupFull(const char* typeText) {
   CDeclEntity* e = decl_entityLookup_FullnameType(typeText, nullptr, 0, 0, 0, nullptr);
   return decl_entityIsClass(e) ? e : nullptr;
 }
 
-CDeclEntity* decl_typeLookupFull(const char* typeText) {
+CDeclEntity* declmodel::decl_typeLookupFull(const char* typeText) {
   CDeclEntity* e = decl_entityLookup_FullnameType(typeText, nullptr, 0, 0, 0, nullptr);
   return e && (decl_kindIsClass(e->kind) || decl_kindIsEnum(e->kind) || e->kind == DECL_TYPEDEF) ? e : nullptr;
 }
 
-CDeclEntity* decl_typedefLookupFull(const char* typeText) {
+CDeclEntity* declmodel::decl_typedefLookupFull(const char* typeText) {
   CDeclEntity* e = decl_entityLookup_FullnameType(typeText, nullptr, 0, 0, 0, nullptr);
   return e && decl_kindIsTypedefLike(e->kind) ? e : nullptr;
 }
 
-const char* decl_entityValueLookup(const char* qualifiedName) {
+const char* declmodel::decl_entityValueLookup(const char* qualifiedName) {
   if (!qualifiedName) return nullptr;
   bool global = false;
   const std::vector<std::string> parts = splitQualified(qualifiedName, &global);

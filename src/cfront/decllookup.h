@@ -39,18 +39,26 @@ CDeclEntity* decl_entityLookupCreate(CDeclEntity* start, CDeclEntity* qualifier,
                                      const char* name, const char* typeText, CDeclFile* file, int globalOnly,
                                      int create, int declared);
 
-// For the parser: the entity a qualified type text names, when it is
-// class-like following typedefs / class-like, an enum or a Typedef /
-// typedef-like; null otherwise.
+
+// Scopes.
+DeclEntities decl_usingsVisible(CDeclEntity* entity);
+CDeclEntity* decl_enclosingScope(CDeclEntity* entity, int kind);
+// The member table of an entity, created on first use.
+DeclNameTable* decl_memberTable(CDeclEntity* entity);
+
+// The model's answers to the parser's questions (declev.h forwards to them
+// through the model's sink).
+namespace declmodel {
+
+// The entity of the innermost context that has one, else the file entity of
+// the innermost file.
+CDeclEntity* decl_currentScope();
+// The entity a qualified type text names, when it is class-like following
+// typedefs / class-like, an enum or a Typedef / typedef-like; null otherwise.
 CDeclEntity* decl_classLookupFull(const char* typeText);
 CDeclEntity* decl_typeLookupFull(const char* typeText);
 CDeclEntity* decl_typedefLookupFull(const char* typeText);
 // The value text of the entity a qualified name names, or null.
 const char* decl_entityValueLookup(const char* qualifiedName);
 
-// Scopes.
-DeclEntities decl_usingsVisible(CDeclEntity* entity);
-CDeclEntity* decl_currentScope();
-CDeclEntity* decl_enclosingScope(CDeclEntity* entity, int kind);
-// The member table of an entity, created on first use.
-DeclNameTable* decl_memberTable(CDeclEntity* entity);
+}  // namespace declmodel

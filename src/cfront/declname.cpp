@@ -107,7 +107,7 @@ char* decl_extnameTypeExpand(const char* typeText, CDeclEntity* scope, DeclVisit
     CDeclEntity* e = decl_entityLookup_FullnameType(word.c_str(), scope, 0, 0, 0, nullptr);
     if (!e && scope && scope->name && *scope->name) {
       const std::string qualified = std::string(scope->name) + "::" + word;
-      e = decl_typeLookupFull(qualified.c_str());
+      e = declmodel::decl_typeLookupFull(qualified.c_str());
     }
     if (!e) {
       out += word;
@@ -338,7 +338,7 @@ void decl_idDecode(Id* id, CDeclEntity* scope, char** nameOut, CDeclEntity** qua
   const bool global = whole.rfind("::", 0) == 0 && whole.find("::", 2) == std::string::npos;
   if (globalOut) *globalOut = global ? 1 : 0;
 
-  CDeclEntity* from = decl_currentScope();
+  CDeclEntity* from = declmodel::decl_currentScope();
   CDeclEntity* lookupScope = scope ? scope : from;
   CDeclEntity* qualifier = nullptr;
   bool globalFirst = false;

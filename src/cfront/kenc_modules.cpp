@@ -1,5 +1,7 @@
 #include "cfront/kenc_modules.h"
 
+#include "cfront/decl.h"
+#include "cfront/declsink.h"
 #include "cfront/id.h"
 #include "cfront/inlineasm.h"
 #include "cfront/kenc_host.h"
@@ -42,6 +44,10 @@ class AnalyzerModules : public KencModules {
       case KencModule::Macro: macroInit(); break;
       case KencModule::Met: metReset(); break;
       case KencModule::Pp: ppInit(); break;
+      case KencModule::Decl:
+        decl_init();
+        declInstallSinks(1);
+        break;
       default: break;
     }
   }
@@ -52,6 +58,10 @@ class AnalyzerModules : public KencModules {
       case KencModule::Macro: macroFinish(); break;
       case KencModule::Met: metReset(); break;
       case KencModule::Pp: ppFinish(); break;
+      case KencModule::Decl:
+        decl_reset();
+        declInstallSinks(0);
+        break;
       default: break;
     }
   }
@@ -66,6 +76,12 @@ class AnalyzerModules : public KencModules {
       case KencSetting::PpSaveMacroExpansionText: ppSetSaveMacroExpansionText(value); break;
       case KencSetting::PpStoreMacroFinalExpansionRefs: ppSetStoreMacroFinalExpansionRefs(value); break;
       case KencSetting::PpStoreMacroExpansionRefs: ppSetStoreMacroExpansionRefs(value); break;
+      case KencSetting::DeclCommentAssociation: decl_setCommentAssociation(value); break;
+      case KencSetting::DeclCacheInclude: decl_setCacheInclude(value); break;
+      case KencSetting::DeclCreateSpecialMembers: decl_setCreateSpecialMembers(value); break;
+      case KencSetting::DeclStoreLocalObjectRefs: decl_setStoreLocalObjectRefs(value); break;
+      case KencSetting::DeclStoreParameterRefs: decl_setStoreParameterRefs(value); break;
+      case KencSetting::DeclSaveDuplRefs: decl_setSaveDuplRefs(value); break;
       default: break;
     }
   }

@@ -227,7 +227,7 @@ TEST_F(DeclModel, UnknownNamesAreCreatedWhereTheyBelong) {
   ASSERT_NE(m->parent, nullptr);
   EXPECT_STREQ(m->parent->name, "Q");
   EXPECT_TRUE(m->flags & DFLAG_MEMBER);
-  EXPECT_EQ(decl_typeLookupFull("Q::Inner"), m);
+  EXPECT_EQ(declmodel::decl_typeLookupFull("Q::Inner"), m);
 }
 
 TEST_F(DeclModel, CyclicBasesEndTheMemberLookup) {
@@ -328,9 +328,9 @@ TEST_F(DeclModel, ValueLookupFollowsQualifiers) {
                     DREF_DEFINITION, 2, 1, decl_fileTop(), "16");
   decl_entityCreate(DECL_VARIABLE, 0, file, S("limit"), S("int"), nullptr, DREF_DEFINITION, 3, 1, decl_fileTop(),
                     "8");
-  EXPECT_STREQ(decl_entityValueLookup("C::size"), "16");
-  EXPECT_STREQ(decl_entityValueLookup("::limit"), "8");
-  EXPECT_EQ(decl_entityValueLookup("C::none"), nullptr);
+  EXPECT_STREQ(declmodel::decl_entityValueLookup("C::size"), "16");
+  EXPECT_STREQ(declmodel::decl_entityValueLookup("::limit"), "8");
+  EXPECT_EQ(declmodel::decl_entityValueLookup("C::none"), nullptr);
 }
 
 TEST_F(DeclModel, MacroExpansionTextsAreNormalised) {
@@ -351,9 +351,9 @@ TEST_F(DeclModel, MacroExpansionTextsAreNormalised) {
 }
 
 TEST_F(DeclModel, TracesNameUnnamedEntities) {
+  Begin("/src/a.cpp", 1);
   debugFlagSet("decl", "entity", "on");
   debugFlagSet("decl", "handle", "on");
-  Begin("/src/a.cpp", 1);
   testing::internal::CaptureStdout();
   CDeclEntity* s = Define(DECL_STRUCT, decl_fileTop()->fileEntity, nullptr);
   const std::string out = testing::internal::GetCapturedStdout();
