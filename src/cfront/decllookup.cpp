@@ -208,7 +208,7 @@ DeclNameTable* decl_memberTable(CDeclEntity* e) {
   return e->members;
 }
 
-CDeclEntity* declmodel::decl_currentScope() {
+CDeclEntity* decl_currentScope() {
   for (CDeclContext* c = G().context; c; c = c->outer)
     if (c->entity) return c->entity;
   return innermostFileEntity();
@@ -784,22 +784,22 @@ CDeclEntity* decl_entityLookupCreate(CDeclEntity* start, CDeclEntity* qualifier,
 // ---------------------------------------------------------------------------
 // Lookups for the parser
 
-CDeclEntity* declmodel::decl_classLookupFull(const char* typeText) {
+CDeclEntity* decl_classLookupFull(const char* typeText) {
   CDeclEntity* e = decl_entityLookup_FullnameType(typeText, nullptr, 0, 0, 0, nullptr);
   return decl_entityIsClass(e) ? e : nullptr;
 }
 
-CDeclEntity* declmodel::decl_typeLookupFull(const char* typeText) {
+CDeclEntity* decl_typeLookupFull(const char* typeText) {
   CDeclEntity* e = decl_entityLookup_FullnameType(typeText, nullptr, 0, 0, 0, nullptr);
   return e && (decl_kindIsClass(e->kind) || decl_kindIsEnum(e->kind) || e->kind == DECL_TYPEDEF) ? e : nullptr;
 }
 
-CDeclEntity* declmodel::decl_typedefLookupFull(const char* typeText) {
+CDeclEntity* decl_typedefLookupFull(const char* typeText) {
   CDeclEntity* e = decl_entityLookup_FullnameType(typeText, nullptr, 0, 0, 0, nullptr);
   return e && decl_kindIsTypedefLike(e->kind) ? e : nullptr;
 }
 
-const char* declmodel::decl_entityValueLookup(const char* qualifiedName) {
+const char* decl_entityValueLookup(const char* qualifiedName) {
   if (!qualifiedName) return nullptr;
   bool global = false;
   const std::vector<std::string> parts = splitQualified(qualifiedName, &global);

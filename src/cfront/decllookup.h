@@ -46,19 +46,23 @@ CDeclEntity* decl_enclosingScope(CDeclEntity* entity, int kind);
 // The member table of an entity, created on first use.
 DeclNameTable* decl_memberTable(CDeclEntity* entity);
 
-// The model's answers to the parser's questions (declev.h forwards to them
-// through the model's sink).
-namespace declmodel {
-
 // The entity of the innermost context that has one, else the file entity of
 // the innermost file.
 CDeclEntity* decl_currentScope();
-// The entity a qualified type text names, when it is class-like following
-// typedefs / class-like, an enum or a Typedef / typedef-like; null otherwise.
+// For the parser: the entity a qualified type text names, when it is
+// class-like following typedefs / class-like, an enum or a Typedef /
+// typedef-like; null otherwise.
 CDeclEntity* decl_classLookupFull(const char* typeText);
 CDeclEntity* decl_typeLookupFull(const char* typeText);
 CDeclEntity* decl_typedefLookupFull(const char* typeText);
 // The value text of the entity a qualified name names, or null.
 const char* decl_entityValueLookup(const char* qualifiedName);
 
+// The same under the model's namespace, where its event functions live.
+namespace declmodel {
+using ::decl_classLookupFull;
+using ::decl_currentScope;
+using ::decl_entityValueLookup;
+using ::decl_typedefLookupFull;
+using ::decl_typeLookupFull;
 }  // namespace declmodel
