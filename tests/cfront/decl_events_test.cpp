@@ -193,6 +193,8 @@ class DeclEventModel : public ::testing::Test {
   }
   void TearDown() override {
     decl_reset();
+    decl_setCacheInclude(0);
+    decl_setCreateSpecialMembers(0);
     declInstallSinks(0);
     metReset();
   }
