@@ -300,7 +300,9 @@ void pp_handleDirective(const char** start) {
   g_pp.dirColumn = f->column;
   const char* end = f->end;
   const char* p = skipBlanksAndComments(hash + 1, end);
-  if (end - p >= 3 && strncasecmp(p, "asm", 3) == 0) {
+  // An #asm line inside an #asm block is part of the block: reading it as a
+  // new block would nest one call per line, as deep as the file is long.
+  if (end - p >= 3 && strncasecmp(p, "asm", 3) == 0 && !g_pp.inAsmBlock) {
     if (g_ppDebug.trace)
       std::printf("PP: '#asm' [%lu,%lu]\n", static_cast<unsigned long>(g_pp.dirLine),
                   static_cast<unsigned long>(g_pp.dirColumn));
@@ -309,7 +311,9 @@ void pp_handleDirective(const char** start) {
     f->pos = p;
     g_pp.dirEnd = p;
     *start = nullptr;
+    g_pp.inAsmBlock = true;
     asmHashBlock();
+    g_pp.inAsmBlock = false;
     return;
   }
   const char* word = p;

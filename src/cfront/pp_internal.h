@@ -98,6 +98,8 @@ struct PpModule {
   int dirColumn = 0;
   // Where the directive's own text ends (past "asm" for #asm).
   const char* dirEnd = nullptr;
+  // Set while an #asm block is read.
+  bool inAsmBlock = false;
 };
 extern PpModule g_pp;
 

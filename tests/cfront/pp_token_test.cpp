@@ -136,6 +136,7 @@ TEST(PpToken, AssemblerBlocksAreTakenOutOfTheTokens) {
       {"#asm\nmov ax, 1\n#endasm\nint x;\n", "int x ;"},
       {"#pragma asm\nmov ax, 1\n#pragma endasm\nint y;\n", "int y ;"},
       {"int z;\n#asm\nmov ax, 1\n", "int z ;"},  // the block runs to the end of the file
+      {"#asm\n#asm\nmov\n#endasm\nint w;\n", "int w ;"},  // blocks do not nest
   };
   for (const Case& c : cases) {
     PpRun pp;
@@ -144,6 +145,10 @@ TEST(PpToken, AssemblerBlocksAreTakenOutOfTheTokens) {
     EXPECT_EQ(joined, c.active) << c.text;
     EXPECT_EQ(ppCurrentFile(), nullptr);
   }
+  PpRun pp;
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += "#asm\n";
+  EXPECT_EQ(activeTokens(pp, many + "#endasm\nint v;\n").size(), 3u);
 }
 
 TEST(PpToken, ProgressEveryHundredLines) {
