@@ -335,7 +335,9 @@ void pp_fileDestroy() {
   if (!f) return;
   const bool include = f->including != nullptr;
   if (include && !g_pp.cancelled) {
-    ppPartners()->FileEndInclude();
+    // Only an include that the declaration layer began has a record to end;
+    // ending another would close its includer's.
+    if (f->decl) ppPartners()->FileEndInclude();
     macroFileEnd();
   }
   if (include) kencMsgIncludeEnd();

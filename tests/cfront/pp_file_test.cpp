@@ -49,6 +49,7 @@ TEST(PpFileLoop, TwoSourcesShareAHeaderThroughTheDriver) {
   EXPECT_EQ(pp.partners.with("begin"),
             (Strings{"begin a.c", "begin-include h.h write=1", "begin b.c", "begin-include h.h write=0"}));
   EXPECT_EQ(pp.partners.with("inactive"), (Strings{"inactive h.h 3-3", "inactive h.h 6-7"}));
+  EXPECT_EQ(pp.partners.with("end-include").size(), 2u);
   EXPECT_EQ(pp.partners.with("unit").size(), 2u);
   EXPECT_EQ(pp.partners.with("include "), (Strings{"include h.h 1:0", "include h.h 2:0", "include h.h 1:0"}));
   EXPECT_EQ(project.depends[a], Strings{h});
@@ -93,6 +94,21 @@ TEST(PpFileLoop, AnIncludeOpenInTheChainIsNotOpenedAgain) {
   ASSERT_EQ(pp.run({a}), 0);
   EXPECT_EQ(pp.partners.with("begin"), (Strings{"begin a.c", "begin-include b.h write=0"}));
   EXPECT_EQ(pp.partners.with("include "), (Strings{"include b.h 1:0", "include a.c 1:0", "include b.h 2:0"}));
+}
+
+TEST(PpFileLoop, AnIncludeWithoutADeclarationRecordIsNotEnded) {
+  struct NoEntities : RecordingPartners {
+    CDeclEntity* RefInclude(const char*, int, int, CDeclFile*, int, int) override { return nullptr; }
+  };
+  PpRun pp;
+  NoEntities partners;
+  ppSetPartners(&partners);
+  const std::string a = pp.write("a.c", "#include \"h.h\"\n");
+  pp.write("h.h", "int h;\n");
+  ASSERT_EQ(pp.run({a}), 0);
+  EXPECT_EQ(partners.with("begin"), (Strings{"begin a.c"}));
+  EXPECT_EQ(partners.with("end-include"), Strings{});
+  EXPECT_EQ(pp.messages(), (Strings{"4 a.c", "15 a.c", "7 h.h", "14 h.h", "8 -", "5 -", "13 -", "15 -", "15 -"}));
 }
 
 TEST(PpFileLoop, FoundIncludesOutsideTheProject) {
