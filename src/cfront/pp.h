@@ -37,18 +37,6 @@ class KencAsmProject;
 // Conditional states of an open file.
 enum PpState : int { PP_ACTIVE = 0, PP_FALSE = 1, PP_INACTIVE = 2, PP_NOFILE = 3 };
 
-// Reference and entity kinds of the declaration layer that the preprocessor
-// hands over (the declaration layer's own numbers).
-enum PpDeclKind : int {
-  PP_ENTITY_NONE = 0,
-  PP_ENTITY_FILE = 6,
-  PP_REF_AUTOINCLUDE = 51,
-  PP_REF_INACTIVE = 69,
-  PP_REF_MACRODEFINE = 76,
-  PP_REF_MACROEXPAND = 77,
-  PP_REF_USE = 84,
-};
-
 // What the preprocessor tells the declaration layer and the parser. Every
 // operation of the base class does nothing (handles are null, every include
 // must be read, a file finish succeeds) except the two readers, which
@@ -76,8 +64,8 @@ class PpPartners {
   virtual int FileCached(const char* /*path*/) { return 1; }
   virtual void InactiveLines(int /*first*/, int /*last*/, CDeclFile* /*file*/) {}
 
-  // Macros and references. RefInclude returns the included file's entity;
-  // MacroDefine the macro's entity.
+  // Macros and references (kinds as in cfront/decl.h). RefInclude returns
+  // the included file's entity; MacroDefine the macro's entity.
   virtual CDeclEntity* MacroDefine(const char* /*name*/, const char* /*params*/, const char* /*body*/,
                                    int /*active*/, int /*line*/, int /*column*/, CDeclFile* /*file*/) {
     return nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cfront/decl.h"
 #include "cfront/incl.h"
 #include "cfront/kenc_host.h"
 #include "cfront/macro.h"
@@ -178,7 +179,7 @@ void pp_handleAutoInclude(const char* name) {
   char* foundText = nullptr;
   inclLookup(f->name.c_str(), name, 0, &foundText, 1, 0);
   const std::string path = foundText ? takeText(foundText, "inclLookup") : std::string(name);
-  CDeclEntity* ref = ppPartners()->RefByName(PP_REF_AUTOINCLUDE, PP_ENTITY_FILE, path.c_str(), 0, 0, f->decl, 1);
+  CDeclEntity* ref = ppPartners()->RefByName(DREF_AUTO_INCLUDE, DECL_FILE, path.c_str(), 0, 0, f->decl, 1);
   if (g_ppDebug.include) std::printf("PP: Autoinclude '%s'\n", path.c_str());
   addInclude(f->name, path);
   openInclude(path, ref, 0);
@@ -262,17 +263,17 @@ void pp_refNames(const char* text) {
     const std::string name = w.identifier();
     for (size_t i = 0; i < name.size(); ++i) w.advance();
     if (name == "sizeof" || name == "defined") continue;
-    refMacro(name.c_str(), PP_REF_USE, g_pp.dirLine, g_pp.dirColumn, active ? 0 : 1, 1);
+    refMacro(name.c_str(), DREF_USE, g_pp.dirLine, g_pp.dirColumn, active ? 0 : 1, 1);
   }
 }
 
 void pp_refMacroUse(const char* name, int fromSource, int argument, int /*undefined*/) {
   if (!g_pp.current || (!g_pp.storeMacroExpansionRefs && !fromSource)) return;
-  const int kind = fromSource ? PP_REF_USE : PP_REF_MACROEXPAND;
+  const int kind = fromSource ? DREF_USE : DREF_MACRO_EXPAND;
   if (macroCheckDefined(name)) {
     refMacro(name, kind, currentLine(), currentColumn(), 0, 1);
   } else if (argument) {
-    ppPartners()->RefByName(kind, PP_ENTITY_NONE, name, currentLine(), currentColumn(), g_pp.current->decl, 1);
+    ppPartners()->RefByName(kind, 0, name, currentLine(), currentColumn(), g_pp.current->decl, 1);
   }
 }
 
@@ -280,20 +281,20 @@ void pp_refMacroUseCondition(const char* name, int fromSource, int /*argument*/,
   PpOpenFile* f = g_pp.current;
   if (!f || (!g_pp.storeMacroExpansionRefs && !fromSource)) return;
   if (undefined && f->analysed) kencMsgUndefinedMacro(f->name.c_str(), f->line, name);
-  refMacro(name, fromSource ? PP_REF_USE : PP_REF_MACROEXPAND, f->line, f->column, 0, 1);
+  refMacro(name, fromSource ? DREF_USE : DREF_MACRO_EXPAND, f->line, f->column, 0, 1);
 }
 
 void pp_refMacroInactive(const char* name, int fromSource, int /*argument*/, int /*undefined*/) {
   if (!g_pp.current || !g_pp.storeInactiveRefs) return;
   if (!g_pp.storeMacroExpansionRefs && !fromSource) return;
   if (!macroCheckDefined(name)) return;
-  refMacro(name, fromSource ? PP_REF_USE : PP_REF_MACROEXPAND, currentLine(), currentColumn(), 1, 0);
+  refMacro(name, fromSource ? DREF_USE : DREF_MACRO_EXPAND, currentLine(), currentColumn(), 1, 0);
 }
 
 void pp_refMacroInactiveCondition(const char* name, int fromSource, int /*argument*/, int /*undefined*/) {
   if (!g_pp.current || !g_pp.storeInactiveRefs) return;
   if (!g_pp.storeMacroExpansionRefs && !fromSource) return;
-  refMacro(name, fromSource ? PP_REF_USE : PP_REF_MACROEXPAND, currentLine(), currentColumn(), 1, 1);
+  refMacro(name, fromSource ? DREF_USE : DREF_MACRO_EXPAND, currentLine(), currentColumn(), 1, 1);
 }
 
 // ---- the reference listener ----
