@@ -40,7 +40,7 @@ enum PpState : int { PP_ACTIVE = 0, PP_FALSE = 1, PP_INACTIVE = 2, PP_NOFILE = 3
 // What the preprocessor tells the declaration layer and the parser. Every
 // operation of the base class does nothing (handles are null, every include
 // must be read, a file finish succeeds) except the two readers, which
-// consume tokens as the parser would.
+// consume tokens as the parser would, and InterruptName.
 class PpPartners {
  public:
   virtual ~PpPartners() = default;
@@ -88,7 +88,9 @@ class PpPartners {
   // text is null when the name did not expand.
   virtual void SaveMacroExpansion(CDeclFile* /*file*/, const char* /*name*/, const char* /*text*/,
                                   int /*line*/, int /*column*/) {}
-  virtual void InterruptName(const char* /*name*/) {}
+  // A function named by an interrupt pragma (by default to the declaration
+  // layer's event of that name).
+  virtual void InterruptName(const char* name);
 
   // The parser: one translation unit (until the token stream ends), one
   // inactive region (read through ppNextInactiveToken; store: keep the names

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cfront/declev.h"
 #include "cfront/file.h"
 #include "cfront/incl.h"
 #include "cfront/kenc_host.h"
@@ -78,6 +79,10 @@ void PpPartners::Inactive(int /*store*/) {
   CDeclFile* file;
   while (ppNextInactiveToken(&line, &column, &text, &length, &file) != 0) {
   }
+}
+
+void PpPartners::InterruptName(const char* name) {
+  if (name) decl_interruptName(memString(name, "pp_doPragma"));
 }
 
 PpPartners* ppPartners() { return g_partners ? g_partners : &g_builtinPartners; }
