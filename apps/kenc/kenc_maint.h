@@ -1,0 +1,22 @@
+// The maintenance commands behind "kenc -kdb": the dispatcher and what every
+// command shares (the word matcher, the error printer, the status check).
+//
+// Option words of the commands are matched exactly against comma-separated
+// alternatives ("-delete,-d"). A command's own errors print "Error: ", the
+// message and an empty line and do not change the exit status (0); a
+// database status a command cannot accept ends the program with status 1.
+#pragma once
+
+// Runs the command named by the first word (optionally after "pause"); the
+// words end with a null entry. Never returns.
+[[noreturn]] void kencMaintenance(char** words);
+
+// 1 when the word equals one of the comma-separated alternatives exactly.
+int kencWordIs(const char* word, const char* alternatives);
+void kencCommandError(const char* format, const char* argument = nullptr);
+// Returns for 0 (and 5 or 6 with old versions allowed); else prints
+// "Error: " and the status name and ends with status 1.
+void kencCheckStatus(int status, int allowOld);
+
+// The dump command: the analysis contents of a database as text.
+void kencDumpCommand(char** words);
