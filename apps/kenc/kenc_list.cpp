@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -209,10 +211,10 @@ void kencPrintListing() {
 void read_listfile(const char* name, KencValueHandler handler) {
   long size = 0;
   std::string abs = kencAbsName(name, false);
-  char* text = filSize(abs.c_str(), &size) == 0 ? filLoad(abs.c_str()) : nullptr;
-  if (!text) kencError("unable to open listfile '%s'", name);
-  std::string buffer = text;
-  memFree(text, "read_listfile");
+  // Read as stored: only CR LF pairs are line ends besides LF.
+  std::ifstream in(abs, std::ios::binary);
+  if (filSize(abs.c_str(), &size) != 0 || !in) kencError("unable to open listfile '%s'", name);
+  std::string buffer{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (std::find(g_listFiles.begin(), g_listFiles.end(), abs) != g_listFiles.end()) {
     kencWarning("list file '%s' names itself; not read again", name);
     return;
@@ -263,6 +265,9 @@ void do_buildscript() {
       std::string file = word();
       std::string added = filIsAbs(file.c_str()) ? file : relativeToDb(file, dbAbs);
       cProjAddFile(added.c_str());
+      // The per-file settings go to the file as the project holds it: its
+      // absolute name finds it whether it is stored relative or absolute.
+      std::string owner = kencAbsName(file.c_str(), false);
       for (skipBlanks(); !atLineEnd(); skipBlanks()) {
         bool include = content.compare(pos, 2, "-I") == 0;
         bool define = content.compare(pos, 2, "-D") == 0;
@@ -279,8 +284,8 @@ void do_buildscript() {
         skipBlanks();
         std::string value = word();
         if (value.empty()) continue;
-        if (include) cProjIncludeAdd(value.c_str(), file.c_str());
-        else cProjDefineAdd(value.c_str(), file.c_str());
+        if (include) cProjIncludeAdd(value.c_str(), owner.c_str());
+        else cProjDefineAdd(value.c_str(), owner.c_str());
       }
     }
     // The line ends: each newline counts one line.

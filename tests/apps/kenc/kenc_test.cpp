@@ -1,0 +1,230 @@
+// The kenc program's modules in-process: option parsing, the console host
+// callback, list files, and the two entity dumps over a real database.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "kdb/kdb_db.h"
+#include "kdb/kdb_fdb.h"
+#include "kdb/kdb_kind.h"
+#include "kdb/kdb_writer.h"
+#include "kenc/kenc.h"
+#include "kenc/kenc_console.h"
+#include "kenc/kenc_db.h"
+#include "kenc/kenc_list.h"
+#include "kenc/kenc_maint.h"
+#include "kenc/kenc_options.h"
+#include "util/fil_tempdir.h"
+
+namespace {
+
+// Parses a command line (program name first) into fresh options.
+const KencOptions& Parse(std::vector<std::string> words) {
+  kencOpts() = KencOptions{};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  kencOptions(static_cast<int>(words.size()), argv.data());
+  return kencOpts();
+}
+
+class KencTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path.empty());
+    ASSERT_EQ(::getcwd(cwd, sizeof cwd), cwd);
+    ASSERT_EQ(::chdir(dir.path.c_str()), 0);
+    kencOpts() = KencOptions{};
+    kencProgressReset();
+  }
+  void TearDown() override {
+    kencDbClose();
+    kencOpts() = KencOptions{};
+    ASSERT_EQ(::chdir(cwd), 0);
+  }
+  TempDir dir;
+  char cwd[4096];
+};
+
+TEST_F(KencTest, NamesAndWords) {
+  struct {
+    const char* given;
+    const char* db;
+  } names[] = {{"t", "t.kdc"}, {"t.db", "t.kdc"}, {"a.b/t", "a.b/t.kdc"}, {"x.y.z", "x.y.kdc"}};
+  for (const auto& n : names) EXPECT_EQ(kencDbFileName(n.given), n.db) << n.given;
+
+  EXPECT_EQ(kencWordIs("-d", "-delete,-d"), 1);
+  EXPECT_EQ(kencWordIs("-delete", "-delete,-d"), 1);
+  EXPECT_EQ(kencWordIs("-D", "-delete,-d"), 0) << "maintenance words keep their case";
+  EXPECT_EQ(kencWordIs("-de", "-delete,-d"), 0);
+  EXPECT_EQ(kencWordIs(nullptr, "-d"), 0);
+}
+
+TEST_F(KencTest, OptionValuesAndForms) {
+  dir.write("db.kdc", "");
+  dir.write("a.c", "");
+  dir.write("b.c", "");
+  dir.write("c.c", "");
+
+  // A list value ends at the next option; a later bare word is a file.
+  const KencOptions& o = Parse({"kenc", "db", "-add", "a.c", "b.c", "-VERBOSE", "c.c"});
+  ASSERT_TRUE(o.add_files);
+  EXPECT_EQ(*o.add_files, (std::vector<std::string>{dir / "a.c", dir / "b.c"}));
+  ASSERT_TRUE(o.files);
+  EXPECT_EQ(*o.files, std::vector<std::string>{dir / "c.c"});
+  EXPECT_TRUE(o.verbose);
+  EXPECT_EQ(*o.db, "db.kdc");
+
+  // -comment takes only its own words; -d is -define.
+  Parse({"kenc", "db", "-comment", "NONE", "-d", "X=1", "Y"});
+  EXPECT_EQ(kencOpts().comment_style, 0);
+  EXPECT_EQ(*kencOpts().defines, (std::vector<std::string>{"X=1", "Y"}));
+  Parse({"kenc", "db", "-comment", "c.c"});
+  EXPECT_EQ(kencOpts().comment_style, 2);
+  EXPECT_EQ(*kencOpts().files, std::vector<std::string>{dir / "c.c"});
+
+  // Joined extensions, an option with no values still counts, -rebuild
+  // before -norefresh, "@@" include lists kept as names.
+  Parse({"kenc", "db", "-ext_c", "c", "-ext_c", "i", "-add", "-rebuild", "-norefresh", "-i",
+         "@@inc.lst", "$(INC)"});
+  EXPECT_EQ(*kencOpts().ext_c, "c,i");
+  ASSERT_TRUE(kencOpts().add_files);
+  EXPECT_TRUE(kencOpts().add_files->empty());
+  EXPECT_TRUE(kencOpts().rebuild);
+  EXPECT_EQ(kencOpts().refresh, 0);
+  EXPECT_EQ(*kencOpts().includes, (std::vector<std::string>{"@" + dir / "inc.lst", "$(INC)"}));
+
+  // --demo ends the reading: the unknown option after it is never seen.
+  Parse({"kenc", "--demo", "-no_such_option"});
+  EXPECT_TRUE(kencOpts().demo);
+}
+
+TEST_F(KencTest, ListFiles) {
+  dir.write("db.kdc", "");
+  dir.write("inner.lst", "# nested\n-DNESTED\n");
+  // CR LF, indentation, blank and comment lines, a nested list, trailing
+  // blanks kept, and a line naming its own file.
+  dir.write("defs.lst", "\r\n  # comment\r\n\tA=1  \r\nB\rC\n@inner.lst\n@defs.lst\n");
+  Parse({"kenc", "db", "-include_ignore", "@defs.lst"});
+  EXPECT_EQ(*kencOpts().ignore_includes,
+            (std::vector<std::string>{"A=1  ", "B\rC", "-DNESTED"}))
+      << "a lone CR stays inside its line";
+}
+
+// Output of the console callback for a run of calls.
+std::string Progress(const std::vector<std::tuple<int, const char*, int, float>>& calls) {
+  kencProgressReset();
+  testing::internal::CaptureStdout();
+  for (const auto& [code, file, line, fraction] : calls) kencProgressCB(code, file, line, fraction, "t");
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST_F(KencTest, ProgressLines) {
+  // Each file is announced once while it lasts; an include in between
+  // makes the source announced again.
+  kencOpts().show_includes = true;
+  EXPECT_EQ(Progress({{15, "a.c", 1, 0.1f}, {15, "A.C", 2, 0.2f}, {14, "h.h", 1, 0.2f},
+                      {15, "a.c", 3, 0.3f}, {13, "a.c", 4, 0.3f}, {19, "x.c", 0, 0.3f},
+                      {12, "a.c", 1, 0.3f}, {13, nullptr, 0, 0.f}}),
+            "Analyze a.c\n Include h.h\nAnalyze a.c\n  Error: unable to open file 'x.c'\n");
+
+  // Percentages: never 0%, each value once; under -quiet on one line.
+  kencOpts() = KencOptions{};
+  kencOpts().percent = true;
+  kencOpts().quiet = true;
+  EXPECT_EQ(Progress({{13, "a.c", 1, 0.f}, {13, "a.c", 1, 0.005f}, {13, "a.c", 1, 0.25f},
+                      {13, "a.c", 1, 0.251f}, {15, "b.c", 1, 0.5f}}),
+            "25%\r50%\r");
+
+  kencOpts() = KencOptions{};
+  kencOpts().verbose = true;
+  EXPECT_EQ(Progress({{11, "a.c", 7, 0.f}, {0, nullptr, 0, 0.f}}),
+            "  Warning: missing include file 't'  (a.c, line 7)\n  Error: bad include path 't'\n");
+}
+
+// A database with two files written through the analysis writer: f.h
+// declares f; a.c defines f and main, main calls f.
+class KencDumpTest : public KencTest {
+ protected:
+  static constexpr int kCodeFile = 260, kHeaderFile = 267, kFunction = 263,
+                       kUnresolvedFunction = 358, kCall = 519, kDeclare = 527, kDefine = 533;
+
+  void SetUp() override {
+    KencTest::SetUp();
+    db = dir / "p.kdc";
+    ASSERT_EQ(kencDbCreate(db.c_str(), 5), 0);
+    ASSERT_EQ(kencDbOpenAnalyze(db.c_str()), 0);
+    ASSERT_EQ(kencDbAnalyzeBegin(), 0);
+    KdbWEntity* h = kdbWriteFileBegin((dir / "f.h").c_str(), nullptr, kHeaderFile, 5, nullptr);
+    KdbWEntity* decl = kdbWriteEntity("f", "f", nullptr, "int", kUnresolvedFunction, nullptr);
+    kdbWriteReference(h, decl, kDeclare, 1, 4, nullptr, 0);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+    KdbWEntity* a = kdbWriteFileBegin((dir / "a.c").c_str(), nullptr, kCodeFile, 5, nullptr);
+    KdbWEntity* main = kdbWriteEntity("main", "main", nullptr, "int", kFunction, nullptr);
+    KdbWEntity* f = kdbWriteEntity("f", "f", nullptr, "int", kFunction, nullptr);
+    kdbWriteReference(a, f, kDefine, 2, 4, nullptr, 0);
+    kdbWriteReference(a, main, kDefine, 4, 4, nullptr, 0);
+    kdbWriteReference(main, f, kCall, 5, 3, nullptr, 0);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+    ASSERT_EQ(kencDbAnalyzeEnd(), 0);
+    kencDbClose();
+  }
+
+  std::string DumpCommand(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    kencDumpCommand(argv.data());
+    std::string out = testing::internal::GetCapturedStdout();
+    kencDbClose();
+    return out;
+  }
+  static std::string K(int kind) { return kdbKindLongname(kind); }
+  std::string db;
+};
+
+TEST_F(KencDumpTest, FileRecords) {
+  std::string a = dir / "a.c", h = dir / "f.h";
+  std::string out = DumpCommand({db, "-show_type", "-show_parent"});
+  // Files by name, records by display name (a file's is its full name),
+  // each record's references in stored order.
+  std::string expected = "\nFILE: " + a + "\n  " + a + "  [" + K(kCodeFile) + "]\n" +
+                         "    PARENT:   <none>\n    TYPE: <none>\n    2  " + K(kDefine) + "  f\n" +
+                         "    4  " + K(kDefine) + "  main\n  f  [" + K(kFunction) + "]\n" +
+                         "    PARENT:   <none>\n    TYPE: int\n";
+  EXPECT_EQ(out.substr(0, expected.size()), expected);
+  EXPECT_NE(out.find("  main  [" + K(kFunction) + "]\n    PARENT:   <none>\n    TYPE: int\n    4  "),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("    5  " + K(kCall) + "  f\n"), std::string::npos);
+  EXPECT_NE(out.find("\nFILE: " + h + "\n"), std::string::npos);
+
+  // A name not in the database prints nothing; the raw reference lines.
+  EXPECT_EQ(DumpCommand({db, "-file", "nosuch.c"}), "");
+  out = DumpCommand({db, "-filerefs", "a.c"});
+  EXPECT_NE(out.find(" 'main' " + K(kCall) + " 'f' [5,3]\n"), std::string::npos) << out;
+
+  // The merged model: the declaration and the definition are one f.
+  out = DumpCommand({"-resolve", db});
+  EXPECT_NE(out.find("main [" + K(kFunction) + "]\n    "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n    " + K(kCall) + "  f  [5]\n"), std::string::npos)
+      << out;
+}
+
+TEST_F(KencDumpTest, ProjectRunDump) {
+  ASSERT_EQ(kencDbOpenAnalyze(db.c_str()), 0);
+  kencOpts().dump_files.emplace(std::vector<std::string>{dir / "a.c"});
+  testing::internal::CaptureStdout();
+  kencDump();
+  std::string out = testing::internal::GetCapturedStdout();
+  // Numbers are positions in the file's own record array.
+  EXPECT_NE(out.find("  main  [" + K(kFunction) + "] (2)\n    uniq: '"), std::string::npos) << out;
+  EXPECT_NE(out.find("    type: 'int'\n    ref: [4,4]  "), std::string::npos) << out;
+  EXPECT_NE(out.find("    ref: [5,3]  " + K(kCall) + "  f (3)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("f.h"), std::string::npos);
+}
+
+}  // namespace
