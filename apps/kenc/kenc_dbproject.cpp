@@ -23,6 +23,15 @@ std::vector<std::string> toVector(const char* const* items, int count) {
   return out;
 }
 
+// A list from one of the profile's getters, called with (items, count).
+template <typename Get>
+std::vector<std::string> collect(Get get) {
+  const char* const* items = nullptr;
+  int count = 0;
+  get(&items, &count);
+  return toVector(items, count);
+}
+
 std::string orEmpty(const char* text) { return text ? text : ""; }
 
 // The database's record of a project file, by stored or absolute name.
@@ -80,40 +89,22 @@ class DbProject : public KencProject {
   std::string ExtHeader() override { return orEmpty(cProjGetExtHeader()); }
 
   std::vector<std::string> Defines(int full) override {
-    const char* const* items = nullptr;
-    int count = 0;
-    cProjGetDefines(&items, &count, nullptr, full);
-    return toVector(items, count);
+    return collect([=](auto items, auto count) { cProjGetDefines(items, count, nullptr, full); });
   }
   std::vector<std::string> MSVCDefines() override {
-    const char* const* items = nullptr;
-    int count = 0;
-    cProjGetMSVCDefines(nullptr, &items, &count);
-    return toVector(items, count);
+    return collect([](auto items, auto count) { cProjGetMSVCDefines(nullptr, items, count); });
   }
   std::vector<std::string> Undefines() override {
-    const char* const* items = nullptr;
-    int count = 0;
-    cProjGetUndefines(&items, &count);
-    return toVector(items, count);
+    return collect([](auto items, auto count) { cProjGetUndefines(items, count); });
   }
   std::vector<std::string> Includes(int full) override {
-    const char* const* items = nullptr;
-    int count = 0;
-    cProjGetIncludes(&items, &count, nullptr, full);
-    return toVector(items, count);
+    return collect([=](auto items, auto count) { cProjGetIncludes(items, count, nullptr, full); });
   }
   std::vector<std::string> AutoIncludes(int full) override {
-    const char* const* items = nullptr;
-    int count = 0;
-    cProjGetAutoIncludes(&items, &count, nullptr, full);
-    return toVector(items, count);
+    return collect([=](auto items, auto count) { cProjGetAutoIncludes(items, count, nullptr, full); });
   }
   std::vector<std::string> IgnoredMissingIncludes() override {
-    const char* const* items = nullptr;
-    int count = 0;
-    cProjGetIgnoredMissingIncludes(&items, &count);
-    return toVector(items, count);
+    return collect([](auto items, auto count) { cProjGetIgnoredMissingIncludes(items, count); });
   }
   void IncludeReplaces(std::vector<std::string>& searches,
                        std::vector<std::string>& replaces) override {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kenc/kenc_db.h"
+#include "util/str.h"
 #include "util/sys.h"
 
 namespace {
@@ -44,12 +45,18 @@ const Command kCommands[] = {
 }  // namespace
 
 int kencWordIs(const char* word, const char* alternatives) {
+  return kencWordIn(word, alternatives, 0);
+}
+
+int kencWordIn(const char* word, const char* alternatives, int noCase) {
   if (!word || !alternatives) return 0;
   size_t n = std::strlen(word);
   for (const char* p = alternatives;;) {
     const char* end = std::strchr(p, ',');
     size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
-    if (len == n && std::strncmp(p, word, n) == 0) return 1;
+    if (len == n && (noCase ? strNICmp(p, word, static_cast<int>(n))
+                            : std::strncmp(p, word, n)) == 0)
+      return 1;
     if (!end) return 0;
     p = end + 1;
   }

@@ -13,6 +13,8 @@
 
 // 1 when the word equals one of the comma-separated alternatives exactly.
 int kencWordIs(const char* word, const char* alternatives);
+// The same, ignoring letter case when noCase is set.
+int kencWordIn(const char* word, const char* alternatives, int noCase);
 void kencCommandError(const char* format, const char* argument = nullptr);
 // Returns for 0 (and 5 or 6 with old versions allowed); else prints
 // "Error: " and the status name and ends with status 1.

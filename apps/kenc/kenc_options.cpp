@@ -12,6 +12,7 @@
 #include "kenc/kenc_console.h"
 #include "kenc/kenc_db.h"
 #include "kenc/kenc_list.h"
+#include "kenc/kenc_maint.h"
 #include "util/fil.h"
 #include "util/mem.h"
 #include "util/str.h"
@@ -108,7 +109,12 @@ struct Option {
   Form form;
   void (*act)(const char* option, const char* value);
   void (*pairAct)(const char* project, const char* target) = nullptr;
+  // A Next option without its value: this error (with the option for each
+  // "%s"), or, when null, the act decides.
+  const char* missing = nullptr;
 };
+
+constexpr const char* kMissingValue = "missing value after '%s'";
 
 KencOptions& O() { return kencOpts(); }
 
@@ -171,44 +177,26 @@ const std::vector<Option>& optionTable() {
                if (value) msvc_tool(value);
              }},
       // Options with one value.
-      Option{"-db", Form::Next,
-             [](const char* option, const char* value) {
-               if (!value) kencError("database not specified after '%s'", option);
-               arg_db(value);
-             }},
+      Option{"-db", Form::Next, [](const char*, const char* value) { arg_db(value); }, nullptr,
+             "database not specified after '%s'"},
       Option{"-assembler,-assembly,-asm", Form::Next,
              [](const char*, const char* value) { arg_assembler(value); }},
       Option{"-assembler_extensions,-assembler_extension,-assembler_ext,-asm_ext,-asm_extensions,"
              "-asm_extension",
-             Form::Next,
-             [](const char* option, const char* value) {
-               if (!value) kencError("nothing specified for '%s' (eg, %s .s)", option, option);
-               arg_assembler_extensions(value);
-             }},
+             Form::Next, [](const char*, const char* value) { arg_assembler_extensions(value); },
+             nullptr, "nothing specified for '%s' (eg, %s .s)"},
       Option{"-compiler", Form::Next, [](const char*, const char* value) { arg_compiler(value); }},
-      Option{"-build_script,-buildscript,-build", Form::Next,
-             [](const char* option, const char* value) {
-               if (!value) kencError("missing value after '%s'", option);
-               arg_build_script(value);
-             }},
-      Option{"-ext_c", Form::Next,
-             [](const char* option, const char* value) {
-               if (!value) kencError("missing value after '%s'", option);
-               arg_ext_c(value);
-             }},
-      Option{"-ext_cpp,-ext_c++", Form::Next,
-             [](const char* option, const char* value) {
-               if (!value) kencError("missing value after '%s'", option);
-               arg_ext_cpp(value);
-             }},
-      Option{"-ext_header,-ext_h", Form::Next,
-             [](const char* option, const char* value) {
-               if (!value) kencError("missing value after '%s'", option);
-               arg_ext_header(value);
-             }},
+      Option{"-build_script,-buildscript,-build", Form::Next, [](const char*, const char* value) { arg_build_script(value); },
+             nullptr, kMissingValue},
+      Option{"-ext_c", Form::Next, [](const char*, const char* value) { arg_ext_c(value); },
+             nullptr, kMissingValue},
+      Option{"-ext_cpp,-ext_c++", Form::Next, [](const char*, const char* value) { arg_ext_cpp(value); },
+             nullptr, kMissingValue},
+      Option{"-ext_header,-ext_h", Form::Next, [](const char*, const char* value) { arg_ext_header(value); },
+             nullptr, kMissingValue},
       Option{"-tabsize,-tab", Form::Next,
              [](const char* option, const char* value) {
-               if (!value || value[0] == '-') kencError("missing value after '%s'", option);
+               if (!value || value[0] == '-') kencError(kMissingValue, option);
                O().tabsize = std::atoi(value);
              }},
       Option{"-comment,-comments", Form::Comment, nullptr},
@@ -313,23 +301,9 @@ const std::vector<Option>& optionTable() {
 #undef TRI
 #undef LISTING
 
-// 1 when the word equals one of the comma-separated spellings, ignoring case.
-bool spelledAs(const char* word, const char* spellings) {
-  const char* p = spellings;
-  size_t n = std::strlen(word);
-  while (*p) {
-    const char* end = std::strchr(p, ',');
-    size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
-    if (len == n && strNICmp(p, word, static_cast<int>(n)) == 0) return true;
-    if (!end) break;
-    p = end + 1;
-  }
-  return false;
-}
-
 const Option* findOption(const char* word) {
   for (const Option& option : optionTable())
-    if (spelledAs(word, option.spellings)) return &option;
+    if (kencWordIn(word, option.spellings, 1)) return &option;
   return nullptr;
 }
 
@@ -403,6 +377,7 @@ void kencOptions(int argc, char** argv) {
       case Form::Next: {
         const char* value = next();
         if (value) ++i;
+        else if (option->missing) kencError(option->missing, word, word);
         option->act(word, value);
         break;
       }
