@@ -64,9 +64,13 @@ run 0 t -rellist_files
 has "a.c"
 run 0 t -list_files -unix
 has "$work/a.c"
-run 0 t -verbose
 run 0 t -states
 has "  $work/a.c  [New]"
+run 0 t -verbose
+has "Analyze $work/a.c"
+has "Analyze $work/b.c"
+run 0 t -states
+has "  $work/a.c  "
 
 # A definition saved with -set, listed later; without -set it is not saved.
 run 0 t -norefresh -set -define X=1
@@ -149,6 +153,8 @@ has "Available compilers:"
 
 # The maintenance commands.
 run 0 -kdb dump t.kdc
+has "FILE: $work/a.c"
+has "  $work/a.c  [C Code File]"
 run 0 -kdb dump
 has "Error: no db specified"
 run 0 -kdb dump t.kdc -bogus
