@@ -3,7 +3,8 @@
 # for a short fixed time. Seeds come from the files the test suite writes
 # (build-test/fuzz-corpus); KW_FUZZ_SECONDS sets the time of the store target,
 # KW_FUZZ_RAW_SECONDS that of the per-file record decoder, KW_FUZZ_MACRO_SECONDS
-# that of the macro expander, KW_FUZZ_XML_SECONDS that of the XML reader.
+# that of the macro expander, KW_FUZZ_XML_SECONDS that of the XML reader, KW_FUZZ_PARSER_SECONDS that of the
+# C/C++ parser.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -12,7 +13,8 @@ build=build-fuzz
 seeds=${KW_FUZZ_SEEDS:-$here/build-test/fuzz-corpus}
 
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kdb_store_fuzz kdb_raw_fuzz kdb_xml_fuzz cfront_macro_fuzz
+cmake --build "$build" -j "$(nproc)" --target kdb_store_fuzz kdb_raw_fuzz kdb_xml_fuzz cfront_macro_fuzz \
+  cfront_parser_fuzz
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -38,3 +40,4 @@ run kdb_raw "${KW_FUZZ_RAW_SECONDS:-20}"
 # fuzz/seeds.
 seeds=$here/fuzz/seeds run cfront_macro "${KW_FUZZ_MACRO_SECONDS:-20}"
 seeds=$here/fuzz/seeds run kdb_xml "${KW_FUZZ_XML_SECONDS:-10}"
+seeds=$here/fuzz/seeds run cfront_parser "${KW_FUZZ_PARSER_SECONDS:-20}"

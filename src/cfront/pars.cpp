@@ -76,6 +76,16 @@ void countDecl(CDeclFile* file, int first, int last) { pars_metDecl(file, first,
 // ---------------------------------------------------------------------------
 // Switches and helpers.
 
+namespace {
+int g_nesting = 0;
+}  // namespace
+
+ParsNesting::ParsNesting() : tooDeep_(++g_nesting > PARS_MAX_NESTING) {
+  if (tooDeep_ && Token() != CTOK_EOF) Next();
+}
+
+ParsNesting::~ParsNesting() { --g_nesting; }
+
 int pars_cplusplus() { return g_cplusplus; }
 int pars_debugExpr() { return g_debugExpr; }
 int pars_debugConstructor() { return g_debugConstructor; }
@@ -268,7 +278,8 @@ void pars_templateHeader() {
 }
 
 void pars_externalDeclaration(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
-  if (Token() == CTOK_EOF) {
+  ParsNesting nesting;
+  if (nesting.tooDeep() || Token() == CTOK_EOF) {
     pars_specifierFree(spec);
     return;
   }

@@ -219,6 +219,24 @@ const char* pars_exprTextConstant(const ParsExpr* list);
 const char* pars_exprTextArray(const ParsExpr* list);
 const char* pars_exprTextThrow(const ParsExpr* list);
 
+// Recursion guard: every recursive step of the parser holds one; beyond
+// PARS_MAX_NESTING open steps (nesting no real source reaches) the step
+// skips its current token instead of descending, so that no input can
+// exhaust the stack.
+constexpr int PARS_MAX_NESTING = 200;
+class ParsNesting {
+ public:
+  ParsNesting();
+  ~ParsNesting();
+  ParsNesting(const ParsNesting&) = delete;
+  ParsNesting& operator=(const ParsNesting&) = delete;
+  // True when too deep; the current token has then been skipped.
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  bool tooDeep_;
+};
+
 // Shared helpers of the parser's sources.
 int pars_cplusplus();
 int pars_debugExpr();

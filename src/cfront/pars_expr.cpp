@@ -635,6 +635,8 @@ void pars_exprFree(ParsExpr* list) {
 }
 
 void pars_expressionList(ParsExpr** list, int mode, int casts) {
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return;
   if (Token() == CTOK_LBRACE) {  // a block where an expression stands
     int line = 0, column = 0;
     pars_compound(1, &line, &column);
@@ -652,6 +654,8 @@ void pars_expressionList(ParsExpr** list, int mode, int casts) {
 }
 
 void pars_assignment(ParsExpr** list, int casts, int literals) {
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return;
   if (Token() == CTOK_THROW) {
     Next();
     ParsExpr* operand = nullptr;
@@ -692,6 +696,8 @@ void pars_assignment(ParsExpr** list, int casts, int literals) {
 }
 
 void pars_operand(ParsExpr** list, int casts, int literals) {
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return;
   bool nameSeen = false, operatorLast = false, nameLast = false;
   for (;;) {
     const int t = Token();

@@ -374,6 +374,8 @@ Id* pars_qualifiedName(int templateArgs, unsigned long limit, Id** holder) {
 
 int pars_templateArgs() {
   if (!pars_cplusplus() || Token() != CTOK_LT) return 0;
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return 0;
   Push();
   int depth = 0, parens = 0;
   do {
@@ -548,6 +550,8 @@ int pars_testSpecifier() {
 
 ParsDeclarator* pars_declarator(int* endLine) {
   ParsDeclarator* d = pars_declaratorAlloc();
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return d;
   pars_ptrOperators(&d->ptr);
   pars_directDeclarator(d, endLine);
   return d;
@@ -817,6 +821,8 @@ void pars_baseClause(int defaultKind) {
 }
 
 void pars_classSpecifier(ParsSpecifier* spec) {
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return;
   const int keyToken = Token();
   const int key = keyToken == CTOK_CLASS ? 1 : keyToken == CTOK_STRUCT ? 2 : 3;
   CDeclFile* file = File();
@@ -903,6 +909,8 @@ void pars_classSpecifier(ParsSpecifier* spec) {
 }
 
 void pars_enumSpecifier(ParsSpecifier* spec) {
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return;
   CDeclFile* file = File();
   const int line = Line(), column = Column();
   Next();  // enum

@@ -280,6 +280,8 @@ void expressionStatement() {
 }  // namespace
 
 void pars_statement() {
+  ParsNesting nesting;
+  if (nesting.tooDeep()) return;
   const int t = Token();
   switch (t) {
     case CTOK_EOF:

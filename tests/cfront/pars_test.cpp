@@ -427,3 +427,33 @@ TEST_F(Pars, InactiveChains) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs that once could hang, recurse without bound or leak: each parse
+// must end (the sanitizers of the test build watch memory).
+TEST_F(Pars, HostileInputsEnd) {
+  const std::string deep(20000, '(');
+  const std::string braces(20000, '{');
+  const char* const texts[] = {
+      "class A { int f() { return g(; ",  // a deferred body that never closes
+      "struct S { struct T { int a; ",    // classes that never close
+      "int f(a, b) int a; char *b;",      // K&R declarations without a body
+      "enum E { A = , , B = (, C",        // broken enumerators
+      "template < class T > > > int x;",  // stray template brackets
+      "x = y ? : ; a->->b; ::::c; operator; ~; new; delete[]; throw; sizeof",
+      "void f() { if ( while ( for ( ; do switch { case : default ",
+      "typedef typedef struct { } ; extern \"C\" extern \"C\" {",
+  };
+  for (const char* t : texts) {
+    parse(std::string("void g() { ") + t);
+    parse(t, false);
+  }
+  parse("int x = " + deep + ";");
+  parse("void f() " + braces);
+  parse("int " + deep + "x;");
+  parse(std::string(5000, '*') + "p;");
+  SUCCEED();
+}
+
+}  // namespace
