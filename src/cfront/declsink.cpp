@@ -7,6 +7,7 @@
 #include "cfront/declfile.h"
 #include "cfront/decllookup.h"
 #include "cfront/declref.h"
+#include "cfront/pars.h"
 #include "cfront/pp.h"
 #include "util/mem.h"
 
@@ -153,6 +154,11 @@ class ModelPartners : public PpPartners {
     if (text) dm::decl_saveMacroExpansion(file, name, text, line, column);
   }
   void InterruptName(const char* name) override { dm::decl_interruptName(memString(name, "InterruptName")); }
+
+  // The parser reads the translation units and the inactive regions.
+  void TranslationUnit() override { pars_translationUnit(); }
+  void Inactive(int store) override { parserInactive(store); }
+  void InterruptPragma(int mode) override { parsInterruptPragma(mode); }
 };
 
 ModelEvents g_events;

@@ -8,6 +8,7 @@
 #include "cfront/lex.h"
 #include "cfront/macro.h"
 #include "cfront/met.h"
+#include "cfront/pars.h"
 #include "cfront/pp.h"
 #include "cfront/scan.h"
 
@@ -32,6 +33,7 @@ class AnalyzerModules : public KencModules {
         macroSetListFileErrorHandler(macroListFileUnreadable);
         break;
       case KencModule::Met: metInitOnce(); break;
+      case KencModule::Pars: parsInitOnce(); break;
       case KencModule::Pp: pp_debugInit(); break;
       default: break;
     }
@@ -43,6 +45,7 @@ class AnalyzerModules : public KencModules {
       case KencModule::Scan: scanInit(); break;
       case KencModule::Macro: macroInit(); break;
       case KencModule::Met: metReset(); break;
+      case KencModule::Pars: parsSetUp(); break;
       case KencModule::Pp: ppInit(); break;
       case KencModule::Decl:
         decl_init();
@@ -57,6 +60,7 @@ class AnalyzerModules : public KencModules {
       case KencModule::Scan: scanFinish(); break;
       case KencModule::Macro: macroFinish(); break;
       case KencModule::Met: metReset(); break;
+      case KencModule::Pars: parsFinish(); break;
       case KencModule::Pp: ppFinish(); break;
       case KencModule::Decl:
         decl_reset();
@@ -108,6 +112,7 @@ class AnalyzerModules : public KencModules {
   void LexCompilerType(const std::string& v) override { lexCompilerType(v.c_str()); }
   void AsmEndasmExtension(const std::string& v) override { asmEndasmExtension(v.c_str()); }
   void LexCompilerExtension(const std::string& v) override { lexCompilerExtension(v.c_str()); }
+  void ParsCasmExtension(const std::string& v) override { parsCasmExtension(v.c_str()); }
 };
 
 AnalyzerModules g_analyzer;

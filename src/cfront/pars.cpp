@@ -15,6 +15,7 @@
 #include "cfront/inlineasm.h"
 #include "cfront/lexsource.h"
 #include "cfront/met.h"
+#include "cfront/pp.h"
 #include "cfront/scan.h"
 #include "util/debug.h"
 #include "util/mem.h"
@@ -880,7 +881,7 @@ ParsInactiveReader g_inactiveReader = nullptr;
 void parsSetInactiveReader(ParsInactiveReader reader) { g_inactiveReader = reader; }
 
 void parserInactive(int store) {
-  if (!g_inactiveReader) return;
+  const ParsInactiveReader read = g_inactiveReader ? g_inactiveReader : ppNextInactiveToken;
   std::string chain;
   int chainLine = 0, chainColumn = 0;
   CDeclFile* chainFile = nullptr;
@@ -894,7 +895,7 @@ void parserInactive(int store) {
     int line = 0, column = 0, length = 0;
     const char* text = nullptr;
     CDeclFile* file = nullptr;
-    const int kind = g_inactiveReader(&line, &column, &text, &length, &file);
+    const int kind = read(&line, &column, &text, &length, &file);
     if (kind == CTOK_EOF) break;
     const std::string word =
         text && length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();

@@ -141,9 +141,9 @@ void pars_expressionList(ParsExpr** list, int mode, int casts);
 CDeclEntity* pars_exprEval(ParsExpr* list, CDeclEntity* context, int mode);
 void pars_exprFree(ParsExpr* list);
 
-// Inactive code: reads one inactive region through the installed reader
-// (the preprocessor's ppNextInactiveToken) and, with store on, reports each
-// chain of names as an Inactive reference.
+// Inactive code: reads one inactive region through the preprocessor's
+// ppNextInactiveToken (or the reader a test installs; null goes back to it)
+// and, with store on, reports each chain of names as an Inactive reference.
 using ParsInactiveReader = int (*)(int* line, int* column, const char** text, int* length, CDeclFile** file);
 void parsSetInactiveReader(ParsInactiveReader reader);
 void parserInactive(int store);

@@ -10,6 +10,7 @@
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_project.h"
 #include "cfront/lex.h"
+#include "cfront/pars.h"
 #include "cfront/lexsource.h"
 #include "cfront/macro.h"
 #include "cfront/pp_internal.h"
@@ -41,7 +42,10 @@ void traceMode(const std::string& name, int language) {
 }
 
 void setLexerLanguage(int language) {
-  if (language == 1 || language == 2) lexSetCplusplus(language == 2 ? 1 : 0);
+  if (language == 1 || language == 2) {
+    lexSetCplusplus(language == 2 ? 1 : 0);
+    parsSetCplusplus(language == 2 ? 1 : 0);
+  }
 }
 
 // Frees an open file record without any message (the end of an analysis

@@ -1,0 +1,190 @@
+// Parser end to end: small source files through the preprocessor, lexer,
+// parser and declaration layer into a real database, read back as rows.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cfront/decl.h"
+#include "cfront/declsink.h"
+#include "cfront/host_recorder.h"
+#include "cfront/incl.h"
+#include "cfront/kenc_host.h"
+#include "cfront/lex.h"
+#include "cfront/macro.h"
+#include "cfront/met.h"
+#include "cfront/pars.h"
+#include "cfront/pp.h"
+#include "cfront/scan.h"
+#include "kdb/kdb_db.h"
+#include "kdb/kdb_entity.h"
+#include "kdb/kdb_fdb.h"
+#include "kdb/kdb_kind.h"
+#include "kdb/kdb_raw.h"
+#include "kdb/kdb_store.h"
+#include "lang/lang_profiles.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class ParsDb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    langInstall();
+    kdb_kInit();
+    char tmpl[] = "/tmp/parsdb.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    const std::string db = dir_ + "/p.kdc";
+    ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), 0x130049, 5), 0);
+    ASSERT_EQ(kdb_dbOpen(db.c_str(), 0, 0), 0);
+    fdb_ = kdb_dbCurrentState()->fdb;
+    ASSERT_EQ(kdb_fDbLoadEntities(fdb_), 0);
+    kencSetCallback(HostRecorder::callback, KENC_RUN_ANALYZE);
+    metReset();
+    decl_init();
+    declInstallSinks(1);
+    parsSetUp();
+    inclReset();
+    lexInit();
+    macroInit();
+    ppInit();
+    scanInit();
+    ASSERT_EQ(kdb_fUpdateBegin(fdb_), 0);
+  }
+  void TearDown() override {
+    ppFinish();
+    scanFinish();
+    macroFinish();
+    lexFinish();
+    inclFinish();
+    parsFinish();
+    decl_reset();
+    declInstallSinks(0);
+    metReset();
+    if (KdbDb* db = kdb_dbCurrent()) {
+      kdb_fDbClose(db->current->fdb);
+      kdb_dbClose(db);
+    }
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Analyses one file (language 1 C, 2 C++) and ends the pass.
+  void analyse(const char* name, const std::string& text, int language) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path) << text;
+    ppAddFile(path.c_str(), language, 0, nullptr);
+    ASSERT_EQ(pp_parseFileList(), 0);
+    ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+  }
+
+  // "Kind name" (with " : type" when it has one) of every entity whose
+  // kind's long name contains the word.
+  Rows entities(const char* word) {
+    Rows out;
+    KdbEntity** all = nullptr;
+    int count = 0;
+    kdb_elList(&all, &count);
+    for (int i = 0; i < count; i++) {
+      const char* kind = kdbKindLongname(kdb_eKind(all[i]));
+      if (!std::strstr(kind, word)) continue;
+      std::string row = std::string(kind) + " " + kdb_eName(all[i]);
+      const char* type = kdb_eType(all[i]);
+      if (type && *type) row += std::string(" : ") + type;
+      out.push_back(row);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  KdbEntity* find(const char* name, const char* kindWord) {
+    KdbEntity** all = nullptr;
+    int count = 0;
+    kdb_elList(&all, &count);
+    for (int i = 0; i < count; i++)
+      if (std::strcmp(kdb_eName(all[i]), name) == 0 &&
+          std::strstr(kdbKindLongname(kdb_eKind(all[i])), kindWord))
+        return all[i];
+    return nullptr;
+  }
+
+  // "Kind other line" of the references of an entity whose kind's long name
+  // contains one of the words (file and definition references skipped).
+  Rows refs(const char* name, const char* kindWord, std::initializer_list<const char*> words) {
+    Rows out;
+    KdbEntity* e = find(name, kindWord);
+    if (!e) return {"missing " + std::string(name)};
+    KdbReference** list = nullptr;
+    int count = 0;
+    kdb_eRefs(e, &list, &count);
+    for (int i = 0; i < count; i++) {
+      const char* kind = kdbKindLongname(list[i]->kind);
+      for (const char* w : words) {
+        if (std::strcmp(kind, w) == 0) {
+          out.push_back(std::string(kind) + " " + kdb_eName(list[i]->entity) + " " +
+                        std::to_string(list[i]->line));
+          break;
+        }
+      }
+    }
+    kdb_eReferenceListFree(list);
+    return out;
+  }
+
+  std::string dir_;
+  KdbFdb* fdb_ = nullptr;
+};
+
+TEST_F(ParsDb, CDeclarationsAndReferences) {
+  analyse("t.c",
+          "int a=3,b[10],*c;\n"                       // 1
+          "int f(x, y)\n"                             // 2
+          "int x;\n"                                  // 3
+          "char *y;\n"                                // 4
+          "{ return x; }\n"                           // 5
+          "typedef struct { int i; } S, *PS;\n"       // 6
+          "struct R { int f; };\n"                    // 7
+          "void g(struct R *p, int bb, int cc)\n"     // 8
+          "{ int aa; aa=bb+cc; *c=1; p->f = 2; }\n",  // 9
+          1);
+  EXPECT_EQ(entities("Object Global"),
+            (Rows{"C Object Global a : int", "C Object Global b : int [10]", "C Object Global c : int *"}));
+  EXPECT_EQ(entities("Parameter"),
+            (Rows{"C Parameter bb : int", "C Parameter cc : int", "C Parameter p : struct R *",
+                  "C Parameter x : int", "C Parameter y : char *"}));
+  EXPECT_EQ(entities("Typedef"), (Rows{"C Typedef Type PS : S *", "C Typedef Type S"}));
+  EXPECT_EQ(
+      refs("g", "Function", {"C Use", "C Set", "C Deref Set", "C Modify"}),
+      (Rows{"C Use bb 9", "C Use cc 9", "C Set aa 9", "C Deref Set c 9", "C Deref Set p 9", "C Set f 9"}));
+  EXPECT_EQ(refs("f", "Function", {"C Use", "C Use Return"}), (Rows{"C Use Return x 5"}));
+  EXPECT_EQ(refs("x", "Parameter", {"C Definein"}), (Rows{"C Definein f 2", "C Definein f 3"}))
+      << "the K&R declaration defines the parameter too";
+}
+
+TEST_F(ParsDb, CppClassesEnumsAndLinkage) {
+  analyse("u.cpp",
+          "extern \"C\" { int ea; void ef(void); }\n"  // 1
+          "class Q {\n"                                // 2
+          "public:\n"                                  // 3
+          "  int f() { return g(); }\n"                // 4
+          "  int g();\n"                               // 5
+          "};\n"                                       // 6
+          "enum E { A, B = 5, C };\n"                  // 7
+          "void h(Q *q) { q->f(); }\n",                // 8
+          2);
+  EXPECT_EQ(entities("Enumerator"), (Rows{"C Enumerator A", "C Enumerator B", "C Enumerator C"}));
+  EXPECT_EQ(refs("f", "Member Function", {"C Call"}), (Rows{"C Call g 4"}))
+      << "the deferred body sees the member declared after it";
+  EXPECT_NE(find("g", "Member Function"), nullptr);
+  EXPECT_EQ(refs("h", "Function", {"C Call", "C Deref Use"}), (Rows{"C Deref Use q 8", "C Call f 8"}));
+  EXPECT_NE(find("ea", "Unresolved Object Global"), nullptr) << "declared in the linkage block, not defined";
+  EXPECT_NE(find("ef", "Unresolved Function"), nullptr);
+}
+
+}  // namespace
