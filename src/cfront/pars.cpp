@@ -30,30 +30,32 @@ int g_debugConstructor = 0;
 
 // A free list per record kind: freed records are kept for the next
 // declaration and released at parsClear.
+// The list lives on the heap for the whole process, so that records kept
+// until parsClear stay reachable after static destruction.
 template <typename T>
 struct Pool {
   const char* tag;
-  std::vector<T*> free;
+  std::vector<T*>* free = new std::vector<T*>();
   T* take() {
-    if (free.empty()) return static_cast<T*>(memCalloc(sizeof(T), tag));
-    T* r = free.back();
-    free.pop_back();
+    if (free->empty()) return static_cast<T*>(memCalloc(sizeof(T), tag));
+    T* r = free->back();
+    free->pop_back();
     *r = T{};
     return r;
   }
-  void give(T* r) { free.push_back(r); }
+  void give(T* r) { free->push_back(r); }
   void clear() {
-    for (T* r : free) memFree(r, "pars_stackFree");
-    free.clear();
-    free.shrink_to_fit();
+    for (T* r : *free) memFree(r, "pars_stackFree");
+    free->clear();
+    free->shrink_to_fit();
   }
 };
 
-Pool<ParsSpecifier> g_specifiers{"pars_specifierAlloc", {}};
-Pool<ParsDecl> g_decls{"pars_declAlloc", {}};
-Pool<ParsArgs> g_args{"pars_argsAlloc", {}};
-Pool<ParsScope> g_scopes{"pars_scopeAlloc", {}};
-Pool<ParsDeclarator> g_declarators{"pars_declaratorAlloc", {}};
+Pool<ParsSpecifier> g_specifiers{"pars_specifierAlloc"};
+Pool<ParsDecl> g_decls{"pars_declAlloc"};
+Pool<ParsArgs> g_args{"pars_argsAlloc"};
+Pool<ParsScope> g_scopes{"pars_scopeAlloc"};
+Pool<ParsDeclarator> g_declarators{"pars_declaratorAlloc"};
 
 template <typename T>
 std::vector<T*> ringItems(T* last) {
