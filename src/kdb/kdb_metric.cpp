@@ -155,6 +155,11 @@ const char* format(const KdbMetric* metric, double value) {
 
 void kdb_mAccessSet(const KdbMetricAccess* a) { state().access = a; }
 
+std::vector<KdbEntity*> kdb_mFileSetFiles(const char* fileSet) {
+  const KdbMetricAccess* a = access();
+  return a && a->files ? a->files(fileSet) : std::vector<KdbEntity*>();
+}
+
 void kdb_mInit() {
   MetricState& s = state();
   if (s.started) return;

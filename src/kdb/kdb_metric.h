@@ -71,6 +71,9 @@ struct KdbMetricAccess {
   int (*isStandard)(KdbEntity* entity);
 };
 void kdb_mAccessSet(const KdbMetricAccess* access);
+// The file entities of a collection (null: the whole database), through the
+// installed access; empty without it.
+std::vector<KdbEntity*> kdb_mFileSetFiles(const char* fileSet);
 
 // Registration.
 void kdb_mInit();

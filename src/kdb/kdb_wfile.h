@@ -72,6 +72,7 @@ struct KdbWComment {
 // the order its comments are stored.
 struct KdbWCommentTable {
     std::vector<std::deque<KdbWComment>> slots;
+    const StringBlock* strings = nullptr;   // names of the records, for traces
 };
 
 struct KdbWRange {

@@ -1,9 +1,11 @@
 #include "kdb/kdb_writer.h"
 
+#include "kdb/kdb_comment.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_entity.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_kind.h"
+#include "kdb/kdb_lexer.h"
 #include "kdb/kdb_macro.h"
 #include "kdb/kdb_metric.h"
 #include "util/debug.h"
@@ -98,6 +100,8 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void StartCommentLexer(KdbWContext* context);
+
 KdbWContext* Push(const std::string& path, int dialect, const char* library, bool system) {
     WriterState& state = State();
     auto* context = new KdbWContext();
@@ -113,10 +117,58 @@ KdbWContext* Push(const std::string& path, int dialect, const char* library, boo
     file.system = system;
     context->previous = state.top;
     state.top = context;
+    if (state.lexing)
+        StartCommentLexer(context);
     return context;
 }
 
 const char* Text(const KdbWFile& file, uint32_t offset) { return file.strings.Lookup(offset); }
+
+// The comment-association lexer drops what never carries a comment or a
+// declaration: literals, strings and lexemes that begin with a comma.
+int DropForComments(KdbLexeme* lexeme) {
+    return lexeme->token == LEX_LITERAL || lexeme->token == LEX_STRING || lexeme->text[0] == ',';
+}
+
+void StartCommentLexer(KdbWContext* context) {
+    int dialect = 0;
+    switch (context->file.language) {
+    case KDB_LANG_ADA: dialect = 1; break;
+    case KDB_LANG_C: dialect = 4; break;
+    case KDB_LANG_FORTRAN: dialect = 7; break;
+    case KDB_LANG_JAVA: dialect = 10; break;
+    case KDB_LANG_PASCAL: dialect = 12; break;
+    default: return;
+    }
+    const std::string absolute = kdb_fAbsName(context->fdb, context->file.path);
+    context->lexer = lexerNew(absolute.c_str(), dialect, 8, 0, 0, 1);
+    lexerSetFilter(context->lexer, DropForComments);
+    lexerSetLineLimit(context->lexer, 100000);
+}
+
+// Links the lexeme at a declaring reference to the entity record it declares.
+void LinkDeclaration(KdbWContext* context, KdbWEntity* from, KdbWEntity* to, int kind, int line,
+                     int column) {
+    const KdbWFile& file = context->file;
+    const int fileKind = file.entities.empty() ? 0 : file.entities.front().kind;
+    KdbWEntity* declared = nullptr;
+    int declaringKind = 0;
+    if (kdb_cIsDeclaration(file.language, kind, from->kind, fileKind)) {
+        declared = from;
+        declaringKind = kind;
+    } else if (const int inverse = kdbKindInverse(kind);
+               kdb_cIsDeclaration(file.language, inverse, to->kind, fileKind)) {
+        declared = to;
+        declaringKind = inverse;
+    }
+    if (!declared)
+        return;
+    lexerRun(context->lexer);
+    if (KdbLexeme* lexeme = lexerLexemeAt(context->lexer, line, column)) {
+        lexeme->record = declared;
+        lexeme->recordKind = declaringKind;
+    }
+}
 
 }  // namespace
 
@@ -207,6 +259,8 @@ void kdbWriteReference(KdbWEntity* from, KdbWEntity* to, int kind, int line, int
     to->references.push_back({inverse, from, line, column});
     from->relationBits |= static_cast<uint32_t>(kdb_kRelation(kind));
     to->relationBits |= static_cast<uint32_t>(kdb_kRelation(inverse));
+    if (context->lexer)
+        LinkDeclaration(context, from, to, kind, line, column);
     if (DebugFlags().write) {
         const KdbWFile& file = context->file;
         const char* toName = Text(file, to->longname) ? Text(file, to->longname) : Text(file, to->name);
@@ -278,6 +332,7 @@ void kdbWriteInactive(int first, int last) {
     if (!context)
         return;
     context->file.inactive.push_back({first, last});
+    lexerAddInactive(context->lexer, first, last);
     if (DebugFlags().write)
         std::printf("Kdb: Write Inactive %d - %d\n", first, last);
 }
@@ -320,6 +375,11 @@ int kdbWriteFileEnd() {
             if (index < context->hasFreeText.size() && context->hasFreeText[index])
                 entity.freetext = file.strings.Add(context->freeTexts[index].c_str());
         }
+    }
+    if (context->lexer) {
+        kdb_cAssociate(file, context->lexer);
+        lexerDelete(context->lexer);
+        context->lexer = nullptr;
     }
     KdbFdb* fdb = context->fdb;
     const int status = kdb_fFileStore(fdb, file);

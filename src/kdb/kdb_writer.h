@@ -17,6 +17,7 @@
 
 struct KdbMetric;
 struct KdbFdb;
+struct Lexer;
 
 // The writer's context of one file in progress.
 struct KdbWContext {
@@ -25,6 +26,9 @@ struct KdbWContext {
     KdbFdb* fdb = nullptr;
     std::vector<std::string> freeTexts;   // per entity index: the free text being built
     std::vector<bool> hasFreeText;
+    // With comment association: the lexer over the file, whose declaration
+    // lexemes are linked to the records written.
+    Lexer* lexer = nullptr;
 };
 
 void kdbWriteSetLexing(int flag);

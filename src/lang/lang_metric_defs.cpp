@@ -89,12 +89,22 @@ void langProject(int language, LangNames names) {
   for (const char* m : names) kdb_mAddProjectFunction(metric(m), language, nullptr);
 }
 
+namespace {
+KdbEntityMetricFn ruleOf(const char* name) {
+  return std::strcmp(name, "RatioCommentToCode") == 0 ? nullptr : langComputed;
+}
+}  // namespace
+
 void langByText(int language, const char* kindText, LangNames names) {
-  for (const char* m : names) kdb_mAddFunction(metric(m), language, kindText, nullptr);
+  for (const char* m : names) kdb_mAddFunction(metric(m), language, kindText, ruleOf(m));
 }
 
 void langByClass(KdbMetricClass* metricClass, LangNames names) {
-  for (const char* m : names) kdb_mAddClassFunction(metric(m), metricClass, nullptr);
+  for (const char* m : names) kdb_mAddClassFunction(metric(m), metricClass, ruleOf(m));
+}
+
+void langClassRule(KdbMetricClass* metricClass, LangNames names) {
+  for (const char* m : names) kdb_mClassAddMetric(metric(m), metricClass, langComputed);
 }
 
 const LangNames kObjectLanguageMetrics = {

@@ -8,6 +8,7 @@
 // which the kind tables call before defining their rows.
 #pragma once
 
+struct KdbMetric;
 struct KdbMetricClass;
 
 void adaMetricsInit();
@@ -42,3 +43,8 @@ KdbMetricClass* pasMetricClassSubroutines();
 KdbMetricClass* plmMetricClassFiles();
 KdbMetricClass* plmMetricClassModules();
 KdbMetricClass* plmMetricClassProcedures();
+
+// Project counts: C/C++ classes and functions ("CountDeclClass",
+// "CountDeclFunction"), Ada library units outside the standard library.
+double cMetric_ProjCount(const char* fileSet, KdbMetric* metric);
+double adaMetric_CountLibunit(const char* fileSet, KdbMetric* metric);

@@ -23,6 +23,7 @@ void adaMetricsInit() {
                             "CountStmtExe", "Cyclomatic", "CyclomaticModified", "CyclomaticStrict",
                             "Essential", "Knots", "MaxEssentialKnots", "MaxNesting",
                             "MinEssentialKnots"});
+  langClassRule(gSubprograms, {"CountLineComment"});
   langByText(KDB_LANG_ADA, "ada file",
              {"AvgCyclomatic", "AvgCyclomaticModified", "AvgCyclomaticStrict", "AvgEssential",
               "AvgLine", "AvgLineBlank", "AvgLineCode", "AvgLineComment"});
@@ -30,6 +31,8 @@ void adaMetricsInit() {
               {"CountDeclFile", "CountDeclLibunit", "CountLine", "CountLineBlank", "CountLineCode",
                "CountLineCodeDecl", "CountLineCodeExe", "CountLineComment", "CountStmtDecl",
                "CountStmtExe", "CountStmt", "CountSemicolon", "RatioCommentToCode"});
+  kdb_mAddProjectFunction(kdbMetricLookupName("CountDeclLibunit"), KDB_LANG_ADA,
+                          adaMetric_CountLibunit);
   langByText(KDB_LANG_ADA,
              "ada file ~unresolved ~unknown,ada package ~unresolved ~unknown,"
              "ada task ~unresolved ~unknown,ada protected ~unresolved ~unknown,"

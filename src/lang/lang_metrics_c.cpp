@@ -29,6 +29,8 @@ void cMetricsInit() {
                "CountLineComment", "CountLineInactive", "CountLinePreprocessor", "CountSemicolon",
                "CountStmt", "CountStmtDecl", "CountStmtEmpty", "CountStmtExe",
                "RatioCommentToCode", "CountDeclClass", "CountDeclFunction"});
+  kdb_mAddProjectFunction(kdbMetricLookupName("CountDeclClass"), KDB_LANG_C, cMetric_ProjCount);
+  kdb_mAddProjectFunction(kdbMetricLookupName("CountDeclFunction"), KDB_LANG_C, cMetric_ProjCount);
 
   gFiles = langClass(KDB_LANG_C, "Files",
                      {"AvgCyclomatic", "AvgCyclomaticModified", "AvgCyclomaticStrict", "AvgLine",
@@ -46,6 +48,9 @@ void cMetricsInit() {
                        {"CountLine", "CountLineBlank", "CountLineCode", "CountLineCodeDecl",
                         "CountLineCodeExe", "CountLineComment", "CountLineInactive",
                         "CountLinePreprocessor", "CountStmtDecl", "CountStmtEmpty"});
+  langClassRule(gClasses, {"CountLine", "CountLineBlank", "CountLineCode", "CountLineCodeDecl",
+                           "CountLineCodeExe", "CountLineComment", "CountLineInactive",
+                           "CountLinePreprocessor", "CountStmtDecl", "CountStmtEmpty"});
   langByText(KDB_LANG_C,
              "c class ~unresolved ~unknown,c struct ~unresolved ~unknown,"
              "c union ~unresolved ~unknown",
@@ -70,6 +75,7 @@ void cMetricsInit() {
                           "CountStmtEmpty", "CountStmtExe", "Cyclomatic", "CyclomaticModified",
                           "CyclomaticStrict", "Essential", "Knots", "MaxEssentialKnots",
                           "MaxNesting", "MinEssentialKnots"});
+  langClassRule(gFunctions, {"CountLineComment"});
   langByText(KDB_LANG_C, "c function ~unresolved",
              {"CountStmt", "CountInput", "CountOutput", "RatioCommentToCode"});
 }

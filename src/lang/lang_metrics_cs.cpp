@@ -44,6 +44,7 @@ void csMetricsInit() {
               "SumCyclomaticModified", "SumCyclomaticStrict", "SumEssential"});
 
   gMethods = langClass(KDB_LANG_CS, "Methods", kObjectMethodsStored);
+  langClassRule(gMethods, {"CountLineComment"});
   langByClass(gMethods, {"CountStmt", "CountInput", "CountOutput"});
   // Added last, so consulted first: files and methods compute the ratio from
   // their line counts although "Files" also stores it.

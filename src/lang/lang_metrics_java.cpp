@@ -45,6 +45,7 @@ void javaMetricsInit() {
               "SumCyclomaticModified", "SumCyclomaticStrict", "SumEssential"});
 
   gMethods = langClass(KDB_LANG_JAVA, "Methods", kObjectMethodsStored);
+  langClassRule(gMethods, {"CountLineComment"});
   langByClass(gMethods, {"CountStmt", "CountInput", "CountOutput"});
   langByText(KDB_LANG_JAVA, "java class,java file,java interface,java method",
              {"RatioCommentToCode"});

@@ -7,6 +7,7 @@
 #include "lang/lang_ftn_kinds.h"
 #include "lang/lang_java_kinds.h"
 #include "lang/lang_jov_kinds.h"
+#include "lang/lang_lexer.h"
 #include "lang/lang_metrics.h"
 #include "lang/lang_names.h"
 #include "lang/lang_proj.h"
@@ -51,4 +52,5 @@ void langInstall() {
   lexScannersInstall(langScanner);
   langNamingInstall();
   langProjInstall();
+  langLexerInstall();
 }
