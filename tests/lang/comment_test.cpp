@@ -108,6 +108,29 @@ TEST_F(CommentTest, NothingIsCollectedWithoutLexing) {
     EXPECT_EQ(kdbComment(nullptr, 0, 0, nullptr), nullptr);
 }
 
+TEST_F(CommentTest, AdaParameterListComments) {
+    const std::string path = Source("p.adb",
+                                    "-- unit header\n"
+                                    "procedure P (X : Integer) -- about the parameters\n"
+                                    "is\n"
+                                    "begin\n"
+                                    "   -- inside\n"
+                                    "   null;\n"
+                                    "end P;\n");
+    kdbWriteSetLexing(1);
+    Begin();
+    KdbWEntity* file = kdbWriteFileBegin(path.c_str(), nullptr, Kind("Ada File"), 2, nullptr);
+    KdbWEntity* p = kdbWriteEntity("P", "P", nullptr, nullptr, Kind("Ada Procedure"), nullptr);
+    kdbWriteReference(file, p, Kind("Ada Declare Body"), 2, 10, nullptr, 0);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+    End();
+    Reopen();
+
+    EXPECT_EQ(Raw("P", 1), "-- about the parameters|");
+    EXPECT_EQ(Clean("P", 1), "about the parameters");
+    EXPECT_EQ(Raw("p.adb", 0), "-- unit header|");
+}
+
 TEST(CommentClean, Styles) {
     struct Case {
         const char* raw;
