@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kdb/kdb_observer.h"
 #include "kdb/kdb_project.h"
 #include "kdb/kdb_project2.h"
 
@@ -45,6 +46,19 @@ void merge(std::vector<int>& list, int line) {
   if (it == list.end() || *it != line) list.insert(it, line);
   list.push_back(-1);
 }
+
+// Closing a database drops its bookmarks: the next database shows none until
+// its settings are read. They are not marked changed, so nothing empty is
+// ever saved over stored bookmarks.
+class BookmarkObserver : public Kdb::Observer {
+ public:
+  void DbClosed() override {
+    gState.table.clear();
+    gState.changed = 0;
+    bookmarkNotify();
+  }
+};
+BookmarkObserver gBookmarkObserver;
 
 }  // namespace
 

@@ -65,6 +65,7 @@ struct KdbFile {
     KdbRawHeader header;
     KdbRawLayout layout;
     KdbPFile* project = nullptr;    // attached project file record
+    int sourceState = 0;            // last analysis state the project measured
     KdbBlock* block = nullptr;
     std::string name;               // path stored in the block
     std::string absName;

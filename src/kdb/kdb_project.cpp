@@ -7,9 +7,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kdb/kdb_collection.h"
+#include "kdb/kdb_db.h"
+#include "kdb/kdb_fdb.h"
+#include "kdb/kdb_observer.h"
 #include "kdb/kdb_pcoding.h"
 #include "kdb/kdb_pblock.h"
 #include "kdb/kdb_project2.h"
+#include "kdb/kdb_status.h"
+#include "util/fil.h"
+#include "util/mem.h"
 
 namespace {
 
@@ -35,6 +42,7 @@ Binding gDb;
 int gBindings = 0;
 std::vector<KdbProjectHook> gReadHooks;
 std::vector<KdbProjectHook> gWriteHooks;
+KdbProjectSourceHooks gSourceHooks;
 
 // Module-owned results, replaced by the next call of the same getter.
 std::string gString;
@@ -45,6 +53,12 @@ std::string gNameResult;
 std::vector<std::string> gFileNames;
 std::vector<const char*> gFileNamesView;
 std::vector<KdbPFile*> gPFiles;
+struct SourceStates {
+  std::vector<std::string> names;
+  std::vector<const char*> view;
+  std::vector<int> states;
+  std::vector<KdbEntity*> entities;
+} gSourceStates;
 struct OpenFiles {
   std::vector<std::optional<std::string>> names;
   std::vector<const char*> view;
@@ -212,14 +226,20 @@ void kdb_pDbUnbind() {
 }
 
 int kdb_pDbLoad() {
+  int status = 0;
   switch (gDb.format) {
     case KdbFormat_Single:
-      return kdb_pDbRead();
+      status = kdb_pDbRead();
+      break;
     case KdbFormat_Multi:
-      return Kdb::Project::Read() == Kdb::Project::ReadFailed ? 4 : 0;
+      status = Kdb::Project::Read() == Kdb::Project::ReadFailed ? 4 : 0;
+      break;
     default:
-      return 0;
+      break;
   }
+  // The display case of the language comes from the settings just read.
+  kdbDisplayCaseInit();
+  return status;
 }
 
 KdbStore* kdb_pDbStore() { return gDb.store; }
@@ -246,12 +266,14 @@ int kdb_pDbRead() {
   const char* prev = nullptr;
   s->prevDbName = kdb_pGetString(kIdPrevDbName, "PrevDbName", nullptr, &prev) == 0 && prev ? prev : gDb.name;
   kdb_pSetString(kIdPrevDbName, "PrevDbName", nullptr, gDb.name.c_str());
+  Collection::Read();
   for (KdbProjectHook hook : gReadHooks)
     if (hook) hook();
   return 0;
 }
 
 int kdb_pDbWrite() {
+  Collection::Write();
   for (KdbProjectHook hook : gWriteHooks)
     if (hook) hook();
   KdbPSettings* s = gDb.settings.get();
@@ -271,8 +293,12 @@ int kdb_pDbSave() {
   switch (gDb.format) {
     case KdbFormat_Multi:
       return Kdb::Project::Save();
-    case KdbFormat_Single:
-      return kdb_pDbWrite();
+    case KdbFormat_Single: {
+      Kdb::Observer::BroadcastProjectWriting();
+      int status = kdb_pDbWrite();
+      Kdb::Observer::BroadcastProjectWritten();
+      return status;
+    }
     default:
       return 0;
   }
@@ -708,9 +734,17 @@ void kdb_pFileFree(KdbPFile* file) {
   s->dirty = 1;
 }
 
-int kdb_pGetFileList(const char* const** names, int* count, int /*languageBit*/, int absolute) {
+int kdb_pGetFileList(const char* const** names, int* count, int languageBit, int absolute) {
   if (names) *names = nullptr;
   if (count) *count = 0;
+  if (isMulti()) {
+    if (!gSourceHooks.list) return 0;
+    const char* const* listed = nullptr;
+    int n = gSourceHooks.list(&listed, languageBit, absolute);
+    if (names) *names = listed;
+    if (count) *count = n;
+    return n;
+  }
   KdbPSettings* s = settings();
   if (!s) return 0;
   gFileNames.clear();
@@ -753,4 +787,212 @@ void kdb_pSetFileList(const char* const* names, int count) {
   for (const auto& name : keep)
     if (!s->byName.count(name)) s->FileAdd(name.c_str());
   s->dirty = 1;
+}
+
+// ---- links between project files and database file records ----
+
+namespace {
+
+// When the file database lets a record go, its project file forgets it.
+void detachProjectFile(KdbFile* file) {
+  if (file->project && file->project->dbFile == file) file->project->dbFile = nullptr;
+  file->project = nullptr;
+}
+
+void installDetachHook() {
+  if (kdb_fHooks().detachProject == detachProjectFile) return;
+  KdbFdbHooks hooks = kdb_fHooks();
+  hooks.detachProject = detachProjectFile;
+  kdb_fSetHooks(hooks);
+}
+
+// The file database of the bound database: the current state's, when that
+// state reads the bound store.
+KdbFdb* boundFdb() {
+  kdbState* state = kdb_dbCurrentState();
+  return gDb.store && state && state->fdb && state->store == gDb.store ? state->fdb : nullptr;
+}
+
+// The database file record of a project file, linked on the way.
+KdbFile* recordOf(KdbPFile* file) {
+  if (file->dbFile) return file->dbFile;
+  KdbFdb* fdb = boundFdb();
+  KdbFile* record = fdb ? kdb_fFileLookupAbs(fdb, file->absName.c_str()) : nullptr;
+  if (record) kdb_pFileAttach(file, record);
+  return record;
+}
+
+bool existsOnDisk(const std::string& path) { return filPathExists(path.c_str()) != 0; }
+
+}  // namespace
+
+KdbPFile::~KdbPFile() {
+  if (dbFile && dbFile->project == this) dbFile->project = nullptr;
+}
+
+void kdb_pFileAttach(KdbPFile* file, KdbFile* dbFile) {
+  if (!isSingle() || !file) return;
+  installDetachHook();
+  if (file->dbFile == dbFile) return;
+  if (file->dbFile && file->dbFile->project == file) file->dbFile->project = nullptr;
+  file->dbFile = nullptr;
+  if (!dbFile) return;
+  kdb_fFileAttach(dbFile, file);  // unlinks the record's old project file
+  file->dbFile = dbFile;
+}
+
+// ---- source files ----
+
+void kdb_pSetSourceHooks(const KdbProjectSourceHooks& hooks) { gSourceHooks = hooks; }
+
+int kdb_pSourceStateOfMulti(int state) {
+  switch (state) {
+    case 0: return KDB_SOURCE_CHANGED;
+    case 1: return KDB_SOURCE_STALE;
+    case 2: return KDB_SOURCE_NEW;
+    case 4: return KDB_SOURCE_MISSING;
+    case 5: return KDB_SOURCE_CURRENT;
+    default: return KDB_SOURCE_NONE;
+  }
+}
+
+int kdb_pSourceAdd(const char* name) {
+  if (!name || !*name) return Kdb_DBUnableModify;
+  if (isMulti()) return gSourceHooks.add ? gSourceHooks.add(name) : Kdb_DBUnableModify;
+  if (!isSingle()) return 0;
+  if (!settings()) return Kdb_DBUnableModify;
+  KdbPFile* file = kdb_pFileFind(name);
+  if (!file) {
+    std::string form = name;
+    if (filNameAbs(name)) {
+      if (char* real = filMakeRealCase(name, nullptr)) {
+        form = real;
+        memFree(real, "kdb_pSourceAdd");
+      }
+    }
+    file = kdb_pFileAdd(form.c_str());
+    if (!file) file = kdb_pFileFind(form.c_str());
+  }
+  if (!file) return Kdb_DBUnableModify;
+  KdbFile* record = recordOf(file);
+  if (!record) return 0;
+  // The reset time word must reach the file, or the next open would take the
+  // file for analysed again: it is written under the store's write lock.
+  int status = kdbProjectWriteBegin(gDb.store);
+  if (status != 0) return status;
+  status = kdb_fFileSetModTime(record, 0);
+  kdbProjectWriteEnd(gDb.store);
+  return status;
+}
+
+int kdb_pSourceDelete(const char* name) {
+  if (isMulti()) {
+    if (!gSourceHooks.remove || !name) return Kdb_DBUnableModify;
+    gSourceHooks.remove(name);
+    return 0;
+  }
+  if (!isSingle()) return 0;
+  KdbPFile* file = name ? kdb_pFileFind(name) : nullptr;
+  if (!file) return Kdb_DBUnableModify;
+  KdbFile* record = recordOf(file);
+  kdb_pFileFree(file);
+  KdbFdb* fdb = boundFdb();
+  if (record && fdb && kdb_fDbIsUpdating(fdb)) return kdb_fFileDelete(record);
+  return 0;
+}
+
+int kdb_pSourceState(KdbPFile* file, const char* name, int* state, KdbEntity** entity) {
+  int result = KDB_SOURCE_NONE;
+  KdbEntity* own = nullptr;
+  if (gDb.format == KdbFormat_V3) {
+    result = KDB_SOURCE_CURRENT;
+  } else if (isMulti()) {
+    if (gSourceHooks.fileState && name) result = kdb_pSourceStateOfMulti(gSourceHooks.fileState(name));
+  } else if (isSingle()) {
+    if (!file && name) file = kdb_pFileFind(name);
+    KdbFile* record = nullptr;
+    if (file) {
+      record = recordOf(file);
+      if (!existsOnDisk(file->absName))
+        result = KDB_SOURCE_MISSING;
+      else if (!record)
+        result = KDB_SOURCE_NEW;
+      else
+        result = static_cast<uint32_t>(filModTime(file->absName.c_str())) == kdb_fFileModTime(record)
+                     ? KDB_SOURCE_CURRENT
+                     : KDB_SOURCE_CHANGED;
+    } else if (KdbFdb* fdb = boundFdb()) {
+      const char* abs = kdb_pFileNameAbs(name);
+      record = abs ? kdb_fFileLookupAbs(fdb, abs) : nullptr;
+      result = record ? KDB_SOURCE_ORPHAN : KDB_SOURCE_NONE;
+    }
+    if (record) {
+      record->sourceState = result;
+      own = kdb_fFileOwnEntity(record);
+    }
+  }
+  if (state) *state = result;
+  if (entity) *entity = own;
+  return result;
+}
+
+int kdb_pSourceStates(const char* const** names, const int** states, int languageBit, KdbEntity* const** entities,
+                      int* count, int absolute) {
+  SourceStates& out = gSourceStates;
+  out = SourceStates{};
+  if (isMulti() && gSourceHooks.checkStates) {
+    const char* const* listed = nullptr;
+    const int* codes = nullptr;
+    int n = gSourceHooks.checkStates(&listed, &codes, languageBit, absolute);
+    for (int i = 0; i < n; ++i) {
+      out.names.emplace_back(listed[i] ? listed[i] : "");
+      out.states.push_back(kdb_pSourceStateOfMulti(codes[i]));
+      out.entities.push_back(nullptr);
+    }
+  } else if (isSingle()) {
+    KdbPFile* const* files = nullptr;
+    int n = 0;
+    kdb_pGetPFileList(&files, &n);
+    std::vector<KdbPFile*> records(files, files + n);  // the list is replaced by later calls
+    for (KdbPFile* file : records) {
+      int state = 0;
+      KdbEntity* own = nullptr;
+      kdb_pSourceState(file, nullptr, &state, &own);
+      out.names.push_back(absolute ? file->absName : file->name);
+      out.states.push_back(state);
+      out.entities.push_back(own);
+    }
+  }
+  for (const std::string& name : out.names) out.view.push_back(name.c_str());
+  out.view.push_back(nullptr);
+  const int n = static_cast<int>(out.names.size());
+  if (names) *names = out.view.data();
+  if (states) *states = out.states.data();
+  if (entities) *entities = out.entities.data();
+  if (count) *count = n;
+  return n;
+}
+
+int kdb_pPurgeRecords(int (*inProject)(KdbFile* file)) {
+  KdbFdb* fdb = boundFdb();
+  if (!fdb || !kdb_fDbIsUpdating(fdb) || !inProject) return 0;
+  int status = kdb_fDbUpdateVersion(fdb);
+  if (status != 0) return status;
+  std::vector<KdbFile*> doomed;
+  for (KdbFile& file : fdb->files)
+    if (!inProject(&file) || (!kdb_fFileIsSystem(&file) && !existsOnDisk(file.absName))) doomed.push_back(&file);
+  for (KdbFile* file : doomed) {
+    int deleted = kdb_fFileDelete(file);
+    if (status == 0) status = deleted;
+  }
+  return status;
+}
+
+int kdb_pPurgeFiles() {
+  if (!isSingle()) return 0;
+  return kdb_pPurgeRecords([](KdbFile* file) {
+    if (file->project) return 1;
+    KdbPSettings* s = settings();
+    return s && s->byAbsName.count(file->absName) ? 1 : 0;
+  });
 }

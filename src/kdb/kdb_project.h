@@ -32,6 +32,8 @@
 #include <vector>
 
 struct KdbStore;
+struct KdbFile;
+struct KdbEntity;
 using KdbProjectHook = void (*)();
 
 // ---- the database the settings belong to ----
@@ -65,9 +67,16 @@ struct KdbPAttributes {
 };
 
 struct KdbPFile {
+  KdbPFile() = default;
+  KdbPFile(const KdbPFile&) = delete;
+  KdbPFile& operator=(const KdbPFile&) = delete;
+  // Unlinks the database file record, so it never points at a freed record.
+  ~KdbPFile();
+
   std::string name;     // as stored in the project
   std::string absName;  // kdb_pFileNameAbs of the name
   KdbPAttributes attributes;
+  KdbFile* dbFile = nullptr;  // the database's record of the file, linked both ways
 };
 
 struct KdbPSettings {
@@ -153,3 +162,60 @@ void kdb_pFileFree(KdbPFile* file);
 int kdb_pGetFileList(const char* const** names, int* count, int languageBit, int absolute);
 int kdb_pGetPFileList(KdbPFile* const** files, int* count);
 void kdb_pSetFileList(const char* const* names, int count);
+// Links a project file record with a database file record both ways (either
+// side's old partner is unlinked first); nothing outside a single-language
+// database or without a project record.
+void kdb_pFileAttach(KdbPFile* file, KdbFile* dbFile);
+
+// ---- source files and their analysis states ----
+// Public source states: 0 not in the project, 1 analysed and unchanged,
+// 2 changed since analysis, 3 unchanged but a file it depends on is not,
+// 4 in the project but never analysed, 5 missing on disk, 6 not in the
+// project but analysed.
+enum {
+  KDB_SOURCE_NONE = 0,
+  KDB_SOURCE_CURRENT = 1,
+  KDB_SOURCE_CHANGED = 2,
+  KDB_SOURCE_STALE = 3,
+  KDB_SOURCE_NEW = 4,
+  KDB_SOURCE_MISSING = 5,
+  KDB_SOURCE_ORPHAN = 6,
+};
+// Adds a source file (a single-language project takes the on-disk form of an
+// absolute name) and marks its database record as needing analysis. 0, the
+// status of writing the record's time word, or 9 when the file cannot be
+// added to the project.
+int kdb_pSourceAdd(const char* name);
+// Removes a source file from the project; while an analysis pass runs its
+// database record goes too. 0, or 9 when the file is not in the project.
+int kdb_pSourceDelete(const char* name);
+// The state of one file, given by its project record or by name; the file's
+// entity (when its record is loaded) goes to *entity. Returns the state.
+int kdb_pSourceState(KdbPFile* file, const char* name, int* state, KdbEntity** entity);
+// The states of every source file of a language; names, states and entities
+// are module-owned until the next call. Returns the count.
+int kdb_pSourceStates(const char* const** names, const int** states, int languageBit, KdbEntity* const** entities,
+                      int* count, int absolute);
+// While an analysis pass runs on a single-language database: refreshes the
+// data version, then deletes the records of files not in the project and of
+// non-system files gone from disk. 0 or a store status.
+int kdb_pPurgeFiles();
+// The purge itself, with the project's own test of membership: the
+// multi-language twin uses it with its file table.
+int kdb_pPurgeRecords(int (*inProject)(KdbFile* file));
+
+// The source-file table of a multi-language project lives with the language
+// profiles, which install these calls; without them a multi-language project
+// has no source files.
+struct KdbProjectSourceHooks {
+  int (*add)(const char* name) = nullptr;     // add, and mark for analysis
+  void (*remove)(const char* name) = nullptr;
+  // Names of the files whose language bit is in the mask (63: all).
+  int (*list)(const char* const** names, int languageMask, int absolute) = nullptr;
+  // List, with each file's state and staleness propagated along dependencies.
+  int (*checkStates)(const char* const** names, const int** states, int languageMask, int absolute) = nullptr;
+  int (*fileState)(const char* name) = nullptr;  // one file, without propagation
+};
+void kdb_pSetSourceHooks(const KdbProjectSourceHooks& hooks);
+// The public state of a multi-language file state.
+int kdb_pSourceStateOfMulti(int state);

@@ -7,10 +7,15 @@
 #include <cstring>
 #include <memory>
 
+#include "kdb/kdb_collection.h"
+#include "kdb/kdb_entity.h"
+#include "kdb/kdb_name.h"
+#include "kdb/kdb_observer.h"
 #include "kdb/kdb_pcoding.h"
 #include "kdb/kdb_pblock.h"
 #include "kdb/kdb_platform.h"
 #include "kdb/kdb_project.h"
+#include "kdb/kdb_store.h"
 
 namespace Kdb {
 
@@ -236,6 +241,7 @@ int Project::Read() {
     }
   }
   gProject->dirty = 0;
+  Collection::Read();
   for (KdbProjectHook hook : gReadHooks)
     if (hook) hook();
   return result;
@@ -244,6 +250,7 @@ int Project::Read() {
 int Project::Write() {
   Project* project = gProject.get();
   if (!project) return WriteNoProject;
+  Collection::Write();
   for (KdbProjectHook hook : gWriteHooks)
     if (hook) hook();
   if (!project->dirty) return WriteClean;
@@ -259,7 +266,12 @@ int Project::Write() {
   return WriteOk;
 }
 
-int Project::Save() { return Write(); }
+int Project::Save() {
+  Observer::BroadcastProjectWriting();
+  int result = Write();
+  Observer::BroadcastProjectWritten();
+  return result;
+}
 
 ProjectResource* Project::ProjectLookup(const char* key, const char* file, int create, int access) {
   Project* project = Current();
@@ -416,3 +428,15 @@ void kdbProjectForEach(void (*function)(const char* key, const char* value, cons
       for (const auto& value : resource.values)
         function(name.c_str(), value ? value->c_str() : nullptr, file ? file->c_str() : nullptr);
 }
+
+void kdbDisplayCaseInit() {
+  KdbStore* store = kdb_pDbStore();
+  const int flags = store ? kdb_sDbLanguageFlags(store) : 0;
+  for (int bit : {1, 8, 32, 64}) {
+    if (!(flags & bit)) continue;
+    const KdbNamingProfile* naming = kdb_eNaming(bit);
+    if (naming && naming->displayCaseInit) naming->displayCaseInit(0);
+  }
+}
+
+void kdbProjectSetNameHashing(int value) { cEntitySetNameHashing(value); }

@@ -110,3 +110,9 @@ void kdbProjectDelete(const char* key, const char* file, int access);
 void kdbProjectRegisterHooks(KdbProjectHook readHook, KdbProjectHook writeHook);
 void kdbProjectStats(int* length, int* blockSize, int* values);
 void kdbProjectForEach(void (*function)(const char* key, const char* value, const char* file));
+// Sets the display case of each of the database's languages that has one
+// (Ada, Fortran, Jovial, Pascal) from its "DisplayCase" setting; run when a
+// database is opened, once its settings are read.
+void kdbDisplayCaseInit();
+// Forwards to the switch that shortens long unique entity names.
+void kdbProjectSetNameHashing(int value);

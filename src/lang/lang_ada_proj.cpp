@@ -289,12 +289,20 @@ int adaProjCreate(const char* path, int dialect, const char* standardDir) {
 int adaProjSave() { return kdb_pDbSave(); }
 
 int adaProjAddFile(const char* name, const char* library) {
-  int added = langProjSourceAdd(name);
-  if (added && library) adaProjSetLibrary(name, library);
-  return added;
+  int status = kdb_pSourceAdd(name);
+  if (library) adaProjSetLibrary(name, library);
+  return status;
 }
 
-int adaProjDeleteFile(const char* name) { return langProjSourceDelete(name); }
+int adaProjDeleteFile(const char* name) { return kdb_pSourceDelete(name); }
+
+int adaProjFileState(const char* name, int* state) { return kdb_pSourceState(nullptr, name, state, nullptr); }
+
+int adaProjSourceStates(const char* const** names, const int** states, int* count, int absolute) {
+  return kdb_pSourceStates(names, states, kLanguageBit, nullptr, count, absolute);
+}
+
+int adaProjCheckStates() { return kdb_pPurgeFiles(); }
 
 int adaProjGetSources(const char* const** names, int* count, int absolute) {
   if (langProjIsMulti()) {

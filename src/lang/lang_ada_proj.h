@@ -146,6 +146,11 @@ int adaProjCreate(const char* path, int dialect, const char* standardDir);
 int adaProjSave();
 int adaProjAddFile(const char* name, const char* library);
 int adaProjDeleteFile(const char* name);
+// Analysis states of source files, as cProjFileState and cProjSourceStates
+// (lang/lang_c_proj.h) but without marking dependents stale.
+int adaProjFileState(const char* name, int* state);
+int adaProjSourceStates(const char* const** names, const int** states, int* count, int absolute);
+int adaProjCheckStates();
 int adaProjGetSources(const char* const** names, int* count, int absolute);
 void adaProjSetFileList(const char* const* names, int count);
 const char* adaProjGetLibrary(const char* file, const char** library);

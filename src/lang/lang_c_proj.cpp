@@ -547,9 +547,25 @@ int cProjCreate(const char* path) { return kdb_sDbCreateSL(path, 0, LANG_DIALECT
 
 int cProjSave() { return kdb_pDbSave(); }
 
-int cProjAddFile(const char* name) { return langProjSourceAdd(name); }
+int cProjAddFile(const char* name) { return kdb_pSourceAdd(name); }
 
-int cProjDeleteFile(const char* name) { return langProjSourceDelete(name); }
+int cProjDeleteFile(const char* name) { return kdb_pSourceDelete(name); }
+
+int cProjFileState(const char* name, int* state) { return kdb_pSourceState(nullptr, name, state, nullptr); }
+
+int cProjSourceStates(const char* const** names, const int** states, int* count, int absolute) {
+  static std::vector<int> propagated;
+  const char* const* listed = nullptr;
+  const int* found = nullptr;
+  int n = kdb_pSourceStates(&listed, &found, kLanguageBit, nullptr, count, absolute);
+  propagated.assign(found, found + n);
+  if (langProjIsSingle()) cProjDependsStates(listed, propagated.data(), n);
+  if (names) *names = listed;
+  if (states) *states = propagated.data();
+  return n;
+}
+
+int cProjCheckStates() { return kdb_pPurgeFiles(); }
 
 int cProjGetSources(const char* const** names, int* count, int absolute, int raw) {
   if (langProjIsMulti()) {

@@ -299,6 +299,15 @@ int cProjCreate(const char* path);
 int cProjSave();
 int cProjAddFile(const char* name);
 int cProjDeleteFile(const char* name);
+// Analysis states of source files (kdb/kdb_project.h: 1 current, 2 changed,
+// 3 stale, 4 new, 5 missing, 0 and 6 not in the project). cProjSourceStates
+// marks, in a single-language project, the files that depend on changed ones
+// as stale; its arrays are owned by the module until the next call.
+int cProjFileState(const char* name, int* state);
+int cProjSourceStates(const char* const** names, const int** states, int* count, int absolute);
+// Drops the database records of files no longer in the project or on disk
+// (only while an analysis pass runs).
+int cProjCheckStates();
 int cProjGetSources(const char* const** names, int* count, int absolute, int raw);
 void cProjSetFileList(const char* const* names, int count);
 // Staleness along "Parse_Depends" on public states (1 unchanged, 3 stale).

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kdb/kdb_collection.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_metric.h"
@@ -18,7 +19,11 @@
 #include "kdb/kdb_project.h"
 #include "kdb/kdb_project2.h"
 #include "kdb/kdb_resource.h"
+#include "kdb/kdb_status.h"
 #include "kdb/kdb_store.h"
+#include "lang/lang_ada_proj.h"
+#include "lang/lang_c_proj.h"
+#include "lang/lang_names.h"
 #include "util/fil.h"
 #include "util/mem.h"
 
@@ -309,10 +314,11 @@ int langProjMetricNames(int id, const char* key, int languageBit, LangOwnedList&
 }
 
 int langProjDbOpen(const char* path) {
-  KdbStore* store = nullptr;
-  int status = kdb_sDbOpen(path, &store, 0, 0);
-  if (status != 0) return status;
-  kdb_pDbBind(store, path);
+  int status = kdb_dbOpen(path, 0, 0);
+  // An old or unknown data version leaves the database open without its
+  // analysis contents; its settings are read all the same.
+  if (status != 0 && status != Kdb_DBOldVersion && status != Kdb_DBUnknownVersion) return status;
+  kdb_pDbBind(kdb_dbCurrent()->store, path);
   status = kdb_pDbLoad();
   if (status != 0) langProjDbClose();
   return status;
@@ -320,30 +326,15 @@ int langProjDbOpen(const char* path) {
 
 void langProjDbClose() {
   KdbStore* store = kdb_pDbStore();
+  if (!store) return;
   kdb_pDbUnbind();
-  if (store) kdb_sDbClose(store);
-}
-
-int langProjSourceAdd(const char* name) {
-  if (!name || !*name) return 0;
-  if (langProjIsMulti()) {
-    mlProjAddFile(name);
-    return mlProjFileLookup(name) ? 1 : 0;
+  KdbDb* db = kdb_dbCurrent();
+  if (db && db->store == store) {
+    kdb_fDbClose(db->current ? db->current->fdb : nullptr);  // closes the store too
+    kdb_dbClose(db);
+  } else {
+    kdb_sDbClose(store);
   }
-  if (!langProjIsSingle()) return 0;
-  return kdb_pFileFind(name) || kdb_pFileAdd(name) ? 1 : 0;
-}
-
-int langProjSourceDelete(const char* name) {
-  if (langProjIsMulti()) {
-    if (!mlProjFileLookup(name)) return 0;
-    mlProjDeleteFile(name);
-    return 1;
-  }
-  KdbPFile* file = langProjIsSingle() && name ? kdb_pFileFind(name) : nullptr;
-  if (!file) return 0;
-  kdb_pFileFree(file);
-  return 1;
 }
 
 int langProjCommentStyleMulti() {
@@ -543,6 +534,13 @@ int mlProjFileState(const char* name) {
   return onDisk == recorded ? 5 : 0;
 }
 
+int mlProjPurgeFiles() {
+  if (!langProjIsMulti()) return 0;
+  return kdb_pPurgeRecords([](KdbFile* file) {
+    return mlProjFileLookup(file->name.c_str()) || mlProjFileLookup(file->absName.c_str()) ? 1 : 0;
+  });
+}
+
 void mlProjSetFileRecordHooks(MlProjFileTimeFn time, MlProjFileResetFn reset) {
   gFileTime = time ? time : recordTime;
   gFileReset = reset ? reset : recordReset;
@@ -714,10 +712,47 @@ void mlProjDependsStates(const char* const* names, int* states, int count) {
 
 // ---- installation ----
 
+namespace {
+
+// The "Collections" key of a single-language database, by its language.
+int collectionsGet(int languageBit, const char* const** values, int* count) {
+  switch (languageBit) {
+    case 1: return adaProjGetCollections(values, count);
+    case 2: return cProjGetCollections(values, count);
+    default: return 1;
+  }
+}
+int collectionsSet(int languageBit, const char* const* values, int count) {
+  switch (languageBit) {
+    case 1: return adaProjSetCollections(values, count);
+    case 2: return cProjSetCollections(values, count);
+    default: return 1;
+  }
+}
+
+// The display-case setting of a language, for the naming rules; the languages
+// without a settings profile here have none to read.
+int displayCaseSetting(int languageBit, int* value) {
+  if (languageBit != 1 || !kdb_pDbStore()) return 0;
+  adaProjGetDisplayCase(value);
+  return 1;
+}
+
+}  // namespace
+
 void langProjInstall() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   kdbProjectRegisterHooks(mlProjGetSources, Write);
   kdbProjectSetFileNameResolver(mlProjFileName);
+  KdbProjectSourceHooks sources;
+  sources.add = mlProjAddFile;
+  sources.remove = mlProjDeleteFile;
+  sources.list = List;
+  sources.checkStates = CheckStates;
+  sources.fileState = mlProjFileState;
+  kdb_pSetSourceHooks(sources);
+  Collection::SetLanguageKey(collectionsGet, collectionsSet);
+  langSetDisplayCaseReader(displayCaseSetting);
 }

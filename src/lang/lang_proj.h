@@ -102,17 +102,12 @@ const LangReportRow* langProjReportRow(const LangReportRow* rows, int rowCount, 
 int langProjMetricNames(int id, const char* key, int languageBit, LangOwnedList& owned, const char* const** names,
                         int* count);
 
-// Opens a database file and makes its settings current (0, or the status of
-// the open or of loading the settings, and then nothing is left open) /
-// closes the current one. They stand in for the database open and close of
-// the database interface, which builds the full open path.
+// Opens a database file with its file records and makes its settings current
+// (0, or the status of the open or of loading the settings, and then nothing
+// is left open) / closes the current one. They stand in for the database open
+// and close of the database interface, which builds the full open path.
 int langProjDbOpen(const char* path);
 void langProjDbClose();
-
-// Adds a source file to the project / removes it (either kind of database);
-// 1 when the file is in the project afterwards / was removed.
-int langProjSourceAdd(const char* name);
-int langProjSourceDelete(const char* name);
 
 // ---- multi-language list keys (protected resources, privileged access) ----
 int mlProjGetAutoIncludes(const char* const** items);
@@ -165,6 +160,10 @@ void SetDepends(const char* file, const char* const* names, int count);
 const char* mlProjGetLibrary(const char* file);
 void mlProjSetLibrary(const char* file, const char* library);
 int mlProjFileIsStandard(const char* file);
+// While an analysis pass runs: refreshes the data version, then deletes the
+// database records of files not in the project and of non-system files gone
+// from disk. 0 or a store status.
+int mlProjPurgeFiles();
 
 // The database file records the states are measured against: by default the
 // records of the current database state's file database. Another source may

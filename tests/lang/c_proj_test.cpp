@@ -41,7 +41,7 @@ TEST_F(CProjTest, DefineAddKeepsOneSortedDefinitionPerName) {
   EXPECT_EQ(defines(), (std::vector<std::string>{"A", "AA", "B", "C=3", "X=2"}));
 
   // Per file: the file's own list, sorted as well.
-  ASSERT_EQ(cProjAddFile("f.c"), 1);
+  ASSERT_EQ(cProjAddFile("f.c"), 0);
   cProjDefineAdd("Z", "f.c");
   cProjDefineAdd("M=1", "f.c");
   EXPECT_EQ(defines("f.c"), (std::vector<std::string>{"M=1", "Z"}));

@@ -130,7 +130,7 @@ TEST_P(ProjKeysTest, DefaultsThenWrittenValuesSurviveReopen) {
     createSingle("keys.kdb", profile.dialect);
   else
     createMulti("keys.kdb", profile.flags);
-  ASSERT_EQ(langProjSourceAdd(kFile), 1);
+  ASSERT_EQ(kdb_pSourceAdd(kFile), 0);
   int count = 0;
   const LangProjKey* keys = profile.keys(&count);
   ASSERT_GT(count, 50);

@@ -1,0 +1,142 @@
+// What rides on reading and writing the project settings: the source-file
+// collections, the ProjectWriting/ProjectWritten broadcasts, the bookmarks
+// dropped at close, and the display case taken from the settings at open.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kdb/kdb_bookmark.h"
+#include "kdb/kdb_collection.h"
+#include "kdb/kdb_observer.h"
+#include "kdb/kdb_pblock.h"
+#include "kdb/kdb_project.h"
+#include "kdb/kdb_project2.h"
+#include "lang/lang_ada_proj.h"
+#include "lang/lang_c_proj.h"
+#include "lang/lang_names.h"
+#include "proj_test_support.h"
+
+namespace {
+
+using projtest::texts;
+
+std::vector<std::string> members(const char* collection) {
+  const char* const* files = nullptr;
+  int n = Collection::ListFiles(collection, &files, 0);
+  EXPECT_EQ(files[n], nullptr);
+  return texts(files, n);
+}
+
+// Records the save events and whether the settings block existed at each.
+struct SaveWatcher : Kdb::Observer {
+  std::vector<std::string> events;
+  void ProjectWriting() override { events.push_back(std::string("writing:") + blockState()); }
+  void ProjectWritten() override { events.push_back(std::string("written:") + blockState()); }
+  static const char* blockState() {
+    int kind = kdb_pDbFormat() == KdbFormat_Multi ? KDB_BLOCK_PROJECT2 : KDB_BLOCK_PROJECT;
+    return kdbProjectBlockExists(kdb_pDbStore(), kind) ? "block" : "none";
+  }
+};
+
+using ProjEvents = projtest::ProjTest;
+
+TEST_F(ProjEvents, CollectionsRoundTripInBothFormats) {
+  for (bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi-language" : "single-language");
+    if (multi)
+      createMulti("m.kdb", 2);
+    else
+      createSingle("s.kdc", LANG_DIALECT_C);
+    Collection::AddFile("core", "a.c");
+    Collection::AddFile("core", "b.c");
+    Collection::AddFile("core", "a.c");
+    Collection::AddFile("ui", "w;1.c");  // the member keeps its own ';'
+    reopen();
+    EXPECT_EQ(members("core"), (std::vector<std::string>{"a.c", "b.c"}));
+    EXPECT_EQ(members("ui"), (std::vector<std::string>{"w;1.c"}));
+    EXPECT_TRUE(members("none").empty());
+    const char* const* values = nullptr;
+    int count = multi ? kdbProjectLookupList("Collections", &values, nullptr, 1) : 0;
+    if (!multi) cProjGetCollections(&values, &count);
+    EXPECT_EQ(texts(values, count), (std::vector<std::string>{"core;a.c", "core;b.c", "ui;w;1.c"}));
+
+    // Unchanged collections leave the settings clean; values without ';'
+    // are no members.
+    if (multi) {
+      EXPECT_EQ(kdb_pDbSave(), 2);
+    }
+    const char* stored[] = {"loose", "x;m"};
+    if (multi)
+      kdbProjectSetList("Collections", 2, stored, nullptr, 1);
+    else
+      cProjSetCollections(stored, 2);
+    reopen();
+    EXPECT_EQ(members("x"), (std::vector<std::string>{"m"}));
+    EXPECT_TRUE(members("core").empty());
+    EXPECT_TRUE(members("loose").empty());
+    langProjDbClose();
+  }
+}
+
+TEST_F(ProjEvents, CollectionsOfAnotherDatabaseAreNeverWritten) {
+  createSingle("one.kdc", LANG_DIALECT_C);
+  Collection::AddFile("core", "a.c");
+  langProjDbClose();  // closed without saving
+  createSingle("two.kdc", LANG_DIALECT_C);
+  EXPECT_TRUE(members("core").empty());
+  reopen();
+  const char* const* values = nullptr;
+  int count = 0;
+  EXPECT_NE(cProjGetCollections(&values, &count), 0);
+}
+
+TEST_F(ProjEvents, SavesAreAnnouncedAroundTheWrite) {
+  SaveWatcher watcher;
+  createSingle("s.kdc", LANG_DIALECT_C);
+  EXPECT_EQ(cProjSave(), 0);
+  EXPECT_EQ(watcher.events, (std::vector<std::string>{"writing:none", "written:block"}));
+  langProjDbClose();
+
+  watcher.events.clear();
+  createMulti("m.kdb", 2);
+  kdbProjectSet("Tabsize", "4", nullptr, 1);
+  EXPECT_EQ(kdb_pDbSave(), 0);
+  EXPECT_EQ(kdb_pDbSave(), 2);  // clean: nothing written, still announced
+  EXPECT_EQ(watcher.events,
+            (std::vector<std::string>{"writing:none", "written:block", "writing:block", "written:block"}));
+}
+
+TEST_F(ProjEvents, ClosingDropsBookmarksWithoutLosingTheStoredOnes) {
+  bookmarkInit();
+  createSingle("s.kdc", LANG_DIALECT_C);
+  int line = 7;
+  bookmarkAdd(1, "f", &line);
+  reopen();
+  const char* const* files = nullptr;
+  const int* lines = nullptr;
+  ASSERT_EQ(bookmarkList(&files, &lines), 1);
+
+  Kdb::Observer::BroadcastDbClosed();
+  EXPECT_EQ(bookmarkList(&files, &lines), 0);
+  reopen();  // the save after the close writes nothing over the stored list
+  ASSERT_EQ(bookmarkList(&files, &lines), 1);
+  EXPECT_EQ(std::string(files[0]), path("f"));
+  EXPECT_EQ(lines[0], 7);
+}
+
+TEST_F(ProjEvents, OpeningSetsTheDisplayCaseFromTheSettings) {
+  createSingle("a.kda", LANG_DIALECT_ADA95);
+  EXPECT_EQ(langDisplayCase(1), kDisplayOriginal);
+  adaProjSetDisplayCase(1);  // "Upper"
+  reopen();
+  EXPECT_EQ(langDisplayCase(1), kDisplayUpper);
+  adaProjSetDisplayCase(2);
+  reopen();
+  EXPECT_EQ(langDisplayCase(1), kDisplayLower);
+  adaProjSetDisplayCase(0);
+  reopen();
+  EXPECT_EQ(langDisplayCase(1), kDisplayOriginal);
+}
+
+}  // namespace
