@@ -402,8 +402,8 @@ KdbBlock* kdb_fFileWriteBlock(KdbFdb* fdb, const std::vector<uint8_t>& payload, 
 int kdb_fFileStore(KdbFdb* fdb, KdbWFile& wfile) {
     if (!fdb || !fdb->updating)
         return Kdb_DBUnableModify;
-    if (KdbFile* old = kdb_fFileLookupAbs(fdb, wfile.path.c_str()))
-        kdb_fFileDelete(old);
+    // The new block is written before the old record goes, so a write that
+    // fails leaves the file's previous contents in place and readable.
     std::vector<uint8_t> payload;
     kdb_rWriteFile(wfile, payload);
     KdbBlock* block = kdb_fFileWriteBlock(fdb, payload, wfile.system);
@@ -416,8 +416,12 @@ int kdb_fFileStore(KdbFdb* fdb, KdbWFile& wfile) {
     int status = kdb_rFileHeaderRead(block, fileHeader);
     if (status == Kdb_Okay)
         status = kdb_rHeaderRead(fileHeader, block, header);
-    if (status)
+    if (status) {
+        kdb_sBlockFree(block);
         return status;
+    }
+    if (KdbFile* old = kdb_fFileLookupAbs(fdb, wfile.path.c_str()))
+        kdb_fFileDelete(old);
     kdb_fFileNew(fdb, block, fileHeader, header);
     return Kdb_Okay;
 }
