@@ -2,6 +2,8 @@
 
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_observer.h"
+#include "kdb/kdb_snapshot.h"
+#include "kdb/kdb_storedfile.h"
 #include "kdb/kdb_store.h"
 #include "util/dbc.h"
 
@@ -75,8 +77,13 @@ bool kdb_dbSelect(KdbDb* db) {
 }
 
 void kdb_dbSetCurrent(KdbDb* db) {
-    if (kdb_dbSelect(db))
-        Kdb::Observer::BroadcastDbSwitched();
+    if (!kdb_dbSelect(db))
+        return;
+    // The snapshot set and the stored-file index follow the database before
+    // the observers hear of the switch.
+    Kdb::Snapshot::OnDbSwitched();
+    Kdb::StoredFile::OnDbSwitched();
+    Kdb::Observer::BroadcastDbSwitched();
 }
 
 KdbDb* kdb_dbCurrent() {

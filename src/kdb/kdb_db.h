@@ -29,6 +29,7 @@ struct kdbState {
     KdbStore* store = nullptr;
     KdbFdb* fdb = nullptr;
     std::string name;                     // the store's path
+    int relnamePrefix = -1;               // cached prefix of relative file names; -1: none
 };
 
 // Opens the store, makes a KdbDb for it current (without broadcast) and makes

@@ -1,6 +1,7 @@
 #include "kdb/kdb_observer.h"
 
 #include "kdb/kdb_db.h"
+#include "kdb/kdb_snapshot.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,11 +27,27 @@ void Plain(Event event) {
         (registry[i]->*event)();
 }
 
-void Scoped(Event event) {
+// After each observer the snapshot view that was current before is made
+// current again while it is still valid, else the database that was; so no
+// observer changes what the next one sees. Views are not restored for events
+// raised after the database's store was closed.
+void Scoped(Event event, bool views) {
     KdbDb* remembered = kdb_dbCurrent();
+    kdbState* rememberedState = kdb_dbCurrentState();
+    Snapshot snapshot;
+    if (views && remembered)
+        Snapshot::Current(snapshot);
     auto& registry = Registry();
     for (size_t i = 0; i < registry.size(); ++i) {
         (registry[i]->*event)();
+        if (kdb_dbCurrent() == remembered && kdb_dbCurrentState() == rememberedState)
+            continue;
+        if (snapshot.IsValid() && snapshot.Db() == remembered) {
+            Snapshot now;
+            Snapshot::Current(now);
+            if (!now.IsValid() || now != snapshot)
+                snapshot.MakeCurrent();
+        }
         kdb_dbSetCurrent(remembered);
     }
 }
@@ -46,11 +63,11 @@ Observer::~Observer() {
     registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
 }
 
-void Observer::BroadcastDbOpened() { Scoped(&Observer::DbOpened); }
-void Observer::BroadcastDbClosing() { Scoped(&Observer::DbClosing); }
-void Observer::BroadcastDbClosed() { Scoped(&Observer::DbClosed); }
-void Observer::BroadcastAnalyzeBegin() { Scoped(&Observer::AnalyzeBegin); }
-void Observer::BroadcastAnalyzeEnd() { Scoped(&Observer::AnalyzeEnd); }
+void Observer::BroadcastDbOpened() { Scoped(&Observer::DbOpened, true); }
+void Observer::BroadcastDbClosing() { Scoped(&Observer::DbClosing, true); }
+void Observer::BroadcastDbClosed() { Scoped(&Observer::DbClosed, false); }
+void Observer::BroadcastAnalyzeBegin() { Scoped(&Observer::AnalyzeBegin, true); }
+void Observer::BroadcastAnalyzeEnd() { Scoped(&Observer::AnalyzeEnd, true); }
 void Observer::BroadcastDbSwitched() { Plain(&Observer::DbSwitched); }
 void Observer::BroadcastProjectWriting() { Plain(&Observer::ProjectWriting); }
 void Observer::BroadcastProjectWritten() { Plain(&Observer::ProjectWritten); }
