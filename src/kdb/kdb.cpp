@@ -17,7 +17,6 @@
 #include "util/vlthome.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -475,24 +474,7 @@ void kdbError(int kind, int retryable, int attempt, int offset, int size) {
         errorCallback(kind, retryable);
         return;
     }
-    switch (kind) {
-    case KdbError_Read:
-        std::printf("ERROR: Read [%d,%d] #%d\n", offset, size, attempt);
-        break;
-    case KdbError_Write:
-        std::printf("ERROR: Write [%d,%d] #%d\n", offset, size, attempt);
-        break;
-    case KdbError_Changed:
-        std::printf("ERROR: Db has been changed by another process\n");
-        break;
-    case KdbError_Corrupt:
-        std::printf("ERROR: Db is corrupt\n");
-        break;
-    default:
-        std::printf("ERROR: %d [%d,%d] #%d\n", offset, size, attempt, kind);
-        break;
-    }
-    std::fflush(stdout);
+    kdb_sPrintReport(kind, retryable, attempt, offset, size);
 }
 
 int kdbProgress(const char* text, float fraction) {

@@ -70,7 +70,9 @@ int failWrite = 0;
 int failDbChanged = 0;  // registered; nothing in the store triggers on it
 int failDbCorrupt = 0;
 
-void defaultReport(int kind, int, int attempt, int offset, int size) {
+}  // namespace
+
+void kdb_sPrintReport(int kind, int, int attempt, int offset, int size) {
   switch (kind) {
     case KdbError_Read:
       std::printf("ERROR: Read [%d,%d] #%d\n", offset, size, attempt);
@@ -91,7 +93,9 @@ void defaultReport(int kind, int, int attempt, int offset, int size) {
   std::fflush(stdout);
 }
 
-KdbStoreReport reportHook = defaultReport;
+namespace {
+
+KdbStoreReport reportHook = kdb_sPrintReport;
 
 void report(int kind, int retryable, int attempt, int64_t offset, int64_t size) {
   reportHook(kind, retryable, attempt, static_cast<int>(offset), static_cast<int>(size));
@@ -657,7 +661,7 @@ int deleteParse(KdbStore* s, bool currentSnapshotOnly) {
 
 // ---- Error report and debug flags.
 
-void kdb_sSetReport(KdbStoreReport hook) { reportHook = hook ? hook : defaultReport; }
+void kdb_sSetReport(KdbStoreReport hook) { reportHook = hook ? hook : kdb_sPrintReport; }
 
 void kdb_sDebugInit() {
   debugFlagLookup("kdbs", "open", DEBUG_TYPE_BOOL, &dbgOpen);

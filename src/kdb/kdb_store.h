@@ -59,6 +59,8 @@ constexpr int kdbBuildMinimum = 385;
 // default prints "ERROR: ..." lines on standard output. Null restores it.
 using KdbStoreReport = void (*)(int kind, int retryable, int attempt, int offset, int size);
 void kdb_sSetReport(KdbStoreReport report);
+// The default report: the "ERROR: ..." line of the kind on standard output.
+void kdb_sPrintReport(int kind, int retryable, int attempt, int offset, int size);
 
 // Creation. Each writes a 32-byte header with no blocks and closes the file;
 // an existing file of the name is replaced unless another process has it open.
