@@ -1,6 +1,8 @@
 #include "lang/lang_profiles.h"
 
+#include "kdb/kdb.h"
 #include "kdb/kdb_kind.h"
+#include "lang/lang_ada_proj.h"
 #include "lang/lang_ada_kinds.h"
 #include "lang/lang_c_kinds.h"
 #include "lang/lang_cs_kinds.h"
@@ -45,6 +47,15 @@ const KdbLanguageProfile kProfiles[] = {
      linksLexeme<plmRefKindLinksLexeme>, nullptr, nullptr},
 };
 
+// The standard library files that kdbDbAddStandardLibraries asks for. Only
+// the Ada profile keeps such files here; C# and Java have no settings profile
+// in this tree yet.
+int addStandardLibraries(int languageBits) {
+  if (!(languageBits & KDB_LANG_ADA)) return 0;
+  adaProjAddStandardLibrary(nullptr);
+  return 1;
+}
+
 }  // namespace
 
 void langInstall() {
@@ -53,4 +64,5 @@ void langInstall() {
   langNamingInstall();
   langProjInstall();
   langLexerInstall();
+  kdbSetStandardLibraryAdder(addStandardLibraries);
 }

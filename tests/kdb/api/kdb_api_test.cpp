@@ -7,10 +7,12 @@
 #include <ctime>
 
 #include "kdb/kdb_observer.h"
+#include "kdb/kdb_project.h"
 #include "kdb/kdb_project2.h"
 #include "kdb/kdb_store.h"
 #include "kdb_api_support.h"
 #include "util/child_process.h"
+#include "util/vlthome.h"
 
 namespace kdbapi {
 namespace {
@@ -260,6 +262,22 @@ TEST_F(ApiTest, KilledWriterLeavesAReadableFile) {
     EXPECT_TRUE(Find("f", "c function") || Find("k", "c function"));
     kdbDbClose();
   }
+}
+
+TEST_F(ApiTest, StandardLibrariesAreAddedToTheProject) {
+  const std::string std83 = Path("home/conf/kenwise/ada/ada83");
+  std::filesystem::create_directories(std83);
+  std::ofstream(std83 + "/standard.ads") << "package Standard is end;\n";
+  kdbSetHome(Path("home").c_str());
+  ASSERT_EQ(kdbDbCreate(db_.c_str(), 1), 0);
+  ASSERT_EQ(kdbDbOpen(db_.c_str()), 0);
+  EXPECT_EQ(kdbDbAddStandardLibraries(KDB_LANG_C), 0);
+  EXPECT_EQ(kdb_pGetLibrary((std83 + "/standard.ads").c_str()), nullptr);
+  EXPECT_EQ(kdbDbAddStandardLibraries(KDB_LANG_ADA), 0);
+  kdbDbClose();
+  ASSERT_EQ(kdbDbOpen(db_.c_str()), 0);
+  EXPECT_STREQ(kdb_pGetLibrary((std83 + "/standard.ads").c_str()), "Standard") << "written";
+  vlthomeReset();
 }
 
 TEST_F(ApiTest, TimeChecksRunAtMostOncePerSecond) {
