@@ -29,7 +29,6 @@ KdbErrorCallback errorCallback = nullptr;
 KdbProgressCallback progressCallback = nullptr;
 KdbTimeCallback timeCallback = nullptr;
 KdbLanguageCallback languageCallback = nullptr;
-KdbLexerCallback lexerCallback = nullptr;
 int (*standardLibraryAdder)(int) = nullptr;
 std::vector<void (*)()> timeHandlers;
 long lastPoll = -1;
@@ -440,8 +439,6 @@ void kdbSetErrorCallback(KdbErrorCallback callback) { errorCallback = callback; 
 void kdbSetProgressCallback(KdbProgressCallback callback) { progressCallback = callback; }
 void kdbSetTimeCallback(KdbTimeCallback callback) { timeCallback = callback; }
 void kdbSetLanguageCallback(KdbLanguageCallback callback) { languageCallback = callback; }
-void kdbSetLexerCallback(KdbLexerCallback callback) { lexerCallback = callback; }
-KdbLexerCallback kdbLexerCallback() { return lexerCallback; }
 
 int kdbTimeCheck() {
     const long now = static_cast<long>(std::time(nullptr));

@@ -109,15 +109,12 @@ using KdbErrorCallback = void (*)(int kind, int retryable);
 using KdbProgressCallback = int (*)(const char* text, float fraction);  // nonzero: stop
 using KdbTimeCallback = int (*)(long seconds);  // nonzero: run the time handlers
 using KdbLanguageCallback = int (*)();
-using KdbLexerCallback = void (*)(KdbEntity* entity, int* dialect, int* fixedFormat,
-                                  int* truncateColumn);
 void kdbSetErrorCallback(KdbErrorCallback callback);
 void kdbSetProgressCallback(KdbProgressCallback callback);
 void kdbSetTimeCallback(KdbTimeCallback callback);
 void kdbSetLanguageCallback(KdbLanguageCallback callback);
-void kdbSetLexerCallback(KdbLexerCallback callback);
-// The lexer override, for the lexer of stored files.
-KdbLexerCallback kdbLexerCallback();
+// The lexer override (kdbSetLexerCallback) belongs to the lexer of stored
+// files (kdb_lexer.h).
 
 // At most once a second: asks the time callback and, when it answers
 // nonzero, runs the time handlers in registration order; 1 when they ran.
