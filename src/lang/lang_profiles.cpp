@@ -1,10 +1,12 @@
 #include "lang/lang_profiles.h"
 
 #include "kdb/kdb.h"
+#include "kdb/kdb_filter.h"
 #include "kdb/kdb_kind.h"
 #include "lang/lang_ada_proj.h"
 #include "lang/lang_ada_kinds.h"
 #include "lang/lang_c_kinds.h"
+#include "lang/lang_c_proj.h"
 #include "lang/lang_cs_kinds.h"
 #include "lang/lang_ftn_kinds.h"
 #include "lang/lang_java_kinds.h"
@@ -27,6 +29,10 @@ int linksLexeme(int kind, int) {
 
 int cDeclarein(int, int refKind) { return cRefKindIsDeclarein(refKind); }
 int cDefinein(int, int refKind) { return cRefKindIsDefinein(refKind); }
+
+// The C/C++ entity filters have rows of their own for a project that names
+// an assembler.
+int cNamesAssembler() { return cProjGetAssembler() != nullptr; }
 
 const KdbLanguageProfile kProfiles[] = {
     {"Ada", KDB_LANG_ADA, 99, 130, adaKindsInit, nullptr, adaMetricsInit, adaKindIsSubprogram,
@@ -65,4 +71,5 @@ void langInstall() {
   langProjInstall();
   langLexerInstall();
   kdbSetStandardLibraryAdder(addStandardLibraries);
+  filterSetProjectQueries(cNamesAssembler, nullptr);
 }
