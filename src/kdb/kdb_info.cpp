@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "kdb/kdb_entity.h"
 #include "kdb/kdb_kind.h"
+#include "kdb/kdb_ref.h"
 #include "util/ls.h"
 #include "util/mem.h"
 
@@ -289,9 +289,9 @@ KdbReference** cachedRefs(std::unordered_map<KdbEntity*, KdbReference**>& cache,
     if (found != cache.end()) return found->second;
     KdbReference** list = nullptr;
     if (file)
-        kdb_eEntityRefsFile(entity, &list, -1, -1);
+        kdbListFileReference(entity, &list, nullptr);
     else
-        kdb_eRefs(entity, &list, nullptr);
+        kdbListReference(entity, &list, nullptr);
     cache.emplace(entity, list);
     return list;
 }
@@ -323,7 +323,7 @@ InfoFetch builderOf(KdbEntity* entity) {
     if (!entity) return nullptr;
     resolveBindings();
     Registry& r = registry();
-    auto found = r.builders.find(kdb_eKind(entity));
+    auto found = r.builders.find(kdbEntityKind(entity));
     return found == r.builders.end() ? nullptr : found->second;
 }
 
@@ -530,7 +530,7 @@ void infoFieldSetEntity(InfoField* field, KdbEntity* entity) {
 
 void infoFieldSetReference(InfoField* field, KdbReference* reference) {
     if (!field) return;
-    if (field->reference != reference) kdb_eReferenceDestroy(field->reference);
+    if (field->reference != reference) kdbReferenceDestroy(field->reference);
     field->reference = reference;
 }
 
@@ -639,7 +639,7 @@ KdbReference** infoFieldEntityRefs(InfoField* field) {
 
 KdbReference** infoFieldFileRefs(InfoField* field) {
     InfoField* f = nearestWithEntity(field);
-    if (!f || !f->view || !kdb_kIsFile(kdb_eKind(f->entity))) return nullptr;
+    if (!f || !f->view || !kdbEntityIsFile(f->entity)) return nullptr;
     if (!f->fileRefs) f->fileRefs = cachedRefs(f->view->fileRefs, f->entity, true);
     return f->fileRefs;
 }
@@ -755,7 +755,7 @@ InfoField** infoFieldsJoin(InfoField** array, InfoField** more) {
 
 InfoField* infoFieldFree(InfoField* field) {
     if (!field) return nullptr;
-    kdb_eReferenceDestroy(field->reference);
+    kdbReferenceDestroy(field->reference);
     if (field->userFree && field->userData) field->userFree(field->userData);
     freeTokens(field);
     infoFieldFreeList(field->children);
@@ -862,7 +862,7 @@ int infoViewEntityRefs(InfoField* field, KdbEntity* entity, KdbReference*** list
 void infoViewDestroy(InfoView* view) {
     if (!view) return;
     infoFieldFree(view->root);
-    for (auto& entry : view->entityRefs) kdb_eReferenceListFree(entry.second);
-    for (auto& entry : view->fileRefs) kdb_eReferenceListFree(entry.second);
+    for (auto& entry : view->entityRefs) kdbListReferenceFree(entry.second);
+    for (auto& entry : view->fileRefs) kdbListReferenceFree(entry.second);
     delete view;
 }
