@@ -581,10 +581,14 @@ void dropState(const kdbState* state) {
     states().erase(found);
 }
 
+}  // namespace
+
+namespace Kdb {
+
 // Drops the filters when the database closes (those of every state of it,
 // which is still current while it closes) or an analysis begins: both change
 // what the filters would list.
-class FilterObserver : public Kdb::Observer {
+class FilterObserver : public Observer {
 public:
     void DbClosed() override {
         filterDbRead();
@@ -593,9 +597,12 @@ public:
     }
     void AnalyzeBegin() override { filterDbRead(); }
 };
-FilterObserver gObserver;
 
+namespace {
+FilterObserver filterObserver;
 }  // namespace
+
+}  // namespace Kdb
 
 void filterSetProjectQueries(int (*hasAssembler)(), int (*pascalLanguage)()) {
     gHasAssembler = hasAssembler;
