@@ -50,7 +50,9 @@ bool checkFile(const char* value, const char* warning) {
 // "@@name": "@" and the absolute name of the file, kept for the analyzer.
 bool takeAtAt(KencList& list, const char* value) {
   if (value[0] != '@' || value[1] != '@') return false;
-  kencListAdd(list, "@" + kencAbsName(value + 2, false));
+  std::string item = kencAbsName(value + 2, false);
+  item.insert(item.begin(), '@');
+  kencListAdd(list, item);
   return true;
 }
 
