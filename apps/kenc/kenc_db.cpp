@@ -1,9 +1,9 @@
 #include "kenc/kenc_db.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kdb/kdb.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_kind.h"
@@ -94,21 +94,9 @@ int kencDbPurge() {
   return status != Kdb_Okay ? status : ended;
 }
 
-const char* kencStatusName(int status) {
-  static const char* const kNames[] = {
-      "Okay",          "DBAlreadyOpen",      "DBBusy",          "DBChanged",
-      "DBCorrupt",     "DBOldVersion",       "DBUnknownVersion", "DBUnableCreate",
-      "DBUnableDelete", "DBUnableModify",    "DBUnableOpen",    "DBUnableWrite",
-      "DemoAnotherDBOpen", "DemoInvalid",    "DrawNoFont",      "DrawNoImage",
-      "DrawTooBig",    "DrawUnableCreateFile", "DrawUnsupportedFile", "LexerFileModified",
-      "LexerFileUnreadable", "LexerUnsupportedLanguage",
-  };
-  if (status >= 0 && status < static_cast<int>(sizeof kNames / sizeof kNames[0]))
-    return kNames[status];
-  static char unknown[40];
-  std::snprintf(unknown, sizeof unknown, "Unknown error #%d", status);
-  return unknown;
-}
+// The database's own status names, so kenc and every other reader print the
+// same text (including the report and cancel statuses above 21).
+const char* kencStatusName(int status) { return kdbStatusName(status); }
 
 void kencSetUniqueNameHashing(int /*on*/) {
   // The file records keep unique names whole: there is nothing to switch.
