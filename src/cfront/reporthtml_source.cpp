@@ -1,0 +1,311 @@
+// Annotated source pages: one page per source file with line numbers and
+// anchors, syntax colours, a background for inactive lines and identifiers
+// linked to their data dictionary entries; a frame page under the file's
+// relative path; and the syntax colours of the C reports.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "cfront/file.h"
+#include "cfront/kenc_host.h"
+#include "cfront/kenc_parse.h"
+#include "cfront/report.h"
+#include "cfront/reporthtml.h"
+#include "cfront/reporthtml_state.h"
+#include "kdb/kdb_category.h"
+#include "kdb/kdb_lexer.h"
+#include "kdb/kdb_ref.h"
+#include "lang/lang_c_proj.h"
+#include "util/mem.h"
+#include "util/str.h"
+#include "util/sysfile.h"
+
+using namespace reporthtml;
+
+namespace {
+
+// Writes the annotated text of one file: tracks the column for tab
+// expansion, the line number, the inactive state and the colour of the open
+// font tag.
+class SourceWriter {
+ public:
+  SourceWriter(Page& page, const int* starts, const int* ends, int ranges)
+      : page_(page), starts_(starts), ends_(ends), ranges_(ranges) {
+    const int tab = state().tabSize;
+    tab_ = tab > 0 ? tab : 8;  // a tab size of 0 would never advance
+  }
+
+  bool inactive(int line) const {
+    for (int i = 0; i < ranges_; ++i)
+      if (line >= starts_[i] && line <= ends_[i]) return true;
+    return false;
+  }
+
+  void firstLine() {
+    page_.put("</font>");
+    inactive_ = inactive(1);
+    if (inactive_) page_.put("<div class=\"i\">");
+    lineStart();
+  }
+
+  void lineStart() {
+    page_.printf("<a name=\"%lu\"><font  color=\"#%s\" size=-1>%5d</font></a> ", static_cast<unsigned long>(line_),
+                 state().lineNumberColor.c_str(), line_);
+    page_.printf("<font color=\"#%s\">", current_.c_str());
+    opened_ = current_;
+  }
+
+  void newline() {
+    column_ = 0;
+    ++line_;
+    ++lineEnds_;
+    const bool next = inactive(line_);
+    if (inactive_ == next) {
+      page_.put("</font>\n");
+    } else if (next) {
+      page_.put("</font>\n");
+      page_.put("<div class=\"i\">");
+    } else {
+      page_.put("</font></div>");
+    }
+    inactive_ = next;
+    lineStart();
+  }
+
+  void whitespace(const char* text) {
+    for (const char* p = text; *p; ++p) character(*p);
+  }
+
+  void text(const char* text) {
+    if (strICmp(current_.c_str(), opened_.c_str()) != 0) {
+      page_.printf("</font><font color=\"#%s\">", current_.c_str());
+      opened_ = current_;
+    }
+    for (const char* p = text; *p; ++p) character(*p);
+  }
+
+  void link(const std::string& html, int length) {
+    page_.put(html);
+    column_ += length;
+  }
+
+  void setColor(const std::string& color) { current_ = color; }
+  int lines() const { return lineEnds_; }
+  int line() const { return line_; }
+
+ private:
+  void character(char c) {
+    if (c == '\n') {
+      newline();
+    } else if (c == '\r') {
+      // Line ends of DOS files: the newline that follows ends the line.
+    } else if (c == '\t') {
+      const int blanks = tab_ - column_ % tab_;
+      page_.put(std::string(static_cast<size_t>(blanks), ' '));
+      column_ += blanks;
+    } else {
+      const char one[2] = {c, '\0'};
+      page_.put(reporthtml_Escape(one));
+      ++column_;
+    }
+  }
+
+  Page& page_;
+  const int* starts_;
+  const int* ends_;
+  int ranges_;
+  int tab_ = 8;
+  int column_ = 0;
+  int line_ = 1;
+  int lineEnds_ = 0;
+  bool inactive_ = false;
+  std::string current_ = state().textColor;
+  std::string opened_ = state().textColor;
+};
+
+// The relative name of a file entity with backslashes doubled, for a
+// JavaScript string; quotes and angle brackets are escaped for HTML.
+std::string scriptText(const char* text) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\\') out += "\\\\";
+    else if (*p == '"') out += "\\\"";
+    else out += *p;
+  }
+  return reporthtml_Escape(out.c_str());
+}
+
+// The common start of an annotated source page.
+void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
+  const State& s = state();
+  page.printf("<html><head><title>%s</title>", reporthtml_Escape(path).c_str());
+  page.put("<style type=\"text/css\">");
+  page.printf("div.i { background: #%s; }", s.inactiveColor.c_str());
+  if (cFamily)
+    page.printf("a.0 { color: #%s; } <!-- default --> \n", s.textColor.c_str());
+  else
+    page.printf("a.0 { color: #%s; }", s.textColor.c_str());
+  page.put("\n");
+  int i = 1;
+  for (const annotatecolor& c : s.colors) {
+    const std::string name = reporthtml_Escape(c.name.c_str());
+    page.printf("font.%d { color: #%s;} <!-- %s -->\n", i, c.color.c_str(), name.c_str());
+    page.printf("a.%d { color: #%s;} <!-- %s -->\n", i, c.color.c_str(), name.c_str());
+    ++i;
+  }
+  page.put("\n");
+  page.put("</style>");
+  page.printf("</head><body  bgcolor=\"#%s\" link=\"blue\" vlink=\"blue\">", s.backgroundColor.c_str());
+  const char* rel = kdbEntityRelname(file);
+  if (!rel || !*rel) rel = path;
+  page.printf("<font color=\"%s\">", s.textColor.c_str());
+  page.printf("<h3>File: %s</h3>", reporthtml_Escape(rel).c_str());
+  page.put("</font>");
+  page.put("\n<SCRIPT>\n");
+  page.printf(" defaultStatus = \"File: %s\";\n", scriptText(rel).c_str());
+  page.put("</SCRIPT>\n");
+  page.put("<pre>");
+}
+
+// The data dictionary link of an identifier in the source.
+std::string identifierLink(int colorClass, KdbEntity* entity, const char* text) {
+  const State& s = state();
+  const char* anchor = reportEntityAnchor(entity);
+  const std::string shown = reporthtml_Escape(text);
+  if (s.mode == 1) {
+    const int letter = reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity));
+    return format("<a class=\"%d\" href=\"dictionary_%s.html#%s\">%s</a>", colorClass, reporthtml_Letter(letter),
+                  anchor, shown.c_str());
+  }
+  if (s.mode == 2)
+    return format("<a class=\"%d\" href=\"dictionary_%d.html#%s\">%s</a>", colorClass,
+                  reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity)), anchor, shown.c_str());
+  return format("<a class=\"%d\" href=\"dictionary.html#%s\">%s</a>", colorClass, anchor, shown.c_str());
+}
+
+void endPage(Page& page, KdbEntity* file) {
+  page.put("</font>");
+  page.put("</pre></body></html>");
+  page.close();
+  reporthtml_create_htmlframe_file_for(file);
+}
+
+}  // namespace
+
+int reporthtmlSourceAnnotate(KdbEntity* file, const char* path) {
+  State& s = state();
+  KdbEntity* declFile = kdbEntityDeclFile(file);
+  if (!declFile) declFile = file;
+  EntityCategories colourer(declFile);
+  KdbLexer* lexer = nullptr;
+  kdbLexerNewDefault(declFile, 1, &lexer);
+  const int lines = lexer ? kdbLexerLines(lexer) : 0;
+  int* starts = nullptr;
+  int* ends = nullptr;
+  const int ranges = kdbLookupInactiveLines(file, &starts, &ends);
+  // The range arrays belong to the database module until its next call.
+  const std::vector<int> first(starts, starts + (starts ? ranges : 0));
+  const std::vector<int> last(ends, ends + (ends ? ranges : 0));
+
+  Page page;
+  if (!page.open(pagePath(reporthtml_SourcePage(file)))) {
+    kdbLexerDelete(lexer);
+    return 0;
+  }
+  writeStart(page, file, path, true);
+  page.printf("<font color=\"%s\">", s.textColor.c_str());
+  SourceWriter out(page, first.data(), last.data(), static_cast<int>(std::min(first.size(), last.size())));
+  if (lines <= 0) {
+    page.put("No information found for file in project database.");
+  } else {
+    out.firstLine();
+    for (KdbLexeme* lexeme = kdbLexerFirst(lexer); lexeme && kdbLexemeToken(lexeme) != LEX_EOF;
+         lexeme = kdbLexemeNext(lexeme)) {
+      const char* text = kdbLexemeText(lexeme);
+      switch (kdbLexemeToken(lexeme)) {
+        case LEX_COMMENT: out.setColor(s.commentColor); break;
+        case LEX_KEYWORD: out.setColor(s.keywordColor); break;
+        case LEX_STRING: out.setColor(s.stringColor); break;
+        case LEX_PREPROCESSOR: out.setColor(s.preprocessorColor); break;
+        case LEX_LITERAL:
+        case LEX_OPERATOR:
+        case LEX_PUNCTUATION: out.setColor(s.textColor); break;
+        default: break;
+      }
+      switch (kdbLexemeToken(lexeme)) {
+        case LEX_IDENTIFIER: {
+          const char* category = colourer.CategoryAt(text, kdbLexemeLineBegin(lexeme), kdbLexemeColumnBegin(lexeme));
+          KdbEntity* entity = kdbLexemeEntity(lexeme);
+          if (entity && reporthtml_Linkable(entity)) {
+            out.link(identifierLink(reporthtml_ColorClass(category), entity, text), strLen(text));
+          } else {
+            const char* color = category ? reporthtml_ColorLookup(category) : nullptr;
+            out.setColor(color ? color : s.textColor);
+            out.text(text);
+          }
+          break;
+        }
+        case LEX_WHITESPACE: out.whitespace(text); break;
+        case LEX_NEWLINE: out.newline(); break;
+        default: out.text(text); break;
+      }
+    }
+  }
+  endPage(page, file);
+  kdbLexerDelete(lexer);
+  return lines;
+}
+
+int reporthtmlAsmAnnotate(KdbEntity* file, const char* path) {
+  int lineEnds = 0;
+  char* text = fileLoadText(path, &lineEnds);
+  Page page;
+  if (!page.open(pagePath(reporthtml_SourcePage(file)))) {
+    memFree(text, "reporthtmlAsmAnnotate");
+    return 0;
+  }
+  writeStart(page, file, path, false);
+  // The assembler analyzer's lexer is not part of this system: the text is
+  // written escaped as one block.
+  if (text) page.putEscaped(text);
+  memFree(text, "reporthtmlAsmAnnotate");
+  endPage(page, file);
+  return 1 + lineEnds;
+}
+
+int reporthtmlAnnotatedSource(KdbEntity* file, const char* path) {
+  const int language = kencFileLanguage(path, nullptr);
+  if (language == 1 || language == 2) return reporthtmlSourceAnnotate(file, path);
+  return reporthtmlAsmAnnotate(file, path);
+}
+
+void reporthtml_create_htmlframe_file_for(KdbEntity* file) {
+  const State& s = state();
+  const char* rel = kdbEntityRelname(file);
+  if (!rel || !*rel) rel = kdbEntityLongname(file);
+  std::string name = kdbEntityName(file) ? kdbEntityName(file) : "";
+  {
+    // The short name of a file entity may still carry directories.
+    const size_t cut = name.find_last_of("/\\]");
+    if (cut != std::string::npos) name = name.substr(cut + 1);
+  }
+  for (char& c : name)
+    if (c == '.') c = '_';
+  int depth = 0;
+  const std::string sub = reporthtml_FrameDir(rel, &depth);
+  const std::string dir = sub.empty() ? s.dir : s.dir + "/" + sub;
+  if (!sub.empty() && sysfileMkdirs(dir.c_str()) != 0) {
+    kencMsgReportFileError(dir.c_str());
+    kencCancelled();
+    return;
+  }
+  Page page;
+  if (!page.open(dir + "/" + name + ".html")) return;
+  const std::string shown = reporthtml_Escape(name.c_str());
+  page.printf("<HTML><HEAD><TITLE>%s</TITLE></HEAD><FRAMESET COLS=\"100%%,*\" ROWS=\"100%%,*\"><FRAME SRC=\"",
+              shown.c_str());
+  for (int i = 0; i < depth; ++i) page.put("../");
+  page.printf("%s.html\"></FRAMESET></HTML>\n", reportEntityAnchor(file));
+  page.close();
+}

@@ -1,0 +1,245 @@
+// Splitting long reports into pages (by initial letter or by a number of
+// entries), the page index of every split page, the link rules between the
+// pages, and the cache of annotated source pages that exist.
+#include <algorithm>
+#include <cstdio>
+
+#include "cfront/report.h"
+#include "cfront/reporthtml_state.h"
+#include "kdb/kdb_kind.h"
+#include "kdb/kdb_ref.h"
+#include "util/ls.h"
+#include "util/str.h"
+
+using namespace reporthtml;
+
+namespace {
+
+const char* const kLetters[kLetterPages] = {"Non-Alpha", "A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                            "J",         "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+                                            "T",         "U", "V", "W", "X", "Y", "Z"};
+
+// The letter page of a name: the last of "A".."Z" it does not sort before
+// (ignoring case), 0 ("Non-Alpha") before "A".
+int letterOf(const char* name) {
+  int page = 0;
+  for (int i = 1; i < kLetterPages; ++i)
+    if (strICmp(name ? name : "", kLetters[i]) >= 0) page = i;
+  return page;
+}
+
+// The last page whose start the name does not sort before; page 0 for names
+// before the second start.
+int pageInStarts(const std::vector<std::string>& starts, const char* name) {
+  int page = 0;
+  for (size_t i = 1; i < starts.size(); ++i)
+    if (strICmp(name ? name : "", starts[i].c_str()) >= 0) page = static_cast<int>(i);
+  return page;
+}
+
+// The page name of page `page` of report base `base` ("dictionary_A",
+// "dictionary_3").
+std::string pageName(const std::string& base, int page) {
+  if (state().mode == 1) return base + "_" + kLetters[page];
+  return format("%s_%d", base.c_str(), page);
+}
+
+bool kindMatches(KdbEntity* entity, const char* filter) {
+  return entity && kdbIsKind(kdbEntityKind(entity), filter);
+}
+
+}  // namespace
+
+const char* reporthtml_Letter(int page) {
+  return page >= 0 && page < kLetterPages ? kLetters[page] : kLetters[0];
+}
+
+namespace reporthtml {
+
+int pageCount() {
+  State& s = state();
+  if (s.mode == 1) return kLetterPages;
+  if (s.mode == 2) return static_cast<int>(s.starts[s.currentStarts].size());
+  return 1;
+}
+
+}  // namespace reporthtml
+
+std::vector<std::string> SetEntCountIndex(Ls* entities) {
+  std::vector<std::string> names;
+  const int n = lsSize(entities);
+  for (int i = 1; i <= n; ++i) {
+    const char* name = reportEntityName(static_cast<KdbEntity*>(lsGet(entities, i)));
+    names.emplace_back(name ? name : "");
+  }
+  std::vector<std::string> starts;
+  if (names.empty()) return starts;
+  const size_t size = static_cast<size_t>(std::max(1, state().splitSize));
+  starts.push_back(names[0]);
+  size_t count = 0;
+  for (size_t i = 0; i < names.size();) {
+    ++count;
+    if (count < size) {
+      ++i;
+      continue;
+    }
+    // This entry closes the page; entries of the same name stay with it.
+    size_t j = i + 1;
+    while (j < names.size() && strICmp(names[j].c_str(), names[i].c_str()) == 0) ++j;
+    // The next page starts at the first different name. When the run of
+    // equal names reaches the end, no page follows: a page without entries
+    // would be listed in the index but never written.
+    if (j < names.size()) starts.push_back(names[j]);
+    count = 0;
+    i = j;
+  }
+  return starts;
+}
+
+void EntindexCleanup() {
+  for (auto& table : state().starts) table.clear();
+}
+
+int reporthtml_PageOf(int report, const char* name) {
+  State& s = state();
+  if (s.mode == 2) {
+    const int table = report >= 1 && report <= 15 ? report : s.currentStarts;
+    return pageInStarts(s.starts[table], name);
+  }
+  return letterOf(name);
+}
+
+int reporthtml_PageSwitch(const char* name) {
+  State& s = state();
+  if (!s.currentSplit) return s.page.isOpen() ? 0 : -1;
+  const int last = pageCount() - 1;
+  if (s.currentPage == last && s.page.isOpen()) return 0;
+  const int page = reporthtml_PageOf(s.report, name);
+  if (page == s.currentPage) return s.page.isOpen() ? 0 : -1;
+  if (s.page.isOpen()) {
+    s.page.put(s.tableOpen ? "</table><p><hr>\n" : "</pre><hr>\n");
+    reporthtml_PageIndex();
+    s.page.put("</body></html>");
+    s.page.close();
+  }
+  s.tableOpen = false;
+  s.currentPage = page;
+  if (!s.page.open(pagePath(pageName(s.base, page) + ".html"))) return -1;
+  const std::string title = reporthtml_Escape(s.title.c_str());
+  const std::string label =
+      s.mode == 1 ? kLetters[page] : reporthtml_Escape(s.starts[s.currentStarts][page].c_str());
+  s.page.printf("<html><head><title>%s [%s]</title></head>", title.c_str(), label.c_str());
+  s.page.printf("<body bgcolor=\"#ffffff\" TEXT=\"#000000\"><h2>%s</h2><hr>\n", title.c_str());
+  reporthtml_PageIndex();
+  s.page.put("<pre>\n");
+  return 1;
+}
+
+void reporthtml_PageIndex() {
+  State& s = state();
+  if (!s.page.isOpen()) return;
+  if (s.mode == 2) {
+    const std::vector<std::string>& starts = s.starts[s.currentStarts];
+    if (starts.size() < 2) return;
+    if (s.allowScripts) {
+      s.page.put("<FORM NAME=\"Splitindex\" onSubmit=\"return false;\">");
+      s.page.put("Page Start Index : <SELECT NAME=\"findA\" onChange=\"parent.showThisIndex(this.form)\">");
+      for (size_t i = 0; i < starts.size(); ++i)
+        s.page.printf(static_cast<int>(i) == s.currentPage ? "<OPTION SELECTED VALUE=\"%s_%d.html\">%s\n"
+                                                           : "<OPTION VALUE=\"%s_%d.html\">%s\n",
+                      s.base.c_str(), static_cast<int>(i), reporthtml_Escape(starts[i].c_str()).c_str());
+      s.page.put("</SELECT></form>");
+    } else {
+      s.page.put("<table BORDER CELLPADDING=4><tr>");
+      for (size_t i = 0; i < starts.size(); ++i)
+        s.page.printf("<td><a href=\"%s_%d.html\">%s</a></td>", s.base.c_str(), static_cast<int>(i),
+                      reporthtml_Escape(starts[i].substr(0, 2).c_str()).c_str());
+      s.page.put("</tr></table>");
+    }
+  } else if (s.mode == 1) {
+    s.page.put("<table BORDER CELLPADDING=4><tr>");
+    for (int i = 0; i < kLetterPages; ++i) {
+      if (s.letterPresent[i])
+        s.page.printf("<td><a href=\"%s_%s.html\">%s</a></td>", s.base.c_str(), kLetters[i], kLetters[i]);
+      else
+        s.page.printf("<td>%s</td>", kLetters[i]);
+    }
+    s.page.put("</tr></table>");
+  }
+}
+
+int reporthtml_Linkable(KdbEntity* entity) {
+  return state().dictionaryEnabled &&
+         kindMatches(entity, "c type ~unnamed,c object,c function,c macro,c parameter");
+}
+
+// The page of an entity's entry in report `report` (base name given).
+static std::string entryPage(int report, const char* base, KdbEntity* entity) {
+  const State& s = state();
+  const char* name = reportEntityName(entity);
+  if (s.mode == 1) return std::string(base) + "_" + kLetters[letterOf(name)] + ".html";
+  if (s.mode == 2) return format("%s_%d.html", base, reporthtml_PageOf(report, name));
+  return std::string(base) + ".html";
+}
+
+std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
+  const State& s = state();
+  std::string page;
+  if (s.mode == 1)
+    page = std::string("dictionary_") + kLetters[letterOf(reportEntityName(entity))] + ".html";
+  else if (s.mode == 2)
+    page = format("dictionary_%d.html", reporthtml_PageOf(REPORT_DATA_DICTIONARY, text));
+  else
+    page = "dictionary.html";
+  return format("<a href=\"%s#%s\">%s</a>", page.c_str(), reportEntityAnchor(entity),
+                reporthtml_Escape(text).c_str());
+}
+
+int reporthtml_LinkKind(KdbEntity* entity) {
+  const State& s = state();
+  if (s.functionXrefEnabled && kindMatches(entity, "c function")) return 1;
+  if (s.objectXrefEnabled && kindMatches(entity, "c object,c parameter,c enumerator")) return 3;
+  if (s.typeXrefEnabled && kindMatches(entity, "c type ~unnamed")) return 4;
+  if (s.macroXrefEnabled && kindMatches(entity, "c macro")) return 2;
+  return 0;
+}
+
+std::string reporthtml_XrefLink(KdbEntity* entity) {
+  static const struct {
+    int report;
+    const char* base;
+  } kXref[5] = {{0, ""},
+                {REPORT_FUNCTION_XREF, "function_xref"},
+                {REPORT_MACRO_XREF, "macro_xref"},
+                {REPORT_OBJECT_XREF, "object_xref"},
+                {REPORT_TYPE_XREF, "type_xref"}};
+  const int kind = reporthtml_LinkKind(entity);
+  if (kind == 0) return "";
+  const std::string page = entryPage(kXref[kind].report, kXref[kind].base, entity);
+  return format("<a href=\"%s#%s\">[xref]</a>\n", page.c_str(), reportEntityAnchor(entity));
+}
+
+std::string reporthtml_SourcePage(KdbEntity* file) {
+  return std::string(reportEntityAnchor(file)) + ".html";
+}
+
+int reporthtml_SourcePageExists(KdbEntity* file) {
+  if (!file || !state().annotatedEnabled) return 0;
+  return FindIfFileAlreadyFoundOrAddtoList(pagePath(reporthtml_SourcePage(file)).c_str());
+}
+
+std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
+  KdbEntity* file = kdbEntityIsFile(entity) ? entity : kdbEntityDeclFile(entity);
+  const bool present = reporthtml_SourcePageExists(file) != 0;
+  const bool noLine = !line || std::string(line) == "0";
+  const std::string shown = reporthtml_Escape(name);
+  if (present) {
+    // The link is relative: the source pages lie beside the report pages.
+    const std::string page = reporthtml_SourcePage(file);
+    if (noLine) return format("<a href=\"%s\"><b>%s</b></a>", page.c_str(), shown.c_str());
+    return format("   [<a href=\"%s#%s\">%s, %s</a>]", page.c_str(), line, shown.c_str(), line);
+  }
+  if (noLine) return format("<b>%s</b>", shown.c_str());
+  return format("   [%s, %s]", shown.c_str(), reporthtml_Escape(line).c_str());
+}
+
