@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "kdb/kdb.h"
 #include "kenc/kenc.h"
-#include "kenc/kenc_db.h"
 #include "util/str.h"
 #include "util/sys.h"
 
@@ -117,7 +117,7 @@ void kencError(const char* fmt, const char* a, const char* b) {
   std::printf("Error: %s\n", format(fmt, a, b).c_str());
   std::printf("  use 'kenc -help' to see available options\n");
   std::fflush(stdout);
-  kencDbClose();
+  kdbDbClose();
   sysExitError();
 }
 
@@ -146,7 +146,7 @@ void kencDbError(int status) {
   char buffer[32];
   std::printf("Error: %s\n", kencDbErrorText(status, buffer, sizeof buffer));
   std::fflush(stdout);
-  kencDbClose();
+  kdbDbClose();
   sysExitError();
 }
 

@@ -1,20 +1,17 @@
 #include "kenc/kenc_dbproject.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_fdb.h"
+#include "cfront/kenc_project.h"
+#include "kdb/kdb.h"
 #include "kdb/kdb_project.h"
-#include "kenc/kenc_db.h"
 #include "lang/lang_c_proj.h"
+#include "lang/lang_profiles.h"
 #include "util/fil.h"
 
 namespace {
-
-KdbFdb* currentFdb() {
-  kdbState* state = kdb_dbCurrentState();
-  return state ? state->fdb : nullptr;
-}
 
 std::vector<std::string> toVector(const char* const* items, int count) {
   std::vector<std::string> out;
@@ -34,18 +31,11 @@ std::vector<std::string> collect(Get get) {
 
 std::string orEmpty(const char* text) { return text ? text : ""; }
 
-// The database's record of a project file, by stored or absolute name.
-KdbFile* recordOf(KdbFdb* fdb, const std::string& name, const std::string& absName) {
-  if (!fdb) return nullptr;
-  if (KdbFile* file = kdb_fFileLookup(fdb, name.c_str())) return file;
-  return kdb_fFileLookupAbs(fdb, absName.c_str());
-}
-
 class DbProject : public KencProject {
  public:
-  int AnalyzeBegin() override { return kencDbAnalyzeBegin(); }
-  void AnalyzeEnd() override { kencDbAnalyzeEnd(); }
-  void CheckStates() override { kencPurgeFiles(); }
+  int AnalyzeBegin() override { return kdbAnalyzeBegin(); }
+  void AnalyzeEnd() override { kdbAnalyzeEnd(); }
+  void CheckStates() override { cProjCheckStates(); }
   void Save() override { cProjSave(); }
 
   std::string Library(const std::string& file) override {
@@ -121,7 +111,15 @@ class DbProject : public KencProject {
     cProjGetSources(&names, &count, 1, withImported);
     return toVector(names, count);
   }
-  std::vector<KencFileState> SourceStates() override { return kencSourceStates(true); }
+  std::vector<KencFileState> SourceStates() override {
+    const char* const* names = nullptr;
+    const int* states = nullptr;
+    int count = 0;
+    cProjSourceStates(&names, &states, &count, 1);
+    std::vector<KencFileState> out;
+    for (int i = 0; i < count; ++i) out.push_back({orEmpty(names[i]), states[i]});
+    return out;
+  }
 
   void SetVersion(const std::string& text) override { cProjSetVersion(text.c_str()); }
   void AddFile(const std::string& file) override { cProjAddFile(file.c_str()); }
@@ -135,57 +133,11 @@ class DbProject : public KencProject {
 }  // namespace
 
 void kencDbProjectInstall() {
+  static bool languagesInstalled = false;
+  if (!languagesInstalled) {
+    languagesInstalled = true;
+    langInstall();
+  }
   static DbProject project;
   kencProjectSet(&project);
-}
-
-std::vector<KencFileState> kencSourceStates(bool absolute) {
-  std::vector<KencFileState> out;
-  KdbFdb* fdb = currentFdb();
-  const char* const* stored = nullptr;
-  int count = 0;
-  cProjGetSources(&stored, &count, 0, 1);
-  std::vector<std::string> names = toVector(stored, count);
-  std::vector<const KdbFile*> known;
-  for (const std::string& name : names) {
-    std::string abs = orEmpty(kdb_pFileNameAbs(name.c_str()));
-    KdbFile* record = recordOf(fdb, name, abs);
-    if (record) known.push_back(record);
-    int state;
-    if (!filExists(abs.c_str())) state = 5;
-    else if (!record) state = 4;
-    else if (static_cast<uint32_t>(filModTime(abs.c_str())) == record->modTime && record->modTime)
-      state = 1;
-    else state = 2;
-    out.push_back({absolute ? abs : name, state});
-  }
-  // Staleness spreads along the files' recorded dependencies.
-  std::vector<const char*> view;
-  std::vector<int> states;
-  for (const KencFileState& s : out) {
-    view.push_back(s.name.c_str());
-    states.push_back(s.state);
-  }
-  if (!out.empty()) cProjDependsStates(view.data(), states.data(), static_cast<int>(out.size()));
-  for (size_t i = 0; i < out.size(); ++i) out[i].state = states[i];
-  if (fdb)
-    for (const KdbFile& file : fdb->files) {
-      bool inProject = false;
-      for (const KdbFile* k : known) inProject = inProject || k == &file;
-      if (!inProject && !kdb_fFileIsSystem(const_cast<KdbFile*>(&file)))
-        out.push_back({absolute ? file.absName : file.name, 6});
-    }
-  return out;
-}
-
-void kencPurgeFiles() {
-  KdbFdb* fdb = currentFdb();
-  if (!fdb || !kdb_fDbIsUpdating(fdb)) return;
-  std::vector<KdbFile*> gone;
-  for (KdbFile& file : fdb->files) {
-    bool system = kdb_fFileIsSystem(&file) != 0;
-    bool inProject = kdb_pFileFind(file.name.c_str()) || kdb_pFileFind(file.absName.c_str());
-    if (!system && (!inProject || !filExists(file.absName.c_str()))) gone.push_back(&file);
-  }
-  for (KdbFile* file : gone) kdb_fFileDelete(file);
 }

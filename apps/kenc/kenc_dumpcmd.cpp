@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "kdb/kdb.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_entity.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_kind.h"
 #include "kdb/kdb_snapshot.h"
-#include "kenc/kenc_db.h"
 #include "kenc/kenc_maint.h"
 #include "util/str.h"
 
@@ -219,7 +219,7 @@ void kencDumpCommand(char** words) {
     kencCommandError("no db specified");
     return;
   }
-  kencCheckStatus(kencDbOpenAnalyze(c.db.c_str()), 0);
+  kencCheckStatus(kdbDbOpenAnalyze(c.db.c_str(), nullptr), 0);
   if (c.hasSnapshot) {
     Kdb::Snapshot snapshot = findSnapshot(c.snapshot);
     if (!snapshot.IsValid()) {

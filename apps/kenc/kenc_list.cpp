@@ -17,7 +17,6 @@
 #include "kdb/kdb_project.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
-#include "kenc/kenc_dbproject.h"
 #include "kenc/kenc_options.h"
 #include "lang/lang_c_proj.h"
 #include "util/fil.h"
@@ -177,9 +176,13 @@ void kencListLanguages() {
 void kencListStates(int asStored) {
   static const char* const kStates[] = {"[Changed]", "[Dependent]", "[New]", "[Not Found]",
                                         "[Deleted]"};
-  for (const KencFileState& s : kencSourceStates(!asStored)) {
-    const char* text = s.state >= 2 && s.state <= 6 ? kStates[s.state - 2] : "";
-    std::printf("  %s  %s\n", s.name.c_str(), text);
+  const char* const* names = nullptr;
+  const int* states = nullptr;
+  int count = 0;
+  cProjSourceStates(&names, &states, &count, asStored ? 0 : 1);
+  for (int i = 0; i < count; ++i) {
+    const char* text = states[i] >= 2 && states[i] <= 6 ? kStates[states[i] - 2] : "";
+    std::printf("  %s  %s\n", names[i] ? names[i] : "", text);
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_parse.h"
+#include "kdb/kdb.h"
 #include "kdb/kdb_project.h"
+#include "kdb/kdb_project2.h"
 #include "kdb/kdb_status.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
@@ -43,16 +45,16 @@ bool kencMsvcSync() { return cProjGetMSVCSync() && kencModules()->MsvcSync(); }
 void openDatabase(const KencOptions& o) {
   const char* db = c(*o.db);
   if (o.create) {
-    kencDbError(kencDbCreate(db, 5));
+    kencDbError(kdbDbCreate(db, 5));
   } else if (o.purge) {
-    int status = kencDbOpenAnalyze(db);
+    int status = kdbDbOpenAnalyze(db, nullptr);
     if (status != Kdb_Okay && status != Kdb_DBOldVersion && status != Kdb_DBUnknownVersion)
       kencDbError(status);
     kencDbError(kencDbPurge());
-    kencDbClose();
+    kdbDbClose();
   }
-  if (o.dump) kencSetUniqueNameHashing(0);
-  int status = kencDbOpenAnalyze(db);
+  if (o.dump) kdbProjectSetNameHashing(0);
+  int status = kdbDbOpenAnalyze(db, nullptr);
   bool opened = status == Kdb_Okay || status == Kdb_DBOldVersion ||
                 status == Kdb_DBUnknownVersion || (status == Kdb_DBUnableModify && o.info);
   if (!opened) kencDbError(status);
@@ -218,12 +220,12 @@ void kencDemo() {
     std::printf("demo: %s\n", c(path));
     kencDbError(status);
   }
-  status = kencDbOpenAnalyze(c(path));
+  status = kdbDbOpenAnalyze(c(path), nullptr);
   if (status != Kdb_Okay && status != Kdb_DBOldVersion && status != Kdb_DBUnknownVersion)
     kencDbError(status);
   kencProgressReset();
   kencParse(kencProgressCB, 0, nullptr);
-  kencDbClose();
+  kdbDbClose();
   std::printf("Database: %s\n", c(path));
   std::printf("The C reports are not built by this version.\n");
   std::fflush(stdout);
@@ -244,7 +246,7 @@ void kencMain(int argc, char** argv) {
   } else {
     kencPrintListing();
   }
-  kencDbClose();
+  kdbDbClose();
   if (o.done) std::printf("Done\n");
   std::fflush(stdout);
   sysExitOk();

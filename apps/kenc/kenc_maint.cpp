@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "kenc/kenc_db.h"
+#include "kdb/kdb.h"
 #include "util/str.h"
 #include "util/sys.h"
 
@@ -72,7 +72,7 @@ void kencCommandError(const char* format, const char* argument) {
 void kencCheckStatus(int status, int allowOld) {
   if (status == 0) return;
   if (allowOld && (status == 5 || status == 6)) return;
-  std::printf("Error: %s\n", kencStatusName(status));
+  std::printf("Error: %s\n", kdbStatusName(status));
   std::fflush(stdout);
   sysExitError();
 }

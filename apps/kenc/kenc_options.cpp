@@ -8,9 +8,9 @@
 
 #include "asm/asm_names.h"
 #include "cfront/comp.h"
+#include "kdb/kdb.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
-#include "kenc/kenc_db.h"
 #include "kenc/kenc_list.h"
 #include "kenc/kenc_maint.h"
 #include "util/fil.h"
@@ -82,7 +82,7 @@ void checkedName(KencText& field, const char* value, const char* what, const cha
   std::printf(" Choose from:\n");
   for (int i = 0; i < count; ++i) std::printf("   %s\n", names[i]);
   std::fflush(stdout);
-  kencDbClose();
+  kdbDbClose();
   sysExitError();
 }
 
@@ -93,7 +93,7 @@ void kencMsvcTarget(const char* project, const char* /*target*/) {
   // the target cannot be checked against the project's configurations.
   std::printf("Error: unable to read msvc project file '%s'\n", project);
   std::fflush(stdout);
-  kencDbClose();
+  kdbDbClose();
   sysExitError();
 }
 
@@ -273,13 +273,13 @@ const std::vector<Option>& optionTable() {
       SWITCH("-unix_format,-unix", O().unix_format = true),
       SWITCH("-h,-help,-?", {
         kencUsage();
-        kencDbClose();
+        kdbDbClose();
         sysExitOk();
       }),
       SWITCH("-version", {
         std::printf("%s\n", kKencProgramVersion);
         std::fflush(stdout);
-        kencDbClose();
+        kdbDbClose();
         sysExitOk();
       }),
       // Listings.
@@ -526,7 +526,7 @@ void arg_include_replace(const char* value) {
   if (!equals) {
     std::printf("Error: include_replace text must of the form search=replace\n");
     std::fflush(stdout);
-    kencDbClose();
+    kdbDbClose();
     sysExitError();
   }
   kencListAdd(O().replace_search, std::string(value, static_cast<size_t>(equals - value)));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kdb/kdb.h"
 #include "kdb/kdb_status.h"
-#include "kenc/kenc_db.h"
 #include "lang/lang_c_proj.h"
 #include "util/fil.h"
 #include "util/mem.h"
@@ -56,8 +56,8 @@ bool sourcesUsable(const SamplePaths& p) {
 
 // Creates the sample database with its project settings, closed again.
 int createSample(const SamplePaths& p) {
-  if (kencDbCreate(p.db.c_str(), 5) != Kdb_Okay) return Kdb_DemoInvalid;
-  if (kencDbOpenAnalyze(p.db.c_str()) != Kdb_Okay) return Kdb_DemoInvalid;
+  if (kdbDbCreate(p.db.c_str(), 5) != Kdb_Okay) return Kdb_DemoInvalid;
+  if (kdbDbOpenAnalyze(p.db.c_str(), nullptr) != Kdb_Okay) return Kdb_DemoInvalid;
   for (const std::string& source : p.sources) cProjAddFile(source.c_str());
   cProjSetWarnMissingInclude(0);
   cProjSetHtmlDir(p.html.c_str());
@@ -68,7 +68,7 @@ int createSample(const SamplePaths& p) {
   cProjSetText(1);
   cProjSetCommentStyle(2);
   int saved = cProjSave();
-  kencDbClose();
+  kdbDbClose();
   return saved == Kdb_Okay ? Kdb_Okay : Kdb_DemoInvalid;
 }
 
@@ -77,16 +77,16 @@ int createSample(const SamplePaths& p) {
 int kencSampleProject(std::string& path) {
   const SamplePaths& p = paths();
   path = p.db;
-  if (kencDbIsOpen()) return Kdb_DemoAnotherDBOpen;
+  if (kdbDbIsOpen()) return Kdb_DemoAnotherDBOpen;
   if (!sourcesUsable(p)) return Kdb_DemoInvalid;
   if (filExists(p.db.c_str())) {
-    int status = kencDbOpenAnalyze(p.db.c_str());
+    int status = kdbDbOpenAnalyze(p.db.c_str(), nullptr);
     if (status == Kdb_Okay || status == Kdb_DBOldVersion || status == Kdb_DBUnknownVersion) {
-      kencDbClose();
+      kdbDbClose();
       return Kdb_Okay;
     }
     // A damaged sample database is replaced by a new one.
-    kencDbClose();
+    kdbDbClose();
     if (::unlink(p.db.c_str()) != 0) return Kdb_DemoInvalid;
   }
   return createSample(p);

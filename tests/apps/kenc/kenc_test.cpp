@@ -1,21 +1,31 @@
 // The kenc program's modules in-process: option parsing, the console host
-// callback, list files, and the two entity dumps over a real database.
+// callback, list files, the two entity dumps over a real database, and a
+// re-analysis of a changed source.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "cfront/kenc_parse.h"
+#include "kdb/kdb.h"
 #include "kdb/kdb_db.h"
+#include "kdb/kdb_entity.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_kind.h"
+#include "kdb/kdb_storedfile.h"
 #include "kdb/kdb_writer.h"
+#include "kdb/readfile.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
-#include "kenc/kenc_db.h"
+#include "kenc/kenc_dbproject.h"
 #include "kenc/kenc_list.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_options.h"
+#include "lang/lang_c_proj.h"
+#include "util/fil.h"
 #include "util/fil_tempdir.h"
 
 namespace {
@@ -36,11 +46,12 @@ class KencTest : public ::testing::Test {
     ASSERT_FALSE(dir.path.empty());
     ASSERT_EQ(::getcwd(cwd, sizeof cwd), cwd);
     ASSERT_EQ(::chdir(dir.path.c_str()), 0);
+    kencDbProjectInstall();
     kencOpts() = KencOptions{};
     kencProgressReset();
   }
   void TearDown() override {
-    kencDbClose();
+    kdbDbClose();
     kencOpts() = KencOptions{};
     ASSERT_EQ(::chdir(cwd), 0);
   }
@@ -113,6 +124,44 @@ TEST_F(KencTest, ListFiles) {
       << "a lone CR stays inside its line";
 }
 
+// The names of the entities of the database file, read by a fresh open.
+std::vector<std::string> EntityNames(const std::string& db) {
+  std::vector<std::string> names;
+  if (kdbDbOpen(db.c_str()) != 0) return names;
+  KdbEntity** all = nullptr;
+  int count = 0;
+  kdb_elList(&all, &count);
+  for (int i = 0; i < count; ++i) names.emplace_back(kdb_eName(all[i]));
+  kdbDbClose();
+  return names;
+}
+
+int Quiet(int, const char*, int, float, const char*) { return 0; }
+
+TEST_F(KencTest, AnalysisReadsTheChangedFileNotItsStoredCopy) {
+  std::string db = dir / "s.kdc";
+  std::string src = dir.write("s.c", "int oldName;\n");
+  ASSERT_EQ(kdbDbCreate(db.c_str(), 5), 0);
+  ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+  cProjAddFile(src.c_str());
+  ASSERT_EQ(kencParse(Quiet, 0, nullptr), 0);
+  // The copy of the analysed text kept in the database's current state.
+  Kdb::StoredFile::Store(src, "int oldName;\n", static_cast<int>(filModTime(src.c_str())));
+  kdbDbClose();
+  EXPECT_EQ(EntityNames(db), (std::vector<std::string>{"s.c", "oldName"}));
+
+  dir.write("s.c", "int newName;\n");
+  namespace fs = std::filesystem;
+  fs::last_write_time(src, fs::last_write_time(src) + std::chrono::seconds(10));
+  ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+  Readfile stored;
+  ASSERT_TRUE(readfileLookup(src, stored));
+  EXPECT_FALSE(stored.IsOnDisk()) << "readers outside an analysis get the stored copy";
+  ASSERT_EQ(kencParse(Quiet, 0, nullptr), 0);
+  kdbDbClose();
+  EXPECT_EQ(EntityNames(db), (std::vector<std::string>{"s.c", "newName"}));
+}
+
 // Output of the console callback for a run of calls.
 std::string Progress(const std::vector<std::tuple<int, const char*, int, float>>& calls) {
   kencProgressReset();
@@ -154,9 +203,9 @@ class KencDumpTest : public KencTest {
   void SetUp() override {
     KencTest::SetUp();
     db = dir / "p.kdc";
-    ASSERT_EQ(kencDbCreate(db.c_str(), 5), 0);
-    ASSERT_EQ(kencDbOpenAnalyze(db.c_str()), 0);
-    ASSERT_EQ(kencDbAnalyzeBegin(), 0);
+    ASSERT_EQ(kdbDbCreate(db.c_str(), 5), 0);
+    ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+    ASSERT_EQ(kdbAnalyzeBegin(), 0);
     KdbWEntity* h = kdbWriteFileBegin((dir / "f.h").c_str(), nullptr, kHeaderFile, 5, nullptr);
     KdbWEntity* decl = kdbWriteEntity("f", "f", nullptr, "int", kUnresolvedFunction, nullptr);
     kdbWriteReference(h, decl, kDeclare, 1, 4, nullptr, 0);
@@ -168,8 +217,8 @@ class KencDumpTest : public KencTest {
     kdbWriteReference(a, main, kDefine, 4, 4, nullptr, 0);
     kdbWriteReference(main, f, kCall, 5, 3, nullptr, 0);
     ASSERT_EQ(kdbWriteFileEnd(), 0);
-    ASSERT_EQ(kencDbAnalyzeEnd(), 0);
-    kencDbClose();
+    ASSERT_EQ(kdbAnalyzeEnd(), 0);
+    kdbDbClose();
   }
 
   std::string DumpCommand(std::vector<std::string> words) {
@@ -179,7 +228,7 @@ class KencDumpTest : public KencTest {
     testing::internal::CaptureStdout();
     kencDumpCommand(argv.data());
     std::string out = testing::internal::GetCapturedStdout();
-    kencDbClose();
+    kdbDbClose();
     return out;
   }
   static std::string K(int kind) { return kdbKindLongname(kind); }
@@ -215,7 +264,7 @@ TEST_F(KencDumpTest, FileRecords) {
 }
 
 TEST_F(KencDumpTest, ProjectRunDump) {
-  ASSERT_EQ(kencDbOpenAnalyze(db.c_str()), 0);
+  ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
   kencOpts().dump_files.emplace(std::vector<std::string>{dir / "a.c"});
   testing::internal::CaptureStdout();
   kencDump();
