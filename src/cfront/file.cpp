@@ -4,11 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
+#include "kdb/kdb.h"
+#include "kdb/kdb_snapshot.h"
+#include "kdb/readfile.h"
 #include "util/fil.h"
 #include "util/ls.h"
 #include "util/mem.h"
@@ -97,15 +98,27 @@ bool referenceAt(const char* text, size_t i, std::string& ref, std::string& name
   return false;
 }
 
+// The file an absolute name stands for. While an analysis pass runs the
+// analyzer reads the file on disk as it is now: the current snapshot is then
+// the one being rebuilt, and a copy stored in it earlier holds the text from
+// before the change the pass is there to pick up. Outside a pass the current
+// snapshot's stored copy is preferred to the disk.
+bool lookupSource(const char* name, Readfile& file) {
+  if (!name || !filIsAbs(name)) return false;
+  if (kdbDbIsAnalyzing()) return readfileLookup(Kdb::Snapshot(), name, file);
+  return readfileLookup(name, file);
+}
+
 }  // namespace
 
 int ReadfileSource::ReadText(const char* name, int convert, char** text) {
   *text = nullptr;
-  if (!name || !filIsAbs(name) || !filIsFile(name)) return 1;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return 1;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return 1;
+  Readfile file;
+  std::string data;
+  if (!lookupSource(name, file) || file.Read(data, false) != 0) return 1;
+  // Only CR LF pairs become LF: the reader's own conversion also turns lone
+  // CRs into line ends and adds a final LF, which would change the line count
+  // and the line of every later character.
   if (convert) {
     std::string out;
     out.reserve(data.size());
@@ -118,7 +131,8 @@ int ReadfileSource::ReadText(const char* name, int convert, char** text) {
 }
 
 bool ReadfileSource::Exists(const char* name) {
-  return name && filIsAbs(name) && filIsFile(name);
+  Readfile file;
+  return lookupSource(name, file);
 }
 
 FileSource* fileSource() { return g_source ? g_source : &g_readfile; }

@@ -21,7 +21,9 @@ class FileSource {
   virtual bool Exists(const char* name) = 0;
 };
 
-// The default source: absolute names only, read from disk.
+// The default source: absolute names only, found through the database's file
+// reader (readfileLookup): the file on disk during an analysis pass, else the
+// current snapshot's stored copy when there is one, else the disk.
 class ReadfileSource : public FileSource {
  public:
   int ReadText(const char* name, int convert, char** text) override;
