@@ -90,7 +90,7 @@ std::string joined(const std::set<std::string>* texts) {
 
 void writeClassMetrics(KdbWEntity* handle, int dbKind, const MetValues* values, bool skipGraphMetrics) {
   KdbMetricClass* metricClass = nullptr;
-  if (kdb_kMetricClass(dbKind, &metricClass) != 0 || !metricClass) return;
+  if (!kdb_kMetricClass(dbKind, &metricClass) || !metricClass) return;
   KdbMetric** metrics = nullptr;
   int count = 0;
   kdb_mClassMetrics(metricClass, &metrics, &count);
@@ -103,7 +103,7 @@ void writeClassMetrics(KdbWEntity* handle, int dbKind, const MetValues* values, 
 
 bool classHas(int dbKind, int index) {
   KdbMetricClass* metricClass = nullptr;
-  if (kdb_kMetricClass(dbKind, &metricClass) != 0 || !metricClass) return false;
+  if (!kdb_kMetricClass(dbKind, &metricClass) || !metricClass) return false;
   KdbMetric** metrics = nullptr;
   int count = 0;
   kdb_mClassMetrics(metricClass, &metrics, &count);
