@@ -10,6 +10,7 @@
 #include "cfront/met.h"
 #include "cfront/pars.h"
 #include "cfront/pp.h"
+#include "cfront/report.h"
 #include "cfront/scan.h"
 
 namespace {
@@ -18,8 +19,8 @@ void macroListFileUnreadable(const char* name) { kencMsgMacroFileUnreadable(name
 
 // The modules of the analyzer that exist so far: inline assembler blocks,
 // identifier lists, the lexer, the macro table, the metrics, the
-// preprocessor and the token stream. The others keep the base class's empty
-// operations.
+// preprocessor, the report run and the token stream. The others keep the
+// base class's empty operations.
 class AnalyzerModules : public KencModules {
  public:
   void InitOnce(KencModule m) override {
@@ -35,6 +36,7 @@ class AnalyzerModules : public KencModules {
       case KencModule::Met: metInitOnce(); break;
       case KencModule::Pars: parsInitOnce(); break;
       case KencModule::Pp: pp_debugInit(); break;
+      case KencModule::Report: report_InitOnce(); break;
       default: break;
     }
   }
@@ -102,6 +104,7 @@ class AnalyzerModules : public KencModules {
   }
   int PpParseFileList() override { return pp_parseFileList(); }
   void PpCancel() override { ppCancel(); }
+  void ReportCancel() override { reportCancel(); }
   void MacroDefine(const std::string& text, int nameValue, int project) override {
     macroDefine(text.c_str(), nameValue, project);
   }

@@ -63,6 +63,21 @@ void reportEnable(const char* title);
 // The title of report `index`, or null outside 0..18.
 const char* reportTitle(int index);
 
+// --- Selections. Each returns a new list (lsDestroy) of KdbEntity* sorted
+// by display name without regard to case, then by id.
+// The selector's result for report `index` (an empty list when it has none).
+Ls* report_Select(int index);
+// Sorts a null-terminated entity array into a new list; frees the array
+// (kdbListEntityFree).
+Ls* report_SortEntities(KdbEntity** entities);
+// 1 when the function counts as used: an operator, a caller or user, a
+// virtual call of a function it overrides, or (overloads set) one of its
+// overloads used in those ways.
+int report_FunctionIsUsed(KdbEntity* function, int overloads);
+Ls* report_UnusedFunctions();
+Ls* report_UnusedObjects();
+Ls* report_UnusedTypes();
+
 // --- Options (kept across runs)
 void reportSetCommentStyle(int style);
 void reportSetDate(int date);

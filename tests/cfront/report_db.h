@@ -1,0 +1,112 @@
+// A real C/C++ analysis database for the report tests: small source files
+// in a temporary directory, analysed through the preprocessor, the parser
+// and the declaration layer inside the database's analysis pass, then read
+// through the public database interface.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cfront/decl.h"
+#include "cfront/declsink.h"
+#include "cfront/host_recorder.h"
+#include "cfront/incl.h"
+#include "cfront/kenc_host.h"
+#include "cfront/lex.h"
+#include "cfront/macro.h"
+#include "cfront/met.h"
+#include "cfront/pars.h"
+#include "cfront/pp.h"
+#include "cfront/report.h"
+#include "cfront/scan.h"
+#include "kdb/kdb.h"
+#include "kdb/kdb_kind.h"
+#include "kdb/kdb_ref.h"
+#include "lang/lang_profiles.h"
+#include "util/fil_tempdir.h"
+#include "util/ls.h"
+
+struct ReportSource {
+  std::string name;
+  std::string text;
+  int language;  // 1 C, 2 C++
+  int header;
+};
+
+class ReportDb : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string db;
+
+  void SetUp() override {
+    langInstall();
+    kdb_kInit();
+    report_InitOnce();
+  }
+  void TearDown() override {
+    report_Reset();
+    kencClearCallback();
+    kdbDbClose();
+  }
+
+  // Creates the database and analyses the files into it; the database stays
+  // open and current.
+  void analyse(const std::vector<ReportSource>& sources) {
+    db = dir / "r.kdc";
+    ASSERT_EQ(kdbDbCreate(db.c_str(), 5), 0);
+    ASSERT_EQ(kdbDbOpen(db.c_str()), 0);
+    kencSetCallback(quiet, KENC_RUN_ANALYZE);
+    ASSERT_EQ(kdbAnalyzeBegin(), 0);
+    metReset();
+    decl_init();
+    declInstallSinks(1);
+    parsSetUp();
+    inclReset();
+    lexInit();
+    macroInit();
+    ppInit();
+    scanInit();
+    for (const ReportSource& s : sources) {
+      const std::string path = dir.write(s.name, s.text);
+      ppAddFile(path.c_str(), s.language, s.header, nullptr);
+    }
+    const int parsed = pp_parseFileList();
+    ppFinish();
+    scanFinish();
+    macroFinish();
+    lexFinish();
+    inclFinish();
+    parsFinish();
+    decl_reset();
+    declInstallSinks(0);
+    metReset();
+    kencClearCallback();
+    ASSERT_EQ(parsed, 0);
+    ASSERT_EQ(kdbAnalyzeEnd(), 0);
+  }
+
+  static int quiet(int, const char*, int, float, const char*) { return 0; }
+
+  // The first entity of that long name whose kind matches the kind-filter text.
+  static KdbEntity* entity(const char* name, const char* kinds) {
+    KdbEntity** all = nullptr;
+    int count = 0;
+    kdbListEntity(&all, &count);
+    for (int i = 0; i < count; i++)
+      if (std::strcmp(kdbEntityLongname(all[i]), name) == 0 && kdbIsKind(kdbEntityKind(all[i]), kinds))
+        return all[i];
+    return nullptr;
+  }
+
+  // The display names of a list, which is freed.
+  static std::vector<std::string> names(Ls* list) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= lsSize(list); i++)
+      out.emplace_back(reportEntityName(static_cast<KdbEntity*>(lsGet(list, i))));
+    lsDestroy(list);
+    return out;
+  }
+};
