@@ -155,3 +155,23 @@ TEST_F(ReportRunEmpty, AnnotatedSourceOfNoFileClosesWithAWholeStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportRun, TextAndHtmlInOneRun) {
+  std::vector<const char*> titles;
+  for (int i = 0; i < REPORT_COUNT; i++) titles.push_back(reportTitle(i));
+  reportSelect(static_cast<int>(titles.size()), titles.data());
+  reportSetHtml((dir / "html").c_str(), 1, 100);
+  reportSetText((dir / "both.txt").c_str());
+  ASSERT_EQ(report_Run(), REPORT_OK);
+  EXPECT_TRUE(contains(slurp(dir / "both.txt"), "Unused Types Report"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "html/index.html"));
+  const std::string toc = slurp(dir / "html/table_of_contents.html");
+  EXPECT_TRUE(contains(toc, "Function Cross Reference")) << toc;
+  int items = 0;
+  for (const HostMsg& m : host.msgs) items += m.code == 17;
+  EXPECT_EQ(items, 2) << "the one source file, then the closing message";
+}
+
+}  // namespace
