@@ -44,7 +44,9 @@ class ReportDb : public ::testing::Test {
   void SetUp() override {
     langInstall();
     kdb_kInit();
+    // The table starts with every report enabled; each test enables its own.
     report_InitOnce();
+    reportSelect(0, nullptr);
   }
   void TearDown() override {
     report_Reset();
