@@ -33,16 +33,22 @@ struct ReportEntry {
 
 // --- Selections by kind-filter text; the second text applies while hide
 // unresolved is on.
-Ls* selectKinds(const char* all, const char* hidden) {
-  const char* text = hidden && reportHideUnresolved() ? hidden : all;
+// The entities whose kind the filter text admits, as a new null-terminated
+// array (kdbListEntityFree); *count gets their number.
+KdbEntity** entitiesOfKinds(const char* text, int* count) {
   KdbEntity** index = nullptr;
-  int count = 0;
-  kdbListEntity(&index, &count);
+  kdbListEntity(&index, count);
   KdbKindList* kinds = kdbKindListParse(text);
   KdbEntity** chosen = nullptr;
-  kdbListEntityFilter(kdbListEntityDuplicate(index), kinds, &chosen, &count);
+  kdbListEntityFilter(kdbListEntityDuplicate(index), kinds, &chosen, count);
   kdbKindListFree(kinds);
-  return report_SortEntities(chosen);
+  return chosen;
+}
+
+Ls* selectKinds(const char* all, const char* hidden) {
+  int count = 0;
+  return report_SortEntities(
+      entitiesOfKinds(hidden && reportHideUnresolved() ? hidden : all, &count));
 }
 
 Ls* selectDictionary() {
@@ -178,13 +184,8 @@ bool typeIsUsed(KdbEntity* type) {
 // Keeps the entities of the text for which `unused` holds, sorted.
 template <class Test>
 Ls* selectUnused(const char* kinds, Test unused) {
-  KdbEntity** index = nullptr;
   int count = 0;
-  kdbListEntity(&index, &count);
-  KdbKindList* list = kdbKindListParse(kinds);
-  KdbEntity** chosen = nullptr;
-  kdbListEntityFilter(kdbListEntityDuplicate(index), list, &chosen, &count);
-  kdbKindListFree(list);
+  KdbEntity** chosen = entitiesOfKinds(kinds, &count);
   int kept = 0;
   for (int i = 0; i < count; i++)
     if (unused(chosen[i])) chosen[kept++] = chosen[i];
