@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job from a fresh clone: installs what is missing, builds the
-# Release programs in build/ and analyses the installation's C sample project
-# with kenc, which prints where the database is.
+# Release programs in build/, analyses the installation's C sample project
+# with kenc and writes its C reports (HTML and text); kenc prints where the
+# database and the reports are.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"

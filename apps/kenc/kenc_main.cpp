@@ -4,6 +4,7 @@
 
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_parse.h"
+#include "cfront/kenc_report.h"
 #include "kdb/kdb.h"
 #include "kdb/kdb_project.h"
 #include "kdb/kdb_project2.h"
@@ -220,14 +221,24 @@ void kencDemo() {
     std::printf("demo: %s\n", c(path));
     kencDbError(status);
   }
-  status = kdbDbOpenAnalyze(c(path), nullptr);
+  // Loaded at open: an up-to-date sample writes nothing anew, and its reports
+  // still need every entity.
+  status = kdbDbOpen(c(path));
   if (status != Kdb_Okay && status != Kdb_DBOldVersion && status != Kdb_DBUnknownVersion)
     kencDbError(status);
   kencProgressReset();
   kencParse(kencProgressCB, 0, nullptr);
+  kencReport(kencProgressCB);
+  const char* htmlDir = nullptr;
+  cProjGetHtmlDir(&htmlDir);
+  const std::string html = htmlDir ? htmlDir : "";
+  const char* textFile = cProjGetTextFile();
+  const std::string text = textFile ? textFile : "";
   kdbDbClose();
   std::printf("Database: %s\n", c(path));
-  std::printf("The C reports are not built by this version.\n");
+  if (!html.empty())
+    std::printf("HTML reports: %s%sindex.html\n", c(html), html.back() == '/' ? "" : "/");
+  if (!text.empty()) std::printf("Text report: %s\n", c(text));
   std::fflush(stdout);
   sysExitOk();
 }

@@ -173,10 +173,23 @@ printf 'this is not a database at all, but it is long enough to have a header\n'
 run 1 bad
 has "Error: database is corrupt"
 
-# The demonstration run ends with status 0 and names its database.
+# The demonstration run ends with status 0 and names its database and its
+# reports; a second run writes the reports again from the analysed sample.
 if [ -n "${KENC_DEMO:-}" ]; then
   run 0 --demo
   grep -q '^Database: .*fastgrep.kdc$' <<<"$out" || fail "--demo does not name its database: $out"
+  index=$(sed -n 's/^HTML reports: //p' <<<"$out")
+  textreport=$(sed -n 's/^Text report: //p' <<<"$out")
+  if [ -z "$index" ] || [ -z "$textreport" ]; then
+    fail "--demo does not name its reports: $out"
+  else
+    rm -rf "$(dirname "$index")" "$textreport"
+    run 0 --demo
+    for f in "$index" "$(dirname "$index")/table_of_contents.html" "$textreport"; do
+      [ -s "$f" ] || fail "--demo did not write $f"
+    done
+    grep -q 'Unused Types Report' "$textreport" || fail "--demo text report lacks its last report"
+  fi
 fi
 
 if [ "$failures" != 0 ]; then
