@@ -172,7 +172,9 @@ class HtmlPages : public ReportPages {
       page.put("</font>\n");
     }
     if (file) {
-      page.put(reporthtml_FileLink(file, line, entity));
+      // The line belongs to the file the entity is defined in (else declared
+      // in), so the link goes to that file's page.
+      page.put(reporthtml_FileLink(file, line, reporthtml_LocationFile(entity)));
       page.put("\n");
       return 1;
     }
@@ -332,8 +334,12 @@ class HtmlPages : public ReportPages {
     s.page.put("    " + entityName(entity, name));
     s.page.put(std::string(pad > 0 ? static_cast<size_t>(pad) : 0, ' '));
     const std::string shownLine = reporthtml_Escape(line);
-    if (reporthtml_SourcePageExists(s.unusedFile))
-      s.page.printf(" <a href=\"%s#%s\"><b>%s</b></a>", reporthtml_SourcePage(s.unusedFile).c_str(),
+    // The line is the entity's location line, which may lie in another file
+    // than the declaring file the rows are grouped by: link to that file.
+    KdbEntity* lineFile = reporthtml_LocationFile(entity);
+    if (!lineFile) lineFile = s.unusedFile;
+    if (reporthtml_SourcePageExists(lineFile))
+      s.page.printf(" <a href=\"%s#%s\"><b>%s</b></a>", reporthtml_SourcePage(lineFile).c_str(),
                     shownLine.c_str(), shownLine.c_str());
     else
       s.page.printf("<b>%s</b>", shownLine.c_str());

@@ -55,6 +55,9 @@ int reporthtml_LinkKind(KdbEntity* entity);
 // The "[xref]" link line of the entity's cross reference entry, or "".
 std::string reporthtml_XrefLink(KdbEntity* entity);
 std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity);
+// The file an entity's location line belongs to: where it is defined, else
+// declared (a file is its own location).
+KdbEntity* reporthtml_LocationFile(KdbEntity* entity);
 // The annotated source page of a file entity: its name relative to the site
 // ("<anchor>.html") and whether it exists.
 std::string reporthtml_SourcePage(KdbEntity* file);

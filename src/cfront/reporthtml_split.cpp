@@ -219,6 +219,18 @@ std::string reporthtml_XrefLink(KdbEntity* entity) {
   return format("<a href=\"%s#%s\">[xref]</a>\n", page.c_str(), reportEntityAnchor(entity));
 }
 
+KdbEntity* reporthtml_LocationFile(KdbEntity* entity) {
+  if (!entity || kdbEntityIsFile(entity)) return entity;
+  KdbEntity* file = nullptr;
+  for (const char* kind : {"definein", "declarein"}) {
+    KdbReference** refs = nullptr;
+    if (kdbEntityReferences(entity, kind, nullptr, 0, &refs) > 0) file = kdbReferenceFile(refs[0]);
+    kdbListReferenceFree(refs);
+    if (file) return file;
+  }
+  return kdbEntityDeclFile(entity);
+}
+
 std::string reporthtml_SourcePage(KdbEntity* file) {
   return std::string(reportEntityAnchor(file)) + ".html";
 }
