@@ -4,16 +4,14 @@
 // every link of whole runs in each split mode.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 
 #include "cfront/report.h"
 #include "cfront/host_recorder.h"
+#include "cfront/html_crawl.h"
 #include "cfront/report_db.h"
 #include "cfront/reporthtml.h"
 #include "cfront/reporthtml_site.h"
@@ -150,8 +148,9 @@ TEST_F(ReportHtmlSite, DisabledDictionaryMeansNoDictionaryLinks) {
   EXPECT_EQ(page("table_of_contents.html").find("(Index)"), std::string::npos);
   EXPECT_FALSE(exists("entity_index.html"));
   for (const auto& entry : fs::directory_iterator(out))
-    if (entry.is_regular_file())
+    if (entry.is_regular_file()) {
       EXPECT_EQ(readFile(entry.path()).find("dictionary"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(ReportHtmlSite, MarkupInAMacroBodyIsEscapedEverywhere) {
@@ -162,8 +161,9 @@ TEST_F(ReportHtmlSite, MarkupInAMacroBodyIsEscapedEverywhere) {
   const std::string source = page(std::string(reportEntityAnchor(fileEntity("src/util/a.c"))) + ".html");
   EXPECT_NE(source.find("&lt;script&gt;"), std::string::npos);
   for (const auto& entry : fs::directory_iterator(out))
-    if (entry.is_regular_file())
+    if (entry.is_regular_file()) {
       EXPECT_EQ(readFile(entry.path()).find("<script>"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(ReportHtmlSite, AnnotatedSourceLinesTabsAndInactiveBlock) {
@@ -292,39 +292,6 @@ TEST_F(ReportHtmlSite, UnopenablePageCancelsTheRun) {
   EXPECT_FALSE(exists("funcm.html")) << "nothing is written after the cancel";
 }
 
-// Follows every href, src and option value from index.html (frames
-// included) and fails on a link to a missing page or a missing anchor.
-void crawl(const std::string& root) {
-  const std::regex link("(?:href|src|value)\\s*=\\s*\"([^\"]*)\"", std::regex::icase);
-  std::set<std::string> seen;
-  // index.html first, then every page of the tree (the frame pages under
-  // the sources' relative paths are reached by nobody else).
-  std::deque<std::string> work{fs::weakly_canonical(root + "/index.html").string()};
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().extension() == ".html") work.push_back(fs::weakly_canonical(entry.path()).string());
-  while (!work.empty()) {
-    const std::string pagePath = work.front();
-    work.pop_front();
-    if (!seen.insert(pagePath).second) continue;
-    const std::string text = readFile(pagePath);
-    for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
-      const std::string ref = (*it)[1];
-      if (ref.rfind("http:", 0) == 0 || ref.rfind("https:", 0) == 0) continue;
-      const size_t hash = ref.find('#');
-      const std::string file = ref.substr(0, hash);
-      const std::string anchor = hash == std::string::npos ? "" : ref.substr(hash + 1);
-      const std::string target =
-          file.empty() ? pagePath : fs::weakly_canonical(fs::path(pagePath).parent_path() / file).string();
-      ASSERT_TRUE(fs::exists(target)) << pagePath << " links to missing " << ref;
-      if (!anchor.empty())
-        EXPECT_NE(readFile(target).find("name=\"" + anchor + "\""), std::string::npos)
-            << pagePath << " links to missing anchor " << ref;
-      if (target.size() > 5 && target.compare(target.size() - 5, 5, ".html") == 0) work.push_back(target);
-    }
-  }
-  EXPECT_GT(seen.size(), 20u);
-}
-
 TEST_F(ReportHtmlSite, EveryLinkOfWholeRunsResolves) {
   const struct {
     int mode, size, scripts;
@@ -334,7 +301,9 @@ TEST_F(ReportHtmlSite, EveryLinkOfWholeRunsResolves) {
     fs::remove_all(out);
     cProjSetHtmlAllowScripts(r.scripts);
     ASSERT_EQ(run(r.mode, r.size), 0);
-    crawl(out);
+    size_t pages = 0;
+    EXPECT_EQ(htmlCrawl(out, &pages), std::vector<std::string>{});
+    EXPECT_GT(pages, 30u);
   }
 }
 
