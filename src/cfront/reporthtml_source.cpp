@@ -124,16 +124,24 @@ class SourceWriter {
   std::string opened_ = state().textColor;
 };
 
-// The relative name of a file entity with backslashes doubled, for a
-// JavaScript string; quotes and angle brackets are escaped for HTML.
+// A text inside a JavaScript string literal of a SCRIPT block: backslashes
+// doubled, quotes and line ends escaped, and the markup characters written as
+// escapes so that no "</script>" can end the block early.
 std::string scriptText(const char* text) {
   std::string out;
   for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\\') out += "\\\\";
-    else if (*p == '"') out += "\\\"";
-    else out += *p;
+    switch (*p) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '<': out += "\\x3C"; break;
+      case '>': out += "\\x3E"; break;
+      case '&': out += "\\x26"; break;
+      default: out += *p;
+    }
   }
-  return reporthtml_Escape(out.c_str());
+  return out;
 }
 
 // The common start of an annotated source page.

@@ -167,10 +167,24 @@ TEST_F(ReportHtmlSite, MarkupInAMacroBodyIsEscapedEverywhere) {
 }
 
 TEST_F(ReportHtmlSite, AnnotatedSourceLinesTabsAndInactiveBlock) {
-  cProjSetTabsize(0);  // read as 8
-  ASSERT_EQ(run(0, 1000, {"Annotated Source", "Data Dictionary"}), 0);
   KdbEntity* a = fileEntity("src/util/a.c");
-  const std::string source = page(std::string(reportEntityAnchor(a)) + ".html");
+  const std::string name = std::string(reportEntityAnchor(a)) + ".html";
+  // Line 7 starts with a tab, line 14 has one after "int" (column 3). A tab
+  // size of 0 is read as 8.
+  const struct {
+    int tabSize;
+    const char* line7;
+    const char* line14;
+  } cases[] = {{4, "    </font><font color=\"#006FDD\">return", "int <a class="},
+               {0, "        </font><font color=\"#006FDD\">return", "int     <a class="}};
+  for (const auto& c : cases) {
+    cProjSetTabsize(c.tabSize);
+    ASSERT_EQ(run(0, 1000, {"Annotated Source", "Data Dictionary"}), 0);
+    const std::string source = page(name);
+    EXPECT_NE(source.find(c.line7), std::string::npos) << c.tabSize;
+    EXPECT_NE(source.find(c.line14), std::string::npos) << c.tabSize;
+  }
+  const std::string source = page(name);
   // One inactive block holding exactly lines 10 to 12.
   const size_t open = source.find("<div class=\"i\">");
   ASSERT_NE(open, std::string::npos);
@@ -182,12 +196,20 @@ TEST_F(ReportHtmlSite, AnnotatedSourceLinesTabsAndInactiveBlock) {
     const bool inside = block.find("<a name=\"" + std::to_string(line) + "\">") != std::string::npos;
     EXPECT_EQ(inside, line >= 10 && line <= 12) << line;
   }
-  // A tab at column 0 gives eight blanks, at column 3 five.
-  EXPECT_NE(source.find("        </font><font color=\"#006FDD\">return"), std::string::npos);
-  EXPECT_NE(source.find("int     <a class="), std::string::npos) << source;
   // Identifiers of the dictionary link to it; enumerators do not.
   EXPECT_NE(source.find("href=\"dictionary.html#"), std::string::npos);
   EXPECT_EQ(source.find(">RED</a>"), std::string::npos);
+  EXPECT_NE(source.find(" defaultStatus = \"File: src/util/a.c\";"), std::string::npos);
+}
+
+TEST_F(ReportHtmlSite, AssemblerFileIsOneEscapedBlock) {
+  ASSERT_EQ(run(0, 1000, {"none"}), 0);
+  const std::string path = dir.write("start.s", "mov <a>, &b\n\tret\n");
+  KdbEntity* names = fileEntity("src/names.c");
+  EXPECT_EQ(reporthtmlAsmAnnotate(names, path.c_str()), 3);
+  const std::string text = page(std::string(reportEntityAnchor(names)) + ".html");
+  EXPECT_NE(text.find("<pre>mov &lt;a&gt;, &amp;b\n\tret\n</font></pre></body></html>"), std::string::npos) << text;
+  EXPECT_TRUE(exists("src/names_c.html")) << "the frame page follows";
 }
 
 TEST_F(ReportHtmlSite, FramePageMirrorsTheRelativePath) {
