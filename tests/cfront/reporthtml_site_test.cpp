@@ -122,6 +122,11 @@ TEST_F(ReportHtmlSite, NoReportEnabledWritesTheFixedPages) {
   EXPECT_EQ(index.find("<SCRIPT"), std::string::npos) << "the page script belongs to mode 2";
   EXPECT_NE(page("title.html").find("Project Metrics"), std::string::npos);
   EXPECT_NE(page("glossary.html").find("<a name=\"PComment\"><b>Ratio Comment/Code</b></a>"), std::string::npos);
+
+  reportSetDate(1);
+  ASSERT_EQ(run(0, 1000, {"none"}), 0);
+  reportSetDate(0);
+  EXPECT_NE(page("table_of_contents.html").find("<FONT SIZE='-2'><b>Generated on:</b> "), std::string::npos);
 }
 
 class ReportHtmlSmall : public ReportDb {
