@@ -14,9 +14,10 @@
 
 namespace {
 
-// The longest per-report file name composed; a longer one is refused rather
+// The longest per-report file name composed (an area of 1024 bytes with its
+// terminator); a longer one is refused rather
 // than cut, so that no report lands in a file of another name.
-constexpr size_t kMaxFileName = 1024;
+constexpr size_t kMaxFileName = 1023;
 
 struct TextReport {
   const char* suffix;

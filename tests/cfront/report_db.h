@@ -70,6 +70,7 @@ class ReportDb : public ::testing::Test {
     lexInit();
     macroInit();
     ppInit();
+    ppSetStoreInactiveRefs(1);  // the project default
     scanInit();
     for (const ReportSource& s : sources) {
       const std::string path = dir.write(s.name, s.text);

@@ -154,9 +154,6 @@ TEST_F(ReportRunEmpty, AnnotatedSourceOfNoFileClosesWithAWholeStep) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "html"));
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(ReportRun, TextAndHtmlInOneRun) {
   std::vector<const char*> titles;
@@ -172,6 +169,30 @@ TEST_F(ReportRun, TextAndHtmlInOneRun) {
   int items = 0;
   for (const HostMsg& m : host.msgs) items += m.code == 17;
   EXPECT_EQ(items, 2) << "the one source file, then the closing message";
+}
+
+
+class ReportRunInactive : public ReportDb {};
+
+TEST_F(ReportRunInactive, HideInactiveDropsInactiveUsesOfAMacro) {
+  analyse({{"i.c", "#define LIMIT 4\n#if 0\nint x = LIMIT;\n#endif\nint y;\n", 1, 0}});
+  HostRecorder host;
+  kencSetCallback(HostRecorder::callback, KENC_RUN_REPORT);
+  std::string texts[2];
+  for (int hide = 0; hide <= 1; hide++) {
+    reportSetHideInactive(hide);
+    reportEnable("Macro Cross Reference");
+    reportEnable("Unused Objects");
+    const std::string path = dir / ("m" + std::to_string(hide) + ".txt");
+    reportSetText(path.c_str());
+    ASSERT_EQ(report_Run(), REPORT_OK);
+    texts[hide] = slurp(path);
+  }
+  reportSetHideInactive(1);
+  EXPECT_TRUE(contains(texts[0], "    Inactive [i.c, 3]")) << texts[0];
+  EXPECT_FALSE(contains(texts[1], "Inactive")) << texts[1];
+  EXPECT_TRUE(contains(texts[1], "    Define [i.c, 1]")) << texts[1];
+  EXPECT_TRUE(contains(texts[1], "\ni.c\n    y      5\n")) << "padded to the longest unused name";
 }
 
 }  // namespace
