@@ -338,7 +338,12 @@ class HtmlPages : public ReportPages {
     // than the declaring file the rows are grouped by: link to that file.
     KdbEntity* lineFile = reporthtml_LocationFile(entity);
     if (!lineFile) lineFile = s.unusedFile;
-    if (reporthtml_SourcePageExists(lineFile))
+    // Line "0" means the entity has no location line: the link goes to the
+    // page itself, as there is no anchor 0.
+    const bool noLine = !line || std::string(line) == "0";
+    if (reporthtml_SourcePageExists(lineFile) && noLine)
+      s.page.printf(" <a href=\"%s\"><b>%s</b></a>", reporthtml_SourcePage(lineFile).c_str(), shownLine.c_str());
+    else if (reporthtml_SourcePageExists(lineFile))
       s.page.printf(" <a href=\"%s#%s\"><b>%s</b></a>", reporthtml_SourcePage(lineFile).c_str(),
                     shownLine.c_str(), shownLine.c_str());
     else
