@@ -4,7 +4,7 @@
 # (build-test/fuzz-corpus); KW_FUZZ_SECONDS sets the time of the store target,
 # KW_FUZZ_RAW_SECONDS that of the per-file record decoder, KW_FUZZ_MACRO_SECONDS
 # that of the macro expander, KW_FUZZ_XML_SECONDS that of the XML reader, KW_FUZZ_PARSER_SECONDS that of the
-# C/C++ parser.
+# C/C++ parser, KW_FUZZ_ANALYSIS_SECONDS that of the whole C/C++ analysis into a database.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -14,7 +14,7 @@ seeds=${KW_FUZZ_SEEDS:-$here/build-test/fuzz-corpus}
 
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j "$(nproc)" --target kdb_store_fuzz kdb_raw_fuzz kdb_xml_fuzz cfront_macro_fuzz \
-  cfront_parser_fuzz
+  cfront_parser_fuzz cfront_analysis_fuzz
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -41,3 +41,4 @@ run kdb_raw "${KW_FUZZ_RAW_SECONDS:-20}"
 seeds=$here/fuzz/seeds run cfront_macro "${KW_FUZZ_MACRO_SECONDS:-20}"
 seeds=$here/fuzz/seeds run kdb_xml "${KW_FUZZ_XML_SECONDS:-10}"
 seeds=$here/fuzz/seeds run cfront_parser "${KW_FUZZ_PARSER_SECONDS:-20}"
+seeds=$here/fuzz/seeds run cfront_analysis "${KW_FUZZ_ANALYSIS_SECONDS:-20}"

@@ -10,6 +10,12 @@ PACKAGES=(
   zlib1g-dev
 )
 
+# Large packages only the benchmark and the real-code corpus need
+# (bench/bench.sh, scripts/corpus.sh): installed when KW_INSTALL_BENCH=1.
+if [ "${KW_INSTALL_BENCH:-0}" = 1 ]; then
+  PACKAGES+=(binutils-source doxygen global universal-ctags time)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -371,6 +371,15 @@ void lexCompilerInterrupt(int code) {
   if ((code >= 1 && code <= 10) || code == 12) g_sw.interrupt[code] = true;
 }
 
+int lexIsKeyword(const char* text, int length) {
+  if (!text || length <= 0) return 0;
+  RawToken t;
+  t.kind = CTOK_IDENTIFIER;
+  t.text = text;
+  t.length = length;
+  return keywordKind(t) != CTOK_IDENTIFIER || findIgnore(text, length) != nullptr;
+}
+
 int lexToken(int* line, int* column, ScanToken* record, const char** text, int* length, CDeclFile** file) {
   for (;;) {
     RawToken t = rawNext();

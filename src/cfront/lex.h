@@ -30,6 +30,12 @@ void lexCompilerIgnore(const char* value);    // Ignore
 void lexCompilerType(const char* value);      // Type
 void lexCompilerInterrupt(int code);          // Interrupt
 
+// 1 when the word is no name: a keyword of the current language, a type
+// word or a dropped word of the compiler definition. The preprocessor and
+// the reader of inactive code see such words as identifiers and ask here
+// before they make a reference by name.
+int lexIsKeyword(const char* text, int length);
+
 // The next token for the parser: its kind, position, text and file. The
 // record (may be null) is stamped with the token's serial number. The text
 // points into the preprocessor's text and stays valid until the next call.

@@ -13,6 +13,7 @@
 #include "cfront/declev.h"
 #include "cfront/eval.h"
 #include "cfront/inlineasm.h"
+#include "cfront/lex.h"
 #include "cfront/lexsource.h"
 #include "cfront/met.h"
 #include "cfront/pp.h"
@@ -114,16 +115,22 @@ void pars_skipTo(std::initializer_list<int> kinds) {
   }
 }
 
+// In C a struct, union or enum tag is no type name on its own: only a
+// typedef makes a bare identifier a type. Without this, "struct s {...};"
+// followed by "void s (T *p)" would read s as the type and p's type as the
+// declared name.
 int pars_isKnownType(const Id* name) {
   char* text = idText(name);
-  const int known = text && declEvents()->decl_typeLookupFull(text) != nullptr;
+  const int known = text && (pars_cplusplus() ? declEvents()->decl_typeLookupFull(text)
+                                              : declEvents()->decl_typedefLookupFull(text)) != nullptr;
   memFree(text, "pars_isKnownType");
   return known;
 }
 
 int pars_isKnownClass(const Id* name) {
   char* text = idText(name);
-  const int known = text && declEvents()->decl_classLookupFull(text) != nullptr;
+  const int known = text && (pars_cplusplus() ? declEvents()->decl_classLookupFull(text)
+                                              : declEvents()->decl_typedefLookupFull(text)) != nullptr;
   memFree(text, "pars_isKnownClass");
   return known;
 }
@@ -547,8 +554,11 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
       }
       if (named || typed) isKnr = true;
     }
+    // A `const` cancels only as a qualifier of the head itself; followed by
+    // more words it begins the first K&R declaration ("const char *name;").
     const int t = Token();
-    if (t == CTOK_SEMICOLON || t == CTOK_ASSIGN || t == CTOK_THROW || t == CTOK_INTERRUPT || t == CTOK_CONST)
+    const bool constHead = t == CTOK_CONST && (Token2() == CTOK_SEMICOLON || Token2() == CTOK_LBRACE);
+    if (t == CTOK_SEMICOLON || t == CTOK_ASSIGN || t == CTOK_THROW || t == CTOK_INTERRUPT || constHead)
       isKnr = false;
   }
   if (!isKnr) {
@@ -901,7 +911,9 @@ void parserInactive(int store) {
     if (kind == CTOK_EOF) break;
     const std::string word =
         text && length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
-    if (kind == CTOK_IDENTIFIER) {
+    // The preprocessor does not know keywords: a keyword ends a chain like
+    // any other token.
+    if (kind == CTOK_IDENTIFIER && !lexIsKeyword(text, length)) {
       if (!chain.empty() && !wantName) finish();  // two identifiers in a row
       if (chain.empty()) {
         chainLine = line;

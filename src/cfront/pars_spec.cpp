@@ -583,11 +583,16 @@ ParsArgs* pars_parameterList(ParsExpr** args, int* endLine) {
     return pars_argsAlloc();
   }
   // The same contents as an expression list, for constructor-style objects.
-  Push();
-  ParsExpr* list = nullptr;
-  pars_expressionList(&list, DECL_REF_USE, 1);
-  Pop();
-  if (list) pars_exprAlloc(args, PARS_EXPR_PAREN, nullptr, list);
+  // C has none, and reading a parameter list as expressions there would
+  // take "(T *name)" in a function-pointer parameter for a cast to a type
+  // named name.
+  if (pars_cplusplus()) {
+    Push();
+    ParsExpr* list = nullptr;
+    pars_expressionList(&list, DECL_REF_USE, 1);
+    Pop();
+    if (list) pars_exprAlloc(args, PARS_EXPR_PAREN, nullptr, list);
+  }
 
   ParsArgs* params = nullptr;
   for (;;) {

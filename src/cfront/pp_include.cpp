@@ -10,6 +10,7 @@
 #include "cfront/decl.h"
 #include "cfront/incl.h"
 #include "cfront/kenc_host.h"
+#include "cfront/lex.h"
 #include "cfront/macro.h"
 #include "cfront/pp_internal.h"
 #include "util/mem.h"
@@ -248,7 +249,7 @@ void pp_refDefine(CDeclEntity* macro, const char* params, const char* body) {
     for (size_t i = 0; i < name.size(); ++i) w.advance();
     bool parameter = false;
     for (const std::string& n : names) parameter = parameter || n == name;
-    if (!parameter)
+    if (!parameter && !lexIsKeyword(name.data(), static_cast<int>(name.size())))
       ppPartners()->RefMacroName(macro, name.c_str(), g_pp.dirLine, g_pp.dirColumn, f->decl, inactive);
   }
 }
@@ -272,8 +273,14 @@ void pp_refMacroUse(const char* name, int fromSource, int argument, int /*undefi
   const int kind = fromSource ? DREF_USE : DREF_MACRO_EXPAND;
   if (macroCheckDefined(name)) {
     refMacro(name, kind, currentLine(), currentColumn(), 0, 1);
-  } else if (argument) {
-    ppPartners()->RefByName(kind, 0, name, currentLine(), currentColumn(), g_pp.current->decl, 1);
+  } else if (argument && !lexIsKeyword(name, static_cast<int>(std::strlen(name)))) {
+    // An argument's words reach here unclassified: keywords name nothing,
+    // and a word that names no entity yet makes none, since the parser
+    // makes the references of the expansion anyway. Otherwise parameter
+    // names in a prototype written through a macro, as in
+    // "int f OF((z_stream *strm));", and member names after "->" became
+    // unknown objects.
+    ppPartners()->RefByName(kind, 0, name, currentLine(), currentColumn(), g_pp.current->decl, 0);
   }
 }
 

@@ -137,6 +137,19 @@ class ParsDb : public ::testing::Test {
     return out;
   }
 
+  // Every entity of that name, as "Kind name".
+  Rows named(const char* name) {
+    Rows out;
+    KdbEntity** all = nullptr;
+    int count = 0;
+    kdb_elList(&all, &count);
+    for (int i = 0; i < count; i++)
+      if (std::strcmp(kdb_eName(all[i]), name) == 0)
+        out.push_back(std::string(kdbKindLongname(kdb_eKind(all[i]))) + " " + name);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
   std::string dir_;
   KdbFdb* fdb_ = nullptr;
 };
@@ -165,6 +178,59 @@ TEST_F(ParsDb, CDeclarationsAndReferences) {
   EXPECT_EQ(refs("f", "Function", {"C Use", "C Use Return"}), (Rows{"C Use Return x 5"}));
   EXPECT_EQ(refs("x", "Parameter", {"C Definein"}), (Rows{"C Definein f 2", "C Definein f 3"}))
       << "the K&R declaration defines the parameter too";
+}
+
+// Faults real C code showed: a struct tag read as a type name, a
+// function-pointer parameter read as a cast, keywords taken for names.
+TEST_F(ParsDb, CTagsFunctionPointerParametersAndKeywords) {
+  ppSetStoreInactiveRefs(1);
+  analyse("k.c",
+          "typedef struct B B;\n"                                   // 1
+          "struct xd { int a; };\n"                                 // 2
+          "int h (int (*func) (B *abfd));\n"                        // 3
+          "static void xd (B *abfd) { (void) sizeof ((abfd)); }\n"  // 4
+          "#define M(x) (x)\n"                                      // 5
+          "#define N (const char *) 0\n"                            // 6
+          "void g (void *p) { M ((const char *) p); }\n"            // 7
+          "#if 0\n"                                                 // 8
+          "unsigned char z = g;\n"                                  // 9
+          "#endif\n"                                                // 10
+          "#define OF(args) args\n"                                 // 11
+          "int proto OF((B *strm, int level));\n"                   // 12
+          "static int knr (path, mode)\n"                           // 13
+          "  const char *path; int mode;\n"                         // 14
+          "{ return mode; }\n",                                     // 15
+          1);
+  EXPECT_EQ(named("xd"), (Rows{"C Function Static xd", "C Struct Type xd"}))
+      << "a tag is no type name in C: xd is the function, B the parameter's type";
+  EXPECT_EQ(named("abfd"), (Rows{"C Parameter abfd"}));
+  EXPECT_EQ(refs("xd", "Function", {"C Use", "C Cast Use"}), (Rows{"C Use abfd 4"}));
+  for (const char* keyword : {"const", "char", "unsigned", "void"})
+    EXPECT_EQ(named(keyword), Rows{}) << keyword;
+  EXPECT_EQ(refs("g", "Function", {"C Inactive Useby"}), (Rows{"C Inactive Useby k.c 9"}))
+      << "names in inactive code still count";
+  EXPECT_EQ(named("strm"), Rows{}) << "a macro argument makes no unknown object";
+  EXPECT_EQ(named("knr"), (Rows{"C Function Static knr"})) << "K&R declarations may begin with const";
+  EXPECT_EQ(entities("Parameter"), (Rows{"C Parameter abfd : B *", "C Parameter mode : int",
+                                         "C Parameter p : void *", "C Parameter path : const char *"}));
+}
+
+TEST_F(ParsDb, CEnumValuesAndCallsThroughMembers) {
+  analyse("e.c",
+          "enum E { A, B = 5, C };\n"                      // 1
+          "struct S { int (*f)(int); };\n"                 // 2
+          "void g(struct S *p, int *q) { p->f(1); *q = C; }\n",  // 3
+          1);
+  Rows values;
+  for (const char* name : {"A", "B", "C"}) {
+    const char* value = kdb_eEntityFreetext(find(name, "Enumerator"), 2);
+    values.push_back(std::string(name) + "=" + (value ? value : "?"));
+  }
+  EXPECT_EQ(values, (Rows{"A=0", "B=5", "C=6"}));
+  // p->f(1): a pointer use of p and a member call of f, which, f being a
+  // function pointer and no function, is a Deref Use.
+  EXPECT_EQ(refs("g", "Function", {"C Use", "C Call", "C Deref Use", "C Deref Call", "C Deref Set"}),
+            (Rows{"C Deref Use p 3", "C Deref Use f 3", "C Use C 3", "C Deref Set q 3"}));
 }
 
 TEST_F(ParsDb, CppClassesEnumsAndLinkage) {
