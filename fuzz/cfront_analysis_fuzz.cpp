@@ -4,8 +4,8 @@
 // a real database file created afresh for every input, so that no input
 // depends on what an earlier one left behind. The first byte picks C or
 // C++ and whether inactive code, macro expansion references and expansion
-// texts are recorded; the rest
-// is the file. Every run must end without a fault, a leak or a hang.
+// texts are recorded; the rest is the file. Every run must end without a
+// fault, a leak or a hang.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,16 +14,9 @@
 #include <cstdio>
 #include <string>
 
-#include "cfront/decl.h"
-#include "cfront/declsink.h"
-#include "cfront/incl.h"
+#include "analysis_modules.h"
 #include "cfront/kenc_host.h"
-#include "cfront/lex.h"
-#include "cfront/macro.h"
-#include "cfront/met.h"
-#include "cfront/pars.h"
 #include "cfront/pp.h"
-#include "cfront/scan.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_kind.h"
@@ -74,15 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kdb_fDbLoadEntities(fdb) != 0) std::abort();
 
   kencSetCallback(quietHost, KENC_RUN_ANALYZE);
-  metReset();
-  decl_init();
-  declInstallSinks(1);
-  parsSetUp();
-  inclReset();
-  lexInit();
-  macroInit();
-  ppInit();
-  scanInit();
+  analysis::startModules();
   ppSetStoreInactiveRefs((flags >> 1) & 1);
   ppSetStoreMacroExpansionRefs((flags >> 2) & 1);
   ppSetSaveMacroExpansionText((flags >> 3) & 1);
@@ -91,19 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pp_parseFileList();
     kdb_fUpdateEnd(fdb);
   }
-  ppFinish();
-  scanFinish();
-  macroFinish();
-  lexFinish();
-  inclFinish();
-  parsFinish();
-  decl_reset();
-  declInstallSinks(0);
-  metReset();
-  if (KdbDb* current = kdb_dbCurrent()) {
-    kdb_fDbClose(current->current->fdb);
-    kdb_dbClose(current);
-  }
+  analysis::finishModules();
+  analysis::closeDatabase();
   unlink(source.c_str());
   return 0;
 }

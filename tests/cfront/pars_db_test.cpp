@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cfront/analysis_modules.h"
 #include "cfront/decl.h"
 #include "cfront/declsink.h"
 #include "cfront/host_recorder.h"
@@ -47,31 +48,12 @@ class ParsDb : public ::testing::Test {
     fdb_ = kdb_dbCurrentState()->fdb;
     ASSERT_EQ(kdb_fDbLoadEntities(fdb_), 0);
     kencSetCallback(HostRecorder::callback, KENC_RUN_ANALYZE);
-    metReset();
-    decl_init();
-    declInstallSinks(1);
-    parsSetUp();
-    inclReset();
-    lexInit();
-    macroInit();
-    ppInit();
-    scanInit();
+    analysis::startModules();
     ASSERT_EQ(kdb_fUpdateBegin(fdb_), 0);
   }
   void TearDown() override {
-    ppFinish();
-    scanFinish();
-    macroFinish();
-    lexFinish();
-    inclFinish();
-    parsFinish();
-    decl_reset();
-    declInstallSinks(0);
-    metReset();
-    if (KdbDb* db = kdb_dbCurrent()) {
-      kdb_fDbClose(db->current->fdb);
-      kdb_dbClose(db);
-    }
+    analysis::finishModules();
+    analysis::closeDatabase();
     std::filesystem::remove_all(dir_);
   }
 
