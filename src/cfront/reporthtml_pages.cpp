@@ -119,7 +119,7 @@ class HtmlPages : public ReportPages {
       // Open leaves an empty report without page; this one is always written.
       if (!s.page.isOpen() && !s.page.open(pagePath(std::string(info.base) + ".html"))) return 0;
       reporthtml_TOC_WriteEntry(info.base, info.tocTitle);
-      writeHead(info.pageTitle);
+      writeHead(info.pageTitle, info.pageTitle);
       if (lines) *lines += 1;
       return 1;
     }
@@ -143,7 +143,9 @@ class HtmlPages : public ReportPages {
     } else {
       reporthtml_TOC_WriteEntry(info.base, info.tocTitle);
       if (s.page.isOpen()) {
-        writeHead(info.pageTitle);
+        // The Class OO Metrics page keeps the table-of-contents title (with
+        // its trailing blank) as its heading.
+        writeHead(info.pageTitle, report == REPORT_CLASS_OO_METRICS ? info.tocTitle : info.pageTitle);
         if (info.metrics) writeMetricsHeader();
       }
     }
@@ -358,11 +360,11 @@ class HtmlPages : public ReportPages {
   }
 
  private:
-  static void writeHead(const char* title) {
+  static void writeHead(const char* title, const char* heading) {
     Page& page = state().page;
-    const std::string shown = reporthtml_Escape(title);
-    page.printf("<html><head><title>%s</title></head>", shown.c_str());
-    page.printf("<body bgcolor=\"#ffffff\" TEXT=\"#000000\"><h2>%s</h2><hr><pre>\n", shown.c_str());
+    page.printf("<html><head><title>%s</title></head>", reporthtml_Escape(title).c_str());
+    page.printf("<body bgcolor=\"#ffffff\" TEXT=\"#000000\"><h2>%s</h2><hr><pre>\n",
+                reporthtml_Escape(heading).c_str());
   }
 
   // The opening of a metrics row with the entity's (or file's) name.

@@ -349,6 +349,14 @@ void reporthtmlBegin(const char* directory, int mode, int splitSize, int date) {
   s.typeXrefEnabled = projectReportEnabled("Class/Type Cross Reference");
   s.macroXrefEnabled = projectReportEnabled("Macro Cross Reference");
 
+  for (auto& set : s.listed) set.clear();
+  for (int report : {REPORT_DATA_DICTIONARY, REPORT_OBJECT_XREF, REPORT_TYPE_XREF, REPORT_FUNCTION_XREF,
+                     REPORT_MACRO_XREF}) {
+    Ls* list = reportEntities(report);
+    const int n = lsSize(list);
+    for (int i = 1; i <= n; ++i) s.listed[report].insert(static_cast<KdbEntity*>(lsGet(list, i)));
+  }
+
   loadColors();
   s.tabSize = cProjGetTabsize();
 
@@ -389,5 +397,6 @@ void reporthtmlEnd() {
   if (s.mode == 2) EntindexCleanup();
   reporthtml_ColorsClear();
   DeleteFilesLoadedList();
+  for (auto& set : s.listed) set.clear();
   s.entities = nullptr;
 }

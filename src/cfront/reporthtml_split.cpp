@@ -168,8 +168,12 @@ void reporthtml_PageIndex() {
   }
 }
 
+// Whether the entity has an entry in this run's report (the project's report
+// flags alone would also link to entries that a run hides or does not write).
+static bool listed(int report, KdbEntity* entity) { return state().listed[report].count(entity) != 0; }
+
 int reporthtml_Linkable(KdbEntity* entity) {
-  return state().dictionaryEnabled &&
+  return state().dictionaryEnabled && listed(REPORT_DATA_DICTIONARY, entity) &&
          kindMatches(entity, "c type ~unnamed,c object,c function,c macro,c parameter");
 }
 
@@ -197,10 +201,12 @@ std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
 
 int reporthtml_LinkKind(KdbEntity* entity) {
   const State& s = state();
-  if (s.functionXrefEnabled && kindMatches(entity, "c function")) return 1;
-  if (s.objectXrefEnabled && kindMatches(entity, "c object,c parameter,c enumerator")) return 3;
-  if (s.typeXrefEnabled && kindMatches(entity, "c type ~unnamed")) return 4;
-  if (s.macroXrefEnabled && kindMatches(entity, "c macro")) return 2;
+  if (s.functionXrefEnabled && kindMatches(entity, "c function"))
+    return listed(REPORT_FUNCTION_XREF, entity) ? 1 : 0;
+  if (s.objectXrefEnabled && kindMatches(entity, "c object,c parameter,c enumerator"))
+    return listed(REPORT_OBJECT_XREF, entity) ? 3 : 0;
+  if (s.typeXrefEnabled && kindMatches(entity, "c type ~unnamed")) return listed(REPORT_TYPE_XREF, entity) ? 4 : 0;
+  if (s.macroXrefEnabled && kindMatches(entity, "c macro")) return listed(REPORT_MACRO_XREF, entity) ? 2 : 0;
   return 0;
 }
 

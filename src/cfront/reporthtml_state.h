@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cfront/reporthtml_site.h"
@@ -70,6 +71,9 @@ struct State {
   int typeXrefEnabled = 0;
   int macroXrefEnabled = 0;
   int split[19] = {};
+  // The entities of this run's data dictionary and cross references: links
+  // go only to entries that exist.
+  std::unordered_set<KdbEntity*> listed[19];
 
   // The current report.
   int report = 0;

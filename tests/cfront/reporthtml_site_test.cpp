@@ -47,7 +47,7 @@ const char* kA =
 // Declarations whose definitions lie in a.c (lines from the other file).
 const char* kH = "int shared(int c);\nint apply(int v);\nint lonely(void);\n";
 // a, b, c, c (an object and a parameter), d.
-const char* kNames = "int a; int b; int c;\nvoid d(int c) { a = c; }\n";
+const char* kNames = "int a; int b; int c;\nvoid d(int c) { a = c; }\nvoid e(void) { undeclared(); }\n";
 const char* kShapes =
     "class Shape { public: virtual int area() { return 0; } int n; };\n"
     "class Square : public Shape { public: int area() { return side * side; } int side; };\n"
@@ -319,18 +319,32 @@ TEST_F(ReportHtmlSite, UnopenablePageCancelsTheRun) {
   EXPECT_FALSE(exists("funcm.html")) << "nothing is written after the cancel";
 }
 
+TEST_F(ReportHtmlSite, FrameDirectoryThatCannotBeMadeCancelsTheRun) {
+  fs::create_directories(out);
+  std::ofstream(out + "/src") << "a file where the frame pages' directory goes";
+  EXPECT_EQ(run(0, 1000, {"Annotated Source", "Function Metrics"}), REPORT_CANCELLED);
+  bool reported = false;
+  for (const HostMsg& m : host.msgs)
+    if (m.code == 18 && m.file == out + "/src/util") reported = true;
+  EXPECT_TRUE(reported);
+  EXPECT_FALSE(exists("funcm.html"));
+}
+
 TEST_F(ReportHtmlSite, EveryLinkOfWholeRunsResolves) {
   const struct {
-    int mode, size, scripts;
-  } runs[] = {{0, 1000, 1}, {1, 1000, 1}, {2, 3, 1}, {2, 2, 0}};
+    int mode, size, scripts, hideUnresolved;
+  } runs[] = {{0, 1000, 1, 0}, {1, 1000, 1, 0}, {2, 3, 1, 0}, {2, 2, 0, 0}, {0, 1000, 1, 1}, {2, 3, 1, 1}};
   for (const auto& r : runs) {
-    SCOPED_TRACE("mode " + std::to_string(r.mode) + " size " + std::to_string(r.size));
+    SCOPED_TRACE("mode " + std::to_string(r.mode) + " size " + std::to_string(r.size) + " hide " +
+                 std::to_string(r.hideUnresolved));
     fs::remove_all(out);
     cProjSetHtmlAllowScripts(r.scripts);
+    reportSetHideUnresolved(r.hideUnresolved);
     ASSERT_EQ(run(r.mode, r.size), 0);
     size_t pages = 0;
     EXPECT_EQ(htmlCrawl(out, &pages), std::vector<std::string>{});
     EXPECT_GT(pages, 30u);
+    reportSetHideUnresolved(0);
   }
 }
 
