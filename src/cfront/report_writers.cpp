@@ -297,7 +297,7 @@ int invocationTree(Ls* list) {
                            : cRefKindIsInactive(kind)  ? "Inactive"
                                                        : nullptr;
         out.each(
-            [&](ReportPages& p) { return p.invocationLine(1, callee, callee_name.c(), note); });
+            [&, callee = callee](ReportPages& p) { return p.invocationLine(1, callee, callee_name.c(), note); });
       }
     }
     out.end(1);
@@ -427,7 +427,9 @@ int unused(int report, Ls* list) {
   for (const auto& [longName, file] : files) {
     if (reportCancelled()) break;
     const Text fileName(reportEntityName(file));
-    out.each([&](ReportPages& p) { return p.unusedFile(report, file, fileName.c()); });
+    // (A structured binding is copied into the lambda: clang before 16
+    // cannot capture one, and the fuzz build uses clang.)
+    out.each([&, file = file](ReportPages& p) { return p.unusedFile(report, file, fileName.c()); });
     for (KdbEntity* e : byFile[file]) {
       if (reportCancelled()) break;
       const Text name(reportEntityName(e));
