@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cfront/report.h"
+#include "cfront/decl.h"
 #include "cfront/host_recorder.h"
 #include "cfront/html_crawl.h"
 #include "cfront/report_db.h"
@@ -47,7 +48,7 @@ const char* kA =
 // Declarations whose definitions lie in a.c (lines from the other file).
 const char* kH = "int shared(int c);\nint apply(int v);\nint lonely(void);\n";
 // a, b, c, c (an object and a parameter), d.
-const char* kNames = "int a; int b; int c;\nvoid d(int c) { a = c; }\nvoid e(void) { undeclared(); }\n";
+const char* kNames = "/* holds <a> & more */\nint a; int b; int c;\nvoid d(int c) { a = c; }\nvoid e(void) { undeclared(); }\n";
 const char* kShapes =
     "class Shape { public: virtual int area() { return 0; } int n; };\n"
     "class Square : public Shape { public: int area() { return side * side; } int side; };\n"
@@ -93,9 +94,11 @@ class ReportHtmlSite : public ReportDb {
     ReportDb::SetUp();
     dir.mkdir("src/util");
     dir.mkdir("inc");
+    decl_setCommentAssociation(1);  // comments are kept with the declarations
     analyse({{"src/util/a.c", kA, 1, 0}, {"inc/h.h", kH, 1, 1}, {"src/names.c", kNames, 1, 0},
              {"src/shapes.cpp", kShapes, 2, 0}});
     out = dir / "html";
+    decl_setCommentAssociation(0);
   }
 
   int run(int mode, int size, std::vector<const char*> titles = {}) {
@@ -205,6 +208,28 @@ TEST_F(ReportHtmlSite, AnnotatedSourceLinesTabsAndInactiveBlock) {
   EXPECT_NE(source.find("href=\"dictionary.html#"), std::string::npos);
   EXPECT_EQ(source.find(">RED</a>"), std::string::npos);
   EXPECT_NE(source.find(" defaultStatus = \"File: src/util/a.c\";"), std::string::npos);
+}
+
+TEST_F(ReportHtmlSite, ProjectColoursColourCategoriesAndLinks) {
+  const char* colors[] = {"Keywords,0,0,111,221", "Enumerator Names,0,1,2,3", "Function Names,1,255,0,0",
+                          "Inactive background,0,16,16,16", "Comments,0,0,128,0"};
+  cProjSetRepColors(colors, 5);
+  ASSERT_EQ(run(0, 1000, {"Annotated Source", "Data Dictionary"}), 0);
+  const std::string source = page(std::string(reportEntityAnchor(fileEntity("src/util/a.c"))) + ".html");
+  EXPECT_NE(source.find("div.i { background: #101010; }"), std::string::npos);
+  EXPECT_NE(source.find("font.2 { color: #010203;} <!-- Enumerator Names -->\n"), std::string::npos);
+  EXPECT_NE(source.find("a.3 { color: #FF0000;} <!-- Function Names -->\n"), std::string::npos);
+  EXPECT_NE(source.find("<font color=\"#010203\">RED"), std::string::npos) << "not a link, but coloured";
+  EXPECT_NE(source.find("<a class=\"3\" href=\"dictionary.html#"), std::string::npos);
+  EXPECT_NE(source.find(">helper</a>"), std::string::npos);
+
+  reportSetCommentStyle(2);  // comments before the declaration
+  ASSERT_EQ(run(0, 1000, {"Annotated Source", "Data Dictionary"}), 0);
+  reportSetCommentStyle(0);
+  const std::string dictionary = page("dictionary.html");
+  const size_t comment = dictionary.find("<font color=#008000>");
+  ASSERT_NE(comment, std::string::npos) << dictionary;
+  EXPECT_NE(dictionary.find("holds &lt;a&gt; &amp; more", comment), std::string::npos) << dictionary;
 }
 
 TEST_F(ReportHtmlSite, AssemblerFileIsOneEscapedBlock) {
