@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "analysis_modules.h"
@@ -27,14 +29,17 @@ namespace {
 
 int quietHost(int, const char*, int, float, const char*) { return 0; }
 
-std::string& directory() {
-  static std::string dir = [] {
+// Made once and removed when the fuzzer ends normally; the name is never
+// destroyed, so that it outlives the exit handler.
+const std::string& directory() {
+  static const std::string* dir = [] {
     char tmpl[] = "/tmp/cfront_analysis_fuzz.XXXXXX";
     const char* made = mkdtemp(tmpl);
     if (!made) std::abort();
-    return std::string(made);
+    std::atexit([] { std::filesystem::remove_all(directory()); });
+    return new std::string(made);
   }();
-  return dir;
+  return *dir;
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
