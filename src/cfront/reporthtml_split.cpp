@@ -31,10 +31,14 @@ int letterOf(const char* name) {
 // The last page whose start the name does not sort before; page 0 for names
 // before the second start.
 int pageInStarts(const std::vector<std::string>& starts, const char* name) {
-  int page = 0;
-  for (size_t i = 1; i < starts.size(); ++i)
-    if (strICmp(name ? name : "", starts[i].c_str()) >= 0) page = static_cast<int>(i);
-  return page;
+  if (starts.size() < 2) return 0;
+  // The starts ascend without regard to case: the first start after the
+  // name's page is the first one the name sorts before.
+  const char* key = name ? name : "";
+  auto after = std::upper_bound(starts.begin() + 1, starts.end(), key, [](const char* k, const std::string& start) {
+    return strICmp(k, start.c_str()) < 0;
+  });
+  return static_cast<int>(after - starts.begin()) - 1;
 }
 
 // The page name of page `page` of report base `base` ("dictionary_A",

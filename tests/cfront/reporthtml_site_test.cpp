@@ -282,6 +282,13 @@ TEST_F(ReportHtmlSite, PageStartsAndLetterPages) {
   EXPECT_EQ(SetEntCountIndex(list), (std::vector<std::string>{"a", "c", "d"}));
   lsDestroy(list);
 
+  reporthtml::state().mode = 2;
+  reporthtml::state().starts[1] = {"a", "c", "d"};
+  for (const auto& [name, expected] : std::vector<std::pair<const char*, int>>{
+           {"0", 0}, {"A", 0}, {"b", 0}, {"C", 1}, {"cz", 1}, {"d", 2}, {"zz", 2}})
+    EXPECT_EQ(reporthtml_PageOf(1, name), expected) << name;
+  reporthtml::state().starts[1].clear();
+
   reporthtml::state().mode = 1;
   struct Case {
     const char* name;
