@@ -308,8 +308,6 @@ bool hasReference(KdbEntity* e, KdbKindList* kinds, KdbKindList* targets, bool w
     return count > 0;
 }
 
-KdbKindList* parse(const char* text) { return given(text) ? kdbKindListParse(text) : nullptr; }
-
 void progressAt(FilterProgress progress, float fraction) {
     if (progress) progress(fraction);
 }
@@ -841,10 +839,10 @@ int filterOptionSetText(KdbFilter* filter, const char* name, const char* value) 
 KdbEntity** filterRefs(const char* required, const char* requiredTargets, const char* forbidden,
                        const char* forbiddenTargets, KdbEntity** list) {
     if (!list || (!given(required) && !given(forbidden))) return list;
-    KdbKindList* need = parse(required);
-    KdbKindList* needTo = parse(requiredTargets);
-    KdbKindList* avoid = parse(forbidden);
-    KdbKindList* avoidTo = parse(forbiddenTargets);
+    KdbKindList* need = kdbKindListSelection(required, nullptr);
+    KdbKindList* needTo = kdbKindListSelection(requiredTargets, nullptr);
+    KdbKindList* avoid = kdbKindListSelection(forbidden, nullptr);
+    KdbKindList* avoidTo = kdbKindListSelection(forbiddenTargets, nullptr);
     KdbEntity** kept = keepIf(list, [](KdbEntity*) { return true; });  // a list of our own
     std::vector<KdbEntity*> out;
     for (KdbEntity** p = kept; *p; ++p) {
@@ -861,7 +859,7 @@ KdbEntity** filterRefs(const char* required, const char* requiredTargets, const 
 
 KdbEntity** filterTop(const char* kinds, KdbEntity** list) {
     if (!list || !given(kinds)) return list;
-    KdbKindList* refKinds = parse(kinds);
+    KdbKindList* refKinds = kdbKindListSelection(kinds, nullptr);
     std::unordered_set<KdbEntity*> members;
     for (KdbEntity** p = list; *p; ++p) members.insert(*p);
     KdbEntity** kept = keepIf(list, [](KdbEntity*) { return true; });

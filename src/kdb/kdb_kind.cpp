@@ -425,6 +425,12 @@ int kdb_kLinksLexeme(int refKind, int includeInactive) {
 
 KdbKindList* kdbKindListParse(const char* text) { return text ? parse(text) : nullptr; }
 
+KdbKindList* kdbKindListSelection(const char* text, bool* none) {
+  KdbKindList* list = kdbKindListParse(text);
+  if (none) *none = text && !list;
+  return list;
+}
+
 void kdbKindList(int id, KdbKindList** list) {
   if (!list) return;
   KdbKindList* l = *list;

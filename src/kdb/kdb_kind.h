@@ -164,6 +164,10 @@ int kdb_kLinksLexeme(int refKind, int includeInactive);
 
 // Kind lists and filter texts.
 KdbKindList* kdbKindListParse(const char* text);
+// A kind text that selects: a null text gives null and no restriction; a text
+// that names no kind gives null with *none set, since it selects nothing
+// (not everything, as a missing list would).
+KdbKindList* kdbKindListSelection(const char* text, bool* none);
 void kdbKindList(int id, KdbKindList** list);
 KdbKindList* kdbKindListCopy(KdbKindList* list);
 void kdbKindListFree(KdbKindList* list);

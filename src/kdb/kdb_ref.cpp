@@ -63,18 +63,6 @@ int Count(KdbReference** list) {
     return n;
 }
 
-// The kind list of a filter text. A text that names no kind admits nothing
-// (rather than everything, as a missing list would): *none is set.
-KdbKindList* ParseKinds(const char* text, bool* none) {
-    *none = false;
-    if (!text)
-        return nullptr;
-    KdbKindList* list = kdbKindListParse(text);
-    if (!list)
-        *none = true;
-    return list;
-}
-
 bool IsFileEntity(KdbEntity* entity) { return kdb_kIsFile(kdb_eKind(entity)) != 0; }
 
 }  // namespace
@@ -200,8 +188,8 @@ int kdbEntityReferences(KdbEntity* entity, const char* refKinds, const char* ent
     if (list)
         *list = nullptr;
     bool noRefKinds = false, noEntityKinds = false;
-    KdbKindList* refList = ParseKinds(refKinds, &noRefKinds);
-    KdbKindList* entityList = ParseKinds(entityKinds, &noEntityKinds);
+    KdbKindList* refList = kdbKindListSelection(refKinds, &noRefKinds);
+    KdbKindList* entityList = kdbKindListSelection(entityKinds, &noEntityKinds);
     KdbReference** all = nullptr;
     int count = 0;
     if (entity && !noRefKinds && !noEntityKinds)
@@ -532,7 +520,7 @@ void kdbLookupEntity(const char* name, const char* entityKinds, int shortNames, 
     if (!name || !Fdb())
         return;
     bool none = false;
-    KdbKindList* kinds = ParseKinds(entityKinds, &none);
+    KdbKindList* kinds = kdbKindListSelection(entityKinds, &none);
     std::vector<KdbEntity*> found;
     if (!none) {
         KdbEntity** index = nullptr;
