@@ -11,14 +11,14 @@
 #include "lang/lang_profiles.h"
 #include "util/fil.h"
 
-namespace {
-
-std::vector<std::string> toVector(const char* const* items, int count) {
+std::vector<std::string> kencStrings(const char* const* items, int count) {
   std::vector<std::string> out;
   for (int i = 0; items && i < count; ++i)
     if (items[i]) out.emplace_back(items[i]);
   return out;
 }
+
+namespace {
 
 // A list from one of the profile's getters, called with (items, count).
 template <typename Get>
@@ -26,7 +26,7 @@ std::vector<std::string> collect(Get get) {
   const char* const* items = nullptr;
   int count = 0;
   get(&items, &count);
-  return toVector(items, count);
+  return kencStrings(items, count);
 }
 
 std::string orEmpty(const char* text) { return text ? text : ""; }
@@ -102,14 +102,14 @@ class DbProject : public KencProject {
     const char* const* r = nullptr;
     int count = 0;
     cProjGetIncludeReplaces(&s, &r, &count);
-    searches = toVector(s, count);
-    replaces = toVector(r, count);
+    searches = kencStrings(s, count);
+    replaces = kencStrings(r, count);
   }
   std::vector<std::string> Sources(int withImported) override {
     const char* const* names = nullptr;
     int count = 0;
     cProjGetSources(&names, &count, 1, withImported);
-    return toVector(names, count);
+    return kencStrings(names, count);
   }
   std::vector<KencFileState> SourceStates() override {
     const char* const* names = nullptr;

@@ -17,6 +17,7 @@
 #include "kdb/kdb_project.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
+#include "kenc/kenc_dbproject.h"
 #include "kenc/kenc_options.h"
 #include "lang/lang_c_proj.h"
 #include "util/fil.h"
@@ -25,19 +26,12 @@
 
 namespace {
 
-std::vector<std::string> toVector(const char* const* items, int count) {
-  std::vector<std::string> out;
-  for (int i = 0; items && i < count; ++i)
-    if (items[i]) out.emplace_back(items[i]);
-  return out;
-}
-
 // The project's files: absolute or as stored, the raw list.
 std::vector<std::string> projectFiles(int absolute) {
   const char* const* names = nullptr;
   int count = 0;
   cProjGetSources(&names, &count, absolute, 1);
-  return toVector(names, count);
+  return kencStrings(names, count);
 }
 
 // A name as printed: under -unix every backslash becomes '/'.
@@ -55,12 +49,12 @@ void listPerFile(ListGetter get) {
   const char* const* items = nullptr;
   int count = 0;
   get(&items, &count, nullptr, 1);
-  for (const std::string& item : toVector(items, count)) std::printf("  %s\n", item.c_str());
+  for (const std::string& item : kencStrings(items, count)) std::printf("  %s\n", item.c_str());
   for (const std::string& file : projectFiles(1)) {
     items = nullptr;
     count = 0;
     get(&items, &count, file.c_str(), 1);
-    std::vector<std::string> own = toVector(items, count);
+    std::vector<std::string> own = kencStrings(items, count);
     if (own.empty()) continue;
     std::printf("  File: %s\n", file.c_str());
     for (const std::string& item : own) std::printf("    %s\n", item.c_str());
@@ -157,7 +151,7 @@ void kencListDepends() {
     std::printf("  %s\n", file.c_str());
     const char* const* names = nullptr;
     int count = cProjGetParseDepends(file.c_str(), &names);
-    for (const std::string& name : toVector(names, count)) std::printf("    %s\n", name.c_str());
+    for (const std::string& name : kencStrings(names, count)) std::printf("    %s\n", name.c_str());
   }
 }
 
@@ -190,7 +184,7 @@ void kencListUndefines() {
   const char* const* items = nullptr;
   int count = 0;
   cProjGetUndefines(&items, &count);
-  for (const std::string& item : toVector(items, count)) std::printf("  %s\n", item.c_str());
+  for (const std::string& item : kencStrings(items, count)) std::printf("  %s\n", item.c_str());
 }
 
 void kencPrintListing() {
