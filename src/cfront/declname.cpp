@@ -252,7 +252,8 @@ char* decl_extname(const char* name, int kind, CDeclFile* file, const char* para
     if (!base) return nullptr;
     std::string unique = base->name ? base->name : "";
     if (base->uniquePart) unique += base->uniquePart;
-    unique += "@" + std::to_string(base->unnamedCounter++);
+    unique += '@';
+    unique += std::to_string(base->unnamedCounter++);
     return memString(unique.c_str(), "decl_extname");
   }
   if (!parameterText) return (flags & DFLAG_UNNAMED_NAMESPACE) ? memString("#", "decl_extname") : nullptr;

@@ -66,9 +66,15 @@ std::string databaseType(const CDeclEntity* e, bool* isStatic) {
   }
   if (const size_t pos = t.find(" static "); pos != std::string::npos) {
     *isStatic = true;
-    std::string copy = t;
-    for (size_t p = copy.find(" static "); p != std::string::npos; p = copy.find(" static ", p + 1))
-      copy.replace(p, 8, " ");
+    // Every " static " becomes one blank.
+    std::string copy;
+    size_t from = 0;
+    for (size_t p = pos; p != std::string::npos; p = t.find(" static ", from)) {
+      copy.append(t, from, p - from);
+      copy += ' ';
+      from = p + 8;
+    }
+    copy.append(t, from, std::string::npos);
     return copy;
   }
   if (t.size() >= 7 && t.compare(t.size() - 7, 7, " static") == 0) {

@@ -248,7 +248,9 @@ std::string textOf(const ParsExpr* list, bool array) {
   for (const ParsExpr* e : items(list)) {
     switch (e->kind) {
       case PARS_EXPR_SUBSCRIPT:
-        s += "[" + textOf(e->child, array) + "]";
+        s += '[';
+        s += textOf(e->child, array);
+        s += ']';
         break;
       case PARS_EXPR_ARROW:
         s += "->";
@@ -276,7 +278,9 @@ std::string textOf(const ParsExpr* list, bool array) {
         s += TokenName(e->token);
         break;
       case PARS_EXPR_PAREN:
-        s += "(" + textOf(e->child, array) + ")";
+        s += '(';
+        s += textOf(e->child, array);
+        s += ')';
         break;
       case PARS_EXPR_CONDITIONAL:
         s += textOf(e->child, array) + "?";
@@ -376,7 +380,9 @@ std::string traceOf(const ParsExpr* list) {
         break;
       case PARS_EXPR_NAME: {
         char* t = idText(e->id);
-        s += "'" + std::string(t ? t : "") + "' ";
+        s += '\'';
+        s += t ? t : "";
+        s += "' ";
         memFree(t, "pars_exprEval");
         break;
       }

@@ -235,7 +235,10 @@ class HtmlPages : public ReportPages {
       return 1;
     }
     page.put(std::string(pad > 0 ? static_cast<size_t>(pad) : 0, ' '));
-    page.put(" " + entityName(entity, name) + "\n");
+    std::string row = " ";
+    row += entityName(entity, name);
+    row += '\n';
+    page.put(row);
     return 1;
   }
 
