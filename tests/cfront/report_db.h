@@ -10,18 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cfront/decl.h"
-#include "cfront/declsink.h"
+#include "cfront/analysis_modules.h"
 #include "cfront/host_recorder.h"
-#include "cfront/incl.h"
 #include "cfront/kenc_host.h"
-#include "cfront/lex.h"
-#include "cfront/macro.h"
-#include "cfront/met.h"
-#include "cfront/pars.h"
-#include "cfront/pp.h"
 #include "cfront/report.h"
-#include "cfront/scan.h"
 #include "kdb/kdb.h"
 #include "kdb/kdb_kind.h"
 #include "kdb/kdb_ref.h"
@@ -62,30 +54,14 @@ class ReportDb : public ::testing::Test {
     ASSERT_EQ(kdbDbOpen(db.c_str()), 0);
     kencSetCallback(quiet, KENC_RUN_ANALYZE);
     ASSERT_EQ(kdbAnalyzeBegin(), 0);
-    metReset();
-    decl_init();
-    declInstallSinks(1);
-    parsSetUp();
-    inclReset();
-    lexInit();
-    macroInit();
-    ppInit();
+    analysis::startModules();
     ppSetStoreInactiveRefs(1);  // the project default
-    scanInit();
     for (const ReportSource& s : sources) {
       const std::string path = dir.write(s.name, s.text);
       ppAddFile(path.c_str(), s.language, s.header, nullptr);
     }
     const int parsed = pp_parseFileList();
-    ppFinish();
-    scanFinish();
-    macroFinish();
-    lexFinish();
-    inclFinish();
-    parsFinish();
-    decl_reset();
-    declInstallSinks(0);
-    metReset();
+    analysis::finishModules();
     kencClearCallback();
     ASSERT_EQ(parsed, 0);
     ASSERT_EQ(kdbAnalyzeEnd(), 0);
