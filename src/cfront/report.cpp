@@ -347,13 +347,10 @@ ReportWriter report_RowWriter(int index) {
 }
 
 Ls* report_SortEntities(KdbEntity** entities) {
-  std::vector<KdbEntity*> sorted;
-  for (KdbEntity** p = entities; p && *p; p++) sorted.push_back(*p);
-  kdbListEntityFree(entities);
   // The display names are fetched once: the sort compares them often.
   std::vector<std::pair<std::string, KdbEntity*>> keyed;
-  keyed.reserve(sorted.size());
-  for (KdbEntity* e : sorted) keyed.emplace_back(reportEntityName(e), e);
+  for (KdbEntity** p = entities; p && *p; p++) keyed.emplace_back(reportEntityName(*p), *p);
+  kdbListEntityFree(entities);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     const int order = strICmp(a.first.c_str(), b.first.c_str());
     if (order != 0) return order < 0;

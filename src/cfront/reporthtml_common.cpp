@@ -10,6 +10,7 @@
 #include "lang/lang_c_proj.h"
 #include "util/fil.h"
 #include "util/mem.h"
+#include "util/sysfile.h"
 
 namespace reporthtml {
 
@@ -60,10 +61,9 @@ bool Page::open(const std::string& path) {
 
 bool Page::close() {
   if (!file_) return false;
-  const bool failed = std::ferror(file_) != 0;
-  const bool closeFailed = std::fclose(file_) != 0;
+  const bool whole = sysfileCloseStream(file_) == SYSFILE_OK;
   file_ = nullptr;
-  if (failed || closeFailed) {
+  if (!whole) {
     kencMsgReportFileError(path_.c_str());
     kencCancelled();
     return false;

@@ -57,12 +57,10 @@ int projectReportEnabled(const char* title) {
 }
 
 bool hasImageExtension(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const std::string ext = path.substr(dot + 1);
+  const char* ext = filNameExt(path.c_str());
+  if (!ext) return false;
   for (const char* image : {"png", "gif", "jpg", "jpeg", "bmp", "svg"})
-    if (strICmp(ext.c_str(), image) == 0) return true;
+    if (strICmp(ext, image) == 0) return true;
   return false;
 }
 

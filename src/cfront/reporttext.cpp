@@ -10,6 +10,7 @@
 #include "cfront/report_pages.h"
 #include "util/fil.h"
 #include "util/mem.h"
+#include "util/sysfile.h"
 #include "util/time.h"
 
 namespace {
@@ -85,11 +86,9 @@ bool flushedCleanly() {
 
 // Closes the current file; false when it was not written completely.
 bool closeOutput() {
-  if (!g_text.out) return true;
-  const bool clean = !std::ferror(g_text.out);
-  const bool closed = std::fclose(g_text.out) == 0;
+  std::FILE* out = g_text.out;
   g_text.out = nullptr;
-  return clean && closed;
+  return sysfileCloseStream(out) == SYSFILE_OK;
 }
 
 void dateStamp() {

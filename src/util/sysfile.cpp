@@ -102,6 +102,13 @@ long sysfileLength(int fd) {
 
 int sysfileClose(int fd) { return setStatus(::close(fd) != 0 ? SYSFILE_CLOSE : SYSFILE_OK); }
 
+int sysfileCloseStream(std::FILE* file) {
+  if (!file) return setStatus(SYSFILE_OK);
+  const bool failed = std::ferror(file) != 0;
+  const bool closeFailed = std::fclose(file) != 0;
+  return setStatus(failed || closeFailed ? SYSFILE_CLOSE : SYSFILE_OK);
+}
+
 int sysfileCreate(const char* path) {
   int d = path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
   if (d < 0) return setStatus(SYSFILE_CREATE);

@@ -5,6 +5,8 @@
 // one of the SYSFILE_* codes below.
 #pragma once
 
+#include <cstdio>
+
 enum {
   SYSFILE_OK = 0,
   SYSFILE_MODE = 99,       // change of mode or rename failed
@@ -38,6 +40,9 @@ int sysfileSeekRel(int fd, long offset);
 long sysfileTell(int fd);
 long sysfileLength(int fd);
 int sysfileClose(int fd);
+// Closes a stream; 105 when any write to it failed or the close (with its
+// final flush) failed, so a file that did not reach the disk whole is known.
+int sysfileCloseStream(std::FILE* file);
 // Creates or truncates the file with permission 0600 and closes it; 106.
 int sysfileCreate(const char* path);
 // Copies in chunks of 10000 bytes; 0 on success, else the failed step's code.
