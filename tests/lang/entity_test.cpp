@@ -10,6 +10,7 @@
 #include "kdb/kdb_store.h"
 #include "kdb/kdb_writer.h"
 #include "lang/lang_profiles.h"
+#include "lexer_support.h"
 
 #include <gtest/gtest.h>
 
@@ -28,36 +29,10 @@ constexpr int kUnresolvedFunction = 358, kParameter = 277, kGlobalObject = 273;
 constexpr int kCall = 519, kCallby = 520, kDeclare = 527, kDefine = 533, kDefinein = 534;
 constexpr int kC = 5;   // dialect: C++
 
-class EntityTest : public ::testing::Test {
+// The database fixture of the lexer tests: an empty C++ database on disk,
+// opened with its file records loaded.
+class EntityTest : public lexertest::DbTest {
 protected:
-    void SetUp() override {
-        langInstall();
-        kdb_kInit();
-        char tmpl[] = "/tmp/kdbent.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        db_ = dir_ + "/p.kdc";
-        ASSERT_EQ(kdb_sDbCreateSL(db_.c_str(), 0x130049, kC), 0);
-        Open();
-    }
-    void TearDown() override {
-        Close();
-        std::filesystem::remove_all(dir_);
-    }
-    void Open() {
-        ASSERT_EQ(kdb_dbOpen(db_.c_str(), 0, 0), 0);
-        fdb_ = kdb_dbCurrentState()->fdb;
-        ASSERT_EQ(kdb_fDbLoadEntities(fdb_), 0);
-    }
-    void Close() {
-        if (KdbDb* db = kdb_dbCurrent()) {
-            kdb_fDbClose(db->current->fdb);
-            kdb_dbClose(db);
-        }
-        fdb_ = nullptr;
-    }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
-
     // f.h declares f; a.c defines f and main, and main calls f.
     void WriteProgram() {
         ASSERT_EQ(kdb_fUpdateBegin(fdb_), 0);
@@ -77,16 +52,6 @@ protected:
         kdbWriteFreetext(f, 1, "mail@host @@ end");
         EXPECT_EQ(kdbWriteFileEnd(), 0);
         ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
-    }
-
-    KdbEntity* Find(const char* name, int kind) {
-        KdbEntity** all = nullptr;
-        int count = 0;
-        kdb_elList(&all, &count);
-        for (int i = 0; i < count; i++)
-            if (std::strcmp(kdb_eName(all[i]), name) == 0 && kdb_eKind(all[i]) == kind)
-                return all[i];
-        return nullptr;
     }
 
     // The merged program as seen after the link.
@@ -147,9 +112,6 @@ protected:
         EXPECT_STREQ(kdb_eEntityFreetext(f, 1), "mail@host @@ end") << "comes back as written";
         EXPECT_EQ(kdb_eEntityFreetext(f, 2), nullptr);
     }
-
-    std::string dir_, db_;
-    KdbFdb* fdb_ = nullptr;
 };
 
 TEST_F(EntityTest, DeclarationAndDefinitionMergeAcrossFiles) {
