@@ -127,6 +127,14 @@ int pars_isKnownType(const Id* name) {
   return known;
 }
 
+int pars_tokenIsKnownType() {
+  Id* name = nullptr;
+  idAppendToken(&name);
+  const int known = pars_isKnownType(name);
+  idFree(&name);
+  return known;
+}
+
 int pars_isKnownClass(const Id* name) {
   char* text = idText(name);
   const int known = text && (pars_cplusplus() ? declEvents()->decl_classLookupFull(text)

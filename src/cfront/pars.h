@@ -250,6 +250,8 @@ void pars_skipBalanced();
 // or as a class (following typedefs).
 int pars_isKnownType(const Id* name);
 int pars_isKnownClass(const Id* name);
+// Whether the current token's text is a known type.
+int pars_tokenIsKnownType();
 // The line counts of the layer, for the current token's file.
 void pars_metDecl(CDeclFile* file, int first, int last);
 void pars_metExe(CDeclFile* file, int first, int last);

@@ -892,14 +892,7 @@ int pars_testCast() {
     default:
       break;
   }
-  if (!pars_cplusplus()) {
-    if (t != CTOK_IDENTIFIER) return 0;
-    Id* name = nullptr;
-    idAppendToken(&name);
-    const int known = pars_isKnownType(name);
-    idFree(&name);
-    return known;
-  }
+  if (!pars_cplusplus()) return t == CTOK_IDENTIFIER && pars_tokenIsKnownType();
   if (t != CTOK_IDENTIFIER && t != CTOK_COLONCOLON) return 0;
   Push();
   Id* name = nullptr;

@@ -514,14 +514,7 @@ int pars_testSpecifier() {
       break;
   }
   if (t == CTOK_IDENTIFIER && Token2() == CTOK_RPAREN) return 0;
-  if (!pars_cplusplus()) {
-    if (t != CTOK_IDENTIFIER) return 0;
-    Id* name = nullptr;
-    idAppendToken(&name);
-    const int known = pars_isKnownType(name);
-    idFree(&name);
-    return known;
-  }
+  if (!pars_cplusplus()) return t == CTOK_IDENTIFIER && pars_tokenIsKnownType();
   if (t != CTOK_IDENTIFIER && t != CTOK_COLONCOLON) return 0;
   Push();
   Id* name = nullptr;
