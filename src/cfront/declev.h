@@ -24,58 +24,12 @@
 // access codes 1 private, 2 protected, 3 public.
 #pragma once
 
+#include "cfront/declkinds.h"
 #include "cfront/id.h"
 
 struct CDeclEntity;
 struct CDeclFile;
 struct CDeclScope;
-
-// Entity kinds the parser names.
-enum DeclKind : int {
-  DECL_KIND_CLASS = 1,
-  DECL_KIND_ENUM = 3,
-  DECL_KIND_ENUMERATOR = 5,
-  DECL_KIND_FILE = 6,
-  DECL_KIND_FUNCTION = 7,
-  DECL_KIND_LOCAL_VARIABLE = 8,
-  DECL_KIND_MACRO = 9,
-  DECL_KIND_MEMBER = 11,
-  DECL_KIND_NAMESPACE = 12,
-  DECL_KIND_PARAMETER = 13,
-  DECL_KIND_STRUCT = 15,
-  DECL_KIND_TYPEDEF = 17,
-  DECL_KIND_UNION = 18,
-  DECL_KIND_VARIABLE = 20,
-};
-
-// Reference kinds.
-enum DeclRefKind : int {
-  DECL_REF_ASM = 50,
-  DECL_REF_AUTO_INCLUDE = 51,
-  DECL_REF_CALL = 52,
-  DECL_REF_CALL_IMPLICIT = 53,
-  DECL_REF_CALL_VIRTUAL = 54,
-  DECL_REF_CAST = 55,
-  DECL_REF_CATCH = 56,
-  DECL_REF_DECLARATION = 57,
-  DECL_REF_DECLARATION_IMPLICIT = 58,
-  DECL_REF_DECLARATION_USING = 59,
-  DECL_REF_DEFINITION = 60,
-  DECL_REF_FRIEND = 68,
-  DECL_REF_INACTIVE = 69,
-  DECL_REF_INIT = 74,
-  DECL_REF_MODIFY = 78,
-  DECL_REF_RETURN = 82,
-  DECL_REF_SET = 83,
-  DECL_REF_USE = 84,
-  DECL_REF_PRIVATE_BASE = 86,
-  DECL_REF_PROTECTED_BASE = 87,
-  DECL_REF_PUBLIC_BASE = 88,
-  DECL_REF_USING = 89,
-  DECL_REF_VIRTUAL_PRIVATE_BASE = 90,
-  DECL_REF_VIRTUAL_PROTECTED_BASE = 91,
-  DECL_REF_VIRTUAL_PUBLIC_BASE = 92,
-};
 
 // The receiver of the events. Each operation has the name and the
 // arguments of the free function that forwards to it; the base class is

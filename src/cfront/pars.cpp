@@ -500,7 +500,7 @@ void declareParameters(const ParsDecl* function) {
     CDeclEntity* p = declEntityParameter(name, parameterType(d), d->initText);
     if (p && d->knrLine) {
       char* text = idText(d->name);
-      decl_refByName(DECL_REF_DEFINITION, DECL_KIND_PARAMETER, text, d->knrLine, d->knrColumn,
+      decl_refByName(DREF_DEFINITION, DECL_PARAMETER, text, d->knrLine, d->knrColumn,
                      idFile(d->name), 0);
       memFree(text, "pars_Entity");
     }
@@ -644,7 +644,7 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
   if (Token() == CTOK_LBRACE && last) {  // a function definition
     if (last->init) {
       hasInit = true;
-      pars_exprEval(last->init, nullptr, DECL_REF_USE);
+      pars_exprEval(last->init, nullptr, DREF_USE);
       last->init = nullptr;
     }
     Id* throwMark = nullptr;
@@ -657,7 +657,7 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
     if (function && interrupt) decl_setInterrupt(function, 1);
     declareParameters(last);
     if (!deferred) {
-      pars_exprEval(memInit, nullptr, DECL_REF_USE);
+      pars_exprEval(memInit, nullptr, DREF_USE);
       memInit = nullptr;
       int bodyLine = Line(), bodyColumn = Column();
       if (assembler) {
@@ -688,9 +688,9 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
       if (Token() == CTOK_RBRACE) Next();
     }
   } else {
-    const int refKind = spec->isFriend   ? DECL_REF_FRIEND
-                        : spec->isExtern ? DECL_REF_DECLARATION
-                                         : DECL_REF_DEFINITION;
+    const int refKind = spec->isFriend   ? DREF_FRIEND
+                        : spec->isExtern ? DREF_DECLARATION
+                                         : DREF_DEFINITION;
     if (spec->isExtern) ctor = 0;
     CDeclEntity* lastEntity = nullptr;
     for (ParsDecl* d : ringItems(decls)) {
@@ -714,12 +714,12 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
         char* clsText = idText(cls);
         CDeclEntity* classEntity = clsText ? declEvents()->decl_classLookupFull(clsText) : nullptr;
         memFree(clsText, "pars_Entity");
-        pars_exprEval(e, classEntity, DECL_REF_USE);
+        pars_exprEval(e, classEntity, DREF_USE);
         Id* name = idCopy(d->name);
         lastEntity = decl_variable(d->name, d->type, d->tag, refKind, nullptr);
         d->name = d->type = nullptr;
         if (hadArgs)
-          declRefId(DECL_REF_INIT, 0, name, nullptr, 0, 1);
+          declRefId(DREF_INIT, 0, name, nullptr, 0, 1);
         else
           idFree(&name);
         continue;
@@ -738,19 +738,19 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
         Id* name = d->init ? idCopy(d->name) : nullptr;
         lastEntity = decl_variable(d->name, d->type, d->tag, refKind, d->init ? value.c_str() : nullptr);
         d->name = d->type = nullptr;
-        if (name) declRefId(DECL_REF_INIT, 0, name, nullptr, 0, 1);
-        pars_exprEval(d->init, nullptr, DECL_REF_USE);
+        if (name) declRefId(DREF_INIT, 0, name, nullptr, 0, 1);
+        pars_exprEval(d->init, nullptr, DREF_USE);
         d->init = nullptr;
         continue;
       }
       bool pure = false;
       if (d->init) {
         pure = true;
-        pars_exprEval(d->init, nullptr, DECL_REF_USE);
+        pars_exprEval(d->init, nullptr, DREF_USE);
         d->init = nullptr;
       }
       if (spec->isFriend) {
-        lastEntity = declRefId(DECL_REF_FRIEND, DECL_KIND_FUNCTION, d->name, nullptr, 0, 1);
+        lastEntity = declRefId(DREF_FRIEND, DECL_FUNCTION, d->name, nullptr, 0, 1);
         d->name = nullptr;
         continue;
       }
@@ -762,7 +762,7 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
       d->name = d->type = nullptr;
       if (function && interrupt) decl_setInterrupt(function, 1);
       for (const ParsArgs* a : ringItems(d->params))
-        if (a->decl && a->decl->type && function) decl_refType(DECL_REF_USE, function, a->decl->type);
+        if (a->decl && a->decl->type && function) decl_refType(DREF_USE, function, a->decl->type);
       lastEntity = function;
     }
     if (hasThrow && lastEntity) {

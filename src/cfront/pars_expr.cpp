@@ -187,7 +187,7 @@ void newExpression(ParsExpr** list) {
     if (!declaration) {  // placement arguments
       Next();
       ParsExpr* placement = nullptr;
-      pars_expressionList(&placement, DECL_REF_USE, 1);
+      pars_expressionList(&placement, DREF_USE, 1);
       skipPast(CTOK_RPAREN);
       pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, placement);
     }
@@ -213,7 +213,7 @@ void newExpression(ParsExpr** list) {
     while (Token() == CTOK_LBRACKET) {  // array sizes are uses
       Next();
       ParsExpr* size = nullptr;
-      pars_expressionList(&size, DECL_REF_USE, 1);
+      pars_expressionList(&size, DREF_USE, 1);
       skipPast(CTOK_RBRACKET);
       pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, size);
     }
@@ -223,7 +223,7 @@ void newExpression(ParsExpr** list) {
   } else if (Token() == CTOK_LPAREN) {
     Next();
     ParsExpr* args = nullptr;
-    pars_expressionList(&args, DECL_REF_USE, 1);
+    pars_expressionList(&args, DREF_USE, 1);
     skipPast(CTOK_RPAREN);
     pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, args);
   }
@@ -458,7 +458,7 @@ CDeclEntity* walkItems(const Items& list, CDeclEntity* context, int code, bool n
           CDeclEntity* found = decl_refMemberCall(idCopy(e->id), ctx);
           if (found && found != ctx) ctx = found;
         }
-        walkList(items(e->child), context, DECL_REF_USE, false);
+        walkList(items(e->child), context, DREF_USE, false);
         break;
       }
       case PARS_EXPR_ARROW:
@@ -476,7 +476,7 @@ CDeclEntity* walkItems(const Items& list, CDeclEntity* context, int code, bool n
         ctx = declRefConstructor(idCopy(e->id), ctx);
         break;
       case PARS_EXPR_DELETE: {
-        CDeclEntity* target = walkList(items(e->child), context, DECL_REF_USE, false);
+        CDeclEntity* target = walkList(items(e->child), context, DREF_USE, false);
         if (target) decl_refDestructorCall(target, idLine(e->id), idColumn(e->id), idFile(e->id));
         ctx = context;
         break;
@@ -489,21 +489,21 @@ CDeclEntity* walkItems(const Items& list, CDeclEntity* context, int code, bool n
         if (kindAt(i + 1) == PARS_EXPR_PAREN) call = true;
         CDeclEntity* found;
         if (isNew) {
-          found = refer(DECL_REF_CALL, e, ctx, false, 0, DECL_KIND_TYPEDEF);
+          found = refer(DREF_CALL, e, ctx, false, 0, DECL_TYPEDEF);
           isNew = false;
         } else if (call) {
-          found = member && ctx ? decl_refMemberId(DECL_REF_CALL, idCopy(e->id), ctx, 0)
-                                : declRefId(DECL_REF_CALL, DECL_KIND_FUNCTION, idCopy(e->id), ctx, 0, 1);
+          found = member && ctx ? decl_refMemberId(DREF_CALL, idCopy(e->id), ctx, 0)
+                                : declRefId(DREF_CALL, DECL_FUNCTION, idCopy(e->id), ctx, 0, 1);
         } else {
           size_t j = i + 1;
           while (kindAt(j) == PARS_EXPR_NAME || kindAt(j) == PARS_EXPR_DOT) ++j;
           if (kindAt(j) == PARS_EXPR_ARROW) {  // used as a pointer
             found = refer(code, e, ctx, member, kindAt(i + 1) == PARS_EXPR_ARROW);
           } else if (increment || incrementAt(i + 1)) {
-            if (code == DECL_REF_SET || code == DECL_REF_RETURN ||
-                (code == DECL_REF_USE && (nested || otherOp)))
+            if (code == DREF_SET || code == DREF_RETURN ||
+                (code == DREF_USE && (nested || otherOp)))
               refer(code, e, ctx, member, 0);
-            found = refer(DECL_REF_MODIFY, e, ctx, member, 0);
+            found = refer(DREF_MODIFY, e, ctx, member, 0);
             if (incrementAt(i + 1)) ++i;
             increment = false;
           } else {
@@ -534,30 +534,30 @@ CDeclEntity* walkItems(const Items& list, CDeclEntity* context, int code, bool n
       case PARS_EXPR_PAREN: {
         Items inner = items(e->child);
         if (call) {
-          walkList(inner, context, DECL_REF_USE, false);
+          walkList(inner, context, DREF_USE, false);
           call = false;
           break;
         }
         ParsExpr marker{};
-        if (code == DECL_REF_RETURN) {
+        if (code == DREF_RETURN) {
           marker.kind = PARS_EXPR_RETURN;
           inner.insert(inner.begin(), &marker);
-        } else if ((code == DECL_REF_SET || code == DECL_REF_MODIFY) && deref) {
-          marker.kind = code == DECL_REF_SET ? PARS_EXPR_SET : PARS_EXPR_MODIFY;
+        } else if ((code == DREF_SET || code == DREF_MODIFY) && deref) {
+          marker.kind = code == DREF_SET ? PARS_EXPR_SET : PARS_EXPR_MODIFY;
           inner.insert(inner.begin(), &marker);
         }
-        ctx = walkList(inner, context, code == DECL_REF_RETURN ? DECL_REF_USE : code, nested);
+        ctx = walkList(inner, context, code == DREF_RETURN ? DREF_USE : code, nested);
         break;
       }
       case PARS_EXPR_CONDITIONAL:
-        walkList(items(e->child), ctx, DECL_REF_USE, false);
+        walkList(items(e->child), ctx, DREF_USE, false);
         break;
       case PARS_EXPR_THROW: {
         const std::string text = throwText(e->child);
         const ParsExpr* first = nullptr;
         for (const ParsExpr* c : items(e->child))
           if (!first && c->kind == PARS_EXPR_NAME) first = c;
-        CDeclEntity* thrown = walkList(items(e->child), context, DECL_REF_USE, false);
+        CDeclEntity* thrown = walkList(items(e->child), context, DREF_USE, false);
         declRefExceptionThrow(text.c_str(), thrown, first ? idLine(first->id) : Line(),
                               first ? idColumn(first->id) : Column(), first ? idFile(first->id) : File());
         break;
@@ -574,14 +574,14 @@ CDeclEntity* walkSegment(const Items& seg, CDeclEntity* context, int mode, bool 
   size_t k = 0;
   while (k < seg.size() && seg[k]->kind != PARS_EXPR_SET && seg[k]->kind != PARS_EXPR_MODIFY) ++k;
   if (k < seg.size()) {
-    walkSegment(Items(seg.begin() + static_cast<long>(k) + 1, seg.end()), context, DECL_REF_USE, true);
-    const int code = seg[k]->kind == PARS_EXPR_SET ? DECL_REF_SET : DECL_REF_MODIFY;
+    walkSegment(Items(seg.begin() + static_cast<long>(k) + 1, seg.end()), context, DREF_USE, true);
+    const int code = seg[k]->kind == PARS_EXPR_SET ? DREF_SET : DREF_MODIFY;
     if (seg[0]->kind == PARS_EXPR_RETURN) {
       Items left(seg.begin() + 1, seg.begin() + static_cast<long>(k));
       CDeclEntity* r = walkItems(left, context, code, nested);
       for (const ParsExpr* e : left) {
         if (e->kind == PARS_EXPR_NAME) {
-          declRefId(DECL_REF_RETURN, 0, idCopy(e->id), context, 0, 1);
+          declRefId(DREF_RETURN, 0, idCopy(e->id), context, 0, 1);
           break;
         }
       }
@@ -590,7 +590,7 @@ CDeclEntity* walkSegment(const Items& seg, CDeclEntity* context, int mode, bool 
     return walkItems(Items(seg.begin(), seg.begin() + static_cast<long>(k)), context, code, nested);
   }
   if (seg[0]->kind == PARS_EXPR_RETURN)
-    return walkItems(Items(seg.begin() + 1, seg.end()), context, DECL_REF_RETURN, nested);
+    return walkItems(Items(seg.begin() + 1, seg.end()), context, DREF_RETURN, nested);
   return walkItems(seg, context, mode, nested);
 }
 
@@ -690,7 +690,7 @@ void pars_assignment(ParsExpr** list, int casts, int literals) {
       pars_exprAlloc(list, PARS_EXPR_CONDITIONAL, nullptr, condition);
       Next();
       ParsExpr* middle = nullptr;
-      pars_expressionList(&middle, DECL_REF_USE, casts);
+      pars_expressionList(&middle, DREF_USE, casts);
       *list = pars_exprJoin(*list, middle);
       addToken(list, PARS_EXPR_OPERATOR, CTOK_COLON);
       pars_skipTo({CTOK_COLON, CTOK_SEMICOLON, CTOK_RBRACE, CTOK_LBRACE});
@@ -786,7 +786,7 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
         if (Token() == CTOK_LPAREN) {
           Next();
           ParsExpr* operand = nullptr;
-          pars_expressionList(&operand, DECL_REF_USE, casts);
+          pars_expressionList(&operand, DREF_USE, casts);
           skipPast(CTOK_RPAREN);
           pars_exprAlloc(&group, PARS_EXPR_PAREN, nullptr, operand);
         }
@@ -805,7 +805,7 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
           return;
         }
         ParsExpr* inner = nullptr;
-        pars_expressionList(&inner, DECL_REF_USE, casts);
+        pars_expressionList(&inner, DREF_USE, casts);
         skipPast(CTOK_RPAREN);
         pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, inner);
         break;
@@ -815,7 +815,7 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
         id_Alloc("operator[]", CTOK_IDENTIFIER, Line(), Column(), File(), &position);
         Next();
         ParsExpr* index = nullptr;
-        pars_expressionList(&index, DECL_REF_USE, casts);
+        pars_expressionList(&index, DREF_USE, casts);
         skipPast(CTOK_RBRACKET);
         pars_exprAlloc(list, PARS_EXPR_SUBSCRIPT, position, index);
         break;
@@ -829,7 +829,7 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
             pars_castType(0, list);
           } else {
             ParsExpr* inner = nullptr;
-            pars_expressionList(&inner, DECL_REF_USE, casts);
+            pars_expressionList(&inner, DREF_USE, casts);
             pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, inner);
           }
           skipPast(CTOK_RPAREN);
@@ -927,7 +927,7 @@ CDeclEntity* pars_castType(int isCast, ParsExpr** textList) {
     idFree(&tokens);
     append(textList, e);
   }
-  const int code = isCast ? DECL_REF_CAST : DECL_REF_USE;
+  const int code = isCast ? DREF_CAST : DREF_USE;
   ParsSpecifier* spec = pars_specifierAlloc();
   pars_declSpecifiers(spec, 0);
   CDeclEntity* last = spec->type ? decl_refType(code, nullptr, spec->type) : nullptr;

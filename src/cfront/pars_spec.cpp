@@ -290,7 +290,7 @@ void pars_typeof(ParsSpecifier* spec) {
   Next();  // __typeof__
   Next();  // (
   idAppendPosition(&spec->type);
-  pars_expressionList(nullptr, DECL_REF_USE, 1);
+  pars_expressionList(nullptr, DREF_USE, 1);
   skipPast(CTOK_RPAREN);
 }
 
@@ -582,7 +582,7 @@ ParsArgs* pars_parameterList(ParsExpr** args, int* endLine) {
   if (pars_cplusplus()) {
     Push();
     ParsExpr* list = nullptr;
-    pars_expressionList(&list, DECL_REF_USE, 1);
+    pars_expressionList(&list, DREF_USE, 1);
     Pop();
     if (list) pars_exprAlloc(args, PARS_EXPR_PAREN, nullptr, list);
   }
@@ -622,10 +622,10 @@ Id* pars_arraySuffix(int* endLine) {
     idAppendToken(&suffix);
     Next();
     ParsExpr* size = nullptr;
-    pars_expressionList(&size, DECL_REF_USE, 1);
+    pars_expressionList(&size, DREF_USE, 1);
     const char* text = pars_exprTextArray(size);
     if (*text) idAppendText(text, &suffix);
-    pars_exprEval(size, nullptr, DECL_REF_USE);
+    pars_exprEval(size, nullptr, DREF_USE);
     pars_skipTo({CTOK_RBRACKET, CTOK_SEMICOLON, CTOK_LBRACE, CTOK_RBRACE});
     if (Token() != CTOK_RBRACKET) break;
     idAppendToken(&suffix);
@@ -753,7 +753,7 @@ void pars_memInitializers(ParsExpr** list, int* endLine) {
     if (Token() == CTOK_LPAREN) {
       Next();
       ParsExpr* args = nullptr;
-      pars_expressionList(&args, DECL_REF_USE, 1);
+      pars_expressionList(&args, DREF_USE, 1);
       skipPast(CTOK_RPAREN);
       pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, args);
     }
@@ -794,22 +794,22 @@ void pars_baseClause(int defaultKind) {
     for (;;) {
       const int t = Token();
       if (t == CTOK_PRIVATE)
-        kind = DECL_REF_PRIVATE_BASE;
+        kind = DREF_PRIVATE_BASE;
       else if (t == CTOK_PROTECTED)
-        kind = DECL_REF_PROTECTED_BASE;
+        kind = DREF_PROTECTED_BASE;
       else if (t == CTOK_PUBLIC)
-        kind = DECL_REF_PUBLIC_BASE;
+        kind = DREF_PUBLIC_BASE;
       else if (t == CTOK_VIRTUAL)
         isVirtual = true;
       else
         break;
       Next();
     }
-    if (isVirtual) kind += DECL_REF_VIRTUAL_PRIVATE_BASE - DECL_REF_PRIVATE_BASE;
+    if (isVirtual) kind += DREF_VIRTUAL_PRIVATE_BASE - DREF_PRIVATE_BASE;
     const unsigned long start = Serial();
     Id* name = nullptr;
     pars_qualifiedName(1, 0, &name);
-    if (name) declRefId(kind, DECL_KIND_CLASS, name, nullptr, 0, 1);
+    if (name) declRefId(kind, DECL_CLASS, name, nullptr, 0, 1);
     pars_skipTo({CTOK_COMMA, CTOK_LBRACE, CTOK_SEMICOLON, CTOK_RBRACE});
     if (Token() == CTOK_COMMA)
       Next();
@@ -871,7 +871,7 @@ void pars_classSpecifier(ParsSpecifier* spec) {
     spec->type = idJoin(spec->type, idJoin(type, idCopy(name)));
   }
   spec->tag = decl_classBegin(key, name, spec->isFriend);
-  if (Token() == CTOK_COLON) pars_baseClause(key == 1 ? DECL_REF_PRIVATE_BASE : DECL_REF_PUBLIC_BASE);
+  if (Token() == CTOK_COLON) pars_baseClause(key == 1 ? DREF_PRIVATE_BASE : DREF_PUBLIC_BASE);
   pars_skipTo({CTOK_LBRACE, CTOK_SEMICOLON, CTOK_RBRACE});
   std::vector<ParsScope*> deferred;
   if (Token() == CTOK_LBRACE) {
@@ -894,7 +894,7 @@ void pars_classSpecifier(ParsSpecifier* spec) {
     sStreamInsert(s->body);
     s->body = nullptr;
     decl_scopeResume(s->scope);
-    pars_exprEval(s->memInit, nullptr, DECL_REF_USE);
+    pars_exprEval(s->memInit, nullptr, DREF_USE);
     s->memInit = nullptr;
     int endLine = Line(), endColumn = Column();
     pars_compound(0, &endLine, &endColumn);
@@ -955,7 +955,7 @@ void pars_enumSpecifier(ParsSpecifier* spec) {
         known = false;
       }
       decl_enumerator(enumerator, value.c_str());
-      pars_exprEval(init, nullptr, DECL_REF_USE);
+      pars_exprEval(init, nullptr, DREF_USE);
     } else if (known) {
       ++running;
       value = std::to_string(running);

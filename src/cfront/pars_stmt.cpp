@@ -63,7 +63,7 @@ void condition() {
   skipTo({CTOK_LPAREN, CTOK_SEMICOLON, CTOK_LBRACE, CTOK_RBRACE});
   if (Token() != CTOK_LPAREN) return;
   Next();
-  if (Token() != CTOK_RPAREN) pars_forCondition(DECL_REF_USE);
+  if (Token() != CTOK_RPAREN) pars_forCondition(DREF_USE);
   skipTo({CTOK_RPAREN, CTOK_SEMICOLON, CTOK_LBRACE, CTOK_RBRACE});
   if (Token() == CTOK_RPAREN) Next();
 }
@@ -141,7 +141,7 @@ void doStatement() {
     Next();
     if (Token() == CTOK_LPAREN) {
       Next();
-      pars_expressionList(nullptr, DECL_REF_USE, 1);
+      pars_expressionList(nullptr, DREF_USE, 1);
       skipTo({CTOK_RPAREN, CTOK_SEMICOLON, CTOK_LBRACE, CTOK_RBRACE});
       if (Token() == CTOK_RPAREN) Next();
     }
@@ -171,7 +171,7 @@ void forStatement() {
       decl_metStmtEmpty(File());
     } else {
       const int line = Line();
-      pars_forCondition(DECL_REF_USE);
+      pars_forCondition(DREF_USE);
       stmtExe();
       lines(file, line, Line());
       skipTo({CTOK_SEMICOLON, CTOK_RPAREN, CTOK_LBRACE, CTOK_RBRACE});
@@ -181,7 +181,7 @@ void forStatement() {
       decl_metStmtEmpty(File());
     } else {
       const int line = Line();
-      pars_expressionList(nullptr, DECL_REF_USE, 1);
+      pars_expressionList(nullptr, DREF_USE, 1);
       stmtExe();
       lines(file, line, Line());
     }
@@ -200,7 +200,7 @@ void caseLabel() {
   CDeclFile* file = File();
   const int line = Line();
   Next();  // case
-  pars_expressionList(nullptr, DECL_REF_USE, 1);
+  pars_expressionList(nullptr, DREF_USE, 1);
   stmtExe();
   skipTo({CTOK_COLON, CTOK_SEMICOLON, CTOK_LBRACE, CTOK_RBRACE});
   lines(file, line, Line());
@@ -239,8 +239,8 @@ void returnStatement() {
   Next();  // return
   ParsExpr* list = nullptr;
   pars_exprAlloc(&list, PARS_EXPR_RETURN, nullptr, nullptr);
-  if (Token() != CTOK_SEMICOLON) pars_expressionList(&list, DECL_REF_USE, 1);
-  pars_exprEval(list, nullptr, DECL_REF_RETURN);
+  if (Token() != CTOK_SEMICOLON) pars_expressionList(&list, DREF_USE, 1);
+  pars_exprEval(list, nullptr, DREF_RETURN);
   skipTo({CTOK_SEMICOLON, CTOK_RBRACE});
   node(CGRAPH_RETURN);
   stmtExe();
@@ -260,7 +260,7 @@ void tryStatement() {
 void expressionStatement() {
   CDeclFile* file = File();
   const int line = Line();
-  pars_expressionList(nullptr, DECL_REF_USE, 1);
+  pars_expressionList(nullptr, DREF_USE, 1);
   lines(file, line, Line());
   if (startsKeywordStatement(Token())) return;  // a missing `;`
   for (int t = Token(); t != CTOK_EOF; t = Token()) {
@@ -386,13 +386,13 @@ void pars_handlers(int* endLine, int* endColumn) {
     if (decl && (decl->name || decl->type)) {
       CDeclEntity* scope = declEvents()->decl_currentScope();
       if (decl->name && decl->type) {
-        decl_refType(DECL_REF_CATCH, scope, decl->type);
-        decl_variable(decl->name, decl->type, decl->tag, DECL_REF_DEFINITION, nullptr);
+        decl_refType(DREF_CATCH, scope, decl->type);
+        decl_variable(decl->name, decl->type, decl->tag, DREF_DEFINITION, nullptr);
         decl->name = decl->type = nullptr;
       } else {
         Id* type = decl->type ? decl->type : decl->name;
-        decl_refType(DECL_REF_CATCH, scope, type);
-        declRefId(DECL_REF_USE, DECL_KIND_TYPEDEF, idCopy(type), nullptr, 0, 1);
+        decl_refType(DREF_CATCH, scope, type);
+        declRefId(DREF_USE, DECL_TYPEDEF, idCopy(type), nullptr, 0, 1);
       }
     }
     pars_declFree(decl);

@@ -31,11 +31,11 @@ class Counting : public DeclEvents {
 
 TEST(DeclEvents, DefaultSinkFreesWhatItIsHanded) {
   declEventsSet(nullptr);
-  EXPECT_EQ(decl_entity(DECL_KIND_VARIABLE, name("a"), name("int"), nullptr, memString("int;a", "t"), 0,
-                        DECL_REF_DEFINITION, 1, "3"),
+  EXPECT_EQ(decl_entity(DECL_VARIABLE, name("a"), name("int"), nullptr, memString("int;a", "t"), 0,
+                        DREF_DEFINITION, 1, "3"),
             nullptr);
   EXPECT_EQ(declEntityFunctionBegin(name("f"), name("int"), memString("", "t"), 0, 0, 0, nullptr, 0), nullptr);
-  EXPECT_EQ(declRefId(DECL_REF_USE, 0, name("b"), nullptr, 0, 1), nullptr);
+  EXPECT_EQ(declRefId(DREF_USE, 0, name("b"), nullptr, 0, 1), nullptr);
   decl_namespaceAlias(name("n"), name("m"));
   decl_interruptName(memString("isr", "t"));
 }
@@ -44,9 +44,9 @@ TEST(DeclEvents, InstalledSinkReceivesUntilReset) {
   Counting sink;
   declEventsSet(&sink);
   EXPECT_EQ(declEvents(), &sink);
-  decl_variable(name("x"), name("int"), nullptr, DECL_REF_DECLARATION, "7");
+  decl_variable(name("x"), name("int"), nullptr, DREF_DECLARATION, "7");
   declEventsSet(nullptr);
-  decl_variable(name("y"), nullptr, nullptr, DECL_REF_DEFINITION, "");
+  decl_variable(name("y"), nullptr, nullptr, DREF_DEFINITION, "");
   EXPECT_EQ(sink.seen, "x/57/7");
 }
 

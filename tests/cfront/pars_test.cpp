@@ -30,33 +30,33 @@ std::string text(const Id* id) {
 
 const char* refName(int kind) {
   switch (kind) {
-    case DECL_REF_CALL:
+    case DREF_CALL:
       return "Call";
-    case DECL_REF_CAST:
+    case DREF_CAST:
       return "Cast";
-    case DECL_REF_CATCH:
+    case DREF_CATCH:
       return "Catch";
-    case DECL_REF_DECLARATION:
+    case DREF_DECLARATION:
       return "Declaration";
-    case DECL_REF_DEFINITION:
+    case DREF_DEFINITION:
       return "Definition";
-    case DECL_REF_FRIEND:
+    case DREF_FRIEND:
       return "Friend";
-    case DECL_REF_INIT:
+    case DREF_INIT:
       return "Init";
-    case DECL_REF_MODIFY:
+    case DREF_MODIFY:
       return "Modify";
-    case DECL_REF_RETURN:
+    case DREF_RETURN:
       return "Return";
-    case DECL_REF_SET:
+    case DREF_SET:
       return "Set";
-    case DECL_REF_USE:
+    case DREF_USE:
       return "Use";
-    case DECL_REF_PUBLIC_BASE:
+    case DREF_PUBLIC_BASE:
       return "PublicBase";
-    case DECL_REF_PRIVATE_BASE:
+    case DREF_PRIVATE_BASE:
       return "PrivateBase";
-    case DECL_REF_VIRTUAL_PUBLIC_BASE:
+    case DREF_VIRTUAL_PUBLIC_BASE:
       return "VirtualPublicBase";
     default:
       return "?";
