@@ -401,7 +401,10 @@ void report_ComputeWidths() {
   for (int i = 0; i < 3; i++) {
     Ls* list = unused[i]();
     g_report.unusedWidth[i] = longestName(list);
-    lsDestroy(list);
+    // An enabled unused report lists this very selection: the row keeps it
+    // instead of computing it a second time.
+    if (report_Enabled(REPORT_UNUSED_FUNCTIONS + i)) report_SetEntities(REPORT_UNUSED_FUNCTIONS + i, list);
+    else lsDestroy(list);
   }
 }
 

@@ -18,7 +18,8 @@ const char* report_TextFile();
 const char* report_SeparateDirectory();
 const char* report_SeparatePrefix();
 // The longest short file name and the longest names of the three unused
-// selections, for the paddings.
+// selections, for the paddings. The selection of an enabled unused report
+// becomes its row's entity list.
 void report_ComputeWidths();
 // Frees the row lists, disables every row, clears the widths and the
 // outputs; the options stay.

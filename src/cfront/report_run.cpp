@@ -69,8 +69,9 @@ int report_Run() {
     return finish(REPORT_OUTPUT_FAILED);
   }
 
+  // Rows whose list the width step already selected keep it.
   for (int i = 0; i < REPORT_COUNT && !g_run.cancelled; i++)
-    report_SetEntities(i, report_Enabled(i) ? report_Select(i) : lsNew());
+    if (!reportEntities(i)) report_SetEntities(i, report_Enabled(i) ? report_Select(i) : lsNew());
 
   if (reportTextOn()) {
     if (reporttextBegin(report_TextFile(), report_SeparateDirectory(), report_SeparatePrefix(),
