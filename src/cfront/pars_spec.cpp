@@ -875,6 +875,8 @@ void pars_classSpecifier(ParsSpecifier* spec) {
   pars_skipTo({CTOK_LBRACE, CTOK_SEMICOLON, CTOK_RBRACE});
   std::vector<ParsScope*> deferred;
   if (Token() == CTOK_LBRACE) {
+    CDeclFile* braceFile = File();
+    const int braceLine = Line();
     Next();
     for (int m = Token(); m != CTOK_RBRACE && m != CTOK_EOF; m = Token()) {
       if ((m == CTOK_PRIVATE || m == CTOK_PROTECTED || m == CTOK_PUBLIC)) {
@@ -888,6 +890,7 @@ void pars_classSpecifier(ParsSpecifier* spec) {
       if (body) deferred.push_back(body);
     }
     if (Token() == CTOK_RBRACE) Next();
+    else pars_warnUnclosed(braceFile, braceLine);
   }
   // The member-function bodies, now that every member is known.
   for (ParsScope* s : deferred) {

@@ -13,6 +13,7 @@
 #include "cfront/analysis_modules.h"
 #include "cfront/decl.h"
 #include "cfront/declsink.h"
+#include "cfront/file.h"
 #include "cfront/host_recorder.h"
 #include "cfront/incl.h"
 #include "cfront/kenc_host.h"
@@ -233,6 +234,69 @@ TEST_F(ParsDb, CppClassesEnumsAndLinkage) {
   EXPECT_EQ(refs("h", "Function", {"C Call", "C Deref Use"}), (Rows{"C Deref Use q 8", "C Call f 8"}));
   EXPECT_NE(find("ea", "Unresolved Object Global"), nullptr) << "declared in the linkage block, not defined";
   EXPECT_NE(find("ef", "Unresolved Function"), nullptr);
+}
+
+// Messages of code 21 (input the analysis steps over) as "line text".
+Rows sourceWarnings(const HostRecorder& host) {
+  Rows out;
+  for (const HostMsg& m : host.msgs)
+    if (m.code == 21) out.push_back(std::to_string(m.line) + " " + m.text);
+  return out;
+}
+
+// Faulty input is stepped over: the file ends, the fault is told with its
+// line, and what follows is still recorded.
+TEST_F(ParsDb, UnbalancedCppInputEndsAtTheEndOfTheFile) {
+  HostRecorder host;
+  analyse("h.cpp", "int before;\nb(t({struct{{struct{f(", 2);
+  EXPECT_NE(find("before", "Object Global"), nullptr);
+  EXPECT_EQ(sourceWarnings(host), (Rows{"2 '{' not closed before the end of the file"}));
+}
+
+TEST_F(ParsDb, UnterminatedLiteralsEndAtTheirLine) {
+  HostRecorder host;
+  const char* const firsts[] = {"char *s = \"abc;", "int c = 'a;", "int w = sizeof L\"wide;"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string path = dir_ + "/lit" + std::to_string(i) + ".c";
+    std::ofstream(path) << firsts[i] << "\nint after" << i << "(void) { return 1; }\n\"ok\\\n\";\n";
+    ppAddFile(path.c_str(), 1, 0, nullptr);
+  }
+  ASSERT_EQ(pp_parseFileList(), 0);
+  ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+  for (const char* name : {"after0", "after1", "after2"})
+    EXPECT_EQ(named(name), (Rows{std::string("C Function ") + name}));
+  EXPECT_EQ(sourceWarnings(host), (Rows{"1 missing terminating \" character", "1 missing terminating ' character",
+                                        "1 missing terminating \" character"}))
+      << "a backslash-newline continues a literal";
+}
+
+TEST_F(ParsDb, CppRawStringsSpanLines) {
+  HostRecorder host;
+  analyse("raw.cpp", "const char *r = R\"x(one\n\"two\")\n)x\";\nint after() { return 1; }\n", 2);
+  EXPECT_EQ(named("after"), (Rows{"C Function after"}));
+  EXPECT_EQ(sourceWarnings(host), Rows{});
+}
+
+TEST_F(ParsDb, NulByteIsABlank) {
+  analyse("nul.c", std::string("int a;\0int b;\n", 14), 1);
+  EXPECT_EQ(entities("Object Global"), (Rows{"C Object Global a : int", "C Object Global b : int"}));
+}
+
+TEST_F(ParsDb, FileTooLargeIsRefusedUnread) {
+  HostRecorder host;
+  const std::string huge = dir_ + "/huge.c", small = dir_ + "/small.c";
+  std::ofstream(huge) << "int lost;\n";
+  std::filesystem::resize_file(huge, FILE_SIZE_LIMIT + 1);  // sparse: nothing is written
+  std::ofstream(small) << "int kept;\n";
+  ppAddFile(huge.c_str(), 1, 0, nullptr);
+  ppAddFile(small.c_str(), 1, 0, nullptr);
+  ASSERT_EQ(pp_parseFileList(), 0);
+  ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+  Rows refused;
+  for (const HostMsg& m : host.msgs)
+    if (m.code == 22 || m.code == 19) refused.push_back(std::to_string(m.code) + " " + m.file + " " + m.text);
+  EXPECT_EQ(refused, (Rows{"22 " + huge + " " + std::to_string(FILE_SIZE_LIMIT + 1)}));
+  EXPECT_EQ(entities("Object Global"), (Rows{"C Object Global kept : int"}));
 }
 
 }  // namespace
