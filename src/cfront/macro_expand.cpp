@@ -46,7 +46,9 @@ using UsedSet = std::shared_ptr<const UsedNode>;
 struct UsedNode {
   const MacroDefine* def;
   UsedSet next;
+  int size;  // macros in the chain from here
 };
+int usedSize(const UsedSet& set) { return set ? set->size : 0; }
 
 struct Token {
   int kind;
@@ -62,6 +64,9 @@ using Pos = Stream::iterator;
 // past either limit no further macro is expanded and the text so far stands.
 constexpr long kMaxWork = 1L << 18;  // tokens made or scanned, plus characters
 constexpr int kMaxDepth = 200;       // nested argument pre-expansions
+// Macros one token has come through (its used set): a name past this many is
+// not expanded, so that the used-set walks stay short.
+constexpr int kMaxNesting = 1000;
 
 struct ExpandContext {
   long work = 0;
@@ -99,7 +104,7 @@ bool usedContains(const UsedSet& set, const MacroDefine* d) {
 
 UsedSet usedAdd(const UsedSet& set, const MacroDefine* d) {
   if (usedContains(set, d)) return set;
-  return std::make_shared<const UsedNode>(UsedNode{d, set});
+  return std::make_shared<const UsedNode>(UsedNode{d, set, usedSize(set) + 1});
 }
 
 // Every member of `from` added to `to`.
@@ -487,7 +492,9 @@ bool macro_expand(Stream& s, Pos at, const char** textCursor, MacroRefListener* 
   const int fromSource = at->fromSource;
   bool ok = false;
   if (MacroDefine* d = macro_lookup(name.c_str())) {
-    if (!usedContains(at->used, d) && !budgetExceeded()) {
+    if (usedSize(at->used) >= kMaxNesting) {
+      macro_warnTooDeep();
+    } else if (!usedContains(at->used, d) && !budgetExceeded()) {
       budgetTake(1);
       ok = d->paramText ? macro_expandArgs(d, s, at, textCursor, listener, next)
                         : macro_expandObject(d, s, at, next);

@@ -164,7 +164,7 @@ unsigned long pars_findDeclarator(int skip, int parameterMode) {
     lastWasName = false;
     if (t == CTOK_EOF || t == CTOK_AMP || t == CTOK_RPAREN || t == CTOK_STAR || t == CTOK_OPERATOR ||
         t == CTOK_TILDE || t == CTOK_COMMA || t == CTOK_SEMICOLON || t == CTOK_LBRACKET || t == CTOK_ASSIGN ||
-        t == CTOK_COLON || t == CTOK_LBRACE || t == CTOK_TRY) {
+        t == CTOK_COLON || t == CTOK_LBRACE || t == CTOK_RBRACE || t == CTOK_TRY) {
       stop = t;
       stopSerial = Serial();
       break;

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Growth of the analysis cost with the size of one construct: generates each
+# input at a base size and at four times that size, analyses each alone with
+# the release kenc (a new database per run) and prints wall time and peak
+# memory (/usr/bin/time -v) of both runs and their ratios. Linear cost gives
+# ratios near 4; quadratic cost near 16.
+#
+#   bench/linear.sh [SCALE]   (SCALE multiplies every base size; default 1)
+#
+# The inputs:
+#   line       one line of "int vN = N + N * (vN - 1);" declarations
+#   continued  "int aN = 1 \" lines, all continued into one
+#   chain      an "a = a = ... = 1;" assignment chain in a function
+#   sum        an "a + a + ... + 1" expression in a function
+#   macro      a macro whose body is a long sum, used once
+#   parens     a return of a value in deeply nested parentheses
+#   braces     deeply nested initialiser braces
+#   blocks     deeply nested statement blocks
+#   ifs        deeply nested #if groups
+#   macros     a chain of macros each expanding to the next
+# plus one 10 MB line of declarations, timed alone.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+scale=${1:-1}
+
+if [ ! -x build/bin/kenc ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j "$(nproc)" --target kenc >/dev/null
+fi
+kenc=$here/build/bin/kenc
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# gen KIND N FILE: writes the input of that kind with N repetitions.
+gen() {
+  local kind=$1 n=$2 file=$3
+  awk -v kind="$kind" -v n="$n" '
+    function rep(s, k,   out, i) { out = ""; for (i = 0; i < k; i++) out = out s; return out }
+    BEGIN {
+      if (kind == "line") {
+        for (i = 1; i <= n; i++) printf "int v%d = %d + %d * (v%d - 1); ", i, i, i, i
+        printf "\n"
+      } else if (kind == "continued") {
+        for (i = 1; i <= n; i++) printf "int a%d = 1 \\\n", i
+        printf ";\n"
+      } else if (kind == "chain") {
+        printf "int a;\nvoid f(void) {\n  "
+        for (i = 0; i < n; i++) printf "a = "
+        printf "1;\n}\n"
+      } else if (kind == "sum") {
+        printf "int a;\nint f(void) {\n  return "
+        for (i = 0; i < n; i++) printf "a + "
+        printf "1;\n}\n"
+      } else if (kind == "macro") {
+        printf "int a;\n#define SUM "
+        for (i = 0; i < n; i++) printf "a + "
+        printf "1\nint f(void) { return SUM; }\n"
+      } else if (kind == "parens") {
+        printf "int a;\nint f(void) { return "
+        printf "%s", rep("(", n)
+        printf "a"
+        printf "%s", rep(")", n)
+        printf "; }\nint after(void) { return 1; }\n"
+      } else if (kind == "braces") {
+        printf "int x[1] = "
+        printf "%s", rep("{", n)
+        printf "1"
+        printf "%s", rep("}", n)
+        printf ";\nint after(void) { return 1; }\n"
+      } else if (kind == "blocks") {
+        printf "void f(void) "
+        printf "%s", rep("{", n)
+        printf "%s", rep("}", n)
+        printf "\nint after(void) { return 1; }\n"
+      } else if (kind == "ifs") {
+        for (i = 0; i < n; i++) printf "#if 1\n"
+        printf "int inner;\n"
+        for (i = 0; i < n; i++) printf "#endif\n"
+        printf "int after(void) { return 1; }\n"
+      } else if (kind == "macros") {
+        printf "#define M0 1\n"
+        for (i = 1; i <= n; i++) printf "#define M%d (M%d + 1)\n", i, i - 1
+        printf "int f(void) { return M%d; }\n", n
+      }
+    }' >"$file"
+}
+
+# measure FILE: "seconds kilobytes" of the analysis of FILE into a new database.
+measure() {
+  local file=$1 db=$work/db.kdc
+  rm -f "$db"
+  /usr/bin/time -v -o "$work/time" "$kenc" -create "$db" "$file" >"$work/out" 2>&1 || true
+  awk -F': ' '
+    /Elapsed \(wall clock\) time/ {
+      n = split($2, p, ":"); s = 0
+      for (i = 1; i <= n; i++) s = s * 60 + p[i]
+    }
+    /Maximum resident set size/ { kb = $2 }
+    END { printf "%.2f %d\n", s, kb }' "$work/time"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
+
+printf "%-10s %9s %9s %9s %9s %9s %9s %8s %8s\n" input size1 size4 "s 1x" "s 4x" "MB 1x" "MB 4x" "time x" "mem x"
+row() {
+  local kind=$1 base=$2
+  local n1=$((base * scale)) n4=$((base * scale * 4))
+  gen "$kind" "$n1" "$work/in1.c"
+  gen "$kind" "$n4" "$work/in4.c"
+  local a b
+  read -r t1 m1 < <(measure "$work/in1.c")
+  read -r t4 m4 < <(measure "$work/in4.c")
+  printf "%-10s %9s %9s %9s %9s %9.1f %9.1f %8s %8s\n" "$kind" "$(wc -c <"$work/in1.c")" \
+    "$(wc -c <"$work/in4.c")" "$t1" "$t4" "$(awk -v k="$m1" 'BEGIN{print k/1024}')" \
+    "$(awk -v k="$m4" 'BEGIN{print k/1024}')" "$(ratio "$t4" "$t1")" "$(ratio "$m4" "$m1")"
+}
+
+row line 5000
+row continued 5000
+row chain 5000
+row sum 20000
+row macro 20000
+row parens 5000
+row braces 5000
+row blocks 5000
+row ifs 5000
+row macros 2000
+
+# The 10 MB line.
+n=$((330000 * scale))
+gen line "$n" "$work/big.c"
+read -r t m < <(measure "$work/big.c")
+printf "one line of %s bytes: %s s, %.1f MB\n" "$(wc -c <"$work/big.c")" "$t" "$(awk -v k="$m" 'BEGIN{print k/1024}')"
