@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Growth of the analysis cost with the size of one construct: generates each
 # input at a base size and at four times that size, analyses each alone with
-# the release kenc (a new database per run) and prints wall time and peak
-# memory (/usr/bin/time -v) of both runs and their ratios. Linear cost gives
-# ratios near 4; quadratic cost near 16.
+# the release kenc (a new database per run) and prints processor time (user
+# plus system; steadier than wall time on a busy machine) and peak memory
+# (/usr/bin/time -v) of both runs and their ratios. Linear cost gives ratios
+# near 4; quadratic cost near 16.
 #
 #   bench/linear.sh [SCALE]   (SCALE multiplies every base size; default 1)
 #
@@ -17,6 +18,7 @@
 #   braces     deeply nested initialiser braces
 #   blocks     deeply nested statement blocks
 #   ifs        deeply nested #if groups
+#   calls      deeply nested calls of a function-like macro
 #   macros     a chain of macros each expanding to the next
 # plus one 10 MB line of declarations, timed alone.
 set -euo pipefail
@@ -79,6 +81,12 @@ gen() {
         printf "int inner;\n"
         for (i = 0; i < n; i++) printf "#endif\n"
         printf "int after(void) { return 1; }\n"
+      } else if (kind == "calls") {
+        printf "#define F(x) x\nint a = "
+        printf "%s", rep("F(", n)
+        printf "1"
+        printf "%s", rep(")", n)
+        printf ";\nint after(void) { return 1; }\n"
       } else if (kind == "macros") {
         printf "#define M0 1\n"
         for (i = 1; i <= n; i++) printf "#define M%d (M%d + 1)\n", i, i - 1
@@ -87,29 +95,28 @@ gen() {
     }' >"$file"
 }
 
-# measure FILE: "seconds kilobytes" of the analysis of FILE into a new database.
+# measure FILE: "seconds kilobytes" (processor time, peak memory) of the
+# analysis of FILE into a new database.
 measure() {
   local file=$1 db=$work/db.kdc
   rm -f "$db"
   /usr/bin/time -v -o "$work/time" "$kenc" -create "$db" "$file" >"$work/out" 2>&1 || true
   awk -F': ' '
-    /Elapsed \(wall clock\) time/ {
-      n = split($2, p, ":"); s = 0
-      for (i = 1; i <= n; i++) s = s * 60 + p[i]
-    }
+    /User time \(seconds\)/ { s += $2 }
+    /System time \(seconds\)/ { s += $2 }
     /Maximum resident set size/ { kb = $2 }
     END { printf "%.2f %d\n", s, kb }' "$work/time"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
 
-printf "%-10s %9s %9s %9s %9s %9s %9s %8s %8s\n" input size1 size4 "s 1x" "s 4x" "MB 1x" "MB 4x" "time x" "mem x"
+printf "%-10s %9s %9s %9s %9s %9s %9s %8s %8s\n" input bytes1 bytes4 "cpu s 1x" "cpu s 4x" "MB 1x" "MB 4x" "time x" "mem x"
 row() {
   local kind=$1 base=$2
   local n1=$((base * scale)) n4=$((base * scale * 4))
   gen "$kind" "$n1" "$work/in1.c"
   gen "$kind" "$n4" "$work/in4.c"
-  local a b
+  local t1 m1 t4 m4
   read -r t1 m1 < <(measure "$work/in1.c")
   read -r t4 m4 < <(measure "$work/in4.c")
   printf "%-10s %9s %9s %9s %9s %9.1f %9.1f %8s %8s\n" "$kind" "$(wc -c <"$work/in1.c")" \
@@ -117,19 +124,20 @@ row() {
     "$(awk -v k="$m4" 'BEGIN{print k/1024}')" "$(ratio "$t4" "$t1")" "$(ratio "$m4" "$m1")"
 }
 
-row line 5000
-row continued 5000
-row chain 5000
-row sum 20000
-row macro 20000
-row parens 5000
-row braces 5000
-row blocks 5000
-row ifs 5000
+row line 10000
+row continued 20000
+row chain 40000
+row sum 40000
+row macro 40000
+row parens 40000
+row braces 40000
+row blocks 40000
+row ifs 40000
+row calls 40000
 row macros 2000
 
 # The 10 MB line.
 n=$((330000 * scale))
 gen line "$n" "$work/big.c"
 read -r t m < <(measure "$work/big.c")
-printf "one line of %s bytes: %s s, %.1f MB\n" "$(wc -c <"$work/big.c")" "$t" "$(awk -v k="$m" 'BEGIN{print k/1024}')"
+printf "one line of %s bytes: %s cpu s, %.1f MB\n" "$(wc -c <"$work/big.c")" "$t" "$(awk -v k="$m" 'BEGIN{print k/1024}')"

@@ -342,7 +342,7 @@ void macro_warnTooDeep() {
   if (g_position) g_position(&file, &line, nullptr);
   if (!file || warned == file) return;
   warned = file;
-  kencMsgSourceWarning(file, static_cast<int>(line), "macros nested too deeply; the innermost are not expanded");
+  kencMsgSourceWarning(file, static_cast<int>(line), "macros nested too deeply or expanding too far; the rest is not expanded");
 }
 
 // ---- definition records ----

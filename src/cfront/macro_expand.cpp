@@ -395,6 +395,16 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
     if (usedText) s.erase(firstAppended, s.end());
     return false;
   };
+  // Past a limit at the top level the invocation stands unexpanded as far
+  // as it was read, and the scan ends: the names inside it are not tried
+  // again one by one, each with a fresh budget.
+  auto limit = [&]() {
+    if (g_context->depth > 0) return fail();
+    macro_warnTooDeep();
+    if (usedText) *textCursor = textPos;
+    *next = s.end();
+    return true;
+  };
 
   Pos p = std::next(at);
   while (available(p) && p->kind == TK_SPACE) ++p;
@@ -406,7 +416,8 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
   int depth = 0;
   for (++p;; ++p) {
     budgetTake(1);
-    if (!available(p) || budgetExceeded()) return fail();
+    if (budgetExceeded()) return limit();
+    if (!available(p)) return fail();
     if (p->kind == TK_LPAREN) {
       ++depth;
     } else if (p->kind == TK_RPAREN) {
@@ -459,7 +470,7 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
     } else if (previous == TK_PASTE || (following != body.end() && following->kind == TK_PASTE)) {
       inserted = copyRange(a.raw.begin(), a.raw.end());
     } else {
-      if (!preExpand(a)) return fail();
+      if (!preExpand(a)) return limit();
       inserted = copyRange(a.expanded.begin(), a.expanded.end());
     }
     if (inserted.empty()) {
@@ -469,7 +480,7 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
     }
     result.splice(result.end(), inserted);
     b = following;
-    if (budgetExceeded()) return fail();
+    if (budgetExceeded()) return limit();
   }
 
   // 8. Pasting and stringifying.

@@ -299,4 +299,72 @@ TEST_F(ParsDb, FileTooLargeIsRefusedUnread) {
   EXPECT_EQ(entities("Object Global"), (Rows{"C Object Global kept : int"}));
 }
 
+// Generated inputs of the shapes that once cost time or memory out of
+// proportion to their size (long lines, continued lines, long expressions,
+// long macro bodies, deep nesting of every kind), each at a size analysed in
+// well under a second: each analysis ends, the function after the construct
+// is recorded, and nesting past the limits is told with its line.
+std::string repeat(const std::string& text, int n) {
+  std::string out;
+  out.reserve(text.size() * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+TEST_F(ParsDb, GeneratedLongAndDeepInputs) {
+  HostRecorder host;
+  const int n = 10000;
+  std::string line, continued, macros = "#define M0 1\n";
+  for (int i = 1; i <= n; ++i) {
+    const std::string v = std::to_string(i);
+    line += "int v" + v + " = " + v + " + " + v + " * (v" + v + " - 1); ";
+    continued += "int c" + v + " = 1 \\\n";
+  }
+  for (int i = 1; i <= 2000; ++i)
+    macros += "#define M" + std::to_string(i) + " (M" + std::to_string(i - 1) + " + 1)\n";
+  // Each file ends with its own function after<index>.
+  const std::string after = "int AFTER(void) { return 1; }\n";
+  struct Input {
+    const char* name;
+    std::string text;
+    Rows warnings;
+  };
+  const Input inputs[] = {
+      {"line.c", line + "\n" + after, {}},
+      {"continued.c", continued + ";\n" + after, {}},
+      {"chain.c", "int a;\nvoid f(void) {\n  " + repeat("a = ", n) + "1;\n}\n" + after, {}},
+      {"sum.c", "int a;\nint f(void) {\n  return " + repeat("a + ", n) + "1;\n}\n" + after, {}},
+      {"body.c", "int a;\n#define SUM " + repeat("a + ", n) + "1\nint f(void) { return SUM; }\n" + after, {}},
+      {"parens.c", "int a;\nint f(void) { return " + repeat("(", n) + "a" + repeat(")", n) + "; }\n" + after,
+       {"2 nesting too deep; the innermost levels are skipped"}},
+      {"braces.c", "int x[1] = " + repeat("{", n) + "1" + repeat("}", n) + ";\n" + after, {}},
+      {"blocks.c", "void f(void) " + repeat("{", n) + repeat("}", n) + "\n" + after,
+       {"1 nesting too deep; the innermost levels are skipped"}},
+      {"ifs.c", repeat("#if 1\n", n) + "int inner;\n" + repeat("#endif\n", n) + after, {}},
+      {"calls.c", "#define F(x) x\nint a = " + repeat("F(", n) + "1" + repeat(")", n) + ";\n" + after,
+       {"2 macros nested too deeply or expanding too far; the rest is not expanded",
+        "2 nesting too deep; the innermost levels are skipped"}},
+      {"macros.c", macros + "int f(void) { return M2000; }\n" + after,
+       {"2002 macros nested too deeply or expanding too far; the rest is not expanded",
+        "2002 nesting too deep; the innermost levels are skipped"}},
+  };
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.name);
+    const std::string path = dir_ + "/" + input.name;
+    const std::string name = "after" + std::to_string(&input - inputs);
+    std::string text = input.text;
+    text.replace(text.rfind("AFTER"), 5, name);
+    std::ofstream(path) << text;
+    host.msgs.clear();
+    ppAddFile(path.c_str(), 1, 0, nullptr);
+    ASSERT_EQ(pp_parseFileList(), 0);
+    EXPECT_EQ(sourceWarnings(host), input.warnings);
+  }
+  ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+  for (size_t i = 0; i < std::size(inputs); ++i) {
+    const std::string name = "after" + std::to_string(i);
+    EXPECT_EQ(named(name.c_str()), Rows{"C Function " + name}) << inputs[i].name;
+  }
+}
+
 }  // namespace
