@@ -255,15 +255,18 @@ TEST_F(ParsDb, UnbalancedCppInputEndsAtTheEndOfTheFile) {
 
 TEST_F(ParsDb, UnterminatedLiteralsEndAtTheirLine) {
   HostRecorder host;
-  const char* const firsts[] = {"char *s = \"abc;", "int c = 'a;", "int w = sizeof L\"wide;"};
-  for (int i = 0; i < 3; ++i) {
+  // The last: the trigraph ??/ is a backslash followed by two blanks, so
+  // it escapes no quote.
+  const char* const firsts[] = {"char *s = \"abc;", "int c = 'a;", "int w = sizeof L\"wide;",
+                                "char *t = \"?\?/\";"};
+  for (int i = 0; i < 4; ++i) {
     const std::string path = dir_ + "/lit" + std::to_string(i) + ".c";
     std::ofstream(path) << firsts[i] << "\nint after" << i << "(void) { return 1; }\n\"ok\\\n\";\n";
     ppAddFile(path.c_str(), 1, 0, nullptr);
   }
   ASSERT_EQ(pp_parseFileList(), 0);
   ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
-  for (const char* name : {"after0", "after1", "after2"})
+  for (const char* name : {"after0", "after1", "after2", "after3"})
     EXPECT_EQ(named(name), (Rows{std::string("C Function ") + name}));
   EXPECT_EQ(sourceWarnings(host), (Rows{"1 missing terminating \" character", "1 missing terminating ' character",
                                         "1 missing terminating \" character"}))
