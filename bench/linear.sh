@@ -39,7 +39,13 @@ trap 'rm -rf "$work"' EXIT
 gen() {
   local kind=$1 n=$2 file=$3
   awk -v kind="$kind" -v n="$n" '
-    function rep(s, k,   out, i) { out = ""; for (i = 0; i < k; i++) out = out s; return out }
+    # Prints S k times.
+    function rep(s, k,   i) { for (i = 0; i < k; i++) printf "%s", s }
+    # HEAD, n times OPEN, MID, n times SHUT, TAIL, then a function after them.
+    function nest(head, open, mid, shut, tail) {
+      printf "%s", head; rep(open, n); printf "%s", mid; rep(shut, n); printf "%s", tail
+      printf "int after(void) { return 1; }\n"
+    }
     BEGIN {
       if (kind == "line") {
         for (i = 1; i <= n; i++) printf "int v%d = %d + %d * (v%d - 1); ", i, i, i, i
@@ -48,45 +54,21 @@ gen() {
         for (i = 1; i <= n; i++) printf "int a%d = 1 \\\n", i
         printf ";\n"
       } else if (kind == "chain") {
-        printf "int a;\nvoid f(void) {\n  "
-        for (i = 0; i < n; i++) printf "a = "
-        printf "1;\n}\n"
+        nest("int a;\nvoid f(void) {\n  ", "a = ", "1;\n}\n", "", "")
       } else if (kind == "sum") {
-        printf "int a;\nint f(void) {\n  return "
-        for (i = 0; i < n; i++) printf "a + "
-        printf "1;\n}\n"
+        nest("int a;\nint f(void) {\n  return ", "a + ", "1;\n}\n", "", "")
       } else if (kind == "macro") {
-        printf "int a;\n#define SUM "
-        for (i = 0; i < n; i++) printf "a + "
-        printf "1\nint f(void) { return SUM; }\n"
+        nest("int a;\n#define SUM ", "a + ", "1\nint f(void) { return SUM; }\n", "", "")
       } else if (kind == "parens") {
-        printf "int a;\nint f(void) { return "
-        printf "%s", rep("(", n)
-        printf "a"
-        printf "%s", rep(")", n)
-        printf "; }\nint after(void) { return 1; }\n"
+        nest("int a;\nint f(void) { return ", "(", "a", ")", "; }\n")
       } else if (kind == "braces") {
-        printf "int x[1] = "
-        printf "%s", rep("{", n)
-        printf "1"
-        printf "%s", rep("}", n)
-        printf ";\nint after(void) { return 1; }\n"
+        nest("int x[1] = ", "{", "1", "}", ";\n")
       } else if (kind == "blocks") {
-        printf "void f(void) "
-        printf "%s", rep("{", n)
-        printf "%s", rep("}", n)
-        printf "\nint after(void) { return 1; }\n"
+        nest("void f(void) ", "{", "", "}", "\n")
       } else if (kind == "ifs") {
-        for (i = 0; i < n; i++) printf "#if 1\n"
-        printf "int inner;\n"
-        for (i = 0; i < n; i++) printf "#endif\n"
-        printf "int after(void) { return 1; }\n"
+        nest("", "#if 1\n", "int inner;\n", "#endif\n", "")
       } else if (kind == "calls") {
-        printf "#define F(x) x\nint a = "
-        printf "%s", rep("F(", n)
-        printf "1"
-        printf "%s", rep(")", n)
-        printf ";\nint after(void) { return 1; }\n"
+        nest("#define F(x) x\nint a = ", "F(", "1", ")", ";\n")
       } else if (kind == "macros") {
         printf "#define M0 1\n"
         for (i = 1; i <= n; i++) printf "#define M%d (M%d + 1)\n", i, i - 1
