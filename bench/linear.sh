@@ -18,6 +18,7 @@
 #   braces     deeply nested initialiser braces
 #   blocks     deeply nested statement blocks
 #   ifs        deeply nested #if groups
+#   params     deeply nested parameter lists ("T x(T x(...))")
 #   calls      deeply nested calls of a function-like macro
 #   macros     a chain of macros each expanding to the next
 # plus one 10 MB line of declarations, timed alone.
@@ -67,6 +68,8 @@ gen() {
         nest("void f(void) ", "{", "", "}", "\n")
       } else if (kind == "ifs") {
         nest("", "#if 1\n", "int inner;\n", "#endif\n", "")
+      } else if (kind == "params") {
+        nest("typedef int T;\n", "T x(", "", ")", ";\n")
       } else if (kind == "calls") {
         nest("#define F(x) x\nint a = ", "F(", "1", ")", ";\n")
       } else if (kind == "macros") {
@@ -114,12 +117,13 @@ row macro 40000
 row parens 40000
 row braces 40000
 row blocks 40000
-row ifs 40000
+row ifs 10000
+row params 10000
 row calls 40000
 row macros 2000
 
 # The 10 MB line.
-n=$((330000 * scale))
+n=$((230000 * scale))
 gen line "$n" "$work/big.c"
 read -r t m < <(measure "$work/big.c")
 printf "one line of %s bytes: %s cpu s, %.1f MB\n" "$(wc -c <"$work/big.c")" "$t" "$(awk -v k="$m" 'BEGIN{print k/1024}')"

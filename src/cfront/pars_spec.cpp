@@ -114,12 +114,17 @@ void skipPast(int closing) {
   if (Token() == closing) Next();
 }
 
-// The raw tokens of one parameter, up to `,` or `)` at depth 0.
+// The raw tokens of one parameter, up to `,` or `)` at depth 0, and at most
+// kRawParameterTokens of them: a parameter list left open would otherwise
+// be read to the end of the file at every level of nesting.
+constexpr int kRawParameterTokens = 1000;
+
 Id* rawParameter() {
   Id* raw = nullptr;
   Push();
   int depth = 0;
-  for (int t = Token(); t != CTOK_EOF; t = Token()) {
+  int count = 0;
+  for (int t = Token(); t != CTOK_EOF && ++count <= kRawParameterTokens; t = Token()) {
     if (depth == 0 && (t == CTOK_COMMA || t == CTOK_RPAREN)) break;
     if (t == CTOK_SEMICOLON || t == CTOK_LBRACE || t == CTOK_RBRACE) break;
     if (t == CTOK_LPAREN || t == CTOK_LBRACKET) ++depth;

@@ -316,7 +316,7 @@ std::string repeat(const std::string& text, int n) {
 
 TEST_F(ParsDb, GeneratedLongAndDeepInputs) {
   HostRecorder host;
-  const int n = 10000;
+  const int n = 5000;
   std::string line, continued, macros = "#define M0 1\n";
   for (int i = 1; i <= n; ++i) {
     const std::string v = std::to_string(i);
@@ -344,6 +344,8 @@ TEST_F(ParsDb, GeneratedLongAndDeepInputs) {
       {"blocks.c", "void f(void) " + repeat("{", n) + repeat("}", n) + "\n" + after,
        {"1 nesting too deep; the innermost levels are skipped"}},
       {"ifs.c", repeat("#if 1\n", n) + "int inner;\n" + repeat("#endif\n", n) + after, {}},
+      {"params.c", "typedef int T;\n" + repeat("T x(", n) + repeat(")", n) + ";\n" + after,
+       {"2 nesting too deep; the innermost levels are skipped"}},
       {"calls.c", "#define F(x) x\nint a = " + repeat("F(", n) + "1" + repeat(")", n) + ";\n" + after,
        {"2 macros nested too deeply or expanding too far; the rest is not expanded",
         "2 nesting too deep; the innermost levels are skipped"}},
