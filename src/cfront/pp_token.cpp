@@ -2,6 +2,7 @@
 // tokens in place, counts lines and columns, runs directives, expands macros
 // in active code and reports line kinds to the metrics.
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -164,10 +165,11 @@ const char* pp_skipLiteral(const char* p, const char* end, char quote, bool* clo
   return p;
 }
 
-// A C++ raw string literal, p past its opening quote: R"delim( ... )delim".
-// The end past its closing quote, or null when the text is no raw string
-// (a bad delimiter) or never closed.
-const char* pp_skipRawString(const char* p, const char* end) {
+// A C++ raw string literal, p past its opening quote: R"delim( ... )delim",
+// in the text ending at end of the open file fileId (0: an expansion, whose
+// buffer is not kept). The end past its closing quote, or null when the
+// text is no raw string (a bad delimiter) or never closed.
+const char* pp_skipRawString(const char* p, const char* end, unsigned long fileId) {
   const char* open = p;
   while (open < end && open - p <= 16 && *open != '(' && *open != ')' && *open != '\\' && *open != ' ' &&
          *open != '"' && *open != '\n')
@@ -176,9 +178,24 @@ const char* pp_skipRawString(const char* p, const char* end) {
   std::string closing(1, ')');
   closing.append(p, static_cast<size_t>(open - p));
   closing.push_back('"');
+  // Where a search of this text found no closing, by closing: a later
+  // search from further on finds none either, so unclosed raw strings
+  // cost one walk of the text each, not one per opening.
+  static unsigned long missesFile = 0;
+  static const char* missesEnd = nullptr;
+  static std::map<std::string, const char*> missesFrom;
+  if (missesFile != fileId || missesEnd != end) {
+    missesFile = fileId;
+    missesEnd = end;
+    missesFrom.clear();
+  }
+  const auto missed = missesFrom.find(closing);
+  if (fileId && missed != missesFrom.end() && open >= missed->second) return nullptr;
   const std::string_view rest(open + 1, static_cast<size_t>(end - open - 1));
   const size_t at = rest.find(closing);
-  return at == std::string_view::npos ? nullptr : open + 1 + at + closing.size();
+  if (at != std::string_view::npos) return open + 1 + at + closing.size();
+  if (fileId) missesFrom[closing] = open;
+  return nullptr;
 }
 
 // Whether an identifier is the prefix of a raw string literal.
@@ -409,7 +426,7 @@ int pp_Token(int* code, int* line, int* column, CDeclFile** file, const char** t
     } else if (ppIsIdentStart(c)) {
       while (q < end && ppIsIdentChar(*q)) ++q;
       const char* raw = f->language == 2 && q < end && *q == '"' && isRawPrefix(p, q)
-                            ? pp_skipRawString(q + 1, end)
+                            ? pp_skipRawString(q + 1, end, f->inExpansion ? 0 : f->id)
                             : nullptr;
       if (raw) {
         q = raw;
