@@ -243,6 +243,10 @@ class ParsNesting {
 void pars_warning(CDeclFile* file, int line, const char* text);
 void pars_warnUnclosed(CDeclFile* file, int line);
 
+// Whether a parameter list is being read ahead as an expression list (its
+// blocks are then stepped over, and no list inside it is read ahead).
+int pars_readingAhead();
+
 // Shared helpers of the parser's sources.
 int pars_cplusplus();
 int pars_debugExpr();

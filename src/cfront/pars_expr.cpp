@@ -658,6 +658,12 @@ void pars_expressionList(ParsExpr** list, int mode, int casts) {
   ParsNesting nesting;
   if (nesting.tooDeep()) return;
   if (Token() == CTOK_LBRACE) {  // a block where an expression stands
+    // Read ahead, it is only stepped over: what it declares is declared
+    // when it is read for good.
+    if (pars_readingAhead()) {
+      pars_skipBalanced();
+      return;
+    }
     int line = 0, column = 0;
     pars_compound(1, &line, &column);
     return;

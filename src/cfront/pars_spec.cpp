@@ -114,6 +114,10 @@ void skipPast(int closing) {
   if (Token() == closing) Next();
 }
 
+// Set while a parameter list is read as an expression list before it is
+// read again as parameters.
+int g_readingAhead = 0;
+
 // The raw tokens of one parameter, up to `,` or `)` at depth 0, and at most
 // kRawParameterTokens of them: a parameter list left open would otherwise
 // be read to the end of the file at every level of nesting.
@@ -573,6 +577,8 @@ void pars_directDeclarator(ParsDeclarator* d, int* endLine) {
   }
 }
 
+int pars_readingAhead() { return g_readingAhead; }
+
 ParsArgs* pars_parameterList(ParsExpr** args, int* endLine) {
   Next();  // (
   if (Token() == CTOK_RPAREN) {
@@ -584,10 +590,15 @@ ParsArgs* pars_parameterList(ParsExpr** args, int* endLine) {
   // C has none, and reading a parameter list as expressions there would
   // take "(T *name)" in a function-pointer parameter for a cast to a type
   // named name.
-  if (pars_cplusplus()) {
+  // The list is read twice; inside such a reading no list is read ahead
+  // again, or nested lists would be read a number of times doubling with
+  // each level.
+  if (pars_cplusplus() && !g_readingAhead) {
     Push();
     ParsExpr* list = nullptr;
+    ++g_readingAhead;
     pars_expressionList(&list, DREF_USE, 1);
+    --g_readingAhead;
     Pop();
     if (list) pars_exprAlloc(args, PARS_EXPR_PAREN, nullptr, list);
   }
