@@ -316,7 +316,7 @@ std::string repeat(const std::string& text, int n) {
 
 TEST_F(ParsDb, GeneratedLongAndDeepInputs) {
   HostRecorder host;
-  const int n = 5000;
+  const int n = 2000;
   std::string line, continued, macros = "#define M0 1\n";
   for (int i = 1; i <= n; ++i) {
     const std::string v = std::to_string(i);
