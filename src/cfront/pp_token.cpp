@@ -167,6 +167,17 @@ const char* pp_tokenNumber(const char* p, const char* end, int* code) {
   if (*p == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')) {
     p += 2;
     while (p < end && isHex(*p)) ++p;
+    // A hexadecimal floating constant: 0x1.8p-3, its exponent required.
+    const char* q = p;
+    if (q < end && *q == '.')
+      for (++q; q < end && isHex(*q);) ++q;
+    if (q < end && (*q == 'p' || *q == 'P')) {
+      *code = CTOK_FLOATING_LITERAL;
+      p = q + 1;
+      if (p < end && (*p == '+' || *p == '-')) ++p;
+      while (p < end && ppIsDigit(*p)) ++p;
+      return skipSuffixes(p, end, "fFlL");
+    }
     return skipSuffixes(p, end, "lLuU");
   }
   if (*p == '0' && p + 1 < end && (p[1] == 'b' || p[1] == 'B')) {
