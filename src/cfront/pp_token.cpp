@@ -343,6 +343,9 @@ int pp_Token(int* code, int* line, int* column, CDeclFile** file, const char** t
     } else if (c == '\n') {
       cls = PP_CLASS_NEWLINE;
       lineStart = true;
+      // A line break inside an expansion comes from an argument that spans
+      // lines: what follows it stood on the next line of the invocation.
+      if (f->inExpansion && f->line < f->savedLine) ++f->line;
       if (!f->inExpansion && f->line >= g_pp.progressMark + 100) {
         g_pp.progressMark += 100;
         pp_progress(0, 0);
