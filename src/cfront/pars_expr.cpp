@@ -573,9 +573,11 @@ CDeclEntity* walkItems(const Items& list, CDeclEntity* context, int code, bool n
           inner.insert(inner.begin(), &marker);
         }
         ctx = walkList(inner, context, code == DREF_RETURN ? DREF_USE : code, nested);
-        // A parenthesised operand after a cast, a compound literal's
-        // braces among them, has the cast's type.
-        if (i > 0 && list[i - 1]->kind == PARS_EXPR_CAST && list[i - 1]->castType) ctx = list[i - 1]->castType;
+        // The braces of a compound literal have the type before them; a
+        // parenthesised operand after a cast keeps its own, as what follows
+        // it (`(T *)(p)->m`) binds tighter than the cast.
+        if (e->token == CTOK_LBRACE && i > 0 && list[i - 1]->kind == PARS_EXPR_CAST && list[i - 1]->castType)
+          ctx = list[i - 1]->castType;
         break;
       }
       case PARS_EXPR_CONDITIONAL:
@@ -853,6 +855,7 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
           ParsExpr* elements = nullptr;
           pars_bracedList(&elements);
           pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, elements);
+          (*list)->token = CTOK_LBRACE;  // marks the braces
           nameSeen = nameLast = true;
           operatorLast = false;
           break;

@@ -65,7 +65,8 @@ has "T::x [C Public Member Object]" "C Useby Return  f  [2]"
 has "f [C Function]" "C Callby  g  [2]"
 lacks "Unknown"
 
-# 3. Member access through an expression of pointer-to-struct type.
+# 3. Member access through an expression of pointer-to-struct type; a
+# cast applies after the member accesses that follow its operand.
 begin member_through_expression
 cat >m.c <<'EOF'
 struct T { int x; int y; int z; int w; };
@@ -74,8 +75,12 @@ struct T *next(struct T *p);
 int f(struct T *p, void *q) {
   return (p + 1)->x + ((struct T *)q)->y + tbl[2]->z + next(p)->w;
 }
+struct U { void *raw; };
+int g(struct U *u) { return ((struct T *)(u)->raw)->x; }
 EOF
 analyse m.c
+has "U::raw [C Public Member Object]" "C Useby Return  g  [8]"
+has "T::x [C Public Member Object]" "C Useby Return  g  [8]"
 has "T::x [C Public Member Object]" "C Useby Return  f  [5]"
 has "T::y [C Public Member Object]" "C Useby Return  f  [5]"
 has "T::z [C Public Member Object]" "C Useby Return  f  [5]"
