@@ -936,6 +936,16 @@ int kdb_pSourceState(KdbPFile* file, const char* name, int* state, KdbEntity** e
   return result;
 }
 
+int kdb_pDependencyChanged(const char* dependency, const char* dependent) {
+  KdbFdb* fdb = isSingle() ? boundFdb() : nullptr;
+  if (!fdb || !dependency || !dependent) return 0;
+  if (!existsOnDisk(dependency)) return 1;
+  const auto now = static_cast<uint32_t>(filModTime(dependency));
+  if (KdbFile* own = kdb_fFileLookupAbs(fdb, dependency)) return own->modTime != now ? 1 : 0;
+  KdbFile* by = kdb_fFileLookupAbs(fdb, dependent);
+  return by && now > by->analysisTime ? 1 : 0;
+}
+
 int kdb_pSourceStates(const char* const** names, const int** states, int languageBit, KdbEntity* const** entities,
                       int* count, int absolute) {
   SourceStates& out = gSourceStates;
