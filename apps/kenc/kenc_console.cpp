@@ -15,6 +15,8 @@ namespace {
 int g_lastPercent = 0;
 std::string g_statusMsg;
 bool g_hasStatusMsg = false;
+// Set once a file was refused: the run then ends with a failure status.
+bool g_filesRefused = false;
 
 // Formats one of our own constant message formats with up to two texts.
 std::string format(const char* fmt, const char* a, const char* b) {
@@ -50,6 +52,7 @@ void kencProgressReset() {
 int kencProgressCB(int code, const char* file, int line, float fraction, const char* text) {
   const KencOptions& o = kencOpts();
   if (!file && code != 0 && code != 1 && code != 9) return 0;
+  if (code == 22) g_filesRefused = true;
   if (o.percent) {
     int percent = static_cast<int>(fraction * 100.0);
     if (percent != g_lastPercent && fraction >= 0.01f) {
@@ -100,6 +103,12 @@ int kencProgressCB(int code, const char* file, int line, float fraction, const c
     case 19:
       std::printf("  Error: unable to open file '%s'\n", orEmpty(file));
       break;
+    case 21:
+      std::printf("  Warning: %s  (%s, line %d)\n", orEmpty(text), orEmpty(file), line);
+      break;
+    case 22:
+      std::printf("  Error: file '%s' is too large to analyse (%s bytes)\n", orEmpty(file), orEmpty(text));
+      break;
     case 20:
       if (o.verbose) {
         std::printf("  Warning: used undefined macro '%s'", orEmpty(text));
@@ -112,6 +121,8 @@ int kencProgressCB(int code, const char* file, int line, float fraction, const c
   std::fflush(stdout);
   return 0;
 }
+
+bool kencFilesRefused() { return g_filesRefused; }
 
 void kencError(const char* fmt, const char* a, const char* b) {
   std::printf("Error: %s\n", format(fmt, a, b).c_str());

@@ -20,5 +20,8 @@ const char* kencDbErrorText(int status, char* buffer, int size);
 // "Warning: " and the message.
 void kencWarning(const char* format, const char* a = nullptr, const char* b = nullptr);
 
+// Whether the analysis refused a file (too large to analyse).
+bool kencFilesRefused();
+
 // Resets the remembered name and the last percentage (a new run).
 void kencProgressReset();

@@ -260,5 +260,6 @@ void kencMain(int argc, char** argv) {
   kdbDbClose();
   if (o.done) std::printf("Done\n");
   std::fflush(stdout);
+  if (kencFilesRefused()) sysExitError();
   sysExitOk();
 }

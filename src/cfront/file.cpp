@@ -115,7 +115,10 @@ int ReadfileSource::ReadText(const char* name, int convert, char** text) {
   *text = nullptr;
   Readfile file;
   std::string data;
-  if (!lookupSource(name, file) || file.Read(data, false) != 0) return 1;
+  if (!lookupSource(name, file)) return 1;
+  long size = 0;
+  if (file.IsOnDisk() && (filSize(name, &size) != 0 || size > FILE_SIZE_LIMIT)) return 1;
+  if (file.Read(data, false, true) != 0) return 1;
   // Only CR LF pairs become LF: the reader's own conversion also turns lone
   // CRs into line ends and adds a final LF, which would change the line count
   // and the line of every later character.
@@ -126,6 +129,9 @@ int ReadfileSource::ReadText(const char* name, int convert, char** text) {
       if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) out += data[i];
     data.swap(out);
   }
+  // A NUL byte is a blank, as compilers take it: it must not end the text.
+  for (char& c : data)
+    if (c == '\0') c = ' ';
   *text = memString(data.c_str(), "ReadfileSource::ReadText");
   return 0;
 }
@@ -133,6 +139,18 @@ int ReadfileSource::ReadText(const char* name, int convert, char** text) {
 bool ReadfileSource::Exists(const char* name) {
   Readfile file;
   return lookupSource(name, file);
+}
+
+long long ReadfileSource::Size(const char* name) {
+  Readfile file;
+  long size = 0;
+  if (!lookupSource(name, file) || !file.IsOnDisk() || filSize(name, &size) != 0) return -1;
+  return size;
+}
+
+long long fileOversize(const char* name) {
+  const long long size = name ? fileSource()->Size(name) : -1;
+  return size > FILE_SIZE_LIMIT ? size : 0;
 }
 
 FileSource* fileSource() { return g_source ? g_source : &g_readfile; }

@@ -3,9 +3,10 @@
 // Every text the analyzer reads comes through the current FileSource. Source
 // text is prepared for the preprocessor without moving any character to
 // another line or column: carriage returns before line feeds are dropped,
-// trigraphs become their character followed by two blanks, and text matched
+// NUL bytes become blanks, trigraphs become their character followed by two blanks, and text matched
 // by the selected compiler's ignore patterns (POSIX extended, newline
-// sensitive) is blanked, newlines kept.
+// sensitive) is blanked, newlines kept. A file larger than FILE_SIZE_LIMIT
+// is not read.
 //
 // envExpand replaces environment references $(NAME), ${NAME}, $NAME and
 // %NAME% in paths.
@@ -19,6 +20,8 @@ class FileSource {
   // with convert set each CR LF becomes LF. 0 on success, 1 on failure.
   virtual int ReadText(const char* name, int convert, char** text) = 0;
   virtual bool Exists(const char* name) = 0;
+  // The size in bytes of the file behind an absolute name, -1 when unknown.
+  virtual long long Size(const char* /*name*/) { return -1; }
 };
 
 // The default source: absolute names only, found through the database's file
@@ -28,7 +31,14 @@ class ReadfileSource : public FileSource {
  public:
   int ReadText(const char* name, int convert, char** text) override;
   bool Exists(const char* name) override;
+  // The size of the file on disk; -1 for a stored copy or a missing file.
+  long long Size(const char* name) override;
 };
+
+// Files larger than this are no source code and are refused unread.
+constexpr long long FILE_SIZE_LIMIT = 256LL * 1024 * 1024;
+// The size of a file larger than FILE_SIZE_LIMIT, else 0.
+long long fileOversize(const char* name);
 
 // The current file source (a ReadfileSource unless another was set); the
 // setter's argument stays the caller's, nullptr restores the default.

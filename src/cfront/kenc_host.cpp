@@ -1,5 +1,7 @@
 #include "cfront/kenc_host.h"
 
+#include <string>
+
 #include "cfront/incl.h"
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_parse.h"
@@ -117,6 +119,13 @@ void kencMsgOpenFailed(const char* file) { send(19, file, 0, 0, nullptr); }
 
 void kencMsgUndefinedMacro(const char* file, int line, const char* name) {
   if (g_host.warnUndefinedMacro) send(20, file, line, 0, name);
+}
+
+void kencMsgSourceWarning(const char* file, int line, const char* text) { send(21, file, line, 0, text); }
+
+void kencMsgFileTooLarge(const char* file, long long size) {
+  const std::string bytes = std::to_string(size);
+  send(22, file, 0, 0, bytes.c_str());
 }
 
 int kencIsIgnoredMissingInclude(const char* name) {

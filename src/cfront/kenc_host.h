@@ -15,7 +15,9 @@
 // progress in an include, 15 a project file starts (and, with fraction 1.0
 // then -1.0, the end of every analysis), 16 report run progress, 17 report
 // item progress, 18 report output cannot be created, 19 a file cannot be
-// loaded, 20 undefined macro in a condition.
+// loaded, 20 undefined macro in a condition, 21 a problem in a source that
+// the analysis steps over (text: what, at the file and line given), 22 a
+// file refused for its size (text: the size in bytes).
 //
 // Process-wide state, one thread.
 #pragma once
@@ -63,6 +65,8 @@ void kencMsgReportItem(const char* name, int lines, float fraction);       // 17
 int kencMsgReportFileError(const char* path);                       // 18
 void kencMsgOpenFailed(const char* file);                           // 19
 void kencMsgUndefinedMacro(const char* file, int line, const char* name);  // 20
+void kencMsgSourceWarning(const char* file, int line, const char* text);   // 21
+void kencMsgFileTooLarge(const char* file, long long size);                // 22
 
 // 1 when a missing include of that name is expected (C_IgnoredMissingIncludes):
 // an entry equal to the name ignoring case, or, once any entry holds '*', an

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cfront/kenc_host.h"
 #include "cfront/macro_internal.h"
 #include "util/debug.h"
 #include "util/fil.h"
@@ -333,6 +334,16 @@ void macroSetCacheInclude(int on) {
 void macroSetProjectDir(const char* directory) { S.projectDir = directory ? directory : ""; }
 void macroSetListFileErrorHandler(MacroListFileErrorFn handler) { g_listFileError = handler; }
 void macroSetPositionSource(MacroPositionFn source) { g_position = source; }
+
+void macro_warnTooDeep() {
+  static std::string warned;  // the file last told about
+  const char* file = S.top ? S.top->name.c_str() : "";
+  unsigned long line = 0;
+  if (g_position) g_position(&file, &line, nullptr);
+  if (!file || warned == file) return;
+  warned = file;
+  kencMsgSourceWarning(file, static_cast<int>(line), "macros nested too deeply or expanding too far; the rest is not expanded");
+}
 
 // ---- definition records ----
 

@@ -47,7 +47,9 @@ using UsedSet = std::shared_ptr<const UsedNode>;
 struct UsedNode {
   const MacroDefine* def;
   UsedSet next;
+  int size;  // macros in the chain from here
 };
+int usedSize(const UsedSet& set) { return set ? set->size : 0; }
 
 struct Token {
   int kind;
@@ -63,6 +65,9 @@ using Pos = Stream::iterator;
 // past either limit no further macro is expanded and the text so far stands.
 constexpr long kMaxWork = 1L << 18;  // tokens made or scanned, plus characters
 constexpr int kMaxDepth = 200;       // nested argument pre-expansions
+// Macros one token has come through (its used set): a name past this many is
+// not expanded, so that the used-set walks stay short.
+constexpr int kMaxNesting = 1000;
 
 struct ExpandContext {
   long work = 0;
@@ -100,7 +105,7 @@ bool usedContains(const UsedSet& set, const MacroDefine* d) {
 
 UsedSet usedAdd(const UsedSet& set, const MacroDefine* d) {
   if (usedContains(set, d)) return set;
-  return std::make_shared<const UsedNode>(UsedNode{d, set});
+  return std::make_shared<const UsedNode>(UsedNode{d, set, usedSize(set) + 1});
 }
 
 // Every member of `from` added to `to`.
@@ -401,6 +406,16 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
     if (usedText) s.erase(firstAppended, s.end());
     return false;
   };
+  // Past a limit at the top level the invocation stands unexpanded as far
+  // as it was read, and the scan ends: the names inside it are not tried
+  // again one by one, each with a fresh budget.
+  auto limit = [&]() {
+    if (g_context->depth > 0) return fail();
+    macro_warnTooDeep();
+    if (usedText) *textCursor = textPos;
+    *next = s.end();
+    return true;
+  };
 
   Pos p = std::next(at);
   while (available(p) && p->kind == TK_SPACE) ++p;
@@ -412,7 +427,8 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
   int depth = 0;
   for (++p;; ++p) {
     budgetTake(1);
-    if (!available(p) || budgetExceeded()) return fail();
+    if (budgetExceeded()) return limit();
+    if (!available(p)) return fail();
     if (p->kind == TK_LPAREN) {
       ++depth;
     } else if (p->kind == TK_RPAREN) {
@@ -478,7 +494,7 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
     } else if (previous == TK_PASTE || (following != body.end() && following->kind == TK_PASTE)) {
       inserted = copyRange(a.raw.begin(), a.raw.end());
     } else {
-      if (!preExpand(a)) return fail();
+      if (!preExpand(a)) return limit();
       inserted = copyRange(a.expanded.begin(), a.expanded.end());
     }
     if (inserted.empty()) {
@@ -488,7 +504,7 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
     }
     result.splice(result.end(), inserted);
     b = following;
-    if (budgetExceeded()) return fail();
+    if (budgetExceeded()) return limit();
   }
 
   // 8. Pasting and stringifying.
@@ -511,7 +527,9 @@ bool macro_expand(Stream& s, Pos at, const char** textCursor, MacroRefListener* 
   const int fromSource = at->fromSource;
   bool ok = false;
   if (MacroDefine* d = macro_lookup(name.c_str())) {
-    if (!usedContains(at->used, d) && !budgetExceeded()) {
+    if (usedSize(at->used) >= kMaxNesting) {
+      macro_warnTooDeep();
+    } else if (!usedContains(at->used, d) && !budgetExceeded()) {
       budgetTake(1);
       ok = d->paramText ? macro_expandArgs(d, s, at, textCursor, listener, next)
                         : macro_expandObject(d, s, at, next);

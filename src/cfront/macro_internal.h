@@ -24,3 +24,7 @@ inline bool macroIsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &
 inline bool macroIsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool macroIsIdentStart(char c) { return macroIsLetter(c) || c == '_' || c == '$'; }
 inline bool macroIsIdentChar(char c) { return macroIsIdentStart(c) || macroIsDigit(c); }
+
+// Tells the host, once per file, that macros nest deeper or expand further
+// than the expander follows, at the position of the text being expanded.
+void macro_warnTooDeep();

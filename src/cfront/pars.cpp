@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "cfront/ctoken.h"
+#include "cfront/decl.h"
 #include "cfront/declev.h"
 #include "cfront/eval.h"
 #include "cfront/inlineasm.h"
+#include "cfront/kenc_host.h"
 #include "cfront/lex.h"
 #include "cfront/lexsource.h"
 #include "cfront/met.h"
@@ -83,10 +85,29 @@ void countDecl(CDeclFile* file, int first, int last) { pars_metDecl(file, first,
 
 namespace {
 int g_nesting = 0;
+// What was already reported in the current translation unit.
+bool g_warnedNesting = false;
+bool g_warnedUnclosed = false;
 }  // namespace
 
+void pars_warning(CDeclFile* file, int line, const char* text) {
+  const char* name = file && file->path ? file->path : lexSourceCurrentFile();
+  kencMsgSourceWarning(name ? name : "", line, text);
+}
+
+void pars_warnUnclosed(CDeclFile* file, int line) {
+  if (g_warnedUnclosed) return;
+  g_warnedUnclosed = true;
+  pars_warning(file, line, "'{' not closed before the end of the file");
+}
+
 ParsNesting::ParsNesting() : tooDeep_(++g_nesting > PARS_MAX_NESTING) {
-  if (tooDeep_ && Token() != CTOK_EOF) Next();
+  if (!tooDeep_) return;
+  if (!g_warnedNesting) {
+    g_warnedNesting = true;
+    pars_warning(File(), Line(), "nesting too deep; the innermost levels are skipped");
+  }
+  if (Token() != CTOK_EOF) Next();
 }
 
 ParsNesting::~ParsNesting() { --g_nesting; }
@@ -276,6 +297,7 @@ void metClassScope(int line, const char* name, int isClass) {
 // Translation unit.
 
 void pars_translationUnit() {
+  g_warnedNesting = g_warnedUnclosed = false;
   while (Token() != CTOK_EOF) pars_externalDeclaration(nullptr, 1, 1, nullptr);
 }
 
@@ -710,7 +732,24 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
     idFree(&throwMark);
     if (function && interrupt) decl_setInterrupt(function, 1);
     declareParameters(last);
-    if (!deferred) {
+    // A member function's body is read after its class, from a capture of
+    // its tokens; a body left open at the end of the file has no class end
+    // to wait for and is read at once.
+    bool defer = deferred != nullptr;
+    if (defer) {
+      Push();
+      skipToClosingBrace();
+      while (isTry && Token() == CTOK_RBRACE && Token2() == CTOK_CATCH) {
+        Next2();
+        if (Token() == CTOK_LPAREN) pars_skipBalanced();
+        if (Token() == CTOK_LBRACE) skipToClosingBrace();
+      }
+      if (Token() != CTOK_RBRACE) {
+        Pop();
+        defer = false;
+      }
+    }
+    if (!defer) {
       pars_exprEval(memInit, nullptr, DREF_USE);
       memInit = nullptr;
       int bodyLine = Line(), bodyColumn = Column();
@@ -723,14 +762,7 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
       decl_functionEnd(bodyLine, bodyColumn);
     } else {
       // The body (with its handlers) from the mark at `{` through the closing
-      // brace, which must be the current token when it is captured.
-      Push();
-      skipToClosingBrace();
-      while (isTry && Token() == CTOK_RBRACE && Token2() == CTOK_CATCH) {
-        Next2();
-        if (Token() == CTOK_LPAREN) pars_skipBalanced();
-        if (Token() == CTOK_LBRACE) skipToClosingBrace();
-      }
+      // brace, the current token.
       ParsScope* scope = pars_scopeAlloc();
       scope->isTry = isTry;
       scope->memInit = memInit;

@@ -227,7 +227,7 @@ const char* pars_exprTextThrow(const ParsExpr* list);
 // Recursion guard: every recursive step of the parser holds one; beyond
 // PARS_MAX_NESTING open steps (nesting no real source reaches) the step
 // skips its current token instead of descending, so that no input can
-// exhaust the stack.
+// exhaust the stack; the first such step of a translation unit is told.
 constexpr int PARS_MAX_NESTING = 200;
 class ParsNesting {
  public:
@@ -241,6 +241,16 @@ class ParsNesting {
  private:
   bool tooDeep_;
 };
+
+// Messages about input the parser steps over, naming the file (the
+// current file when null) and line; the unclosed brace is told once per
+// translation unit.
+void pars_warning(CDeclFile* file, int line, const char* text);
+void pars_warnUnclosed(CDeclFile* file, int line);
+
+// Whether a parameter list is being read ahead as an expression list (its
+// blocks are then stepped over, and no list inside it is read ahead).
+int pars_readingAhead();
 
 // Shared helpers of the parser's sources.
 int pars_cplusplus();

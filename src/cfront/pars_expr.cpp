@@ -5,6 +5,7 @@
 // constructor or destructor call, a thrown exception.
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -447,8 +448,9 @@ std::string traceOf(const ParsExpr* list) {
 // The walk.
 
 using Items = std::vector<ParsExpr*>;
+using Span = std::span<ParsExpr* const>;
 
-CDeclEntity* walkList(const Items& list, CDeclEntity* context, int mode, bool nested);
+CDeclEntity* walkList(Span list, CDeclEntity* context, int mode, bool nested);
 
 // One reference to a name: as a member of the entity on the left after `.`
 // or `->`, otherwise by name.
@@ -462,7 +464,7 @@ CDeclEntity* refer(int code, const ParsExpr* name, CDeclEntity* context, bool me
 // An entity of pointer or array type: the operand that gives `p + 1` its type.
 bool isPointer(CDeclEntity* e) { return e && declEvents()->decl_entityIsPointer(e) != 0; }
 
-CDeclEntity* walkItems(const Items& list, CDeclEntity* context, int code, bool nested) {
+CDeclEntity* walkItems(Span list, CDeclEntity* context, int code, bool nested) {
   CDeclEntity* ctx = context;
   CDeclEntity* castType = nullptr;
   CDeclEntity* pointerOperand = nullptr;  // the pointer of a pointer arithmetic
@@ -602,43 +604,55 @@ CDeclEntity* walkItems(const Items& list, CDeclEntity* context, int code, bool n
   return ctx;
 }
 
-CDeclEntity* walkSegment(const Items& seg, CDeclEntity* context, int mode, bool nested) {
-  if (seg.empty()) return context;
-  size_t k = 0;
-  while (k < seg.size() && seg[k]->kind != PARS_EXPR_SET && seg[k]->kind != PARS_EXPR_MODIFY) ++k;
-  if (k < seg.size()) {
-    walkSegment(Items(seg.begin() + static_cast<long>(k) + 1, seg.end()), context, DREF_USE, true);
-    const int code = seg[k]->kind == PARS_EXPR_SET ? DREF_SET : DREF_MODIFY;
-    if (seg[0]->kind == PARS_EXPR_RETURN) {
-      Items left(seg.begin() + 1, seg.begin() + static_cast<long>(k));
-      CDeclEntity* r = walkItems(left, context, code, nested);
-      for (const ParsExpr* e : left) {
-        if (e->kind == PARS_EXPR_NAME) {
-          declRefId(DREF_RETURN, 0, idCopy(e->id), context, 0, 1);
-          break;
-        }
-      }
-      return r;
+// One assignment part: the names left of an `=` (code Set) or of a compound
+// assignment (Modify), or the last part (mode); a leading return marker
+// makes the part's value the function's result.
+CDeclEntity* walkPart(Span part, CDeclEntity* context, int code, bool assigned, bool nested) {
+  if (part.empty() || part[0]->kind != PARS_EXPR_RETURN) return walkItems(part, context, code, nested);
+  part = part.subspan(1);
+  if (!assigned) return walkItems(part, context, DREF_RETURN, nested);
+  CDeclEntity* r = walkItems(part, context, code, nested);
+  for (const ParsExpr* e : part) {
+    if (e->kind == PARS_EXPR_NAME) {
+      declRefId(DREF_RETURN, 0, idCopy(e->id), context, 0, 1);
+      break;
     }
-    return walkItems(Items(seg.begin(), seg.begin() + static_cast<long>(k)), context, code, nested);
   }
-  if (seg[0]->kind == PARS_EXPR_RETURN)
-    return walkItems(Items(seg.begin() + 1, seg.end()), context, DREF_RETURN, nested);
-  return walkItems(seg, context, mode, nested);
+  return r;
 }
 
-CDeclEntity* walkList(const Items& list, CDeclEntity* context, int mode, bool nested) {
+// A segment between commas. In a chain a = b = c every part right of an
+// assignment is walked before the part on its left (c, then b as Set, then
+// a as Set), in one pass from the right over index ranges of the segment.
+CDeclEntity* walkSegment(Span seg, CDeclEntity* context, int mode, bool nested) {
+  if (seg.empty()) return context;
+  std::vector<size_t> marks;
+  for (size_t k = 0; k < seg.size(); ++k)
+    if (seg[k]->kind == PARS_EXPR_SET || seg[k]->kind == PARS_EXPR_MODIFY) marks.push_back(k);
+  if (marks.empty()) return walkPart(seg, context, mode, false, nested);
+  walkPart(seg.subspan(marks.back() + 1), context, DREF_USE, false, true);
   CDeclEntity* result = context;
-  Items seg;
-  for (ParsExpr* e : list) {
-    if (e->kind == PARS_EXPR_COMMA) {
-      result = walkSegment(seg, context, mode, nested);
-      seg.clear();
-    } else {
-      seg.push_back(e);
+  for (size_t m = marks.size(); m-- > 0;) {
+    const size_t begin = m == 0 ? 0 : marks[m - 1] + 1;
+    const int code = seg[marks[m]]->kind == PARS_EXPR_SET ? DREF_SET : DREF_MODIFY;
+    // An inner part that is empty (two assignment marks in a row) is no
+    // walk; only the first part can return the context unwalked.
+    if (m > 0 && begin == marks[m]) continue;
+    result = walkPart(seg.subspan(begin, marks[m] - begin), context, code, true, m == 0 ? nested : true);
+  }
+  return result;
+}
+
+CDeclEntity* walkList(Span list, CDeclEntity* context, int mode, bool nested) {
+  CDeclEntity* result = context;
+  size_t begin = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->kind == PARS_EXPR_COMMA) {
+      result = walkSegment(list.subspan(begin, i - begin), context, mode, nested);
+      begin = i + 1;
     }
   }
-  if (!seg.empty()) result = walkSegment(seg, context, mode, nested);
+  if (begin < list.size()) result = walkSegment(list.subspan(begin), context, mode, nested);
   return result;
 }
 
@@ -677,6 +691,12 @@ void pars_expressionList(ParsExpr** list, int mode, int casts) {
   ParsNesting nesting;
   if (nesting.tooDeep()) return;
   if (Token() == CTOK_LBRACE) {  // a block where an expression stands
+    // Read ahead, it is only stepped over: what it declares is declared
+    // when it is read for good.
+    if (pars_readingAhead()) {
+      pars_skipBalanced();
+      return;
+    }
     int line = 0, column = 0;
     pars_compound(1, &line, &column);
     return;

@@ -114,12 +114,21 @@ void skipPast(int closing) {
   if (Token() == closing) Next();
 }
 
-// The raw tokens of one parameter, up to `,` or `)` at depth 0.
+// Set while a parameter list is read as an expression list before it is
+// read again as parameters.
+int g_readingAhead = 0;
+
+// The raw tokens of one parameter, up to `,` or `)` at depth 0, and at most
+// kRawParameterTokens of them: a parameter list left open would otherwise
+// be read to the end of the file at every level of nesting.
+constexpr int kRawParameterTokens = 1000;
+
 Id* rawParameter() {
   Id* raw = nullptr;
   Push();
   int depth = 0;
-  for (int t = Token(); t != CTOK_EOF; t = Token()) {
+  int count = 0;
+  for (int t = Token(); t != CTOK_EOF && ++count <= kRawParameterTokens; t = Token()) {
     if (depth == 0 && (t == CTOK_COMMA || t == CTOK_RPAREN)) break;
     if (t == CTOK_SEMICOLON || t == CTOK_LBRACE || t == CTOK_RBRACE) break;
     if (t == CTOK_LPAREN || t == CTOK_LBRACKET) ++depth;
@@ -164,7 +173,7 @@ unsigned long pars_findDeclarator(int skip, int parameterMode) {
     lastWasName = false;
     if (t == CTOK_EOF || t == CTOK_AMP || t == CTOK_RPAREN || t == CTOK_STAR || t == CTOK_OPERATOR ||
         t == CTOK_TILDE || t == CTOK_COMMA || t == CTOK_SEMICOLON || t == CTOK_LBRACKET || t == CTOK_ASSIGN ||
-        t == CTOK_COLON || t == CTOK_LBRACE || t == CTOK_TRY) {
+        t == CTOK_COLON || t == CTOK_LBRACE || t == CTOK_RBRACE || t == CTOK_TRY) {
       stop = t;
       stopSerial = Serial();
       break;
@@ -568,6 +577,8 @@ void pars_directDeclarator(ParsDeclarator* d, int* endLine) {
   }
 }
 
+int pars_readingAhead() { return g_readingAhead; }
+
 ParsArgs* pars_parameterList(ParsExpr** args, int* endLine) {
   Next();  // (
   if (Token() == CTOK_RPAREN) {
@@ -579,10 +590,15 @@ ParsArgs* pars_parameterList(ParsExpr** args, int* endLine) {
   // C has none, and reading a parameter list as expressions there would
   // take "(T *name)" in a function-pointer parameter for a cast to a type
   // named name.
-  if (pars_cplusplus()) {
+  // The list is read twice; inside such a reading no list is read ahead
+  // again, or nested lists would be read a number of times doubling with
+  // each level.
+  if (pars_cplusplus() && !g_readingAhead) {
     Push();
     ParsExpr* list = nullptr;
+    ++g_readingAhead;
     pars_expressionList(&list, DREF_USE, 1);
+    --g_readingAhead;
     Pop();
     if (list) pars_exprAlloc(args, PARS_EXPR_PAREN, nullptr, list);
   }
@@ -879,6 +895,8 @@ void pars_classSpecifier(ParsSpecifier* spec) {
   pars_skipTo({CTOK_LBRACE, CTOK_SEMICOLON, CTOK_RBRACE});
   std::vector<ParsScope*> deferred;
   if (Token() == CTOK_LBRACE) {
+    CDeclFile* braceFile = File();
+    const int braceLine = Line();
     Next();
     for (int m = Token(); m != CTOK_RBRACE && m != CTOK_EOF; m = Token()) {
       if ((m == CTOK_PRIVATE || m == CTOK_PROTECTED || m == CTOK_PUBLIC)) {
@@ -892,6 +910,7 @@ void pars_classSpecifier(ParsSpecifier* spec) {
       if (body) deferred.push_back(body);
     }
     if (Token() == CTOK_RBRACE) Next();
+    else pars_warnUnclosed(braceFile, braceLine);
   }
   // The member-function bodies, now that every member is known.
   for (ParsScope* s : deferred) {

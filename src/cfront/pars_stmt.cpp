@@ -358,12 +358,15 @@ void pars_statement() {
 void pars_compound(int newScope, int* endLine, int* endColumn) {
   if (Token() != CTOK_LBRACE) return;
   if (newScope) decl_contextEnterLocal();
+  CDeclFile* file = File();
+  const int line = Line();
   Next();
   for (int t = Token(); t != CTOK_RBRACE && t != CTOK_EOF; t = Token()) {
     const unsigned long before = Serial();
     pars_statement();
     if (Serial() == before && Token() == t && t != CTOK_RBRACE && t != CTOK_EOF) Next();
   }
+  if (Token() == CTOK_EOF) pars_warnUnclosed(file, line);
   *endLine = Line();
   *endColumn = Column();
   if (newScope) decl_contextExitLocal();

@@ -286,6 +286,10 @@ int pp_parseFileList() {
 
 int pp_fileOpen(const char* name, int language, CDeclEntity* includeRef, int angle) {
   if (!name) return 1;
+  if (const long long size = fileOversize(name)) {
+    kencMsgFileTooLarge(name, size);
+    return 1;
+  }
   int lineCount = 0;
   char* text = fileLoadText(name, &lineCount);
   if (!text) {

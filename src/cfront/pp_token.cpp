@@ -2,9 +2,13 @@
 // tokens in place, counts lines and columns, runs directives, expands macros
 // in active code and reports line kinds to the metrics.
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "cfront/ctoken.h"
 #include "cfront/inlineasm.h"
+#include "cfront/kenc_host.h"
 #include "cfront/lexsource.h"
 #include "cfront/macro.h"
 #include "cfront/met.h"
@@ -141,11 +145,17 @@ const char* pp_skipComment(const char* p, const char* end) {
   return p;
 }
 
-// p is past the opening quote.
-const char* pp_skipLiteral(const char* p, const char* end, char quote, bool newlineEnds) {
+// p is past the opening quote. A literal ends at its closing quote, or
+// unterminated (*closed false) at the end of its line, as compilers end it;
+// a backslash-newline continues it.
+const char* pp_skipLiteral(const char* p, const char* end, char quote, bool* closed) {
+  *closed = false;
   while (p < end) {
-    if (*p == quote) return p + 1;
-    if (*p == '\n' && newlineEnds) return p;
+    if (*p == quote) {
+      *closed = true;
+      return p + 1;
+    }
+    if (*p == '\n') return p;
     if (*p == '\\' && p + 1 < end) {
       p += 2;
       continue;
@@ -153,6 +163,45 @@ const char* pp_skipLiteral(const char* p, const char* end, char quote, bool newl
     ++p;
   }
   return p;
+}
+
+// A C++ raw string literal, p past its opening quote: R"delim( ... )delim",
+// in the text ending at end of the open file fileId (0: an expansion, whose
+// buffer is not kept). The end past its closing quote, or null when the
+// text is no raw string (a bad delimiter) or never closed.
+const char* pp_skipRawString(const char* p, const char* end, unsigned long fileId) {
+  const char* open = p;
+  while (open < end && open - p <= 16 && *open != '(' && *open != ')' && *open != '\\' && *open != ' ' &&
+         *open != '"' && *open != '\n')
+    ++open;
+  if (open >= end || *open != '(') return nullptr;
+  std::string closing(1, ')');
+  closing.append(p, static_cast<size_t>(open - p));
+  closing.push_back('"');
+  // Where a search of this text found no closing, by closing: a later
+  // search from further on finds none either, so unclosed raw strings
+  // cost one walk of the text each, not one per opening.
+  static unsigned long missesFile = 0;
+  static const char* missesEnd = nullptr;
+  static std::map<std::string, const char*> missesFrom;
+  if (missesFile != fileId || missesEnd != end) {
+    missesFile = fileId;
+    missesEnd = end;
+    missesFrom.clear();
+  }
+  const auto missed = missesFrom.find(closing);
+  if (fileId && missed != missesFrom.end() && open >= missed->second) return nullptr;
+  const std::string_view rest(open + 1, static_cast<size_t>(end - open - 1));
+  const size_t at = rest.find(closing);
+  if (at != std::string_view::npos) return open + 1 + at + closing.size();
+  if (fileId) missesFrom[closing] = open;
+  return nullptr;
+}
+
+// Whether an identifier is the prefix of a raw string literal.
+bool isRawPrefix(const char* p, const char* q) {
+  const std::string_view word(p, static_cast<size_t>(q - p));
+  return word == "R" || word == "LR" || word == "uR" || word == "UR" || word == "u8R";
 }
 
 bool isHex(char c) { return ppIsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -336,6 +385,7 @@ int pp_Token(int* code, int* line, int* column, CDeclFile** file, const char** t
     const char* q = p + 1;
     int cls = PP_CLASS_OPERATOR;
     bool lineStart = false;
+    bool unterminated = false;
     if (c == ' ' || c == '\t') {
       while (q < end && (*q == ' ' || *q == '\t')) ++q;
       cls = PP_CLASS_BLANK;
@@ -373,22 +423,34 @@ int pp_Token(int* code, int* line, int* column, CDeclFile** file, const char** t
       cls = PP_CLASS_COMMENT;
       *code = CTOK_COMMENT;
       lineStart = p[1] == '*' && f->atLineStart;
-    } else if (c == '\'' || (c == 'L' && q < end && *q == '\'')) {
-      q = pp_skipLiteral(c == 'L' ? q + 1 : q, end, '\'', true);
-      cls = PP_CLASS_CHARACTER;
-      *code = CTOK_CHARACTER_LITERAL;
-    } else if (c == '"' || (c == 'L' && q < end && *q == '"')) {
-      q = pp_skipLiteral(c == 'L' ? q + 1 : q, end, '"', f->state != PP_ACTIVE);
-      cls = PP_CLASS_STRING;
-      *code = CTOK_STRING_LITERAL;
+    } else if (c == '\'' || c == '"' || (c == 'L' && q < end && (*q == '\'' || *q == '"'))) {
+      const char quote = c == 'L' ? *q : c;
+      bool closed = true;
+      q = pp_skipLiteral(c == 'L' ? q + 1 : q, end, quote, &closed);
+      cls = quote == '"' ? PP_CLASS_STRING : PP_CLASS_CHARACTER;
+      *code = quote == '"' ? CTOK_STRING_LITERAL : CTOK_CHARACTER_LITERAL;
+      if (!closed && f->state == PP_ACTIVE && !f->inExpansion) {
+        kencMsgSourceWarning(f->name.c_str(), f->line,
+                             quote == '"' ? "missing terminating \" character" : "missing terminating ' character");
+        unterminated = true;
+      }
     } else if (ppIsDigit(c) || (c == '.' && q < end && ppIsDigit(*q))) {
       q = pp_tokenNumber(p, end, code);
       cls = PP_CLASS_NUMBER;
     } else if (ppIsIdentStart(c)) {
       while (q < end && ppIsIdentChar(*q)) ++q;
-      if (f->state == PP_ACTIVE && !f->inExpansion && pp_expandIdentifier(f, p)) continue;
-      cls = PP_CLASS_IDENTIFIER;
-      *code = CTOK_IDENTIFIER;
+      const char* raw = f->language == 2 && q < end && *q == '"' && isRawPrefix(p, q)
+                            ? pp_skipRawString(q + 1, end, f->inExpansion ? 0 : f->id)
+                            : nullptr;
+      if (raw) {
+        q = raw;
+        cls = PP_CLASS_STRING;
+        *code = CTOK_STRING_LITERAL;
+      } else {
+        if (f->state == PP_ACTIVE && !f->inExpansion && pp_expandIdentifier(f, p)) continue;
+        cls = PP_CLASS_IDENTIFIER;
+        *code = CTOK_IDENTIFIER;
+      }
     } else {
       *code = CTOK_UNKNOWN_CHAR;
       for (const Op& op : kOps) {
@@ -403,6 +465,10 @@ int pp_Token(int* code, int* line, int* column, CDeclFile** file, const char** t
     f->atLineStart = lineStart;
     *length = static_cast<int>(q - p);
     pp_countText(p, q);
+    // An unterminated literal ends its statement with its line: a `;` at
+    // the line's end follows it, so the next line is read afresh.
+    if (unterminated) g_pp.pushed = PpPushedToken{true, PP_CLASS_OPERATOR, CTOK_SEMICOLON, f->line, f->column,
+                                                  1, f->decl, ";"};
     return cls;
   }
 }

@@ -45,6 +45,7 @@ ScanToken* g_head = nullptr;     // first record of the chain
 ScanToken* g_current = nullptr;  // the token the parser looks at
 ScanToken* g_last = nullptr;     // last record of the chain
 std::vector<ScanToken*> g_marks;  // back-tracking marks, newest last
+unsigned long g_epoch = 0;        // rewinds so far
 
 bool isLiteralKind(int kind) {
   return kind == CTOK_CHARACTER_LITERAL || kind == CTOK_FLOATING_LITERAL || kind == CTOK_IDENTIFIER ||
@@ -141,6 +142,10 @@ const char* TokenName(int kind) { return kind >= 0 && kind < CTOK_COUNT ? kToken
 
 int Token() {
   ScanToken* t = current();
+  if (t->epoch != g_epoch) {
+    t->epoch = g_epoch;
+    t->examined = 0;
+  }
   ++t->examined;
   if (t->examined <= SCAN_EXAMINE_LIMIT) {
     if (g_flag.token)
@@ -246,6 +251,8 @@ void Pop() {
   if (g_marks.empty()) return;
   g_current = g_marks.back();
   g_marks.pop_back();
+  ++g_epoch;
+  g_current->epoch = g_epoch;
 }
 
 void PopIgnore() {

@@ -5,7 +5,9 @@
 // to them, and capture a stretch of tokens to insert it again later (member
 // function bodies parsed after their class). A token the parser examines
 // through Token more than 100 times without consuming it is rejected and
-// skipped, so every parsing loop ends.
+// skipped, so every parsing loop ends. Examinations made in a look-ahead
+// that was rewound count afresh (the same token seen from many places is no
+// loop); the token rewound to keeps its count.
 //
 // Debug flags: scan:balance, free, reject, token, trace.
 #pragma once
@@ -21,7 +23,8 @@ struct ScanToken {
   char* text;        // owned copy for the literal kinds, else null
   const char* name;  // token-name table entry of the kind
   ScanToken* next;
-  int examined;  // Token calls on this record
+  int examined;  // Token calls on this record while current
+  unsigned long epoch;  // the rewind count when examined was last counted
 };
 
 // A captured stretch: a separately linked chain of copies.

@@ -370,9 +370,16 @@ KdbLexeme* lexerLexemeAt(Lexer* lexer, int line, int column) {
     if (!lexer || line < 1 || line > lexer->lines || !lexer->lineIndex)
         return nullptr;
     KdbLexeme* lexeme = lexer->lineIndex[line];
+    // Lookups along a line mostly come in order (the declarations of a file
+    // as written): the walk goes on from the last answer when it begins on
+    // the line at or before the column, so a long line is walked once.
+    KdbLexeme* last = lexer->lastFound;
+    if (lexeme && last && last->lineBegin == line && column >= last->columnBegin)
+        lexeme = last;
     while (lexeme && lexeme->next && line >= lexeme->next->lineBegin &&
            column >= lexeme->next->columnBegin)
         lexeme = lexeme->next;
+    lexer->lastFound = lexeme;
     return lexeme;
 }
 

@@ -61,6 +61,7 @@ struct Lexer {
     int lines = 0;
     KdbLexeme** lineIndex = nullptr;   // lines + 1 entries; entry 0 unused
     KdbLexeme* first = nullptr;
+    KdbLexeme* lastFound = nullptr;    // the last answer of lexerLexemeAt
     int keepInactive = 1;
     std::vector<int> inactiveFirst, inactiveLast;
     LexerFilter filter = nullptr;

@@ -1,5 +1,7 @@
 #include "kdb/readfile.h"
 
+#include <utility>
+
 #include "kdb/kdb_storedfile.h"
 #include "util/dbc.h"
 #include "util/fil.h"
@@ -67,7 +69,7 @@ std::string uptoNul(const std::string& text) { return text.substr(0, text.find('
 
 }  // namespace
 
-int Readfile::Read(std::string& text, bool convert) {
+int Readfile::Read(std::string& text, bool convert, bool keepNul) {
   DBC_REQUIRE(IsValid(), "File is not valid");
   text.clear();
   if (!valid) return 1;
@@ -86,7 +88,8 @@ int Readfile::Read(std::string& text, bool convert) {
   int status = size ? sysfileRead(fd, buffer.data(), static_cast<int>(size), nullptr) : SYSFILE_OK;
   sysfileClose(fd);
   if (status != SYSFILE_OK) return status;
-  text = convert ? ConvertLineEnds(uptoNul(buffer)) : uptoNul(buffer);
+  if (!keepNul) buffer = uptoNul(buffer);
+  text = convert ? ConvertLineEnds(buffer) : std::move(buffer);
   return 0;
 }
 

@@ -24,8 +24,9 @@ class Readfile {
   time_t Time();
   bool IsOnDisk() const;
   // 0 and the text; 1 when the file cannot be measured, opened or found, or
-  // the file status of a short read. Text from disk ends at its first NUL.
-  int Read(std::string& text, bool convert);
+  // the file status of a short read. Text from disk ends at its first NUL
+  // unless keepNul is set (then every byte is kept).
+  int Read(std::string& text, bool convert, bool keepNul = false);
 
   // Line ends to LF, and a final LF.
   static std::string ConvertLineEnds(const std::string& text);

@@ -21,6 +21,9 @@ struct Counters {
 };
 Counters g_count;
 
+// Open chunks too full for a request that stay open for smaller ones.
+constexpr int kOpenChunksKept = 8;
+
 }  // namespace
 
 struct Block::Chunk {
@@ -72,8 +75,24 @@ void* Block::alloc(int n) {
     return c->data;
   }
 
+  // First fit over the open chunks, newest first. A chunk too full for a
+  // request stays open for smaller ones only among the first few walked;
+  // further ones are closed, so that every allocation walks a short list
+  // however many chunks the pool fills.
   Chunk** link = &open_;
-  while (*link && chunkSize_ - (*link)->used < n) link = &(*link)->next;
+  int walked = 0;
+  while (*link && chunkSize_ - (*link)->used < n) {
+    if (++walked <= kOpenChunksKept) {
+      link = &(*link)->next;
+      continue;
+    }
+    Chunk* full = *link;
+    *link = full->next;
+    full->next = closed_;
+    closed_ = full;
+    g_count.wasteClosed += chunkSize_ - full->used;
+    ++g_count.closed;
+  }
   if (!*link) {
     Chunk* c = newChunk(chunkSize_);
     c->next = open_;

@@ -14,6 +14,7 @@
 #include "cfront/analysis_modules.h"
 #include "cfront/decl.h"
 #include "cfront/declsink.h"
+#include "cfront/file.h"
 #include "cfront/host_recorder.h"
 #include "cfront/incl.h"
 #include "cfront/kenc_host.h"
@@ -265,6 +266,139 @@ TEST_F(ParsDb, CppClassesEnumsAndLinkage) {
   EXPECT_EQ(refs("h", "Function", {"C Call", "C Deref Use"}), (Rows{"C Deref Use q 8", "C Call f 8"}));
   EXPECT_NE(find("ea", "Unresolved Object Global"), nullptr) << "declared in the linkage block, not defined";
   EXPECT_NE(find("ef", "Unresolved Function"), nullptr);
+}
+
+// Messages of code 21 (input the analysis steps over) as "line text".
+Rows sourceWarnings(const HostRecorder& host) {
+  Rows out;
+  for (const HostMsg& m : host.msgs)
+    if (m.code == 21) out.push_back(std::to_string(m.line) + " " + m.text);
+  return out;
+}
+
+// Faulty input is stepped over: the file ends, the fault is told with its
+// line, and what follows is still recorded.
+TEST_F(ParsDb, UnbalancedCppInputEndsAtTheEndOfTheFile) {
+  HostRecorder host;
+  analyse("h.cpp", "int before;\nb(t({struct{{struct{f(", 2);
+  EXPECT_NE(find("before", "Object Global"), nullptr);
+  EXPECT_EQ(sourceWarnings(host), (Rows{"2 '{' not closed before the end of the file"}));
+}
+
+TEST_F(ParsDb, UnterminatedLiteralsEndAtTheirLine) {
+  HostRecorder host;
+  // The last: the trigraph ??/ is a backslash followed by two blanks, so
+  // it escapes no quote.
+  const char* const firsts[] = {"char *s = \"abc;", "int c = 'a;", "int w = sizeof L\"wide;",
+                                "char *t = \"?\?/\";"};
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i);
+    files.emplace_back("lit" + n + ".c",
+                       std::string(firsts[i]) + "\nint after" + n + "(void) { return 1; }\n\"ok\\\n\";\n");
+  }
+  analyseFiles(files);
+  for (const char* name : {"after0", "after1", "after2", "after3"})
+    EXPECT_EQ(named(name), (Rows{std::string("C Function ") + name}));
+  EXPECT_EQ(sourceWarnings(host), (Rows{"1 missing terminating \" character", "1 missing terminating ' character",
+                                        "1 missing terminating \" character"}))
+      << "a backslash-newline continues a literal";
+}
+
+TEST_F(ParsDb, CppRawStringsSpanLines) {
+  HostRecorder host;
+  analyse("raw.cpp", "const char *r = R\"x(one\n\"two\")\n)x\";\nint after() { return 1; }\n", 2);
+  EXPECT_EQ(named("after"), (Rows{"C Function after"}));
+  EXPECT_EQ(sourceWarnings(host), Rows{});
+}
+
+TEST_F(ParsDb, NulByteIsABlank) {
+  analyse("nul.c", std::string("int a;\0int b;\n", 14), 1);
+  EXPECT_EQ(entities("Object Global"), (Rows{"C Object Global a : int", "C Object Global b : int"}));
+}
+
+TEST_F(ParsDb, FileTooLargeIsRefusedUnread) {
+  HostRecorder host;
+  const std::string huge = dir_ + "/huge.c";
+  std::ofstream(huge) << "int lost;\n";
+  std::filesystem::resize_file(huge, FILE_SIZE_LIMIT + 1);  // sparse: nothing is written
+  ppAddFile(huge.c_str(), 1, 0, nullptr);
+  analyseFiles({{"small.c", "int kept;\n"}});
+  Rows refused;
+  for (const HostMsg& m : host.msgs)
+    if (m.code == 22 || m.code == 19) refused.push_back(std::to_string(m.code) + " " + m.file + " " + m.text);
+  EXPECT_EQ(refused, (Rows{"22 " + huge + " " + std::to_string(FILE_SIZE_LIMIT + 1)}));
+  EXPECT_EQ(entities("Object Global"), (Rows{"C Object Global kept : int"}));
+}
+
+// Generated inputs of the shapes that once cost time or memory out of
+// proportion to their size (long lines, continued lines, long expressions,
+// long macro bodies, deep nesting of every kind), each at a size analysed in
+// well under a second: each analysis ends, the function after the construct
+// is recorded, and nesting past the limits is told with its line.
+std::string repeat(const std::string& text, int n) {
+  std::string out;
+  out.reserve(text.size() * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+TEST_F(ParsDb, GeneratedLongAndDeepInputs) {
+  HostRecorder host;
+  const int n = 2000;
+  std::string line, continued, macros = "#define M0 1\n";
+  for (int i = 1; i <= n; ++i) {
+    const std::string v = std::to_string(i);
+    line += "int v" + v + " = " + v + " + " + v + " * (v" + v + " - 1); ";
+    continued += "int c" + v + " = 1 \\\n";
+  }
+  for (int i = 1; i <= 2000; ++i)
+    macros += "#define M" + std::to_string(i) + " (M" + std::to_string(i - 1) + " + 1)\n";
+  // Each file ends with its own function after<index>.
+  const std::string after = "int AFTER(void) { return 1; }\n";
+  struct Input {
+    const char* name;
+    std::string text;
+    Rows warnings;
+  };
+  const Input inputs[] = {
+      {"line.c", line + "\n" + after, {}},
+      {"continued.c", continued + ";\n" + after, {}},
+      {"chain.c", "int a;\nvoid f(void) {\n  " + repeat("a = ", n) + "1;\n}\n" + after, {}},
+      {"sum.c", "int a;\nint f(void) {\n  return " + repeat("a + ", n) + "1;\n}\n" + after, {}},
+      {"body.c", "int a;\n#define SUM " + repeat("a + ", n) + "1\nint f(void) { return SUM; }\n" + after, {}},
+      {"parens.c", "int a;\nint f(void) { return " + repeat("(", n) + "a" + repeat(")", n) + "; }\n" + after,
+       {"2 nesting too deep; the innermost levels are skipped"}},
+      {"braces.c", "int x[1] = " + repeat("{", n) + "1" + repeat("}", n) + ";\n" + after, {}},
+      {"blocks.c", "void f(void) " + repeat("{", n) + repeat("}", n) + "\n" + after,
+       {"1 nesting too deep; the innermost levels are skipped"}},
+      {"ifs.c", repeat("#if 1\n", n) + "int inner;\n" + repeat("#endif\n", n) + after, {}},
+      {"params.c", "typedef int T;\n" + repeat("T x(", n) + repeat(")", n) + ";\n" + after,
+       {"2 nesting too deep; the innermost levels are skipped"}},
+      {"calls.c", "#define F(x) x\nint a = " + repeat("F(", n) + "1" + repeat(")", n) + ";\n" + after,
+       {"2 macros nested too deeply or expanding too far; the rest is not expanded",
+        "2 nesting too deep; the innermost levels are skipped"}},
+      {"macros.c", macros + "int f(void) { return M2000; }\n" + after,
+       {"2002 macros nested too deeply or expanding too far; the rest is not expanded",
+        "2002 nesting too deep; the innermost levels are skipped"}},
+  };
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.name);
+    const std::string path = dir_ + "/" + input.name;
+    const std::string name = "after" + std::to_string(&input - inputs);
+    std::string text = input.text;
+    text.replace(text.rfind("AFTER"), 5, name);
+    std::ofstream(path) << text;
+    host.msgs.clear();
+    ppAddFile(path.c_str(), 1, 0, nullptr);
+    ASSERT_EQ(pp_parseFileList(), 0);
+    EXPECT_EQ(sourceWarnings(host), input.warnings);
+  }
+  ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+  for (size_t i = 0; i < std::size(inputs); ++i) {
+    const std::string name = "after" + std::to_string(i);
+    EXPECT_EQ(named(name.c_str()), Rows{"C Function " + name}) << inputs[i].name;
+  }
 }
 
 // #include_next goes on after the search directory that held the current

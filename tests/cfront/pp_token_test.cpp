@@ -92,18 +92,20 @@ TEST(PpToken, CommentsNestOnlyWhenSwitchedOn) {
   }
 }
 
-TEST(PpToken, UnterminatedStringsInActiveAndInactiveCode) {
+// An unterminated literal ends at the end of its line, in active code as in
+// inactive code; a backslash-newline continues it.
+TEST(PpToken, UnterminatedStringsEndAtTheirLine) {
   PpRun pp;
   const auto tokens = rawTokens(pp,
                                 "s = \"open\n"
-                                "still\";\n"
+                                "t = \"on\\\nward\";\n"
                                 "#if 0\n"
                                 "\"cut\n"
                                 "#endif\n");
   std::vector<std::string> strings;
   for (const RawToken& t : tokens)
     if (t.cls == PP_CLASS_STRING) strings.push_back(t.text);
-  EXPECT_EQ(strings, (std::vector<std::string>{"\"open\nstill\"", "\"cut"}));
+  EXPECT_EQ(strings, (std::vector<std::string>{"\"open", "\"on\\\nward\"", "\"cut"}));
 }
 
 // The tokens of an expansion stand at the macro name's column, on the line

@@ -173,6 +173,20 @@ printf 'this is not a database at all, but it is long enough to have a header\n'
 run 1 bad
 has "Error: database is corrupt"
 
+# A file far larger than any source (a sparse 1 GB file) is refused unread
+# with one message naming it and its size; the other files are analysed
+# and the run fails. Text the analysis steps over is named by file and line.
+mkdir big
+truncate -s 1G big/huge.c
+printf 'char *s = "abc;\nint after(void) { return 1; }\n' >big/lit.c
+run 1 -create big/b big/huge.c big/lit.c
+has "  Error: file '$work/big/huge.c' is too large to analyse (1073741824 bytes)"
+has "Analyze $work/big/lit.c"
+has "  Warning: missing terminating \" character  ($work/big/lit.c, line 1)"
+[ "$(grep -c huge <<<"$out")" = 1 ] || fail "the large file is named more than once: $out"
+run 0 -kdb dump big/b.kdc -resolve
+has "after [C Function]"
+
 # The demonstration run ends with status 0 and names its database and its
 # reports; a second run writes the reports again from the analysed sample.
 if [ -n "${KENC_DEMO:-}" ]; then

@@ -1,0 +1,1 @@
+b(t({stÿÿÿÿÿÿÿruc(t({stÿÿ{stÿÿÿÿÿÿÿruc(t({stÿÿÿÿb(b(t({uct{fÿÿt({ucstÿÿÿÿÿÿÿruc(t({stÿÿ{stÿÿÿÿÿÿÿruc(t({stÿÿÿÿb(b(t({uct{ממממממממממממ²

@@ -1,0 +1,1 @@
+b(t({struct{{struct{f(
