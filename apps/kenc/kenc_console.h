@@ -22,3 +22,5 @@ void kencWarning(const char* format, const char* a = nullptr, const char* b = nu
 
 // Resets the remembered name and the last percentage (a new run).
 void kencProgressReset();
+// Sources that the analysis since the last reset could not load (code 19).
+int kencOpenFailures();

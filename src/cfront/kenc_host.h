@@ -15,7 +15,8 @@
 // progress in an include, 15 a project file starts (and, with fraction 1.0
 // then -1.0, the end of every analysis), 16 report run progress, 17 report
 // item progress, 18 report output cannot be created, 19 a file cannot be
-// loaded, 20 undefined macro in a condition.
+// loaded, 20 undefined macro in a condition, 21 a project source that is not
+// on disk (it is not analysed; its records stay).
 //
 // Process-wide state, one thread.
 #pragma once
@@ -63,6 +64,7 @@ void kencMsgReportItem(const char* name, int lines, float fraction);       // 17
 int kencMsgReportFileError(const char* path);                       // 18
 void kencMsgOpenFailed(const char* file);                           // 19
 void kencMsgUndefinedMacro(const char* file, int line, const char* name);  // 20
+void kencMsgSourceMissing(const char* file);                        // 21
 
 // 1 when a missing include of that name is expected (C_IgnoredMissingIncludes):
 // an entry equal to the name ignoring case, or, once any entry holds '*', an

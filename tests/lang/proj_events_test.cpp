@@ -64,7 +64,7 @@ TEST_F(ProjEvents, CollectionsRoundTripInBothFormats) {
     // Unchanged collections leave the settings clean; values without ';'
     // are no members.
     if (multi) {
-      EXPECT_EQ(kdb_pDbSave(), 2);
+      EXPECT_EQ(Kdb::Project::Save(), Kdb::Project::WriteClean);
     }
     const char* stored[] = {"loose", "x;m"};
     if (multi)
