@@ -103,13 +103,6 @@ void CloseCurrent(bool broadcast) {
     kdb_dbClose(db);
 }
 
-bool HasRecords(KdbStore* store) {
-    std::vector<KdbBlock*> blocks;
-    kdb_sBlockCollectAll(store, blocks, Kdbs_Parse);
-    kdb_sBlockCollectAll(store, blocks, Kdbs_ParseSystem);
-    return !blocks.empty();
-}
-
 // True when a database that keeps its settings in a block has none.
 bool SettingsMissing(KdbStore* store) {
     switch (kdbProjectStoreFormat(store)) {
@@ -139,12 +132,12 @@ int Open(const char* path, bool load, int nameCase, bool readOnly, bool requireV
     kdbState* state = State();
     state->relnamePrefix = -1;
 
-    // Settings that do not read whole are damage, and so is a file with
-    // analysis records but no settings block (cut short at a block boundary):
+    // Settings that do not read whole are damage, and so is a file that had
+    // a settings block and has none now (cut short at a block boundary):
     // opening it would show an empty project that the next save writes over
     // the real one, and the next analysis would drop every file's records.
     kdb_pDbBind(db->store, path);
-    if (kdb_pDbLoad() != Kdb_Okay || (SettingsMissing(db->store) && HasRecords(db->store))) {
+    if (kdb_pDbLoad() != Kdb_Okay || (kdb_sDbSettingsMark(db->store) && SettingsMissing(db->store))) {
         CloseCurrent(false);
         return Kdb_DBCorrupt;
     }

@@ -94,6 +94,7 @@ int kdbProjectBlockReplace(KdbStore* store, int kind, const std::vector<unsigned
   if (!payload.empty()) std::memcpy(checked.data() + kCheckSize, payload.data(), payload.size());
   // The new block goes in first: until it is safely written the old one stays.
   if (!kdb_sBlockCreate(store, checked.data(), static_cast<int>(checked.size()), kind)) return Kdb_DBUnableWrite;
+  kdb_sDbSetSettingsMark(store);
   // Every earlier block goes, also one left behind by a replacement cut short.
   for (KdbBlock* block : old) kdb_sBlockFree(block);
   return 0;

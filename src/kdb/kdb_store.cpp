@@ -53,6 +53,7 @@ struct KdbStore {
   int writerBuild = 0;
   int64_t fileSize = 0;  // kept in step with every write and truncation
   int lastStatus = 0;
+  int settingsMark = 0;        // header byte 31: a settings block has been written
   int lastError = 0;           // errno of the most recent failed write, truncation or sync
   bool causeReported = false;  // a lasting cause (a full disk) is reported once per store
 };
@@ -60,6 +61,10 @@ struct KdbStore {
 namespace {
 
 constexpr int kFileHeaderSize = 32;
+// The last header byte, zero in older files and ignored by their readers, is
+// set once a checked settings block has been written: from then on a file
+// without one has lost it.
+constexpr int kSettingsMarkByte = 31;
 constexpr int kHeaderSizeV2 = 6;
 constexpr int kHeaderSizeV3 = 10;
 constexpr int64_t kMaxFileSize = INT32_MAX;  // offsets are 32-bit signed on disk
@@ -366,11 +371,13 @@ void encodeHeader(const KdbStore* s, unsigned char* h) {
     kdb_sEncodeInt(flagsToFile(s->languageFlags), h + 14, 4);
     kdb_sEncodeInt(s->reserved, h + 18, 4);
   }
+  h[kSettingsMarkByte] = static_cast<unsigned char>(s->settingsMark);
 }
 
 // Fills the header fields of s; false when the bytes are not a database header.
 bool decodeHeader(KdbStore* s, const unsigned char* h) {
   if (h[0] != 'k' || h[1] != 'd' || h[2] != 'b') return false;
+  s->settingsMark = h[kSettingsMarkByte] == 1 ? 1 : 0;
   auto percent = [](int p) { return p > 100 ? 100 : p; };
   if (h[3] == '3') {
     s->version = 3;
@@ -924,6 +931,8 @@ int kdb_sDbSetLanguageFlags(KdbStore* s, int flags) {
 }
 
 int kdb_sDbCompactPercent(KdbStore* s) { return s ? s->compactPercent : -1; }
+int kdb_sDbSettingsMark(KdbStore* s) { return s ? s->settingsMark : 0; }
+int kdb_sDbSetSettingsMark(KdbStore* s) { return s ? setHeaderField(s, s->settingsMark, 1) : Kdb_DBUnableModify; }
 
 int kdb_sDbSetCompactPercent(KdbStore* s, int percent) {
   if (!s) return Kdb_DBUnableModify;

@@ -109,6 +109,10 @@ int kdb_sDbLanguage(KdbStore* store);               // dialect number 0-13
 int kdb_sDbLanguageFlags(KdbStore* store);
 int kdb_sDbSetLanguageFlags(KdbStore* store, int flags);
 int kdb_sDbCompactPercent(KdbStore* store);  // -1 for a null store
+// Set (in the last header byte, which older files leave zero) once the file
+// has had a settings block; a marked file without one has been cut short.
+int kdb_sDbSettingsMark(KdbStore* store);
+int kdb_sDbSetSettingsMark(KdbStore* store);
 int kdb_sDbSetCompactPercent(KdbStore* store, int percent);
 // The version-3 build words; a null store fails a contract check.
 int kdb_sDbCreatorBuild(KdbStore* store);
