@@ -344,6 +344,24 @@ class CrashTest : public RobustTest {
     ASSERT_TRUE(contents(file, all));
     kept = all;
   }
+
+  // Writes bytes to file, opens it under a write lock and runs update there
+  // with write operation `at` and every later one failing; gives the status
+  // of the lock's end and whether the update ran out before the fault.
+  template <typename F>
+  static int stopAt(const std::string& bytes, const std::string& file, long at, F update, bool& ranThrough) {
+    writeFile(file, bytes);
+    KdbStore* s = nullptr;
+    EXPECT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_Okay);
+    EXPECT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
+    kdb_sSetWriteFault(Kdbs_FaultStop, at);
+    update(s);
+    const int status = kdb_sDbWriteEnd(s);
+    ranThrough = kdb_sWriteCount() < at;
+    kdb_sSetWriteFault(Kdbs_FaultNone, 0);
+    kdb_sDbClose(s);
+    return status;
+  }
 };
 
 // Compaction stopped at each of its writes, truncations and syncs in turn, as
@@ -356,23 +374,21 @@ TEST_F(CrashTest, CompactionStoppedAtAnyWriteLeavesEveryBlock) {
     const std::string base = path("base.kdc");
     std::vector<std::pair<int, std::string>> before;
     makeFragmented(base, version, before);
-    const std::string bytes = readFile(base);
     const std::string file = path("t.kdc");
+    // The percent is set before the fault counts: compaction's writes only.
+    KdbStore* s = nullptr;
+    ASSERT_EQ(kdb_sDbOpen(base.c_str(), &s, 0, 0), Kdb_Okay);
+    ASSERT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
+    ASSERT_EQ(kdb_sDbSetCompactPercent(s, 100), Kdb_Okay);
+    kdb_sDbClose(s);  // without ending the lock: nothing compacts
+    const std::string bytes = readFile(base);
     for (long at = 1;; ++at) {
-      writeFile(file, bytes);
-      KdbStore* s = nullptr;
-      ASSERT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_Okay);
-      ASSERT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
-      ASSERT_EQ(kdb_sDbSetCompactPercent(s, 100), Kdb_Okay);
-      kdb_sSetWriteFault(Kdbs_FaultStop, at);
-      const int status = kdb_sDbWriteEnd(s);
-      const long ran = kdb_sWriteCount();
-      kdb_sSetWriteFault(Kdbs_FaultNone, 0);
-      kdb_sDbClose(s);
+      bool ranThrough = false;
+      const int status = stopAt(bytes, file, at, [](KdbStore*) {}, ranThrough);
       std::vector<std::pair<int, std::string>> after;
       ASSERT_TRUE(contents(file, after)) << "stopped at write " << at;
       ASSERT_EQ(after, before) << "stopped at write " << at;
-      if (ran < at) {  // the fault was never reached: compaction ran through
+      if (ranThrough) {
         EXPECT_EQ(status, Kdb_Okay);
         int freeCount = -1;
         ASSERT_EQ(kdb_sDbOpen(file.c_str(), &s, 1, 0), Kdb_Okay);
@@ -385,6 +401,7 @@ TEST_F(CrashTest, CompactionStoppedAtAnyWriteLeavesEveryBlock) {
       ++points;
     }
   }
+  RecordProperty("points", points);
   EXPECT_GT(points, 200);
 }
 
@@ -400,16 +417,8 @@ TEST_F(CrashTest, DeletingRecordsStoppedAtAnyWriteKeepsTheRest) {
   const std::string bytes = readFile(base);
   const std::string file = path("t.kdc");
   for (long at = 1;; ++at) {
-    writeFile(file, bytes);
-    KdbStore* s = nullptr;
-    ASSERT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_Okay);
-    ASSERT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
-    kdb_sSetWriteFault(Kdbs_FaultStop, at);
-    kdb_sDbDeleteParse(s);
-    kdb_sDbWriteEnd(s);
-    const long ran = kdb_sWriteCount();
-    kdb_sSetWriteFault(Kdbs_FaultNone, 0);
-    kdb_sDbClose(s);
+    bool ranThrough = false;
+    stopAt(bytes, file, at, [](KdbStore* s) { kdb_sDbDeleteParse(s); }, ranThrough);
     std::vector<std::pair<int, std::string>> after, left;
     ASSERT_TRUE(contents(file, after)) << "stopped at write " << at;
     for (const auto& b : after) {
@@ -417,7 +426,7 @@ TEST_F(CrashTest, DeletingRecordsStoppedAtAnyWriteKeepsTheRest) {
       else EXPECT_NE(std::find(before.begin(), before.end(), b), before.end()) << "stopped at write " << at;
     }
     ASSERT_EQ(left, blobs) << "stopped at write " << at;
-    if (ran < at) {
+    if (ranThrough) {
       EXPECT_EQ(after, blobs);
       break;
     }

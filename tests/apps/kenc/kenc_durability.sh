@@ -4,7 +4,8 @@
 #   kenc_durability.sh PATH_TO_KENC
 set -u
 kenc=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
+# In memory where possible: every compaction step syncs the file.
+work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 mounted=""
 cleanup() {
   [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
@@ -12,29 +13,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/kenc_checks.sh"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# run EXPECTED_STATUS ARGS...: output in $out
-run() {
-  local expected=$1
-  shift
-  out=$("$kenc" "$@" 2>&1)
-  local status=$?
-  if [ "$status" != "$expected" ]; then
-    fail "kenc $* exited $status, expected $expected; output:"
-    echo "$out"
-  fi
-}
-
-has() {
-  grep -qxF -- "$1" <<<"$out" || { fail "missing line '$1' in:"; echo "$out"; }
-}
 
 # The analysed files of a database, one "FILE: name" line each.
 records() { "$kenc" -kdb dump "$1" 2>/dev/null | grep '^FILE: ' | sort; }
