@@ -34,7 +34,7 @@ std::string orEmpty(const char* text) { return text ? text : ""; }
 class DbProject : public KencProject {
  public:
   int AnalyzeBegin() override { return kdbAnalyzeBegin(); }
-  void AnalyzeEnd() override { kdbAnalyzeEnd(); }
+  int AnalyzeEnd() override { return kdbAnalyzeEnd(); }
   void CheckStates() override { cProjCheckStates(); }
   void Save() override { cProjSave(); }
 

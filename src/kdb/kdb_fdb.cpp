@@ -153,6 +153,7 @@ int kdb_fUpdateBegin(KdbFdb* fdb) {
     if (status)
         return status;
     fdb->updating = true;
+    fdb->notStored.clear();
     if (fdb->entitiesLoaded && hooks.entitiesLoadBegin)
         hooks.entitiesLoadBegin();
     return Kdb_Okay;
@@ -408,6 +409,7 @@ int kdb_fFileStore(KdbFdb* fdb, KdbWFile& wfile) {
     kdb_rWriteFile(wfile, payload);
     KdbBlock* block = kdb_fFileWriteBlock(fdb, payload, wfile.system);
     if (!block) {
+        fdb->notStored.push_back(wfile.path);
         int status = kdb_sDbLastStatus(fdb->store);
         return status ? status : Kdb_DBUnableWrite;
     }

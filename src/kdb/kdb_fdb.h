@@ -116,6 +116,9 @@ struct KdbFdb {
     std::list<KdbFile> files;                   // creation order, oldest first
     std::map<std::string, KdbFile*> byName;     // stored path
     std::map<std::string, KdbFile*> byAbsName;  // absolute path
+    // Files of the current update whose records could not be written (their
+    // previous records, if any, stay); emptied when an update begins.
+    std::vector<std::string> notStored;
 };
 
 // --- Database level

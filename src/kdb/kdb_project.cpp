@@ -262,10 +262,13 @@ int kdb_pDbRead() {
     gDb.settings->corrupt = true;
     return 4;
   }
-  s->dirty = 0;
   const char* prev = nullptr;
   s->prevDbName = kdb_pGetString(kIdPrevDbName, "PrevDbName", nullptr, &prev) == 0 && prev ? prev : gDb.name;
+  // The database's own path goes with the next save of a real change; by
+  // itself it writes nothing (but the first settings block of a new file),
+  // so listing a read-only or moved file works.
   kdb_pSetString(kIdPrevDbName, "PrevDbName", nullptr, gDb.name.c_str());
+  if (found == 0) s->dirty = 0;
   Collection::Read();
   for (KdbProjectHook hook : gReadHooks)
     if (hook) hook();
@@ -292,7 +295,15 @@ int kdb_pDbWrite() {
 int kdb_pDbSave() {
   switch (gDb.format) {
     case KdbFormat_Multi:
-      return Kdb::Project::Save();
+      // The resource project answers in its own terms; callers want a status.
+      switch (Kdb::Project::Save()) {
+        case Kdb::Project::WriteCorrupt:
+          return Kdb_DBCorrupt;
+        case Kdb::Project::WriteLocked:
+          return Kdb_DBUnableWrite;
+        default:
+          return Kdb_Okay;  // written, nothing to write, or no project
+      }
     case KdbFormat_Single: {
       Kdb::Observer::BroadcastProjectWriting();
       int status = kdb_pDbWrite();
