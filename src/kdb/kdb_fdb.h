@@ -82,6 +82,15 @@ struct KdbFile {
     std::deque<std::string> ownStrings;     // further file-owned texts
     std::vector<KdbFEntity> entities;       // after decoding
     KdbFEntity* own = nullptr;              // first record once decoded
+    // Each record's references and metric range, decoded from the block on
+    // first use (kdb_raw.cpp) and kept: readers ask for them again and again.
+    std::vector<KdbRawEntityRefs> entityRefs;
+    std::vector<KdbRawReference> refs;
+    bool refsDecoded = false;
+    // The comment section decoded per record on first use (kdb_comment.cpp).
+    std::vector<std::vector<KdbRawComment>> commentSlots;
+    bool commentsDecoded = false;
+    bool commentsValid = false;
     bool decoded = false;
     bool corrupt = false;                   // decoding failed; never retried
     bool linked = false;                    // records handed to the merged entities

@@ -7,6 +7,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,35 @@
 #include <filesystem>
 #include <string>
 
+#include "kdb/kdb_cache.h"
 #include "util/dbc.h"
 #include "util/debug.h"
 #include "util/mem.h"
 #include "util/sys.h"
+
+namespace {
+
+// Read cache of a newly opened store (kdb_sSetCacheBudget).
+size_t cacheBudget = size_t{64} << 20;
+
+// What identifies the contents of the file from outside: another process
+// that writes it changes its size or its modification or change time (or
+// replaces it: device and inode).
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+}  // namespace
 
 struct KdbBlock {
   KdbStore* store;
@@ -56,6 +82,8 @@ struct KdbStore {
   int settingsMark = 0;        // header byte 31: a settings block has been written
   int lastError = 0;           // errno of the most recent failed write, truncation or sync
   bool causeReported = false;  // a lasting cause (a full disk) is reported once per store
+  KdbCache cache{cacheBudget};  // kept in step with every write and truncation too
+  FileStamp stamp;              // of the file as this store last left it
 };
 
 namespace {
@@ -148,7 +176,7 @@ bool readOnce(int fd, int64_t offset, unsigned char* buf, int64_t count) {
   return true;
 }
 
-bool ioRead(KdbStore* s, int64_t offset, void* buf, int64_t count) {
+bool ioReadFile(KdbStore* s, int64_t offset, void* buf, int64_t count) {
   injectFault(failRead, KdbError_Read, 1, offset, count);
   injectFault(failDbCorrupt, KdbError_Corrupt, 0, offset, count);
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
@@ -207,6 +235,14 @@ bool ioRetry(KdbStore* s, int64_t offset, int64_t count, int64_t end, Op op) {
   return false;
 }
 
+bool ioRead(KdbStore* s, int64_t offset, void* buf, int64_t count) {
+  if (const unsigned char* cached = s->cache.Find(offset, count)) {
+    std::memcpy(buf, cached, static_cast<size_t>(count));
+    return true;
+  }
+  return ioReadFile(s, offset, buf, count);
+}
+
 // Writes two pieces (either may be empty) back to back with one call where
 // the system allows, so a block header and its payload land together.
 int writeOnce(int fd, int64_t offset, const unsigned char* a, int64_t na, const unsigned char* b, int64_t nb) {
@@ -237,8 +273,15 @@ bool ioWrite2(KdbStore* s, int64_t offset, const void* a, int64_t na, const void
     return writeOnce(s->fd, offset, static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b),
                      nb);
   });
-  if (ok && end > s->fileSize) s->fileSize = end;
-  return ok;
+  if (!ok) {
+    // Part of it may have reached the file.
+    s->cache.Forget(offset, na + nb);
+    return false;
+  }
+  if (end > s->fileSize) s->fileSize = end;
+  if (na > 0) s->cache.Write(offset, a, na);
+  if (nb > 0) s->cache.Write(offset + na, b, nb);
+  return true;
 }
 
 bool ioWrite(KdbStore* s, int64_t offset, const void* data, int64_t count) {
@@ -254,7 +297,10 @@ bool ioTruncate(KdbStore* s, int64_t size) {
     } while (rc != 0 && errno == EINTR);
     return rc == 0 ? 0 : errno;
   });
-  if (ok) s->fileSize = size;
+  if (ok) {
+    s->fileSize = size;
+    s->cache.Truncate(size);
+  }
   return ok;
 }
 
@@ -281,6 +327,43 @@ bool ioSize(int fd, int64_t* size) {
     if (attempt < kMaxAttempts) pauseBeforeRetry(attempt);
   }
   return false;
+}
+
+// Reads through the cache: the bytes [offset, offset + count) of the range
+// [start, start + size) that holds them (a block's payload). A range not yet
+// cached is read whole, with one system call, and kept; one too large for the
+// cache is read in the part asked for into the store's read buffer.
+const unsigned char* cachedRead(KdbStore* s, int64_t start, int64_t size, int64_t offset, int64_t count) {
+  if (const unsigned char* cached = s->cache.Find(offset, count)) return cached;
+  if (unsigned char* whole = s->cache.Insert(start, size)) {
+    if (ioReadFile(s, start, whole, size)) return whole + (offset - start);
+    s->cache.Erase(start);
+    return nullptr;
+  }
+  if (s->readBuffer.size() < static_cast<size_t>(count)) s->readBuffer.resize(static_cast<size_t>(count));
+  return ioRead(s, offset, s->readBuffer.data(), count) ? s->readBuffer.data() : nullptr;
+}
+
+FileStamp stampOf(int fd) {
+  FileStamp stamp;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+  }
+  return stamp;
+}
+
+// After the lock on the file changed hands: when the file is not as this
+// store left it, another process wrote it in between, and nothing read
+// before may be served again.
+void checkStamp(KdbStore* s) {
+  FileStamp now = stampOf(s->fd);
+  if (!(now == s->stamp)) s->cache.Clear();
+  s->stamp = now;
 }
 
 // ---- Locking between processes: flock on the store's own descriptor.
@@ -521,13 +604,30 @@ void freeAllBlocks(KdbStore* s) {
 
 // Reads the chain of block headers. Every header must lie inside the file,
 // every payload must end inside it and every kind must be known.
+//
+// While the read cache has room, the file is read in large windows and the
+// in-use payloads that lie whole inside a window go into the cache, so that
+// opening and then reading a database costs a few system calls rather than
+// one or two per block; after that, each header is read alone.
 int loadBlocks(KdbStore* s) {
+  constexpr int64_t kWindow = int64_t{1} << 20;
   int64_t offset = kFileHeaderSize;
   const int hs = s->headerSize;
-  unsigned char h[kHeaderSizeV3];
+  unsigned char single[kHeaderSizeV3];
+  std::vector<unsigned char> window;
+  int64_t windowStart = 0;
+  bool prefetch = s->cache.Budget() > 0;
   while (offset < s->fileSize) {
     if (s->fileSize - offset < hs) return Kdb_DBCorrupt;
-    if (!ioRead(s, offset, h, hs)) return Kdb_DBUnableOpen;
+    const int64_t windowEnd = windowStart + static_cast<int64_t>(window.size());
+    if (prefetch && (offset < windowStart || offset + hs > windowEnd)) {
+      window.resize(static_cast<size_t>(std::min(kWindow, s->fileSize - offset)));
+      windowStart = offset;
+      if (!ioRead(s, offset, window.data(), static_cast<int64_t>(window.size()))) return Kdb_DBUnableOpen;
+    } else if (!prefetch && !ioRead(s, offset, single, hs)) {
+      return Kdb_DBUnableOpen;
+    }
+    const unsigned char* h = prefetch ? window.data() + (offset - windowStart) : single;
     int64_t size;
     int kind;
     int extra = 0;
@@ -541,6 +641,14 @@ int loadBlocks(KdbStore* s) {
     }
     if (kind >= Kdbs_KindCount) return Kdb_DBCorrupt;
     if (size > s->fileSize - offset - hs) return Kdb_DBCorrupt;
+    if (prefetch && kind != 0 && size > 0 && offset + hs + size <= windowStart + static_cast<int64_t>(window.size())) {
+      // A block too large for the cache is read when asked for; once the
+      // cache is full, the rest of the file is too.
+      if (s->cache.HasRoom(size))
+        std::memcpy(s->cache.Insert(offset + hs, size), h + hs, static_cast<size_t>(size));
+      else if (s->cache.Cacheable(size))
+        prefetch = false;
+    }
     KdbBlock* b = blockAllocate(s);
     b->offset = offset;
     b->size = size;
@@ -771,6 +879,8 @@ int deleteParse(KdbStore* s, bool currentSnapshotOnly) {
 
 void kdb_sSetReport(KdbStoreReport hook) { reportHook = hook ? hook : kdb_sPrintReport; }
 
+void kdb_sSetCacheBudget(size_t bytes) { cacheBudget = bytes; }
+
 void kdb_sDebugInit() {
   debugFlagLookup("kdbs", "open", DEBUG_TYPE_BOOL, &dbgOpen);
   debugFlagLookup("kdbs", "write", DEBUG_TYPE_BOOL, &dbgWrite);
@@ -857,6 +967,7 @@ int kdb_sDbOpen(const char* path, KdbStore** store, int readOnly, int requireV3)
     return Kdb_DBUnableOpen;
   }
   s->fileSize = size;
+  s->stamp = stampOf(fd);
   unsigned char h[kFileHeaderSize];
   if (size < kFileHeaderSize || size > kMaxFileSize) {
     kdb_sDbClose(s);
@@ -994,14 +1105,18 @@ int kdb_sDbWriteBegin(KdbStore* s) {
     // file; take the shared lock back then, and report the file as locked.
     if (!lockExclusive(s->fd)) {
       lockShared(s->fd);
+      checkStamp(s);
       return Kdb_DBBusy;
     }
+    checkStamp(s);
     if (s->version == 3 && s->writerBuild < kdbBuild) {
       int old = s->writerBuild;
       s->writerBuild = kdbBuild;
       if (!writeHeader(s)) {
         s->writerBuild = old;
+        s->stamp = stampOf(s->fd);
         lockShared(s->fd);
+        checkStamp(s);
         return Kdb_DBUnableModify;
       }
     }
@@ -1021,7 +1136,9 @@ int kdb_sDbWriteEnd(KdbStore* s) {
   int status = compact(s, s->compactPercent);
   if (status != Kdb_Okay) s->lastStatus = status;
   s->lockDepth = 0;
+  s->stamp = stampOf(s->fd);
   lockShared(s->fd);
+  checkStamp(s);
   sysInterruptRelease();
   return status;
 }
@@ -1154,13 +1271,10 @@ const unsigned char* kdb_sBlockRead(KdbBlock* block, int offset, int size) {
     s->lastStatus = Kdb_DBCorrupt;
     return nullptr;
   }
-  if (s->readBuffer.size() < static_cast<size_t>(size)) s->readBuffer.resize(static_cast<size_t>(size));
-  if (!ioRead(s, block->offset + s->headerSize + offset, s->readBuffer.data(), size)) {
-    s->lastStatus = Kdb_DBUnableOpen;
-    return nullptr;
-  }
-  s->lastStatus = Kdb_Okay;
-  return s->readBuffer.data();
+  const int64_t start = block->offset + s->headerSize;
+  const unsigned char* bytes = cachedRead(s, start, block->size, start + offset, size);
+  s->lastStatus = bytes ? Kdb_Okay : Kdb_DBUnableOpen;
+  return bytes;
 }
 
 int kdb_sBlockWrite(KdbBlock* block, int offset, int size, const void* data) {

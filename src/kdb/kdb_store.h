@@ -22,6 +22,7 @@
 // signed on disk, so the store refuses to grow a file past 2 GiB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -81,6 +82,13 @@ enum KdbStoreFault { Kdbs_FaultNone = 0, Kdbs_FaultKill = 1, Kdbs_FaultStop = 2,
 void kdb_sSetWriteFault(int mode, long at);
 // Write operations counted since the last kdb_sSetWriteFault.
 long kdb_sWriteCount();
+
+// Read cache: every store keeps the blocks it has read (whole, up to an
+// eighth of the budget each) within a memory budget, coherent with its own
+// writes, frees, compaction and truncation; when the file changed under a
+// lock change (another process wrote it), the cache is emptied. The budget
+// applies to stores opened afterwards; 0 turns the cache off. Default 64 MiB.
+void kdb_sSetCacheBudget(size_t bytes);
 
 // Creation. Each writes a 32-byte header with no blocks and closes the file;
 // an existing file of the name is replaced unless another process has it open.
@@ -142,8 +150,8 @@ KdbBlock* kdb_sBlockCreateExtra(KdbStore* store, const void* data, int size, int
 // Frees a block: merges it with free neighbours and truncates the file when it
 // ends up last. The descriptor is invalid afterwards. 0 or a status.
 int kdb_sBlockFree(KdbBlock* block);
-// Size bytes of payload from offset, in the store's read buffer (valid until
-// the next read on the store); null for size 0, a range outside the payload or
+// Size bytes of payload from offset, in the store's read cache or read buffer
+// (valid until the next read on the store); null for size 0, a range outside the payload or
 // a failed read.
 const unsigned char* kdb_sBlockRead(KdbBlock* block, int offset, int size);
 // Overwrites part of a payload in place. 0 or a status.
