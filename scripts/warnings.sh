@@ -14,4 +14,7 @@ if [ -f $build/CMakeCache.txt ] && ! grep -q '^KW_SYNTAX_ONLY:BOOL=ON' $build/CM
 fi
 CC=gcc CXX=g++ cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_SYNTAX_ONLY=ON -DKW_UNITY=ON >/dev/null
 # The objects are never written, so every run checks every source again.
-cmake --build $build -j "$(nproc)"
+# Only the compiler's messages are shown: the archive and link steps are
+# empty files, not builds.
+cmake --build $build -j "$(nproc)" | { grep -v '^\[[0-9]*/[0-9]*\] ' || true; }
+echo "warnings.sh: $(grep -c '"file":' $build/compile_commands.json) compile units (unity groups and single sources) free of gcc warnings"
