@@ -2,14 +2,16 @@
 # Benchmark on real C code: builds kenc in Release (build/), lays out the
 # binutils 2.40 corpus (scripts/corpus.sh) and, for each corpus directory,
 # runs one after the other on the same *.c and *.h files:
-#   kenc     - our whole analysis into a new database;
+#   kenc     - our whole analysis into a new database (and once more with
+#              -no_cache, every include read again);
 #   doxygen  - EXTRACT_ALL, EXTRACT_STATIC, SOURCE_BROWSER, RECURSIVE, HTML only;
 #   gtags    - GNU Global's tag database;
 #   ctags    - Universal Ctags, ctags -R.
 # Prints each one's wall time, processor time (user + system) and peak
 # memory (/usr/bin/time) and our ratios to each (wall and processor time,
 # memory; processor time is the fairer figure on a busy machine), then the analysis figures: files, lines, functions we found
-# against the functions ctags finds defined, and unresolved names.
+# against the functions ctags finds defined, and unresolved names and
+# analysis time with the include cache and with -no_cache.
 #
 #   bench/bench.sh [binutils|zlib|DIRECTORY]...   (default: binutils zlib)
 #
@@ -57,7 +59,8 @@ bench() {
   lines=$(xargs cat <"$out/files" | wc -l)
 
   # Our analysis: create the database and analyse every file in one run,
-  # with the GNU C definition (system headers) and the corpus's own include
+  # with the default compiler of a new project (Linux: the installed gcc's
+  # macros and include directories) and the corpus's own include
   # directories (binutils: config/ for config.h, bfd.h and bfdver.h written
   # by scripts/corpus.sh, then include/ and bfd/).
   local includes=(-include "$dir")
@@ -66,7 +69,8 @@ bench() {
   fi
   # (The files come before the options: -include takes every word up to the
   # next option.)
-  measure "$label-kenc" "$kenc" -create "$out/db.kdc" "@$out/files" -compiler "GNU C Linux" "${includes[@]}"
+  measure "$label-kenc" "$kenc" -create "$out/db.kdc" "@$out/files" "${includes[@]}"
+  measure "$label-nocache" "$kenc" -create "$out/nocache.kdc" "@$out/files" -no_cache "${includes[@]}"
 
   cat >"$out/Doxyfile" <<EOF
 INPUT            = $dir
@@ -109,11 +113,16 @@ EOF
   # files read as C; unresolved names: our Unknown entities (names used but
   # declared nowhere the analysis could see).
   "$kenc" -kdb dump "$out/db.kdc" -resolve | grep -v '^ ' >"$out/entities"
-  local functions ctagsFunctions unknown
+  "$kenc" -kdb dump "$out/nocache.kdc" -resolve | grep -v '^ ' >"$out/nocache.entities"
+  local functions ctagsFunctions unknown unknownNoCache
   functions=$(grep -cE '\[C Function( Static)?\]$' "$out/entities" || true)
   unknown=$(grep -c '\[C Unknown ' "$out/entities" || true)
+  unknownNoCache=$(grep -c '\[C Unknown ' "$out/nocache.entities" || true)
   ctagsFunctions=$(ctags --languages=C --langmap=C:.c.h --c-kinds=f -x -L "$out/files" | wc -l)
-  echo "files $files, lines $lines, functions $functions (ctags $ctagsFunctions), unresolved names $unknown"
+  echo "files $files, lines $lines, functions $functions (ctags $ctagsFunctions)"
+  printf "%-18s %16s %8s %8s\n" analysis "unresolved names" "wall s" "cpu s"
+  printf "%-18s %16s %8s %8s\n" "include cache" "$unknown" "$ours" "$oursCpu"
+  printf "%-18s %16s %8s %8s\n" "-no_cache" "$unknownNoCache" "$(seconds "$label-nocache")" "$(cpu "$label-nocache")"
 }
 
 targets=("$@")

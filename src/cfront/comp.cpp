@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "cfront/compprobe.h"
 #include "cfront/file.h"
 #include "cfront/kenc_modules.h"
 #include "util/dir.h"
@@ -18,6 +19,8 @@ namespace {
 
 // The result of the last compList.
 char** g_names = nullptr;
+// The include directories of the compiler asked by the selected definition.
+std::vector<std::string> g_includeDirs;
 
 // Blanks and tabs removed at both ends.
 std::string trimmed(const std::string& text) {
@@ -56,6 +59,13 @@ void forEachDefinition(Visit visit) {
 void apply(const CompDefn& d) {
   KencModules* m = kencModules();
   for (const std::string& v : d.asmOptions) m->AsmOption(v);
+  // The installed compiler's own macros come first, so that the
+  // definition's Macro lines can still change them.
+  if (!d.probe.empty()) {
+    const CompProbe& probe = compProbe(d.probe);
+    for (const std::string& v : probe.macros) m->MacroDefine(v, 1, 1);
+    g_includeDirs = probe.includeDirs;
+  }
   for (const std::string& v : d.macros) m->MacroDefine(v, 1, 1);
   for (const std::string& v : d.ignores) m->LexCompilerIgnore(v);
   for (const std::string& v : d.interrupts) {
@@ -117,6 +127,8 @@ void comp_defnLoad(const char* path, CompDefn** defn) {
   d->interrupts = values("Interrupt", false);
   d->regexIgnores = values("RegexIgnore", false);
   d->extensions = values("Extension", true);
+  std::vector<std::string> probe = values("Probe", true);
+  if (!probe.empty()) d->probe = probe.front();
   projClose();
   *defn = d;
 }
@@ -137,6 +149,7 @@ void compList(char*** names, int* count) {
 }
 
 void compSelect(const char* name) {
+  g_includeDirs.clear();
   if (!name) return;
   CompDefn* match = nullptr;
   forEachDefinition([&](CompDefn* d) {
@@ -151,3 +164,5 @@ void compSelect(const char* name) {
   apply(*match);
   comp_defnFree(match);
 }
+
+const std::vector<std::string>& compIncludeDirs() { return g_includeDirs; }

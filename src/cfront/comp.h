@@ -6,8 +6,10 @@
 // syntax (Asm), predefined macros (Macro), words to drop (Ignore), interrupt
 // syntax codes (Interrupt), text patterns to blank (RegexIgnore), type words
 // (Type), named extensions (Extension) and its include path (Include, read
-// through the project key C_CompilerInclude). The project key C_Compiler
-// selects one at the start of every analysis.
+// through the project key C_CompilerInclude). A definition that stands for an
+// installed compiler names its program (Probe); the compiler's predefined
+// macros and include directories are then asked of it at run time. The
+// project key C_Compiler selects one at the start of every analysis.
 #pragma once
 
 #include <string>
@@ -22,6 +24,7 @@ struct CompDefn {
   std::string name;
   std::vector<std::string> asmOptions, macros, types, ignores, interrupts, regexIgnores,
       extensions;
+  std::string probe;  // the compiler program to ask, or empty
 };
 
 // The full paths of the definition files in listing order: a new list whose
@@ -40,3 +43,6 @@ void compList(char*** names, int* count);
 // Applies the definition whose name equals the given one exactly; nothing
 // when none does.
 void compSelect(const char* name);
+// The include directories of the installed compiler that the selected
+// definition asks (Probe), in its search order; empty for other definitions.
+const std::vector<std::string>& compIncludeDirs();

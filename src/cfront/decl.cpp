@@ -293,6 +293,9 @@ void decl_resetGlobals() {
   auto cache = g.fileCache;
   g.fileCache.clear();
   for (auto& entry : cache) decl_releaseFile(entry.second);
+  std::vector<CDeclFile*> reread;
+  reread.swap(g.rereadFiles);
+  for (CDeclFile* f : reread) decl_releaseFile(f);
   decl_entityRingFree(g.headerRing, g.cacheInclude ? 0 : 1);
   g.globalNames = declNew<DeclNameTable>("decl_resetGlobals");
 }

@@ -230,6 +230,7 @@ struct DeclGlobals {
         }
         return a.size() < b.size();
       }};
+  std::vector<CDeclFile*> rereadFiles;  // earlier records of cached files read again
   DeclEntities mainRing;
   DeclEntities headerRing;
   DeclEntities keptRing;

@@ -40,7 +40,11 @@ CDeclFile* decl_fileAlloc(int isCpp, int isHeader, int write, int lineCount, con
   f->includer = decl_fileTop();
   if (G().cacheInclude && f->includer) {
     f->cached = 1;
-    G().fileCache[path ? path : ""] = f;
+    // A header read again (one that is not wholly guarded) keeps its earlier
+    // record alive: the includers of that reading still list it.
+    CDeclFile*& entry = G().fileCache[path ? path : ""];
+    if (entry) G().rereadFiles.push_back(entry);
+    entry = f;
     f->includer->includedFiles.push_back(f);
   }
   G().files.push_back(f);

@@ -116,15 +116,55 @@ std::string incl_locateFilename_Exists(const std::string& candidate) {
   return result;
 }
 
-std::string searchList(Ls* list, const std::string& name) {
-  int n = lsSize(list);
-  for (int i = 1; i <= n; ++i) {
-    const char* dir = static_cast<const char*>(lsGet(list, i));
-    std::string found =
-        incl_locateFilename_Exists(take(filNameDir(dir, name.c_str(), nullptr), "searchList"));
-    if (!found.empty()) return found;
+// The directories searched for a name, in order: the file paths, the
+// project paths, the system paths.
+template <typename Visit>
+void forEachSearchDir(Visit visit) {
+  int index = 0;
+  for (Ls* list : {g_incl.filePaths, g_incl.projectPaths, g_incl.systemPaths}) {
+    int n = lsSize(list);
+    for (int i = 1; i <= n; ++i, ++index)
+      if (visit(index, static_cast<const char*>(lsGet(list, i)))) return;
   }
-  return {};
+}
+
+// The name found in the search directories from the one at position from.
+std::string searchDirs(const std::string& name, int from) {
+  std::string found;
+  forEachSearchDir([&](int index, const char* dir) {
+    if (index < from) return false;
+    found = incl_locateFilename_Exists(take(filNameDir(dir, name.c_str(), nullptr), "searchList"));
+    return !found.empty();
+  });
+  return found;
+}
+
+// Where an #include_next in the includer goes on: after the search
+// directory that held it. That is the directory in which the name itself
+// gives the includer, else the deepest one that holds the includer; the
+// whole search when none does.
+int nextSearchDir(const char* includer, const std::string& name) {
+  if (!includer) return 0;
+  const std::string self = take(filNameStd(includer, 1, nullptr), "nextSearchDir");
+  int exact = -1, holder = -1;
+  size_t holderLength = 0;
+  forEachSearchDir([&](int index, const char* dir) {
+    const std::string path = take(filNameDir(dir, name.c_str(), nullptr), "nextSearchDir");
+    const std::string candidate = take(filNameStd(path.c_str(), 1, nullptr), "nextSearchDir");
+    if (candidate == self) {
+      exact = index;
+      return true;
+    }
+    std::string prefix = take(filNameStd(dir, 1, nullptr), "nextSearchDir");
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    if (self.compare(0, prefix.size(), prefix) == 0 && prefix.size() > holderLength) {
+      holder = index;
+      holderLength = prefix.size();
+    }
+    return false;
+  });
+  if (exact >= 0) return exact + 1;
+  return holder >= 0 ? holder + 1 : 0;
 }
 
 // A project file whose path ends in the name after a separator, or that
@@ -147,8 +187,11 @@ std::string lazyLookup(const std::string& name) {
   return {};
 }
 
-std::string incl_locateFilename(const char* includer, const std::string& rawName, int system) {
+// from: the search position of an #include_next (which neither looks in the
+// includer's directory nor among the project files), or -1.
+std::string incl_locateFilename(const char* includer, const std::string& rawName, int system, int from) {
   if (g_incl.systemAsUser) system = 0;
+  if (from >= 0) system = 1;
   std::string name = take(filNameStd(rawName.c_str(), 1, nullptr), "incl_locateFilename");
   if (name.empty()) return {};
   std::string found;
@@ -160,9 +203,7 @@ std::string incl_locateFilename(const char* includer, const std::string& rawName
       found = incl_locateFilename_Exists(take(filNameDir(dir.c_str(), name.c_str(), nullptr),
                                               "incl_locateFilename"));
     }
-    if (found.empty()) found = searchList(g_incl.filePaths, name);
-    if (found.empty()) found = searchList(g_incl.projectPaths, name);
-    if (found.empty()) found = searchList(g_incl.systemPaths, name);
+    if (found.empty()) found = searchDirs(name, from < 0 ? 0 : from);
     if (found.empty() && g_incl.lazy && !system) found = lazyLookup(name);
   }
   if (found.empty()) return {};
@@ -170,10 +211,38 @@ std::string incl_locateFilename(const char* includer, const std::string& rawName
 }
 
 // incl_locateFilename, keeping only a result that exists.
-std::string locateExisting(const char* includer, const std::string& name, int system) {
-  std::string found = incl_locateFilename(includer, name, system);
+std::string locateExisting(const char* includer, const std::string& name, int system, int from) {
+  std::string found = incl_locateFilename(includer, name, system, from);
   if (!found.empty() && !fileExists(found.c_str())) found.clear();
   return found;
+}
+
+void lookup(const char* includer, const char* name, int system, bool next, char** out, int report, int line) {
+  *out = nullptr;
+  if (!name) return;
+  std::string found;
+  for (;;) {
+    const int from = next ? nextSearchDir(includer, name) : -1;
+    found = locateExisting(includer, name, system, from);
+    if (found.empty() && system && !filNameExt(name))
+      found = locateExisting(includer, std::string(name) + ".h", system, from);
+    if (!found.empty() || !report) break;
+    // The host may add project paths from inside the callback; a longer list
+    // is looked through again.
+    int paths = lsSize(g_incl.projectPaths);
+    kencMsgMissingInclude(includer, line, name);
+    if (lsSize(g_incl.projectPaths) <= paths) break;
+  }
+  if (!found.empty()) {
+    char* real = filMakeRealCase(found.c_str(), nullptr);
+    if (real) found = take(real, "inclLookup");
+  }
+  if (g_incl.trace) {
+    if (system) std::printf("Incl: %s<%s>", next ? "next " : "", name);
+    else std::printf("Incl: %s\"%s\"", next ? "next " : "", name);
+    std::printf(" -> '%s'\n", found.empty() ? "[NOT FOUND]" : found.c_str());
+  }
+  if (!found.empty()) *out = memString(found.c_str(), "inclLookup");
 }
 
 }  // namespace
@@ -217,6 +286,15 @@ void inclAddProjectPath(const char* text) { incl_addPath(text, g_incl.projectPat
 
 void inclAddSystemPath(const char* text) { incl_addPath(text, g_incl.systemPaths); }
 
+void inclAddSystemDir(const char* dir) {
+  if (!dir || !*dir || !g_incl.systemPaths) return;
+  const std::string abs = kencProject()->FileNameAbs(dir);
+  const int n = lsSize(g_incl.systemPaths);
+  for (int i = 1; i <= n; ++i)
+    if (abs == static_cast<const char*>(lsGet(g_incl.systemPaths, i))) return;
+  inc_addPath_dir(abs, g_incl.systemPaths);
+}
+
 void inclProjectAddFile(const char* path) {
   if (path && g_incl.projectFiles) append(g_incl.projectFiles, path, "inclProjectAddFile");
 }
@@ -229,28 +307,9 @@ void inclSetSystemAsUser(int flag) { g_incl.systemAsUser = flag; }
 
 void inclLookup(const char* includer, const char* name, int system, char** out, int report,
                 int line) {
-  *out = nullptr;
-  if (!name) return;
-  std::string found;
-  for (;;) {
-    found = locateExisting(includer, name, system);
-    if (found.empty() && system && !filNameExt(name))
-      found = locateExisting(includer, std::string(name) + ".h", system);
-    if (!found.empty() || !report) break;
-    // The host may add project paths from inside the callback; a longer list
-    // is looked through again.
-    int paths = lsSize(g_incl.projectPaths);
-    kencMsgMissingInclude(includer, line, name);
-    if (lsSize(g_incl.projectPaths) <= paths) break;
-  }
-  if (!found.empty()) {
-    char* real = filMakeRealCase(found.c_str(), nullptr);
-    if (real) found = take(real, "inclLookup");
-  }
-  if (g_incl.trace) {
-    if (system) std::printf("Incl: <%s>", name);
-    else std::printf("Incl: \"%s\"", name);
-    std::printf(" -> '%s'\n", found.empty() ? "[NOT FOUND]" : found.c_str());
-  }
-  if (!found.empty()) *out = memString(found.c_str(), "inclLookup");
+  lookup(includer, name, system, false, out, report, line);
+}
+
+void inclLookupNext(const char* includer, const char* name, int system, char** out, int report, int line) {
+  lookup(includer, name, system, true, out, report, line);
 }

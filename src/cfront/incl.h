@@ -29,6 +29,9 @@ void inclFilePathsFree();
 void inclAddFilePath(const char* text);
 void inclAddProjectPath(const char* text);
 void inclAddSystemPath(const char* text);
+// One directory (no list, no environment references) at the end of the
+// system paths, unless they hold it already.
+void inclAddSystemDir(const char* dir);
 // A project file for the lazy lookup (full path).
 void inclProjectAddFile(const char* path);
 
@@ -41,3 +44,7 @@ void inclSetSystemAsUser(int flag);
 // a missing include raises host code 11 or 12 with the includer and line.
 void inclLookup(const char* includer, const char* name, int system, char** out, int report,
                 int line);
+// #include_next: the same lookup, but only in the search directories after
+// the one that held the including file (all of them when none did).
+void inclLookupNext(const char* includer, const char* name, int system, char** out, int report,
+                    int line);

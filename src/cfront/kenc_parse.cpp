@@ -108,6 +108,7 @@ void kencParse_stage1(KencHostCallback callback) {
   for (const std::string& name : p->AutoIncludes(1)) m->PpSetAutoInclude(name);
   std::string compilerInclude = p->CompilerInclude();
   if (!compilerInclude.empty()) inclAddSystemPath(compilerInclude.c_str());
+  for (const std::string& dir : compIncludeDirs()) inclAddSystemDir(dir.c_str());
   m->Setting(KencSetting::DeclStoreLocalObjectRefs, p->Flag(KencFlag::StoreLocalObjectRefs));
   m->Setting(KencSetting::MetOldCountLineCode, p->Flag(KencFlag::MetricOldCountLineCode));
   m->Setting(KencSetting::DeclStoreParameterRefs, p->Flag(KencFlag::StoreParameterRefs));

@@ -507,6 +507,72 @@ void declareParameters(const ParsDecl* function) {
   }
 }
 
+// Whether a parameter list is an identifier list: every parameter one
+// identifier and nothing else.
+bool isIdentifierList(ParsArgs* params) {
+  for (const ParsArgs* a : ringItems(params)) {
+    const Id* raw = a->raw;
+    if (!a->decl || !raw || raw->next != raw || raw->kind != CTOK_IDENTIFIER) return false;
+  }
+  return true;
+}
+
+// Whether every declarator of a ring names one of the parameters.
+bool declaresParameters(ParsDecl* ring, ParsArgs* params) {
+  if (!ring) return false;
+  for (ParsDecl* k : ringItems(ring)) {
+    if (!k->name) return false;
+    bool found = false;
+    for (ParsArgs* a : ringItems(params)) {
+      const Id* name = a->raw;
+      found = found || (name && idCompare(name, k->name) == 0);
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The K&R parameter declarations after the head of a function with an
+// identifier list, up to its `{`. Each declaration must end in `;` and
+// declare only parameters. True when they lead to a body: the parameters
+// then take their types from them. Otherwise the tokens go back to the end
+// of the head, which is read as a prototype, so a wrong guess loses no
+// declaration after it.
+bool knrDeclarations(ParsDecl* function, int* endLine) {
+  ParsDecl* knrDecls = nullptr;
+  int line = *endLine;
+  bool fits = true;
+  Push();
+  while (fits && Token() != CTOK_EOF && Token() != CTOK_LBRACE && Token() != CTOK_RBRACE) {
+    ParsSpecifier* s = pars_specifierAlloc();
+    pars_declSpecifiers(s, pars_findDeclarator(0, 0));
+    ParsDecl* ring = pars_declaratorList(s->type, s->tag, &line);
+    pars_specifierFree(s);
+    fits = Token() == CTOK_SEMICOLON && declaresParameters(ring, function->params);
+    if (ring) {
+      if (knrDecls) {  // splice the rings
+        ParsDecl* first = knrDecls->next;
+        knrDecls->next = ring->next;
+        ring->next = first;
+      }
+      knrDecls = ring;
+    }
+    if (fits) {
+      Next();
+      line = Line();
+    }
+  }
+  if (!fits || Token() != CTOK_LBRACE) {
+    pars_declFree(knrDecls);
+    Pop();
+    return false;
+  }
+  PopIgnore();
+  *endLine = line;
+  pars_knrMatch(function->params, knrDecls);
+  return true;
+}
+
 // At `{`: moves onto its closing brace (not consumed), or to the end.
 void skipToClosingBrace() {
   int depth = 0;
@@ -549,19 +615,11 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
   std::vector<Id*> throwTypes;
   bool hasThrow = false;
 
-  // K&R test: only names, or only types, in the last declarator's parameters.
-  bool isKnr = false;
-  if (knr && last && last->params) {
-    for (const ParsArgs* a : ringItems(last->params)) {
-      const ParsDecl* d = a->decl;
-      if (!d) continue;
-      const bool named = d->name != nullptr, typed = d->type != nullptr;
-      if (named && typed) {
-        isKnr = false;
-        break;
-      }
-      if (named || typed) isKnr = true;
-    }
+  // K&R test: the last declarator's parameters must be an identifier list.
+  // A parameter that is a type keyword (void, int), more than one word or a
+  // type with a name makes the list a prototype.
+  bool isKnr = knr && last && last->params && isIdentifierList(last->params);
+  if (isKnr) {
     // A `const` cancels only as a qualifier of the head itself; followed by
     // more words it begins the first K&R declaration ("const char *name;").
     const int t = Token();
@@ -569,6 +627,7 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
     if (t == CTOK_SEMICOLON || t == CTOK_ASSIGN || t == CTOK_THROW || t == CTOK_INTERRUPT || constHead)
       isKnr = false;
   }
+  if (isKnr) isKnr = knrDeclarations(last, &endLine);
   if (!isKnr) {
     for (int t = Token();
          t != CTOK_EOF && t != CTOK_SEMICOLON && t != CTOK_LBRACE && t != CTOK_RBRACE && t != CTOK_RPAREN;
@@ -611,28 +670,6 @@ long pars_Entity(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
       Next();
       endLine = Line();
     }
-  } else {
-    ParsDecl* knrDecls = nullptr;
-    for (int t = Token(); t != CTOK_EOF && t != CTOK_LBRACE && t != CTOK_RBRACE; t = Token()) {
-      const unsigned long before = Serial();
-      ParsSpecifier* s = pars_specifierAlloc();
-      pars_declSpecifiers(s, pars_findDeclarator(0, 0));
-      ParsDecl* ring = pars_declaratorList(s->type, s->tag, &endLine);
-      pars_specifierFree(s);
-      if (ring) {
-        if (knrDecls) {  // splice the rings
-          ParsDecl* first = knrDecls->next;
-          knrDecls->next = ring->next;
-          ring->next = first;
-        }
-        knrDecls = ring;
-      }
-      pars_skipTo({CTOK_LBRACE, CTOK_RBRACE, CTOK_SEMICOLON});
-      if (Token() == CTOK_SEMICOLON) Next();
-      if (Serial() == before && Token() != CTOK_EOF) Next();
-      endLine = Line();
-    }
-    pars_knrMatch(last->params, knrDecls);
   }
   CDeclFile* file = last && last->name ? idFile(last->name) : File();
   countDecl(file, startLine, endLine);

@@ -175,7 +175,9 @@ void pp_stateSet(int state, int line);
 
 // ---- includes, macro references, saved expansions ----
 
-void pp_doInclude(const char* rest, const char** start, const char* end);
+// next: an #include_next line, looked up after the directory that held the
+// current file.
+void pp_doInclude(const char* rest, const char** start, const char* end, bool next = false);
 void pp_handleAutoInclude(const char* name);
 // The directive line expanded for evaluation (expansions saved, references
 // recorded); active 0 records its references as inactive ones.

@@ -118,6 +118,41 @@ std::string normalise(const char* p, const char* end, bool include) {
   return out;
 }
 
+// Past blanks, comments and escaped newlines; past newlines too when
+// lines is set.
+const char* skipSpace(const char* p, const char* end, bool lines) {
+  while (p < end) {
+    const char c = *p;
+    if (isBlank(c) || c == '\f' || c == '\v' || c == '\r' || (lines && c == '\n')) ++p;
+    else if (c == '\\' && p + 1 < end && p[1] == '\n') p += 2;
+    else if (c == '/' && p + 1 < end && p[1] == '*') p = skipBlockComment(p, end);
+    else if (c == '/' && p + 1 < end && p[1] == '/') p = skipLineComment(p, end);
+    else break;
+  }
+  return p;
+}
+
+// The identifier at p (empty when there is none); p moves past it.
+std::string identifierAt(const char*& p, const char* end) {
+  const char* start = p;
+  while (p < end && ppIsIdentChar(*p)) ++p;
+  return std::string(start, p);
+}
+
+// The newline that ends the logical line at p (or the end), stepping over
+// literals, comments and escaped newlines.
+const char* logicalLineEnd(const char* p, const char* end) {
+  while (p < end && *p != '\n') {
+    const char c = *p;
+    if (c == '\\' && p + 1 < end) p += 2;
+    else if (c == '"' || c == '\'') p = skipDirectiveLiteral(p, end);
+    else if (c == '/' && p + 1 < end && p[1] == '*') p = skipBlockComment(p, end);
+    else if (c == '/' && p + 1 < end && p[1] == '/') p = skipLineComment(p, end);
+    else ++p;
+  }
+  return p;
+}
+
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
 void pp_doIf(const char* rest, const char* start, const char* end) {
@@ -338,6 +373,9 @@ void pp_handleDirective(const char** start) {
     pp_doElif(t + 6 + (t[6] == ' '), hash, dirEnd);
   else if (startsWith(text, "else")) pp_doElse();
   else if (startsWith(text, "endif")) pp_statePop();
+  else if (startsWith(text, "include_next ")) pp_doInclude(t + 13, start, dirEnd, true);
+  else if (startsWith(text, "include_next\"") || startsWith(text, "include_next<"))
+    pp_doInclude(t + 12, start, dirEnd, true);
   else if (startsWith(text, "include ")) pp_doInclude(t + 8, start, dirEnd);
   else if (startsWith(text, "include\"") || startsWith(text, "include<")) pp_doInclude(t + 7, start, dirEnd);
   else if (startsWith(text, "define ")) pp_doDefine(t + 7);
@@ -395,4 +433,48 @@ void pp_stateSet(int state, int line) {
       std::printf("PP: Set State -> %s\n", stateName(state));
   }
   f->state = state;
+}
+
+std::string pp_wholeGuard(const char* text, const char* end) {
+  if (!text || end <= text) return {};
+  const char* p = skipSpace(text, end, true);
+  if (p >= end || *p != '#') return {};
+  p = skipSpace(p + 1, end, false);
+  const std::string word = identifierAt(p, end);
+  p = skipSpace(p, end, false);
+  std::string guard;
+  if (word == "ifndef") {
+    guard = identifierAt(p, end);
+  } else if (word == "if" && p < end && *p == '!') {
+    p = skipSpace(p + 1, end, false);
+    if (identifierAt(p, end) != "defined") return {};
+    p = skipSpace(p, end, false);
+    const bool paren = p < end && *p == '(';
+    if (paren) p = skipSpace(p + 1, end, false);
+    guard = identifierAt(p, end);
+    p = skipSpace(p, end, false);
+    if (paren) {
+      if (p >= end || *p != ')') return {};
+      ++p;
+    }
+  }
+  p = skipSpace(p, end, false);
+  if (guard.empty() || (p < end && *p != '\n')) return {};
+  for (int depth = 1; p < end;) {
+    p = skipSpace(p, end, true);
+    if (p >= end) break;
+    if (*p == '#') {
+      const char* q = skipSpace(p + 1, end, false);
+      const std::string directive = identifierAt(q, end);
+      if (directive == "if" || directive == "ifdef" || directive == "ifndef") {
+        ++depth;
+      } else if (directive == "endif" && --depth == 0) {
+        return skipSpace(logicalLineEnd(q, end), end, true) >= end ? guard : std::string();
+      } else if (depth == 1 && (directive == "else" || directive == "elif")) {
+        return {};
+      }
+    }
+    p = logicalLineEnd(p, end);
+  }
+  return {};
 }

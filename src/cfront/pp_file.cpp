@@ -64,6 +64,16 @@ PpOpenFile* pp_openSource(const char* name, int language) {
   return f;
 }
 
+// After an include was read: whether reading it again could change nothing
+// while its guard stays defined (a file read while its guard was already
+// defined recorded nothing worth replaying).
+void noteReplayable(const PpOpenFile& f) {
+  const bool once = pp_onceContains(f.name.c_str()) != 0;
+  const bool guarded = !f.guard.empty() && !f.guardDefinedAtOpen && macroCheckDefined(f.guard.c_str());
+  if (once || guarded) g_pp.replayable[f.name] = PpReplayable{once ? std::string() : f.guard, g_pp.unit};
+  else g_pp.replayable.erase(f.name);
+}
+
 void pp_analyzeAsmFile(const std::string& name) {
   g_pp.asmProject->Analyze(name);
 }
@@ -132,6 +142,8 @@ void ppInit() {
   g_pp.cancelled = 0;
   g_pp.table.clear();
   g_pp.hasTable = true;
+  g_pp.replayable.clear();
+  g_pp.unit = 0;
   lexSetSource(&kPpSource);
   macroSetPositionSource(ppPosition);
 }
@@ -164,6 +176,8 @@ void ppFinish() {
   g_pp.table.clear();
   g_pp.hasTable = false;
   g_pp.once.clear();
+  g_pp.replayable.clear();
+  g_pp.unit = 0;
   g_pp.autoIncludes.clear();
   g_pp.searches.clear();
   g_pp.replaces.clear();
@@ -235,6 +249,7 @@ int pp_parseFileList() {
       pp_analyzeAsmFile(name);
       continue;
     }
+    ++g_pp.unit;
     if (!pp_openSource(name.c_str(), language)) continue;
     partners->TranslationUnit();
     result = partners->FileFinish();
@@ -327,6 +342,10 @@ int pp_fileOpen(const char* name, int language, CDeclEntity* includeRef, int ang
   f->including = includer;
   f->pos = text;
   f->end = f->textEnd;
+  if (!source) {
+    f->guard = pp_wholeGuard(f->text, f->textEnd);
+    f->guardDefinedAtOpen = !f->guard.empty() && macroCheckDefined(f->guard.c_str());
+  }
   g_pp.current = f;
   if (source)
     for (const std::string& a : project->FileAutoIncludes(name)) f->pendingAutoIncludes.push_back(a);
@@ -348,6 +367,7 @@ void pp_fileDestroy() {
     // ending another would close its includer's.
     if (f->decl) ppPartners()->FileEndInclude();
     macroFileEnd();
+    noteReplayable(*f);
   }
   if (include) kencMsgIncludeEnd();
   else kencMsgFileEnd();

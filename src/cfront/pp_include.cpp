@@ -44,13 +44,34 @@ void addInclude(const std::string& includer, const std::string& path) {
   if (PpFileRecord* r = pp_tableRecord(includer)) r->includes.insert(path);
 }
 
-// Opens a found include unless the once table, the chain or the include
-// cache rules it out. The cache is asked last: it replays the file's macro
-// effects, which must not happen for a file that is not read anyway.
+// Opens a found include unless the once table or the chain rules it out,
+// or the include cache stands in for it. The cache only stands in for a
+// file whose reading again could change nothing: one marked #pragma once,
+// or one wholly guarded by a macro. While the guard is defined the file
+// would give nothing: when it was read or replayed in this translation unit
+// the cache still records that the includer depends on it (replaying
+// nothing twice), otherwise it is passed over. With the guard undefined a
+// file read in an earlier unit is replayed from the cache, one read in this
+// unit (whose guard was undefined since) is read again. Every other file is
+// read again each time: a header read under other macros (stddef.h with its
+// __need_ macros) gives other declarations.
 void openInclude(const std::string& path, CDeclEntity* ref, int angle) {
   PpOpenFile* f = g_pp.current;
   if (pp_onceContains(path.c_str()) || !pp_fileNotOpen(path.c_str())) return;
-  if (!ppPartners()->FileCached(path.c_str())) return;
+  auto it = g_pp.replayable.find(path);
+  if (it != g_pp.replayable.end()) {
+    PpReplayable& r = it->second;
+    const bool thisUnit = r.unit == g_pp.unit;
+    if (!r.guard.empty() && macroCheckDefined(r.guard.c_str())) {
+      if (thisUnit) ppPartners()->FileCached(path.c_str());
+      return;
+    }
+    if (!thisUnit && !ppPartners()->FileCached(path.c_str())) {
+      r.unit = g_pp.unit;
+      if (r.guard.empty()) pp_onceAdd(path.c_str());
+      return;
+    }
+  }
   pp_fileOpen(path.c_str(), f->language, ref, angle);
 }
 
@@ -125,7 +146,7 @@ int currentColumn() { return g_pp.current ? g_pp.current->column : 0; }
 
 // ---- includes ----
 
-void pp_doInclude(const char* rest, const char** start, const char* end) {
+void pp_doInclude(const char* rest, const char** start, const char* end, bool next) {
   PpOpenFile* f = g_pp.current;
   const bool active = f->state == PP_ACTIVE;
   const int line = g_pp.dirLine;
@@ -154,7 +175,8 @@ void pp_doInclude(const char* rest, const char** start, const char* end) {
   name = trimBlanks(name);
 
   char* foundText = nullptr;
-  inclLookup(f->name.c_str(), name.c_str(), system ? 1 : 0, &foundText, active ? 1 : 0, line);
+  if (next) inclLookupNext(f->name.c_str(), name.c_str(), system ? 1 : 0, &foundText, active ? 1 : 0, line);
+  else inclLookup(f->name.c_str(), name.c_str(), system ? 1 : 0, &foundText, active ? 1 : 0, line);
   const bool found = foundText != nullptr;
   const std::string path = found ? takeText(foundText, "inclLookup") : name;
   PpPartners* partners = ppPartners();

@@ -52,6 +52,11 @@ struct PpOpenFile {
   int column = 0;
   bool atLineStart = true;  // only blanks and block comments so far on the line
 
+  // The macro that guards the whole file (#ifndef G ... #endif around
+  // everything), or empty; and whether it was defined when the file opened.
+  std::string guard;
+  bool guardDefinedAtOpen = false;
+
   int inactiveStart = 0;
   int state = PP_ACTIVE;
   std::vector<int> stateStack;
@@ -65,6 +70,13 @@ struct PpPushedToken {
   const char* text = nullptr;
 };
 
+// An include whose second reading could change nothing while its guard is
+// defined: wholly guarded, or marked #pragma once (empty guard).
+struct PpReplayable {
+  std::string guard;
+  int unit = 0;  // the translation unit that last read or replayed it
+};
+
 struct PpModule {
   bool hasTable = false;
   std::map<std::string, PpFileRecord, NoCaseLess> table;
@@ -75,6 +87,8 @@ struct PpModule {
   int filesTotal = 0;
   int progressMark = 0;
   std::set<std::string, NoCaseLess> once;
+  std::map<std::string, PpReplayable> replayable;
+  int unit = 0;  // translation units begun in this analysis
   std::vector<std::string> autoIncludes;
   std::vector<std::string> searches, replaces;
   KencAsmProject* asmProject = nullptr;
@@ -126,5 +140,10 @@ void pp_lineMarksClear();
 PpFileRecord* pp_tableRecord(const std::string& name);
 // The file whose id is given, when it is still open.
 PpOpenFile* pp_openFileById(unsigned long id);
+// The macro G when the text is wholly guarded: its first directive is
+// "#ifndef G" or "#if !defined G" and the matching #endif, with no #else or
+// #elif of its own, is its last, with nothing but blanks and comments
+// around them. Empty otherwise.
+std::string pp_wholeGuard(const char* text, const char* end);
 // The last path component of a name (for traces).
 const char* pp_baseName(const char* name);

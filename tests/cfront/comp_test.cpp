@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cfront/compprobe.h"
 #include "cfront/file.h"
 #include "cfront/recording_modules.h"
 #include "util/fil_tempdir.h"
@@ -124,6 +125,29 @@ TEST_F(CompTest, LoadReadsEveryKey) {
 }
 
 // The definition shipped in the installation tree.
+// The default compiler of a new project on Linux: the installed gcc with
+// everything the analyzer must know about GNU C.
+TEST(CompShipped, LinuxDefinitionIsTheInstalledGcc) {
+  vlthomeSet(KW_SOURCE_DIR "/home");
+  {
+    RecordingModules modules;
+    compSelect("Linux");
+    for (const char* expected : {"ignore __attribute__(", "ignore __asm__(", "ignore __extension__",
+                                 "ignore __restrict", "ignore __inline", "type __builtin_va_list",
+                                 "ext-lex __typeof__", "define __builtin_expect(e,c)=(e) 11"}) {
+      EXPECT_NE(std::find(modules.calls.begin(), modules.calls.end(), expected), modules.calls.end())
+          << expected;
+    }
+    if (compProbe("gcc").ok) {
+      EXPECT_NE(std::find_if(modules.calls.begin(), modules.calls.end(),
+                             [](const std::string& c) { return c.rfind("define __GNUC__=", 0) == 0; }),
+                modules.calls.end());
+      EXPECT_FALSE(compIncludeDirs().empty());
+    }
+  }
+  vlthomeReset();
+}
+
 TEST(CompShipped, GnuCLinuxDefinition) {
   vlthomeSet(KW_SOURCE_DIR "/home");
   {
@@ -144,6 +168,61 @@ TEST(CompShipped, GnuCLinuxDefinition) {
     }
   }
   vlthomeReset();
+}
+
+TEST(CompProbeText, MacrosOfDefineLines) {
+  EXPECT_EQ(comp_probeMacros("#define __GNUC__ 12\n"
+                             "#define __UINT32_C(c) c ## U\n"
+                             "#define __USER_LABEL_PREFIX__ \n"
+                             "#define __VERSION__ \"12.2.0\"\n"
+                             "#define EMPTY\n"
+                             "# 1 \"<built-in>\"\n"
+                             "#define\n"
+                             "#define F(a,b) (a=b)"),
+            (std::vector<std::string>{"__GNUC__=12", "__UINT32_C(c)=c ## U", "__USER_LABEL_PREFIX__=",
+                                      "__VERSION__=\"12.2.0\"", "EMPTY=", "F(a,b)=(a=b)"}));
+}
+
+TEST(CompProbeText, IncludeDirectoriesOfTheSearchList) {
+  const std::string text =
+      "ignoring nonexistent directory \"/usr/local/include/x86_64-linux-gnu\"\n"
+      "#include \"...\" search starts here:\n"
+      " /quoted/only\n"
+      "#include <...> search starts here:\n"
+      " /usr/lib/gcc/x86_64-linux-gnu/12/include\n"
+      " /usr/local/include\n"
+      " /usr/include\n"
+      "End of search list.\n"
+      " /after/the/list\n";
+  EXPECT_EQ(comp_probeIncludeDirs(text),
+            (std::vector<std::string>{"/usr/lib/gcc/x86_64-linux-gnu/12/include", "/usr/local/include",
+                                      "/usr/include"}));
+  EXPECT_TRUE(comp_probeIncludeDirs("no list here\n").empty());
+}
+
+// A definition that stands for an installed compiler asks the program it
+// names; a program that cannot be run gives nothing, and the definition's
+// own lines still apply.
+TEST_F(CompTest, ProbeAsksTheNamedCompiler) {
+  def("p.cfg", "Compiler:Host\nProbe: gcc \nMacro:__GNUC__=99\n");
+  def("q.cfg", "Compiler:Missing\nProbe:/nonexistent/cc\nMacro:ONLY=1\n");
+  compSelect("Missing");
+  EXPECT_EQ(modules.calls, std::vector<std::string>{"define ONLY=1 11"});
+  EXPECT_TRUE(compIncludeDirs().empty());
+  if (!compProbe("gcc").ok) GTEST_SKIP() << "no gcc installed";
+  modules.calls.clear();
+  compSelect("Host");
+  auto at = [&](const std::string& call) {
+    return std::find(modules.calls.begin(), modules.calls.end(), call) - modules.calls.begin();
+  };
+  const auto own = at("define __GNUC__=99 11");
+  EXPECT_LT(own, static_cast<long>(modules.calls.size()));
+  EXPECT_LT(at("define __STDC__=1 11"), own) << "the compiler's macros first, the definition's own after";
+  bool stddef = false;
+  for (const std::string& dir : compIncludeDirs()) stddef = stddef || std::filesystem::exists(dir + "/stddef.h");
+  EXPECT_TRUE(stddef) << "gcc's own include directory is among its directories";
+  compSelect("Missing");
+  EXPECT_TRUE(compIncludeDirs().empty()) << "another selection forgets the directories";
 }
 
 }  // namespace

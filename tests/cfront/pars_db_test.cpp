@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cfront/analysis_modules.h"
@@ -132,9 +133,40 @@ class ParsDb : public ::testing::Test {
     return out;
   }
 
+  // Writes the files (name, text; names may hold directories), analyses
+  // the sources among them (names ending in ".c") in order, one
+  // translation unit each, and ends the pass.
+  void analyseFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, text] : files) {
+      const std::string path = dir_ + "/" + name;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::ofstream(path) << text;
+    }
+    for (const auto& [name, text] : files)
+      if (name.size() > 2 && name.compare(name.size() - 2, 2, ".c") == 0)
+        ppAddFile((dir_ + "/" + name).c_str(), 1, 0, nullptr);
+    ASSERT_EQ(pp_parseFileList(), 0);
+    ASSERT_EQ(kdb_fUpdateEnd(fdb_), 0);
+  }
+
+  void cacheIncludes() {
+    decl_setCacheInclude(1);
+    macroSetCacheInclude(1);
+  }
+
   std::string dir_;
   KdbFdb* fdb_ = nullptr;
 };
+
+// How many times the analysis began reading the file of that name.
+int readsOf(const HostRecorder& host, const std::string& base) {
+  int n = 0;
+  for (const HostMsg& m : host.msgs)
+    if (m.code == 7 && m.file.size() >= base.size() &&
+        m.file.compare(m.file.size() - base.size(), base.size(), base) == 0)
+      ++n;
+  return n;
+}
 
 TEST_F(ParsDb, CDeclarationsAndReferences) {
   analyse("t.c",
@@ -233,6 +265,64 @@ TEST_F(ParsDb, CppClassesEnumsAndLinkage) {
   EXPECT_EQ(refs("h", "Function", {"C Call", "C Deref Use"}), (Rows{"C Deref Use q 8", "C Call f 8"}));
   EXPECT_NE(find("ea", "Unresolved Object Global"), nullptr) << "declared in the linkage block, not defined";
   EXPECT_NE(find("ef", "Unresolved Function"), nullptr);
+}
+
+// #include_next goes on after the search directory that held the current
+// file, the way gcc's headers wrap the C library's.
+TEST_F(ParsDb, IncludeNextSearchesTheDirectoriesAfterTheCurrentOne) {
+  inclAddSystemPath((dir_ + "/wrap;" + dir_ + "/libc").c_str());
+  analyseFiles({{"wrap/limits.h", "#include_next <limits.h>\n#define WRAP_MAX 1\n"},
+                {"libc/limits.h", "#define LIBC_MAX 2\ntypedef unsigned int u32;\n"},
+                {"wrap/self.h", "#include_next <self.h>\nint in_wrap;\n"},
+                {"libc/self.h", "#include_next <self.h>\nint in_libc;\n"},
+                {"m.c", "#include <limits.h>\n#include <self.h>\nu32 v = WRAP_MAX + LIBC_MAX;\n"
+                        "int w(void) { return in_wrap + in_libc; }\n"}});
+  EXPECT_EQ(entities("Typedef"), (Rows{"C Unresolved Typedef Type u32 : unsigned int"}));
+  EXPECT_EQ(refs("m.c", "File", {"C Use"}), (Rows{"C Use WRAP_MAX 3", "C Use LIBC_MAX 3"}));
+  EXPECT_EQ(entities("Object Global"),
+            (Rows{"C Object Global v : u32", "C Unresolved Object Global in_libc : int",
+                  "C Unresolved Object Global in_wrap : int"}))
+      << "the last #include_next finds nothing after the last directory";
+}
+
+// The include cache stands in only for headers whose reading again could
+// change nothing. A header made for being read under other macros each
+// time, like gcc's stddef.h with its __need_ macros, is read each time.
+TEST_F(ParsDb, HeadersReadUnderOtherMacrosAreReadAgain) {
+  cacheIncludes();
+  HostRecorder host;
+  const std::string need =
+      "#ifdef __need_size_t\ntypedef unsigned long size_t;\n#undef __need_size_t\n#endif\n"
+      "#ifdef __need_NULL\n#define NULL ((void *)0)\n#undef __need_NULL\n#endif\n";
+  const std::string stub = "#ifdef WANT_STUB\nint stub_fn(void);\n#endif\n";
+  analyseFiles({{"need.h", need},
+                {"stub.h", stub},
+                {"a.c", "#include \"stub.h\"\n#define __need_size_t\n#include \"need.h\"\n"
+                        "#define __need_NULL\n#include \"need.h\"\nsize_t n;\nvoid *p = NULL;\n"},
+                {"b.c", "#define WANT_STUB\n#include \"stub.h\"\nint call(void) { return stub_fn(); }\n"}});
+  EXPECT_EQ(refs("a.c", "File", {"C Use"}), (Rows{"C Use NULL 7"}));
+  EXPECT_NE(find("size_t", "Typedef"), nullptr);
+  EXPECT_EQ(named("stub_fn"), (Rows{"C Unresolved Function stub_fn"}))
+      << "declared by the header under b.c's macro, not an unknown function";
+  EXPECT_EQ(readsOf(host, "/need.h"), 2);
+  EXPECT_EQ(readsOf(host, "/stub.h"), 2);
+}
+
+// A wholly guarded header (or one marked #pragma once) is read once per
+// analysis: later includes, in the same translation unit or in later ones,
+// take it from the cache and still see its declarations and macros.
+TEST_F(ParsDb, GuardedHeadersAreReadOnce) {
+  cacheIncludes();
+  HostRecorder host;
+  analyseFiles({{"g.h", "/* guarded */\n#ifndef G_H\n#define G_H\nint gval;\n#define GMAC 3\n#endif\n"},
+                {"o.h", "#pragma once\nint oval;\n"},
+                {"a.c", "#include \"g.h\"\n#include \"g.h\"\n#include \"o.h\"\n#include \"o.h\"\n"},
+                {"b.c", "#include \"g.h\"\n#include \"o.h\"\nint use(void) { return gval + oval + GMAC; }\n"}});
+  EXPECT_EQ(readsOf(host, "/g.h"), 1);
+  EXPECT_EQ(readsOf(host, "/o.h"), 1);
+  EXPECT_EQ(refs("use", "Function", {"C Use", "C Use Return"}),
+            (Rows{"C Use Return gval 3", "C Use Return oval 3", "C Use GMAC 3"}));
+  EXPECT_EQ(named("gval"), (Rows{"C Unresolved Object Global gval"}));
 }
 
 }  // namespace

@@ -270,6 +270,56 @@ TEST_F(Pars, KnrDefinition) {
                "Parameter b : char *", "Definition b line 3", "Return a", "FunctionEnd"}));
 }
 
+// A prototype followed by words the parser does not know (attributes, asm
+// labels, macros it never saw) is no K&R head: the declarations after it
+// keep their own meaning.
+TEST_F(Pars, PrototypesFollowedByUnknownWordsAreNoKnrHeads) {
+  const char* const heads[] = {
+      "int f1(void) ATTR;",
+      "int f1(int a) __attribute__((noreturn));",
+      "int f1(char *s) __asm__(\"f1_alias\");",
+      "int f1(int) ATTR ATTR2;",
+      "int f1(size_t) ATTR;",                        // a type name the parser does not know
+      "int f1(a, b) ATTR(1);",                       // an identifier list, but no declarations
+      "int f1(n) EXPORT int g0;",                    // declares no parameter
+      "int f1() ATTR;",
+      "extern int f1(const char *, ...) PRINTF(1, 2);",
+  };
+  for (const char* head : heads) {
+    rec.log.clear();
+    parse(std::string(head) + "\nint g = 0;\nint f(int x) { return x; }\n", false);
+    const std::vector<std::string> events = rec.only({"Variable g", "FunctionBegin", "Parameter"});
+    EXPECT_EQ(events, (V{"Variable g : int Definition = 0", "FunctionBegin f : int (int;x)", "Parameter x : int"}))
+        << head;
+    EXPECT_EQ(rec.only({"FunctionDeclare f1"}).size(), 1u) << head;
+  }
+}
+
+TEST_F(Pars, KnrDefinitionsOfEveryForm) {
+  struct Case {
+    const char* text;
+    V parameters;
+  };
+  const Case cases[] = {
+      {"int f(a, b) { return a; }", {"Parameter a", "Parameter b"}},
+      {"int f(a, b) int a, b; { return a; }", {"Parameter a : int", "Parameter b : int"}},
+      {"int f(a, b) register a; char *b; { return a; }", {"Parameter a : register", "Parameter b : char *"}},
+      {"int f(cb, n) int (*cb)(); unsigned n; { return n; }",
+       {"Parameter cb : int (*) ()", "Parameter n : unsigned"}},
+      {"static int f(path) const char *path; { return 0; }", {"Parameter path : const char *"}},
+      {"int f(a) int a; ATTR int g; { return 0; }", {}},  // a wrong guess loses this head only
+  };
+  for (const Case& c : cases) {
+    rec.log.clear();
+    parse(std::string(c.text) + "\nint after;\n", false);
+    EXPECT_EQ(rec.only({"Parameter"}).size(), c.parameters.size()) << c.text;
+    V parameters = rec.only({"Parameter"});
+    for (size_t i = 0; i < parameters.size() && i < c.parameters.size(); ++i)
+      EXPECT_EQ(parameters[i].rfind(c.parameters[i], 0), 0u) << c.text << ": " << parameters[i];
+    EXPECT_EQ(rec.only({"Variable after"}), (V{"Variable after : int Definition"})) << c.text;
+  }
+}
+
 TEST_F(Pars, LinkageBlock) {
   parse("extern \"C\" { int a; void f(void); }\nextern \"C\" int g(int x);");
   EXPECT_EQ(rec.only({"Variable", "FunctionDeclare"}),

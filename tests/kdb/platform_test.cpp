@@ -27,7 +27,9 @@ TEST(CompilerConfigurations, TheInstalledHomeDefinesTheHostCompiler) {
   std::vector<std::string> compilers = listOf(cCompilerList);
   EXPECT_NE(std::find(compilers.begin(), compilers.end(), "Linux"), compilers.end());
   EXPECT_STREQ(cCompilerFile("linux"), KW_SOURCE_DIR "/home/conf/kenwise/compilers/linux.cfg");
-  EXPECT_STREQ(cCompilerInclude("Linux"), "/usr/include");
+  // The installed gcc's include directories are asked of gcc at analysis
+  // time; the definition holds no fixed path.
+  EXPECT_EQ(cCompilerInclude("Linux"), nullptr);
   vlthomeReset();
 }
 

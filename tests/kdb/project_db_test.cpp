@@ -333,7 +333,7 @@ TEST_F(ProjectDb, MultiLanguageDefaults) {
   EXPECT_STREQ(kdbProjectLookup("C_CacheInclude", 0), "1");
   EXPECT_STREQ(kdbProjectLookup("C_StoreParameterRefs", 0), "1");
   EXPECT_STREQ(kdbProjectLookup("C_Compiler", 0), "Linux");
-  EXPECT_STREQ(kdbProjectLookup("C_CompilerInclude", 0), "/usr/include");
+  EXPECT_EQ(kdbProjectLookup("C_CompilerInclude", 0), nullptr);  // Linux names no fixed path
   EXPECT_STREQ(kdbProjectLookup("DisplayCase", 0), "Original");
   int length = 0, size = 0, count = 0;
   kdbProjectStats(&length, &size, &count);
