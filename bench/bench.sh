@@ -4,14 +4,25 @@
 # runs one after the other on the same *.c and *.h files:
 #   kenc     - our whole analysis into a new database (and once more with
 #              -no_cache, every include read again);
-#   doxygen  - EXTRACT_ALL, EXTRACT_STATIC, SOURCE_BROWSER, RECURSIVE, HTML only;
+#   reports  - every C report of that database, as HTML (one page per report)
+#              and as one text file (build/bin/kenc_report_run);
+#   doxygen  - EXTRACT_ALL, EXTRACT_STATIC, SOURCE_BROWSER, REFERENCES and
+#              REFERENCED_BY relations, RECURSIVE, HTML only, no graphs;
 #   gtags    - GNU Global's tag database;
 #   ctags    - Universal Ctags, ctags -R.
 # Prints each one's wall time, processor time (user + system) and peak
 # memory (/usr/bin/time) and our ratios to each (wall and processor time,
-# memory; processor time is the fairer figure on a busy machine), then the analysis figures: files, lines, functions we found
-# against the functions ctags finds defined, and unresolved names and
-# analysis time with the include cache and with -no_cache.
+# memory; processor time is the fairer figure on a busy machine), then the
+# ratio of analysis plus reports to doxygen, the read system calls of the
+# report run (strace -c -e pread64) against the blocks of the database,
+# then the analysis figures: files, lines, functions we found against the
+# functions ctags finds defined, unresolved names, and analysis time with
+# the include cache and with -no_cache.
+#
+# With KW_BENCH_BASE=REVISION, kenc and the report program of that revision
+# are built too (from the revision's files in a temporary directory) and
+# must give the same dump of the database and the same reports, byte for
+# byte (the generation date aside); the script fails on a difference.
 #
 #   bench/bench.sh [binutils|zlib|DIRECTORY]...   (default: binutils zlib)
 #
@@ -22,8 +33,9 @@ cd "$here"
 
 KW_INSTALL_BENCH=1 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target kenc >/dev/null
+cmake --build build -j "$(nproc)" --target kenc kenc_report_run >/dev/null
 kenc=$here/build/bin/kenc
+reports=$here/build/bin/kenc_report_run
 
 mapfile -t corpus < <(bash scripts/corpus.sh)
 binutils_dir=${corpus[0]}
@@ -32,6 +44,24 @@ root=$(dirname "$binutils_dir")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The programs of KW_BENCH_BASE, built from that revision's files; a
+# revision without the report program gets this tree's.
+baseKenc=
+baseReports=
+if [ -n "${KW_BENCH_BASE:-}" ]; then
+  baseTree=$work/base
+  mkdir -p "$baseTree"
+  git -C "$here" archive "$KW_BENCH_BASE" | tar -x -C "$baseTree"
+  if [ ! -f "$baseTree/bench/report_run.cpp" ]; then
+    cp "$here/bench/report_run.cpp" "$here/bench/CMakeLists.txt" "$baseTree/bench/"
+    echo 'add_subdirectory(bench)' >>"$baseTree/CMakeLists.txt"
+  fi
+  cmake -S "$baseTree" -B "$baseTree/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_TESTS=OFF >/dev/null
+  cmake --build "$baseTree/build" -j "$(nproc)" --target kenc kenc_report_run >/dev/null
+  baseKenc=$baseTree/build/bin/kenc
+  baseReports=$baseTree/build/bin/kenc_report_run
+fi
 
 # measure NAME COMMAND...: runs the command quietly, keeps "wall-seconds
 # kilobytes user-seconds system-seconds" in $work/NAME.time.
@@ -71,6 +101,9 @@ bench() {
   # next option.)
   measure "$label-kenc" "$kenc" -create "$out/db.kdc" "@$out/files" "${includes[@]}"
   measure "$label-nocache" "$kenc" -create "$out/nocache.kdc" "@$out/files" -no_cache "${includes[@]}"
+  # The report run works on a copy: the database stays as the analysis left it.
+  cp "$out/db.kdc" "$out/reports.kdc"
+  measure "$label-reports" "$reports" "$out/reports.kdc" "$out/html" "$out/report.txt"
 
   cat >"$out/Doxyfile" <<EOF
 INPUT            = $dir
@@ -80,6 +113,9 @@ OUTPUT_DIRECTORY = $out/doxygen
 EXTRACT_ALL      = YES
 EXTRACT_STATIC   = YES
 SOURCE_BROWSER   = YES
+REFERENCES_RELATION    = YES
+REFERENCED_BY_RELATION = YES
+HAVE_DOT         = NO
 GENERATE_LATEX   = NO
 QUIET            = YES
 WARNINGS         = NO
@@ -99,7 +135,7 @@ EOF
   echo
   echo "== $label: $dir"
   printf "%-8s %8s %8s %8s %10s %10s %10s\n" tool "wall s" "cpu s" "peak MB" "ours/wall" "ours/cpu" "ours/mem"
-  for tool in kenc doxygen gtags ctags; do
+  for tool in kenc reports doxygen gtags ctags; do
     local s c mb
     s=$(seconds "$label-$tool")
     c=$(cpu "$label-$tool")
@@ -107,6 +143,51 @@ EOF
     printf "%-8s %8s %8s %8s %10s %10s %10s\n" "$tool" "$s" "$c" "$mb" "$(ratio "$ours" "$s")" \
       "$(ratio "$oursCpu" "$c")" "$(ratio "$oursMb" "$mb")"
   done
+
+  # Analysis and reports together against doxygen's HTML; peak memory is
+  # the larger of the two runs.
+  local both bothCpu bothMb
+  both=$(awk -v a="$ours" -v b="$(seconds "$label-reports")" 'BEGIN { printf "%.2f", a + b }')
+  bothCpu=$(awk -v a="$oursCpu" -v b="$(cpu "$label-reports")" 'BEGIN { printf "%.2f", a + b }')
+  bothMb=$(awk -v a="$oursMb" -v b="$(megabytes "$label-reports")" 'BEGIN { printf "%.1f", (a > b ? a : b) }')
+  echo "analysis + reports: wall $both s, cpu $bothCpu s, peak $bothMb MB;" \
+    "against doxygen: wall $(ratio "$both" "$(seconds "$label-doxygen")")," \
+    "cpu $(ratio "$bothCpu" "$(cpu "$label-doxygen")"), memory $(ratio "$bothMb" "$(megabytes "$label-doxygen")")"
+
+  # Read system calls of one report run, against the blocks of the file.
+  cp "$out/db.kdc" "$out/strace.kdc"
+  strace -f -c -e trace=pread64 -o "$out/strace.txt" "$reports" "$out/strace.kdc" "$out/strace-html" \
+    "$out/strace-report.txt" >/dev/null
+  local preads blocks
+  preads=$(awk '$NF == "pread64" { print $4 }' "$out/strace.txt")
+  blocks=$(python3 - "$out/db.kdc" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+header = 10 if data[3:4] == b'3' else 6
+offset, count = 32, 0
+while offset + header <= len(data):
+    size = int.from_bytes(data[offset:offset + 4] if header == 10 else data[offset + 1:offset + 5], 'big')
+    offset += header + size
+    count += 1
+print(count)
+PY
+)
+  echo "report run: ${preads:-0} pread64 calls for $blocks blocks ($(stat -c %s "$out/db.kdc") bytes)"
+
+  if [ -n "$baseKenc" ]; then
+    "$kenc" -kdb dump "$out/db.kdc" -resolve >"$out/dump.new"
+    "$baseKenc" -kdb dump "$out/db.kdc" -resolve >"$out/dump.base"
+    cp "$out/db.kdc" "$out/base.kdc"
+    "$baseReports" "$out/base.kdc" "$out/base-html" "$out/base-report.txt"
+    if cmp -s "$out/dump.base" "$out/dump.new" &&
+      diff -r -I 'Generated on:' "$out/base-html" "$out/html" >/dev/null &&
+      diff -I 'Generated on:' "$out/base-report.txt" "$out/report.txt" >/dev/null; then
+      echo "dump and reports: identical to $KW_BENCH_BASE"
+    else
+      echo "bench.sh: dump or reports differ from $KW_BENCH_BASE" >&2
+      exit 1
+    fi
+  fi
 
   # Figures of the analysis. Functions: our C Function and C Function
   # Static entities against the functions ctags finds defined in the same

@@ -13,7 +13,7 @@ PACKAGES=(
 # Large packages only the benchmark and the real-code corpus need
 # (bench/bench.sh, scripts/corpus.sh): installed when KW_INSTALL_BENCH=1.
 if [ "${KW_INSTALL_BENCH:-0}" = 1 ]; then
-  PACKAGES+=(binutils-source doxygen global universal-ctags time)
+  PACKAGES+=(binutils-source doxygen global universal-ctags time strace)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cfront/kenc_host.h"
 #include "kdb/kdb.h"
 #include "kenc/kenc.h"
 #include "util/str.h"
@@ -17,6 +18,8 @@ std::string g_statusMsg;
 bool g_hasStatusMsg = false;
 // Set once a file was refused: the run then ends with a failure status.
 bool g_filesRefused = false;
+// Sources that could not be loaded in this analysis.
+int g_openFailures = 0;
 
 // Formats one of our own constant message formats with up to two texts.
 std::string format(const char* fmt, const char* a, const char* b) {
@@ -47,10 +50,17 @@ void kencProgressReset() {
   g_lastPercent = 0;
   g_statusMsg.clear();
   g_hasStatusMsg = false;
+  g_openFailures = 0;
 }
+
+int kencOpenFailures() { return g_openFailures; }
 
 int kencProgressCB(int code, const char* file, int line, float fraction, const char* text) {
   const KencOptions& o = kencOpts();
+  // Ctrl-C during an analysis: stop after the current file; the interrupt
+  // itself ends the program once the database is whole again.
+  if (sysInterruptPending()) kencCancelled();
+  if (code == 19) ++g_openFailures;
   if (!file && code != 0 && code != 1 && code != 9) return 0;
   if (code == 22) g_filesRefused = true;
   if (o.percent) {
@@ -109,6 +119,9 @@ int kencProgressCB(int code, const char* file, int line, float fraction, const c
     case 22:
       std::printf("  Error: file '%s' is too large to analyse (%s bytes)\n", orEmpty(file), orEmpty(text));
       break;
+    case 23:
+      std::printf("  Warning: source file '%s' not found\n", orEmpty(file));
+      break;
     case 20:
       if (o.verbose) {
         std::printf("  Warning: used undefined macro '%s'", orEmpty(text));
@@ -134,7 +147,7 @@ void kencError(const char* fmt, const char* a, const char* b) {
 
 const char* kencDbErrorText(int status, char* buffer, int size) {
   switch (status) {
-    case 2: return "database is busy";
+    case 2: return "database is locked by another process";
     case 3: return "database has been changed externally";
     case 4: return "database is corrupt";
     case 5: return "database has old version";

@@ -25,3 +25,5 @@ bool kencFilesRefused();
 
 // Resets the remembered name and the last percentage (a new run).
 void kencProgressReset();
+// Sources that the analysis since the last reset could not load (code 19).
+int kencOpenFailures();

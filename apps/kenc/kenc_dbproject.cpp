@@ -34,7 +34,7 @@ std::string orEmpty(const char* text) { return text ? text : ""; }
 class DbProject : public KencProject {
  public:
   int AnalyzeBegin() override { return kdbAnalyzeBegin(); }
-  void AnalyzeEnd() override { kdbAnalyzeEnd(); }
+  int AnalyzeEnd() override { return kdbAnalyzeEnd(); }
   void CheckStates() override { cProjCheckStates(); }
   void Save() override { cProjSave(); }
 
@@ -128,6 +128,11 @@ class DbProject : public KencProject {
   }
   void IncludeignoreAdd(const std::string& name) override { cProjIncludeignoreAdd(name.c_str()); }
   void SetWarnMissingInclude(int value) override { cProjSetWarnMissingInclude(value); }
+  void SetIncludeDepends(const std::string& file, const std::vector<std::string>& includes) override {
+    std::vector<const char*> names;
+    for (const std::string& name : includes) names.push_back(name.c_str());
+    cProjSetParseDepends(file.c_str(), names.data(), static_cast<int>(names.size()));
+  }
 };
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_parse.h"
 #include "cfront/kenc_report.h"
 #include "kdb/kdb.h"
+#include "kdb/kdb_fdb.h"
 #include "kdb/kdb_project.h"
 #include "kdb/kdb_project2.h"
 #include "kdb/kdb_status.h"
@@ -57,7 +60,8 @@ void openDatabase(const KencOptions& o) {
   if (o.dump) kdbProjectSetNameHashing(0);
   int status = kdbDbOpenAnalyze(db, nullptr);
   bool opened = status == Kdb_Okay || status == Kdb_DBOldVersion ||
-                status == Kdb_DBUnknownVersion || (status == Kdb_DBUnableModify && o.info);
+                status == Kdb_DBUnknownVersion ||
+                ((status == Kdb_DBUnableModify || status == Kdb_DBBusy) && o.info);
   if (!opened) kencDbError(status);
 }
 
@@ -159,6 +163,23 @@ bool writeSettings(const KencOptions& o) {
          o.tabsize > 0;
 }
 
+// Names the files whose records the analysis could not write (the store has
+// said why); what was stored before stays.
+void reportNotStored() {
+  KdbFdb* fdb = kdbDbFdb();
+  if (!fdb || fdb->notStored.empty()) return;
+  std::printf("Error: %d files were not stored:\n", static_cast<int>(fdb->notStored.size()));
+  for (const std::string& file : fdb->notStored) std::printf("  %s\n", c(file));
+  std::fflush(stdout);
+}
+
+// Ctrl-C: the store holds the interrupt back while the database is being
+// changed, so this runs only where the file is whole.
+void interrupted() {
+  std::fflush(nullptr);
+  _exit(130);
+}
+
 // The rebuild flag of the analysis, or -1 for none.
 int analysisMode(const KencOptions& o) {
   if (o.rebuild) return 1;
@@ -187,7 +208,7 @@ void projectRun(KencOptions& o) {
       if (o.verbose) std::printf("  delete %s\n", c(file));
     }
   int saved = cProjSave();
-  if (!(saved == Kdb_DBUnableModify && o.info)) kencDbError(saved);
+  if (!((saved == Kdb_DBUnableModify || saved == Kdb_DBBusy) && o.info)) kencDbError(saved);
 
   cProjSetLanguage(o.create_language == 1 ? 1 : o.create_language == 2 ? 0 : 2, nullptr);
   if (o.c_files)
@@ -201,7 +222,9 @@ void projectRun(KencOptions& o) {
   int mode = analysisMode(o);
   if (mode >= 0) {
     kencProgressReset();
-    kencDbError(kencParse(kencProgressCB, mode, nullptr));
+    int parsed = kencParse(kencProgressCB, mode, nullptr);
+    reportNotStored();
+    kencDbError(parsed);
   } else if (edited && !o.create && !o.set) {
     // Nothing else saves these edits: closing does not.
     kencWarning("project settings given without -set were not saved");
@@ -246,6 +269,7 @@ void kencDemo() {
 void kencMain(int argc, char** argv) {
   debugParseArgs(&argc, argv);
   FaultNote::ProcessArgs(&argc, &argv, 1);
+  sysOnInterrupt(interrupted);
   vlthomeInit(argc > 0 ? argv[0] : nullptr);
   kencDbProjectInstall();
   if (argc > 1 && std::strcmp(argv[1], "-kdb") == 0) kencMaintenance(argv + 2);
@@ -261,5 +285,7 @@ void kencMain(int argc, char** argv) {
   if (o.done) std::printf("Done\n");
   std::fflush(stdout);
   if (kencFilesRefused()) sysExitError();
+  // A source that could not be loaded was not analysed: not a success.
+  if (kencOpenFailures() > 0) sysExitError();
   sysExitOk();
 }

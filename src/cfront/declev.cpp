@@ -120,6 +120,8 @@ void DeclEvents::decl_scopeResume(CDeclScope* /*scope*/) {}
 
 CDeclEntity* DeclEvents::decl_currentFunction() { return nullptr; }
 
+int DeclEvents::decl_entityIsPointer(CDeclEntity* /*entity*/) { return 0; }
+
 CDeclEntity* DeclEvents::decl_currentScope() { return ::decl_currentScope(); }
 
 CDeclEntity* DeclEvents::decl_cgraphNode(int /*kind*/, const char* /*text*/) { return nullptr; }

@@ -105,6 +105,9 @@ class DeclEvents {
   virtual CDeclEntity* decl_typeLookupFull(const char* typeText);
   virtual CDeclEntity* decl_typedefLookupFull(const char* typeText);
   virtual const char* decl_entityValueLookup(const char* name);
+  // Whether the entity's type is a pointer or an array (what `p + 1` keeps);
+  // the default sink knows no types and answers 0.
+  virtual int decl_entityIsPointer(CDeclEntity* entity);
 };
 
 // The current sink; declEventsSet(nullptr) goes back to the default one.

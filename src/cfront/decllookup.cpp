@@ -143,6 +143,8 @@ void enterTable(CDeclEntity* e, CDeclEntity* explicitScope, CDeclFile* file) {
       owner = p;
     else if (p->kind == DECL_NAMESPACE || (e->kind == DECL_FUNCTION && !(e->flags & DFLAG_UNRESOLVED)))
       owner = p;
+    else if (p->kind == DECL_FUNCTION)
+      owner = p;  // parameters and locals of a function defined in a header, as in a source file
   } else {
     if (e->kind == DECL_FUNCTION && !(e->flags & DFLAG_MEMBER) && !(p && p->kind == DECL_NAMESPACE))
       owner = file->fileEntity;

@@ -521,7 +521,9 @@ CDeclEntity* decl_macroDefine(const char* name, const char* parameterText, const
                               int line, int column, CDeclFile* file) {
   if (!file) file = decl_fileTop();
   if (!file || !name) return nullptr;
-  CDeclEntity* from = G().context && G().context->entity ? G().context->entity : file->fileEntity;
+  // A macro belongs to its file: the parser's contexts may still name a
+  // function whose closing brace the preprocessor has already read past.
+  CDeclEntity* from = file->fileEntity;
   if (!active) {
     CDeclEntity* m = decl_entityLookupCreate(from, nullptr, DECL_MACRO, DREF_INACTIVE, name, nullptr, file, 0, 1, 0);
     decl_refAlloc(DREF_INACTIVE, from, m, line, column, file, 0);

@@ -64,6 +64,9 @@ class ModelEvents : public DeclEvents {
   void decl_scopeResume(CDeclScope* scope) override { dm::decl_scopeResume(scope); }
   CDeclEntity* decl_currentFunction() override { return dm::decl_currentFunction(); }
   CDeclEntity* decl_currentScope() override { return dm::decl_currentScope(); }
+  int decl_entityIsPointer(CDeclEntity* e) override {
+    return e && (e->pointerForm == 1 || e->pointerForm == 2) ? 1 : 0;
+  }
 
   CDeclEntity* decl_cgraphNode(int kind, const char* text) override { return dm::decl_cgraphNode(kind, text); }
   void decl_metLineCodeDecl(CDeclFile* file, int first, int last) override {

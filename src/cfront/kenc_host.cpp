@@ -117,6 +117,8 @@ int kencMsgReportFileError(const char* path) { return send(18, path, 0, 0, nullp
 
 void kencMsgOpenFailed(const char* file) { send(19, file, 0, 0, nullptr); }
 
+void kencMsgSourceMissing(const char* file) { send(23, file, 0, 0, nullptr); }
+
 void kencMsgUndefinedMacro(const char* file, int line, const char* name) {
   if (g_host.warnUndefinedMacro) send(20, file, line, 0, name);
 }

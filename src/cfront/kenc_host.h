@@ -17,7 +17,8 @@
 // item progress, 18 report output cannot be created, 19 a file cannot be
 // loaded, 20 undefined macro in a condition, 21 a problem in a source that
 // the analysis steps over (text: what, at the file and line given), 22 a
-// file refused for its size (text: the size in bytes).
+// file refused for its size (text: the size in bytes), 23 a project source that
+// is not on disk (it is not analysed; its records stay).
 //
 // Process-wide state, one thread.
 #pragma once
@@ -67,6 +68,7 @@ void kencMsgOpenFailed(const char* file);                           // 19
 void kencMsgUndefinedMacro(const char* file, int line, const char* name);  // 20
 void kencMsgSourceWarning(const char* file, int line, const char* text);   // 21
 void kencMsgFileTooLarge(const char* file, long long size);                // 22
+void kencMsgSourceMissing(const char* file);                        // 23
 
 // 1 when a missing include of that name is expected (C_IgnoredMissingIncludes):
 // an entry equal to the name ignoring case, or, once any entry holds '*', an

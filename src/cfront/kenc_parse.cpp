@@ -41,8 +41,8 @@ int kencParse(KencHostCallback callback, int rebuild, const char* file) {
   int result = kencAddFiles(rebuild, file);
   kencParseFinish();
   project->Save();
-  project->AnalyzeEnd();
-  return result;
+  int ended = project->AnalyzeEnd();
+  return result != 0 ? result : ended;
 }
 
 void kencParse_stage1(KencHostCallback callback) {
@@ -137,6 +137,7 @@ int kencAddFiles(int rebuild, const char* file) {
     for (const KencFileState& s : p->SourceStates()) {
       files.push_back(s.name);
       if (s.state == 2 || s.state == 3 || s.state == 4) kencAddFile(s.name.c_str());
+      else if (s.state == 5) kencMsgSourceMissing(s.name.c_str());
     }
   }
   // Every project file takes part in the lazy include lookup, also those

@@ -58,7 +58,7 @@ class KencProject {
   // The analysis pass of the open database: the status of its start (0 when
   // no database is open), and its end.
   virtual int AnalyzeBegin() { return 0; }
-  virtual void AnalyzeEnd() {}
+  virtual int AnalyzeEnd() { return 0; }
   // Reloads the settings from the database's project block.
   virtual void DbRead() {}
   // Drops the records of files that left the project or vanished from disk.

@@ -401,6 +401,11 @@ MacroDefine* macro_defineAlloc(const char* text, int nameValue, int project) {
       if (comma == std::string::npos) break;
       from = comma + 1;
     }
+    std::string& last = names.back();
+    if (last.size() >= 3 && last.compare(last.size() - 3, 3, "...") == 0) {
+      d->variadic = 1;
+      last = last.size() == 3 ? "__VA_ARGS__" : last.substr(0, last.size() - 3);
+    }
     d->paramCount = static_cast<int>(names.size());
     d->params = static_cast<char**>(
         memCalloc(static_cast<int>(sizeof(char*) * names.size()), "macro_defineAlloc"));

@@ -32,6 +32,8 @@ struct MacroDefine {
   char** params;     // paramCount names
   char* paramText;   // what stood between the parentheses, blanks removed;
                      // NULL for an object-like macro
+  int variadic;      // 1: the last parameter (`...` as __VA_ARGS__, or
+                     // `name...`) takes every argument beyond the others
 };
 
 // Set-up and the analysis lifecycle.

@@ -8,6 +8,7 @@
 // set of macros whose expansion produced it (its used set); a macro in that
 // set is not expanded again there, which ends recursion.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -147,7 +148,17 @@ Token macro_streamReadToken(const char** cursor, int fromSource) {
   } else if (macroIsDigit(c)) {
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
       p += 2;
-      while (macroIsDigit(*p) || (*p >= 'a' && *p <= 'f') || (*p >= 'A' && *p <= 'F')) ++p;
+      auto hex = [](char h) { return macroIsDigit(h) || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F'); };
+      while (hex(*p)) ++p;
+      // A hexadecimal floating constant: 0x1.8p-3.
+      const char* q = p;
+      if (*q == '.')
+        for (++q; hex(*q);) ++q;
+      if (*q == 'p' || *q == 'P') {
+        p = q + 1;
+        if (*p == '+' || *p == '-') ++p;
+        while (macroIsDigit(*p)) ++p;
+      }
     } else if (p[0] == '0' && (p[1] == 'b' || p[1] == 'B') && (p[2] == '0' || p[2] == '1')) {
       p += 2;
       while (*p == '0' || *p == '1') ++p;
@@ -447,7 +458,9 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
   }
   std::vector<Argument> args(static_cast<size_t>(d->paramCount));
   for (size_t k = 0; k < args.size() && k < ranges.size(); ++k) {
-    args[k].raw = copyRange(ranges[k].first, ranges[k].second);
+    // The variadic parameter takes the rest of the list, commas included.
+    const bool rest = d->variadic && k + 1 == args.size();
+    args[k].raw = copyRange(ranges[k].first, rest ? ranges.back().second : ranges[k].second);
   }
 
   // 7. Substitution.
@@ -465,6 +478,17 @@ bool macro_expandArgs(const MacroDefine* d, Stream& s, Pos at, const char** text
     }
     Argument& a = args[static_cast<size_t>(k)];
     Stream inserted;
+    if (d->variadic && k + 1 == d->paramCount && previous == TK_PASTE &&
+        std::all_of(a.raw.begin(), a.raw.end(), [](const Token& t) { return t.kind == TK_SPACE; })) {
+      // `, ## __VA_ARGS__` with no variable arguments drops the comma.
+      while (!result.empty() && result.back().kind == TK_SPACE) result.pop_back();
+      if (!result.empty() && result.back().kind == TK_PASTE) result.pop_back();
+      while (!result.empty() && result.back().kind == TK_SPACE) result.pop_back();
+      if (!result.empty() && result.back().kind == TK_COMMA) result.pop_back();
+      previous = TK_NONE;
+      b = following;
+      continue;
+    }
     if (previous == TK_HASH) {
       inserted = single(TK_STRING, macro_streamTextString(a.raw).c_str());
     } else if (previous == TK_PASTE || (following != body.end() && following->kind == TK_PASTE)) {

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -317,12 +318,28 @@ void pars_templateHeader() {
   countDecl(file, line, Line());
 }
 
+int pars_staticAssert() {
+  if (Token() != CTOK_IDENTIFIER || Token2() != CTOK_LPAREN) return 0;
+  const char* word = Literal();
+  if (!word || (std::strcmp(word, "_Static_assert") != 0 && std::strcmp(word, "static_assert") != 0)) return 0;
+  CDeclFile* file = File();
+  const int line = Line();
+  Next2();
+  pars_expressionList(nullptr, DREF_USE, 1);
+  pars_skipTo({CTOK_RPAREN, CTOK_SEMICOLON, CTOK_LBRACE, CTOK_RBRACE});
+  if (Token() == CTOK_RPAREN) Next();
+  if (Token() == CTOK_SEMICOLON) Next();
+  countDecl(file, line, Line());
+  return 1;
+}
+
 void pars_externalDeclaration(ParsSpecifier* spec, int knr, int ctor, ParsScope** deferred) {
   ParsNesting nesting;
   if (nesting.tooDeep() || Token() == CTOK_EOF) {
     pars_specifierFree(spec);
     return;
   }
+  if (!spec && pars_staticAssert()) return;
   while (Token() == CTOK_TEMPLATE || (Token() == CTOK_EXPORT && Token2() == CTOK_TEMPLATE))
     pars_templateHeader();
   CDeclFile* file = File();

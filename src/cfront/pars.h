@@ -192,6 +192,11 @@ ParsArgs* pars_parameterList(ParsExpr** args, int* endLine);
 Id* pars_arraySuffix(int* endLine);
 Id* pars_declaratorType(const ParsDeclarator* d);
 void pars_initializer(ParsExpr** list, int* endLine, char** text);
+// A braced initializer list, its elements separated by comma items.
+void pars_bracedList(ParsExpr** list);
+// A static assertion (_Static_assert or static_assert) at the current
+// token: its condition's names are uses; 1 when one was read.
+int pars_staticAssert();
 void pars_memInitializers(ParsExpr** list, int* endLine);
 // An exception specification at `throw`: one Id per listed type (none for
 // `throw()`), handed to the caller.

@@ -4,6 +4,7 @@
 // Modify, Call, Return, a pointer use, a member of the entity on its left, a
 // constructor or destructor call, a thrown exception.
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -174,6 +175,24 @@ void nameExpression(ParsExpr** list) {
     if (Token() == CTOK_TEMPLATE) Next();
     if (!startsName(Token())) return;
   }
+}
+
+// A generic selection, _Generic(x, int: a, default: b): the controlling
+// expression and each association's expression; the type names are skipped.
+void genericSelection(ParsExpr** list, int casts, int literals) {
+  Next2();  // _Generic (
+  ParsExpr* inner = nullptr;
+  pars_assignment(&inner, casts, literals);
+  while (Token() == CTOK_COMMA) {
+    pars_exprAlloc(&inner, PARS_EXPR_COMMA, nullptr, nullptr);
+    Next();
+    pars_skipTo({CTOK_COLON, CTOK_COMMA, CTOK_RPAREN, CTOK_SEMICOLON, CTOK_LBRACE, CTOK_RBRACE});
+    if (Token() != CTOK_COLON) break;
+    Next();
+    pars_assignment(&inner, casts, literals);
+  }
+  skipPast(CTOK_RPAREN);
+  pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, inner);
 }
 
 void newExpression(ParsExpr** list) {
@@ -442,9 +461,13 @@ CDeclEntity* refer(int code, const ParsExpr* name, CDeclEntity* context, bool me
   return declRefId(code, entityKind, id, context, through, 1);
 }
 
+// An entity of pointer or array type: the operand that gives `p + 1` its type.
+bool isPointer(CDeclEntity* e) { return e && declEvents()->decl_entityIsPointer(e) != 0; }
+
 CDeclEntity* walkItems(Span list, CDeclEntity* context, int code, bool nested) {
   CDeclEntity* ctx = context;
   CDeclEntity* castType = nullptr;
+  CDeclEntity* pointerOperand = nullptr;  // the pointer of a pointer arithmetic
   bool member = false, isNew = false, call = false, increment = false, otherOp = false, deref = false;
   const size_t n = list.size();
   auto kindAt = [&](size_t i) { return i < n ? list[i]->kind : -1; };
@@ -524,6 +547,9 @@ CDeclEntity* walkItems(Span list, CDeclEntity* context, int code, bool nested) {
         decRefMemberInit(idCopy(e->id));
         break;
       case PARS_EXPR_OPERATOR:
+        if ((e->token == CTOK_PLUS || e->token == CTOK_MINUS) && ctx != context && isPointer(ctx) &&
+            !pointerOperand)
+          pointerOperand = ctx;
         if (e->token == CTOK_PLUSPLUS || e->token == CTOK_MINUSMINUS)
           increment = true;
         else if (e->token == CTOK_NEW)
@@ -549,6 +575,11 @@ CDeclEntity* walkItems(Span list, CDeclEntity* context, int code, bool nested) {
           inner.insert(inner.begin(), &marker);
         }
         ctx = walkList(inner, context, code == DREF_RETURN ? DREF_USE : code, nested);
+        // The braces of a compound literal have the type before them; a
+        // parenthesised operand after a cast keeps its own, as what follows
+        // it (`(T *)(p)->m`) binds tighter than the cast.
+        if (e->token == CTOK_LBRACE && i > 0 && list[i - 1]->kind == PARS_EXPR_CAST && list[i - 1]->castType)
+          ctx = list[i - 1]->castType;
         break;
       }
       case PARS_EXPR_CONDITIONAL:
@@ -568,7 +599,9 @@ CDeclEntity* walkItems(Span list, CDeclEntity* context, int code, bool nested) {
         break;
     }
   }
-  return castType ? castType : ctx;
+  if (castType) return castType;
+  if (pointerOperand && (ctx == context || !isPointer(ctx))) return pointerOperand;
+  return ctx;
 }
 
 // One assignment part: the names left of an `=` (code Set) or of a compound
@@ -725,6 +758,11 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
   ParsNesting nesting;
   if (nesting.tooDeep()) return;
   bool nameSeen = false, operatorLast = false, nameLast = false;
+  if (Token() == CTOK_AMPAMP && Token2() == CTOK_IDENTIFIER) {  // &&label, a label's address: no entity
+    Next2();
+    addToken(list, PARS_EXPR_LITERAL, CTOK_INTEGER_LITERAL);
+    return;
+  }
   for (;;) {
     const int t = Token();
     if (endsOperand(t)) return;
@@ -783,6 +821,13 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
       case CTOK_IDENTIFIER:
       case CTOK_OPERATOR:
       case CTOK_THIS:
+        if (t == CTOK_IDENTIFIER && Token2() == CTOK_LPAREN && Literal() &&
+            std::strcmp(Literal(), "_Generic") == 0) {
+          genericSelection(list, casts, literals);
+          nameSeen = nameLast = true;
+          operatorLast = false;
+          break;
+        }
         nameExpression(list);
         nameSeen = nameLast = true;
         operatorLast = false;
@@ -821,8 +866,19 @@ void pars_operand(ParsExpr** list, int casts, int literals) {
           ParsExpr* cast = newItem(PARS_EXPR_CAST);
           cast->castType = type;
           append(list, cast);
-          pars_operand(list, casts, literals);
-          return;
+          if (Token() != CTOK_LBRACE) {
+            pars_operand(list, casts, literals);
+            return;
+          }
+          // A compound literal, (struct P){1, 2}: an operand that a member
+          // access or a subscript may follow.
+          ParsExpr* elements = nullptr;
+          pars_bracedList(&elements);
+          pars_exprAlloc(list, PARS_EXPR_PAREN, nullptr, elements);
+          (*list)->token = CTOK_LBRACE;  // marks the braces
+          nameSeen = nameLast = true;
+          operatorLast = false;
+          break;
         }
         ParsExpr* inner = nullptr;
         pars_expressionList(&inner, DREF_USE, casts);

@@ -725,30 +725,34 @@ ParsDecl* pars_declaratorList(const Id* type, CDeclEntity* tag, int* endLine) {
   return last;
 }
 
+void pars_bracedList(ParsExpr** list) {
+  int depth = 0;
+  for (int t = Token(); t != CTOK_EOF; t = Token()) {
+    if (t == CTOK_LBRACE) {
+      ++depth;
+      Next();
+    } else if (t == CTOK_RBRACE) {
+      Next();
+      if (--depth <= 0) break;
+    } else if (t == CTOK_COMMA) {
+      pars_exprAlloc(list, PARS_EXPR_COMMA, nullptr, nullptr);
+      Next();
+    } else if (t == CTOK_DOT && Token2() == CTOK_IDENTIFIER && Token3() == CTOK_ASSIGN) {
+      Next2();
+      Next();
+    } else if (t == CTOK_SEMICOLON) {
+      break;
+    } else {
+      const unsigned long start = Serial();
+      pars_assignment(list, 1, 0);
+      if (Serial() == start) Next();
+    }
+  }
+}
+
 void pars_initializer(ParsExpr** list, int* endLine, char** text) {
   if (Token() == CTOK_LBRACE) {
-    int depth = 0;
-    for (int t = Token(); t != CTOK_EOF; t = Token()) {
-      if (t == CTOK_LBRACE) {
-        ++depth;
-        Next();
-      } else if (t == CTOK_RBRACE) {
-        Next();
-        if (--depth <= 0) break;
-      } else if (t == CTOK_COMMA) {
-        pars_exprAlloc(list, PARS_EXPR_COMMA, nullptr, nullptr);
-        Next();
-      } else if (t == CTOK_DOT && Token2() == CTOK_IDENTIFIER && Token3() == CTOK_ASSIGN) {
-        Next2();
-        Next();
-      } else if (t == CTOK_SEMICOLON) {
-        break;
-      } else {
-        const unsigned long start = Serial();
-        pars_assignment(list, 1, 0);
-        if (Serial() == start) Next();
-      }
-    }
+    pars_bracedList(list);
     *text = memString("{...}", "pars_initializer");
   } else {
     pars_assignment(list, 1, 1);

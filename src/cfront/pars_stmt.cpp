@@ -227,6 +227,7 @@ void gotoStatement() {
   char* text = memString(label ? label : "", "pars_statement");
   node(CGRAPH_GOTO, text);
   memFree(text, "pars_statement");
+  if (Token() == CTOK_STAR) pars_expressionList(nullptr, DREF_USE, 1);  // goto *address: its names are uses
   skipTo({CTOK_SEMICOLON, CTOK_RBRACE});
   stmtExe();
   lines(file, line, Line());
@@ -337,6 +338,7 @@ void pars_statement() {
     default:
       break;
   }
+  if (pars_staticAssert()) return;
   if (t == CTOK_IDENTIFIER && Token2() == CTOK_COLON) {  // a label
     const char* label = Literal();
     char* text = memString(label ? label : "", "pars_statement");

@@ -160,6 +160,19 @@ void ppAddFile(const char* name, int language, int header, const char* library) 
   g_pp.table.emplace(r.name, std::move(r));
 }
 
+std::vector<std::string> pp_filesRead(const std::string& name) {
+  std::set<std::string> read;
+  std::vector<std::string> work{name};
+  while (!work.empty()) {
+    const auto edges = g_pp.includeGraph.find(work.back());
+    work.pop_back();
+    if (edges == g_pp.includeGraph.end()) continue;
+    for (const std::string& path : edges->second)
+      if (path != name && read.insert(path).second) work.push_back(path);
+  }
+  return std::vector<std::string>(read.begin(), read.end());
+}
+
 void ppCancel() { g_pp.cancelled = 1; }
 
 void ppFinish() {
@@ -168,12 +181,13 @@ void ppFinish() {
     g_pp.current = f->including;
     freeOpenFile(f);
   }
-  // A record not analysed in this run (a cancelled run) keeps the
-  // dependencies stored by an earlier one.
+  // Each analysed file depends on every file it read, directly or through
+  // its includes. A record not analysed in this run (a cancelled run) keeps
+  // the dependencies stored by an earlier one.
   for (const auto& [name, r] : g_pp.table)
-    if (r.done)
-      kencProject()->SetIncludeDepends(r.name, std::vector<std::string>(r.includes.begin(), r.includes.end()));
+    if (r.done) kencProject()->SetIncludeDepends(r.name, pp_filesRead(r.name));
   g_pp.table.clear();
+  g_pp.includeGraph.clear();
   g_pp.hasTable = false;
   g_pp.once.clear();
   g_pp.replayable.clear();
@@ -296,15 +310,16 @@ int pp_fileOpen(const char* name, int language, CDeclEntity* includeRef, int ang
     counted = analysed = 1;
     decl = partners->FileBegin(name, library.empty() ? nullptr : library.c_str(), lineCount, language == 2);
   } else {
-    if (r) {
-      if (!r->header && r->done) {
-        analysed = 1;
-      } else if (!r->done) {
+    if (r && !r->header) {
+      // A source file of the project included by another: its records come
+      // from its own analysis, which this inclusion neither replaces nor
+      // takes the place of.
+    } else if (r) {
+      if (!r->done) {
         r->done = 1;
         analysed = counted = 1;
         ++g_pp.filesDone;
       }
-      r->header = 1;
     } else {
       if ((g_pp.addFoundInclude && !angle) || (g_pp.addFoundSysInclude && angle)) {
         kencIncludeFound(name);

@@ -40,9 +40,7 @@ std::string takeText(char* text, const char* tag) {
   return s;
 }
 
-void addInclude(const std::string& includer, const std::string& path) {
-  if (PpFileRecord* r = pp_tableRecord(includer)) r->includes.insert(path);
-}
+void addInclude(const std::string& includer, const std::string& path) { g_pp.includeGraph[includer].insert(path); }
 
 // Opens a found include unless the once table or the chain rules it out,
 // or the include cache stands in for it. The cache only stands in for a
@@ -263,6 +261,10 @@ void pp_refDefine(CDeclEntity* macro, const char* params, const char* body) {
       if (comma == std::string::npos) break;
       from = comma + 1;
     }
+    // The variable arguments: `...` is named __VA_ARGS__ in the body, `args...` args.
+    std::string& last = names.back();
+    if (last.size() >= 3 && last.compare(last.size() - 3, 3, "...") == 0)
+      last = last.size() == 3 ? "__VA_ARGS__" : last.substr(0, last.size() - 3);
   }
   const int inactive = f->state != PP_ACTIVE ? 1 : 0;
   TextWalk w{body, body + std::strlen(body), 0, 0};

@@ -24,7 +24,6 @@ struct PpFileRecord {
   int language = 1;  // 0 assembler, 1 C, 2 C++
   int header = 0;
   int done = 0;
-  std::set<std::string> includes;  // found paths of its #include lines
 };
 
 // One file of the chain of open files.
@@ -80,6 +79,10 @@ struct PpReplayable {
 struct PpModule {
   bool hasTable = false;
   std::map<std::string, PpFileRecord, NoCaseLess> table;
+  // The found paths of the #include lines of every file read in this run,
+  // by includer: what each analysed file read, also through the include
+  // cache, which replays a header without reading it again.
+  std::map<std::string, std::set<std::string>> includeGraph;
   PpOpenFile* current = nullptr;
   unsigned long nextId = 1;
   int cancelled = 0;
@@ -116,6 +119,10 @@ struct PpModule {
   bool inAsmBlock = false;
 };
 extern PpModule g_pp;
+
+// The files the analysis of the named file read through its includes, at
+// any depth, sorted; the file itself is not among them.
+std::vector<std::string> pp_filesRead(const std::string& name);
 
 struct PpDebugFlags {
   int define = 0;

@@ -216,6 +216,17 @@ const char* pp_tokenNumber(const char* p, const char* end, int* code) {
   if (*p == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')) {
     p += 2;
     while (p < end && isHex(*p)) ++p;
+    // A hexadecimal floating constant: 0x1.8p-3, its exponent required.
+    const char* q = p;
+    if (q < end && *q == '.')
+      for (++q; q < end && isHex(*q);) ++q;
+    if (q < end && (*q == 'p' || *q == 'P')) {
+      *code = CTOK_FLOATING_LITERAL;
+      p = q + 1;
+      if (p < end && (*p == '+' || *p == '-')) ++p;
+      while (p < end && ppIsDigit(*p)) ++p;
+      return skipSuffixes(p, end, "fFlL");
+    }
     return skipSuffixes(p, end, "lLuU");
   }
   if (*p == '0' && p + 1 < end && (p[1] == 'b' || p[1] == 'B')) {
@@ -382,6 +393,9 @@ int pp_Token(int* code, int* line, int* column, CDeclFile** file, const char** t
     } else if (c == '\n') {
       cls = PP_CLASS_NEWLINE;
       lineStart = true;
+      // A line break inside an expansion comes from an argument that spans
+      // lines: what follows it stood on the next line of the invocation.
+      if (f->inExpansion && f->line < f->savedLine) ++f->line;
       if (!f->inExpansion && f->line >= g_pp.progressMark + 100) {
         g_pp.progressMark += 100;
         pp_progress(0, 0);

@@ -88,14 +88,21 @@ void Page::printf(const char* fmt, ...) {
 }
 
 std::string format(const char* fmt, ...) {
+  // Most texts fit the buffer: formatted once; a longer one a second time.
+  char buffer[512];
   va_list args;
   va_start(args, fmt);
   va_list copy;
   va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  const int n = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
   va_end(copy);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+  std::string out;
+  if (n > 0 && static_cast<size_t>(n) < sizeof buffer) {
+    out.assign(buffer, static_cast<size_t>(n));
+  } else if (n > 0) {
+    out.assign(static_cast<size_t>(n), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+  }
   va_end(args);
   return out;
 }

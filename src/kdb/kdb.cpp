@@ -9,6 +9,7 @@
 #include "kdb/kdb_kind.h"
 #include "kdb/kdb_metric.h"
 #include "kdb/kdb_observer.h"
+#include "kdb/kdb_pblock.h"
 #include "kdb/kdb_project.h"
 #include "kdb/kdb_project2.h"
 #include "kdb/kdb_snapshot.h"
@@ -102,6 +103,18 @@ void CloseCurrent(bool broadcast) {
     kdb_dbClose(db);
 }
 
+// True when a database that keeps its settings in a block has none.
+bool SettingsMissing(KdbStore* store) {
+    switch (kdbProjectStoreFormat(store)) {
+    case KdbFormat_Single:
+        return !kdbProjectBlockExists(store, KDB_BLOCK_PROJECT);
+    case KdbFormat_Multi:
+        return !kdbProjectBlockExists(store, KDB_BLOCK_PROJECT2);
+    default:
+        return false;
+    }
+}
+
 // The common open procedure.
 int Open(const char* path, bool load, int nameCase, bool readOnly, bool requireV3,
          bool alongside, KdbDb** out) {
@@ -119,10 +132,15 @@ int Open(const char* path, bool load, int nameCase, bool readOnly, bool requireV
     kdbState* state = State();
     state->relnamePrefix = -1;
 
-    // Settings that cannot be read are kept from being overwritten by the
-    // settings layer; the contents stay usable.
+    // Settings that do not read whole are damage, and so is a file that had
+    // a settings block and has none now (cut short at a block boundary):
+    // opening it would show an empty project that the next save writes over
+    // the real one, and the next analysis would drop every file's records.
     kdb_pDbBind(db->store, path);
-    kdb_pDbLoad();
+    if (kdb_pDbLoad() != Kdb_Okay || (kdb_sDbSettingsMark(db->store) && SettingsMissing(db->store))) {
+        CloseCurrent(false);
+        return Kdb_DBCorrupt;
+    }
 
     if (kdb_sDbIsSingleLanguage(db->store)) {
         const int language = kdbLanguageFromDialect(kdb_sDbLanguage(db->store));
@@ -364,6 +382,9 @@ int kdbAnalyzeEnd() {
     if (!fdb || !fdb->updating)
         return Kdb_Okay;
     int status = kdb_fUpdateEnd(fdb);
+    // Files whose records could not be written make the pass a failure.
+    if (status == Kdb_Okay && !fdb->notStored.empty())
+        status = Kdb_DBUnableWrite;
     if (stopAsked)
         status = Kdb_UserAbort;
     stopAsked = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kdb/kdb.h"
 #include "kdb/kdb_entity.h"
@@ -102,10 +103,16 @@ int Categories(char*** names) {
 
 struct EntityCategories::Table {
     CategoryTable categories;
+    // Each category's kinds parsed once, in the order of categories.
+    std::vector<KdbKindList*> kinds;
+    ~Table() {
+        for (KdbKindList* list : kinds) kdbKindListFree(list);
+    }
 };
 
 EntityCategories::EntityCategories(KdbEntity* file)
-    : file_(file), table_(new Table{tableOf(kdbEntityLanguage(file))}) {
+    : file_(file), table_(new Table{tableOf(kdbEntityLanguage(file)), {}}) {
+    for (const auto& entry : table_->categories) table_->kinds.push_back(kdbKindListParse(entry.second.c_str()));
     if (gDisabled || std::getenv("VLT_DISABLE_ENTITY_SYNTAX_HIGHLIGHT_OPTIMIZE")) return;
     KdbFEntity* record = kdb_ePrimary(file);
     if (record && record->file) kdb_fFileNameTable(record->file);
@@ -119,7 +126,11 @@ const char* EntityCategories::CategoryAt(const char* text, int line, int column)
     if (!std::isalpha(first) && first != '~' && first != '_' && first != '$') return nullptr;
     KdbEntity* entity = kdbLookupEntityFile(file_, text, line, column);
     if (!entity) return nullptr;
-    for (const auto& entry : table_->categories)
-        if (kdbIsKind(kdbEntityKind(entity), entry.second.c_str())) return entry.first.c_str();
+    const int kind = kdbEntityKind(entity);
+    size_t i = 0;
+    for (const auto& entry : table_->categories) {
+        const KdbKindList* kinds = table_->kinds[i++];
+        if (kinds && kdbKindListContains(kind, kinds)) return entry.first.c_str();
+    }
     return nullptr;
 }

@@ -370,11 +370,17 @@ void kdb_cRLookup(KdbEntity* fileEntity, KdbEntity* entity, KdbKindList* kinds, 
     uint32_t offset = 0, size = 0;
     if (!record || !file->block || !kdb_rCommentSection(file, &offset, &size))
         return;
-    const KdbRawSource source = KdbRawSource::Block(file->block);
-    std::vector<std::vector<KdbRawComment>> slots;
-    const uint8_t* section = source.Read(offset, size);
-    if (!section || !kdb_rCommentsDecode(section, size, slots))
+    // Decoded once per file; a section that cannot be read now is tried again.
+    if (!file->commentsDecoded) {
+        const uint8_t* section = KdbRawSource::Block(file->block).Read(offset, size);
+        if (!section)
+            return;
+        file->commentsValid = kdb_rCommentsDecode(section, size, file->commentSlots);
+        file->commentsDecoded = true;
+    }
+    if (!file->commentsValid)
         return;
+    const std::vector<std::vector<KdbRawComment>>& slots = file->commentSlots;
     const int index = kdb_fFEntityIndex(record);
     if (index < 0 || static_cast<size_t>(index) >= slots.size())
         return;

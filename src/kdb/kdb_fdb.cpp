@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <strings.h>
 
 namespace {
@@ -153,6 +154,7 @@ int kdb_fUpdateBegin(KdbFdb* fdb) {
     if (status)
         return status;
     fdb->updating = true;
+    fdb->notStored.clear();
     if (fdb->entitiesLoaded && hooks.entitiesLoadBegin)
         hooks.entitiesLoadBegin();
     return Kdb_Okay;
@@ -408,6 +410,7 @@ int kdb_fFileStore(KdbFdb* fdb, KdbWFile& wfile) {
     kdb_rWriteFile(wfile, payload);
     KdbBlock* block = kdb_fFileWriteBlock(fdb, payload, wfile.system);
     if (!block) {
+        fdb->notStored.push_back(wfile.path);
         int status = kdb_sDbLastStatus(fdb->store);
         return status ? status : Kdb_DBUnableWrite;
     }
@@ -649,11 +652,21 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
     KdbFEntity* best = nullptr;
     long bestDistance = 0, bestColumn = 0;
     int bestLine = 0;
-    std::vector<KdbFReference> references;
+    // The few reference kinds of a file, each asked of its language once.
+    std::vector<std::pair<int, bool>> linksLexeme;
+    auto links = [&linksLexeme](int kind) {
+        for (const auto& [known, answer] : linksLexeme)
+            if (known == kind)
+                return answer;
+        linksLexeme.emplace_back(kind, kdb_kLinksLexeme(kind, 0) != 0);
+        return linksLexeme.back().second;
+    };
     for (KdbFEntity* candidate : candidates) {
-        kdb_rEntityReferences(candidate, references);
-        for (const KdbFReference& reference : references) {
-            if (!kdb_kLinksLexeme(reference.kind, 0))
+        uint32_t count = 0;
+        int status = 0;
+        const KdbRawReference* references = kdb_rEntityRawReferences(candidate, &count, &status);
+        for (const KdbRawReference& reference : std::span(references, count)) {
+            if (!links(reference.kind))
                 continue;
             const long distance = std::labs(static_cast<long>(line) - reference.line);
             const long columnDistance = std::labs(static_cast<long>(column) - reference.column);

@@ -82,6 +82,15 @@ struct KdbFile {
     std::deque<std::string> ownStrings;     // further file-owned texts
     std::vector<KdbFEntity> entities;       // after decoding
     KdbFEntity* own = nullptr;              // first record once decoded
+    // Each record's references and metric range, decoded from the block on
+    // first use (kdb_raw.cpp) and kept: readers ask for them again and again.
+    std::vector<KdbRawEntityRefs> entityRefs;
+    std::vector<KdbRawReference> refs;
+    bool refsDecoded = false;
+    // The comment section decoded per record on first use (kdb_comment.cpp).
+    std::vector<std::vector<KdbRawComment>> commentSlots;
+    bool commentsDecoded = false;
+    bool commentsValid = false;
     bool decoded = false;
     bool corrupt = false;                   // decoding failed; never retried
     bool linked = false;                    // records handed to the merged entities
@@ -116,6 +125,9 @@ struct KdbFdb {
     std::list<KdbFile> files;                   // creation order, oldest first
     std::map<std::string, KdbFile*> byName;     // stored path
     std::map<std::string, KdbFile*> byAbsName;  // absolute path
+    // Files of the current update whose records could not be written (their
+    // previous records, if any, stay); emptied when an update begins.
+    std::vector<std::string> notStored;
 };
 
 // --- Database level

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +64,12 @@ struct KindState {
   // order. Comparing lower-cased keys makes lookup ignore case.
   std::unordered_map<std::string, std::vector<KdbKind*>> words;
   // Filter text (exact) to its parsed list; the cache holds one reference.
-  std::unordered_map<std::string, KdbKindList*> cache;
+  // Looked up by the caller's text as it is, without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, KdbKindList*, TextHash, std::equal_to<>> cache;
   int entityDefinitions = 0;
   int referenceDefinitions = 0;
 };
@@ -175,7 +181,7 @@ bool matchAlternative(const std::vector<Word>& words, IdSet& current) {
 KdbKindList* parse(const char* text) {
   kdb_kInit();
   KindState& s = state();
-  auto found = s.cache.find(text);
+  auto found = s.cache.find(std::string_view(text));
   if (found != s.cache.end()) return kdbKindListCopy(found->second);
 
   IdSet result;
@@ -483,6 +489,12 @@ int kdbKindListsIntersect(const KdbKindList* a, const KdbKindList* b) {
 }
 
 int kdbIsKind(int id, const char* text) {
+  // A filter parsed before is asked in place: no copy of its list.
+  if (text && state().tablesBuilt) {
+    const KindState& s = state();
+    auto found = s.cache.find(std::string_view(text));
+    if (found != s.cache.end()) return found->second ? kdbKindListContains(id, found->second) : 0;
+  }
   KdbKindList* list = kdbKindListParse(text);
   if (!list) return 0;
   int in = kdbKindListContains(id, list);

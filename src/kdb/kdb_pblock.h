@@ -14,7 +14,9 @@ enum KdbProjectFormat { KdbFormat_None = 0, KdbFormat_Single = 1, KdbFormat_Mult
 KdbProjectFormat kdbProjectStoreFormat(KdbStore* store);
 
 // Reads the payload of the first block of the kind. 0 when found, 1 when the
-// store has no such block, 4 when the block cannot be read.
+// store has no such block, 4 when the block cannot be read or fails its check
+// (a length and CRC-32 that this build writes ahead of the settings; a block
+// of an older file without them reads as it is).
 int kdbProjectBlockLoad(KdbStore* store, int kind, std::vector<unsigned char>& payload);
 // 1 when the store has a block of the kind.
 int kdbProjectBlockExists(KdbStore* store, int kind);

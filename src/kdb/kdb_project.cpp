@@ -262,10 +262,13 @@ int kdb_pDbRead() {
     gDb.settings->corrupt = true;
     return 4;
   }
-  s->dirty = 0;
   const char* prev = nullptr;
   s->prevDbName = kdb_pGetString(kIdPrevDbName, "PrevDbName", nullptr, &prev) == 0 && prev ? prev : gDb.name;
+  // The database's own path goes with the next save of a real change; by
+  // itself it writes nothing (but the first settings block of a new file),
+  // so listing a read-only or moved file works.
   kdb_pSetString(kIdPrevDbName, "PrevDbName", nullptr, gDb.name.c_str());
+  if (found == 0) s->dirty = 0;
   Collection::Read();
   for (KdbProjectHook hook : gReadHooks)
     if (hook) hook();
@@ -292,7 +295,15 @@ int kdb_pDbWrite() {
 int kdb_pDbSave() {
   switch (gDb.format) {
     case KdbFormat_Multi:
-      return Kdb::Project::Save();
+      // The resource project answers in its own terms; callers want a status.
+      switch (Kdb::Project::Save()) {
+        case Kdb::Project::WriteCorrupt:
+          return Kdb_DBCorrupt;
+        case Kdb::Project::WriteLocked:
+          return Kdb_DBUnableWrite;
+        default:
+          return Kdb_Okay;  // written, nothing to write, or no project
+      }
     case KdbFormat_Single: {
       Kdb::Observer::BroadcastProjectWriting();
       int status = kdb_pDbWrite();
@@ -934,6 +945,16 @@ int kdb_pSourceState(KdbPFile* file, const char* name, int* state, KdbEntity** e
   if (state) *state = result;
   if (entity) *entity = own;
   return result;
+}
+
+int kdb_pDependencyChanged(const char* dependency, const char* dependent) {
+  KdbFdb* fdb = isSingle() ? boundFdb() : nullptr;
+  if (!fdb || !dependency || !dependent) return 0;
+  if (!existsOnDisk(dependency)) return 1;
+  const auto now = static_cast<uint32_t>(filModTime(dependency));
+  if (KdbFile* own = kdb_fFileLookupAbs(fdb, dependency)) return own->modTime != now ? 1 : 0;
+  KdbFile* by = kdb_fFileLookupAbs(fdb, dependent);
+  return by && now > by->analysisTime ? 1 : 0;
 }
 
 int kdb_pSourceStates(const char* const** names, const int** states, int languageBit, KdbEntity* const** entities,

@@ -192,6 +192,11 @@ int kdb_pSourceDelete(const char* name);
 // The state of one file, given by its project record or by name; the file's
 // entity (when its record is loaded) goes to *entity. Returns the state.
 int kdb_pSourceState(KdbPFile* file, const char* name, int* state, KdbEntity** entity);
+// Whether a file that the last analysis of `dependent` read (both absolute
+// names) has changed since: it is gone, or its own database record was made
+// from another version of it, or, without a record, it is newer than that
+// analysis. 0 without a bound single-language database.
+int kdb_pDependencyChanged(const char* dependency, const char* dependent);
 // The states of every source file of a language; names, states and entities
 // are module-owned until the next call. Returns the count.
 int kdb_pSourceStates(const char* const** names, const int** states, int languageBit, KdbEntity* const** entities,

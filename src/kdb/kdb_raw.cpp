@@ -708,6 +708,64 @@ bool Decoded(const KdbFEntity* record) {
     return record && record->file && record->file->decoded;
 }
 
+// Decodes once, for every record of a decoded file, its references and the
+// range of its metric values, with what kdb_rReadEntityRecord,
+// kdb_rReadReferences and kdb_rReadMetrics would find wrong with each.
+// False, with nothing kept, when the block cannot be read.
+bool DecodeRefs(KdbFile* file) {
+    if (file->refsDecoded)
+        return true;
+    const KdbRawSource source = SourceOf(file);
+    const KdbRawLayout& l = file->layout;
+    const uint32_t count = static_cast<uint32_t>(file->entities.size());
+    std::vector<KdbRawEntity> records(count);
+    std::vector<KdbRawEntityRefs> shares(count);
+    const uint8_t* p = source.Read(l.entityOffset, count * l.entityRecordSize);
+    if (!p || count > l.entities)
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        records[i] = DecodeEntity(p + uint64_t{i} * l.entityRecordSize, l);
+        shares[i].recordValid = EntityInRange(records[i], l);
+    }
+    std::vector<KdbRawReference> refs;
+    std::vector<KdbRawReference> own;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!shares[i].recordValid)
+            continue;
+        shares[i].refsValid = kdb_rReadReferences(source, l, records[i], own) == Kdb_Okay;
+        if (!shares[i].refsValid)
+            continue;
+        shares[i].first = static_cast<uint32_t>(refs.size());
+        shares[i].count = static_cast<uint32_t>(own.size());
+        refs.insert(refs.end(), own.begin(), own.end());
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const bool nextValid = i + 1 >= l.entities || (i + 1 < count && shares[i + 1].recordValid);
+        const uint32_t end = i + 1 < l.entities ? (i + 1 < count ? records[i + 1].firstMetric : 0) : l.metrics;
+        if (!shares[i].recordValid || !nextValid || end < records[i].firstMetric)
+            continue;
+        shares[i].firstMetric = records[i].firstMetric;
+        shares[i].metricCount = end - records[i].firstMetric;
+        shares[i].metricsValid =
+            source.Read(l.metricOffset + shares[i].firstMetric * 4, shares[i].metricCount * 4) != nullptr;
+    }
+    file->entityRefs = std::move(shares);
+    file->refs = std::move(refs);
+    file->refsDecoded = true;
+    return true;
+}
+
+void AppendReferences(KdbFEntity* record, std::vector<KdbFReference>& references, int line, int column) {
+    KdbFile* file = record->file;
+    const KdbRawEntityRefs& share = file->entityRefs[IndexOf(record)];
+    for (uint32_t k = share.first; k < share.first + share.count; ++k) {
+        const KdbRawReference& r = file->refs[k];
+        if ((line == -1 || r.line == line) && (column == -1 || r.column == column))
+            references.push_back({file, r.kind, r.other ? &file->entities[r.other - 1] : nullptr, record,
+                                  r.line, r.column});
+    }
+}
+
 }  // namespace
 
 int kdb_rReadEntities(KdbFile* file) {
@@ -756,20 +814,29 @@ int kdb_rReadEntities(KdbFile* file) {
 
 int kdb_rEntityReferences(KdbFEntity* record, std::vector<KdbFReference>& references) {
     references.clear();
+    int status = Kdb_Okay;
+    uint32_t count = 0;
+    if (kdb_rEntityRawReferences(record, &count, &status))
+        AppendReferences(record, references, -1, -1);
+    return status;
+}
+
+const KdbRawReference* kdb_rEntityRawReferences(KdbFEntity* record, uint32_t* count, int* status) {
+    *count = 0;
+    *status = Kdb_Okay;
     if (!Decoded(record))
-        return Kdb_Okay;
-    KdbFile* file = record->file;
-    const KdbRawSource source = SourceOf(file);
-    KdbRawEntity entity;
-    std::vector<KdbRawReference> raw;
-    int status;
-    if ((status = kdb_rReadEntityRecord(source, file->layout, IndexOf(record), entity)) ||
-        (status = kdb_rReadReferences(source, file->layout, entity, raw)))
-        return status;
-    for (const KdbRawReference& r : raw)
-        references.push_back({file, r.kind, r.other ? &file->entities[r.other - 1] : nullptr,
-                              record, r.line, r.column});
-    return Kdb_Okay;
+        return nullptr;
+    if (!DecodeRefs(record->file)) {
+        *status = Kdb_DBCorrupt;
+        return nullptr;
+    }
+    const KdbRawEntityRefs& share = record->file->entityRefs[IndexOf(record)];
+    if (!share.recordValid || !share.refsValid) {
+        *status = Kdb_DBCorrupt;
+        return nullptr;
+    }
+    *count = share.count;
+    return record->file->refs.data() + share.first;
 }
 
 int kdb_rFileReferences(KdbFile* file, std::vector<KdbFReference>& references, int line,
@@ -777,20 +844,15 @@ int kdb_rFileReferences(KdbFile* file, std::vector<KdbFReference>& references, i
     references.clear();
     if (!file || !file->decoded)
         return Kdb_Okay;
-    const KdbRawSource source = SourceOf(file);
-    std::vector<KdbRawEntity> entities;
-    std::vector<KdbRawReference> raw;
-    int status = kdb_rReadEntityRecords(source, file->layout, entities);
-    if (status)
-        return status;
-    for (size_t i = 0; i < entities.size(); ++i) {
-        if ((status = kdb_rReadReferences(source, file->layout, entities[i], raw)))
-            return status;
-        for (const KdbRawReference& r : raw)
-            if ((line == -1 || r.line == line) && (column == -1 || r.column == column))
-                references.push_back({file, r.kind,
-                                      r.other ? &file->entities[r.other - 1] : nullptr,
-                                      &file->entities[i], r.line, r.column});
+    if (!DecodeRefs(file))
+        return Kdb_DBCorrupt;
+    for (const KdbRawEntityRefs& share : file->entityRefs)
+        if (!share.recordValid)
+            return Kdb_DBCorrupt;
+    for (size_t i = 0; i < file->entities.size(); ++i) {
+        if (!file->entityRefs[i].refsValid)
+            return Kdb_DBCorrupt;
+        AppendReferences(&file->entities[i], references, line, column);
     }
     return Kdb_Okay;
 }
@@ -805,13 +867,13 @@ uint32_t kdb_rEntityRelationBits(KdbFEntity* record) {
 }
 
 int32_t kdb_rEntityMetricSlot(KdbFEntity* record, int slot) {
-    if (!Decoded(record) || slot < 0)
+    if (!Decoded(record) || slot < 0 || !DecodeRefs(record->file))
         return 0;
-    std::vector<int32_t> values;
-    if (kdb_rReadMetrics(SourceOf(record->file), record->file->layout, IndexOf(record), values) ||
-        static_cast<size_t>(slot) >= values.size())
+    const KdbRawEntityRefs& share = record->file->entityRefs[IndexOf(record)];
+    if (!share.metricsValid || static_cast<uint32_t>(slot) >= share.metricCount)
         return 0;
-    return values[slot];
+    const uint8_t* p = SourceOf(record->file).Read(record->file->layout.metricOffset + (share.firstMetric + slot) * 4, 4);
+    return p ? static_cast<int32_t>(kdbio::Get(p, 4)) : 0;
 }
 
 int32_t kdb_rEntityMetric(KdbFEntity* record, KdbMetric* metric) {

@@ -144,6 +144,19 @@ struct KdbRawReference {
     int column = 0;
 };
 
+// One record's share of a file's decoded references (KdbFile::refs from
+// first, count of them) and of its metric values; the flags say whether the
+// record, its references and its metric range were valid.
+struct KdbRawEntityRefs {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint32_t firstMetric = 0;
+    uint32_t metricCount = 0;
+    bool recordValid = false;
+    bool refsValid = false;
+    bool metricsValid = false;
+};
+
 struct KdbRawComment {
     int kind = 0;
     int position = 0;
@@ -227,6 +240,10 @@ int kdb_rHeaderRead(const KdbRawFileHeader& fileHeader, KdbBlock* block, KdbRawH
 int kdb_rReadEntities(KdbFile* file);
 // The references held by one entity record (scope = the record); 0 or 4.
 int kdb_rEntityReferences(KdbFEntity* record, std::vector<KdbFReference>& references);
+// The same references undecoded into scope and target: a view of the
+// file's decoded table (valid while the file record lives), or null with
+// count 0 and status 4 when they cannot be read.
+const KdbRawReference* kdb_rEntityRawReferences(KdbFEntity* record, uint32_t* count, int* status);
 // Every reference of the file at line and column (-1: any); 0 or 4.
 int kdb_rFileReferences(KdbFile* file, std::vector<KdbFReference>& references, int line,
                         int column);

@@ -7,16 +7,44 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "kdb/kdb_cache.h"
 #include "util/dbc.h"
 #include "util/debug.h"
 #include "util/mem.h"
+#include "util/sys.h"
+
+namespace {
+
+// Read cache of a newly opened store (kdb_sSetCacheBudget).
+size_t cacheBudget = size_t{64} << 20;
+
+// What identifies the contents of the file from outside: another process
+// that writes it changes its size or its modification or change time (or
+// replaces it: device and inode).
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+}  // namespace
 
 struct KdbBlock {
   KdbStore* store;
@@ -51,11 +79,20 @@ struct KdbStore {
   int writerBuild = 0;
   int64_t fileSize = 0;  // kept in step with every write and truncation
   int lastStatus = 0;
+  int settingsMark = 0;        // header byte 31: a settings block has been written
+  int lastError = 0;           // errno of the most recent failed write, truncation or sync
+  bool causeReported = false;  // a lasting cause (a full disk) is reported once per store
+  KdbCache cache{cacheBudget};  // kept in step with every write and truncation too
+  FileStamp stamp;              // of the file as this store last left it
 };
 
 namespace {
 
 constexpr int kFileHeaderSize = 32;
+// The last header byte, zero in older files and ignored by their readers, is
+// set once a checked settings block has been written: from then on a file
+// without one has lost it.
+constexpr int kSettingsMarkByte = 31;
 constexpr int kHeaderSizeV2 = 6;
 constexpr int kHeaderSizeV3 = 10;
 constexpr int64_t kMaxFileSize = INT32_MAX;  // offsets are 32-bit signed on disk
@@ -70,15 +107,26 @@ int failWrite = 0;
 int failDbChanged = 0;  // registered; nothing in the store triggers on it
 int failDbCorrupt = 0;
 
+// Test fault on the write path (writes, truncations and syncs, counted from
+// one): from operation number faultAt on, KdbStoreFault says what happens.
+int faultMode = 0;
+long faultAt = 0;
+long writeOps = 0;
+
+int lastWriteError = 0;  // of any store
+
 }  // namespace
 
-void kdb_sPrintReport(int kind, int, int attempt, int offset, int size) {
+void kdb_sPrintReport(int kind, int retryable, int attempt, int offset, int size) {
   switch (kind) {
     case KdbError_Read:
       std::printf("ERROR: Read [%d,%d] #%d\n", offset, size, attempt);
       break;
     case KdbError_Write:
-      std::printf("ERROR: Write [%d,%d] #%d\n", offset, size, attempt);
+      if (retryable || lastWriteError == 0)
+        std::printf("ERROR: Write [%d,%d] #%d\n", offset, size, attempt);
+      else
+        std::printf("ERROR: Write [%d,%d]: %s\n", offset, size, std::strerror(lastWriteError));
       break;
     case KdbError_Changed:
       std::printf("ERROR: Db has been changed by another process\n");
@@ -128,7 +176,7 @@ bool readOnce(int fd, int64_t offset, unsigned char* buf, int64_t count) {
   return true;
 }
 
-bool ioRead(KdbStore* s, int64_t offset, void* buf, int64_t count) {
+bool ioReadFile(KdbStore* s, int64_t offset, void* buf, int64_t count) {
   injectFault(failRead, KdbError_Read, 1, offset, count);
   injectFault(failDbCorrupt, KdbError_Corrupt, 0, offset, count);
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
@@ -139,9 +187,65 @@ bool ioRead(KdbStore* s, int64_t offset, void* buf, int64_t count) {
   return false;
 }
 
+// A cause that does not go away by trying again at once: the file system is
+// full or read-only, or the file may not grow. Such a write is tried once and
+// reported once per store, with the cause.
+bool lastingCause(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EROFS;
+}
+
+// The test fault for the write operation about to run: 0 to go ahead, or the
+// errno it fails with. A kill ends the process here, before the operation.
+int injectedWriteFault(const KdbStore* s, int64_t end) {
+  ++writeOps;
+  if (faultMode == Kdbs_FaultNone || writeOps < faultAt) return 0;
+  switch (faultMode) {
+    case Kdbs_FaultKill:
+      std::fflush(nullptr);
+      _exit(137);
+    case Kdbs_FaultStop:
+      return EIO;
+    case Kdbs_FaultNoSpace:
+      return end > s->fileSize ? ENOSPC : 0;
+    default:
+      return 0;
+  }
+}
+
+// Runs one write-path operation with its retries: op returns 0 or an errno.
+// Every failed attempt goes to the error report; a lasting cause is tried
+// once and reported only the first time on this store.
+template <typename Op>
+bool ioRetry(KdbStore* s, int64_t offset, int64_t count, int64_t end, Op op) {
+  const int injected = injectedWriteFault(s, end);
+  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+    int error = injected ? injected : op();
+    if (error == 0) return true;
+    s->lastError = error;
+    lastWriteError = error;
+    if (faultMode == Kdbs_FaultStop && injected) return false;  // as if the process had died
+    if (lastingCause(error)) {
+      if (!s->causeReported) report(KdbError_Write, 0, attempt, offset, count);
+      s->causeReported = true;
+      return false;
+    }
+    report(KdbError_Write, 1, attempt, offset, count);
+    if (attempt < kMaxAttempts) pauseBeforeRetry(attempt);
+  }
+  return false;
+}
+
+bool ioRead(KdbStore* s, int64_t offset, void* buf, int64_t count) {
+  if (const unsigned char* cached = s->cache.Find(offset, count)) {
+    std::memcpy(buf, cached, static_cast<size_t>(count));
+    return true;
+  }
+  return ioReadFile(s, offset, buf, count);
+}
+
 // Writes two pieces (either may be empty) back to back with one call where
 // the system allows, so a block header and its payload land together.
-bool writeOnce(int fd, int64_t offset, const unsigned char* a, int64_t na, const unsigned char* b, int64_t nb) {
+int writeOnce(int fd, int64_t offset, const unsigned char* a, int64_t na, const unsigned char* b, int64_t nb) {
   while (na + nb > 0) {
     iovec iov[2];
     int cnt = 0;
@@ -149,7 +253,8 @@ bool writeOnce(int fd, int64_t offset, const unsigned char* a, int64_t na, const
     if (nb > 0) iov[cnt++] = {const_cast<unsigned char*>(b), static_cast<size_t>(nb)};
     ssize_t n = pwritev(fd, iov, cnt, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     offset += n;
     int64_t fromA = n < na ? n : na;
     a += fromA;
@@ -158,21 +263,25 @@ bool writeOnce(int fd, int64_t offset, const unsigned char* a, int64_t na, const
     b += n;
     nb -= n;
   }
-  return true;
+  return 0;
 }
 
 bool ioWrite2(KdbStore* s, int64_t offset, const void* a, int64_t na, const void* b, int64_t nb) {
   injectFault(failWrite, KdbError_Write, 1, offset, na + nb);
-  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-    if (writeOnce(s->fd, offset, static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b),
-                  nb)) {
-      if (offset + na + nb > s->fileSize) s->fileSize = offset + na + nb;
-      return true;
-    }
-    report(KdbError_Write, 1, attempt, offset, na + nb);
-    if (attempt < kMaxAttempts) pauseBeforeRetry(attempt);
+  const int64_t end = offset + na + nb;
+  bool ok = ioRetry(s, offset, na + nb, end, [&] {
+    return writeOnce(s->fd, offset, static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b),
+                     nb);
+  });
+  if (!ok) {
+    // Part of it may have reached the file.
+    s->cache.Forget(offset, na + nb);
+    return false;
   }
-  return false;
+  if (end > s->fileSize) s->fileSize = end;
+  if (na > 0) s->cache.Write(offset, a, na);
+  if (nb > 0) s->cache.Write(offset + na, b, nb);
+  return true;
 }
 
 bool ioWrite(KdbStore* s, int64_t offset, const void* data, int64_t count) {
@@ -181,19 +290,30 @@ bool ioWrite(KdbStore* s, int64_t offset, const void* data, int64_t count) {
 
 bool ioTruncate(KdbStore* s, int64_t size) {
   if (dbgWrite) std::printf("KdbS Truncate: size=%d\n", static_cast<int>(size));
-  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+  bool ok = ioRetry(s, size, 0, size, [&] {
     int rc;
     do {
       rc = ftruncate(s->fd, size);
     } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
-      s->fileSize = size;
-      return true;
-    }
-    report(KdbError_Write, 1, attempt, size, 0);
-    if (attempt < kMaxAttempts) pauseBeforeRetry(attempt);
+    return rc == 0 ? 0 : errno;
+  });
+  if (ok) {
+    s->fileSize = size;
+    s->cache.Truncate(size);
   }
-  return false;
+  return ok;
+}
+
+// Makes the writes so far durable before the ones that depend on them.
+bool ioSync(KdbStore* s) {
+  return ioRetry(s, 0, 0, 0, [&] {
+    int rc;
+    do {
+      rc = fdatasync(s->fd);
+    } while (rc != 0 && errno == EINTR);
+    // A file system that cannot sync this file (EINVAL) orders nothing either way.
+    return rc == 0 || errno == EINVAL ? 0 : errno;
+  });
 }
 
 bool ioSize(int fd, int64_t* size) {
@@ -209,6 +329,43 @@ bool ioSize(int fd, int64_t* size) {
   return false;
 }
 
+// Reads through the cache: the bytes [offset, offset + count) of the range
+// [start, start + size) that holds them (a block's payload). A range not yet
+// cached is read whole, with one system call, and kept; one too large for the
+// cache is read in the part asked for into the store's read buffer.
+const unsigned char* cachedRead(KdbStore* s, int64_t start, int64_t size, int64_t offset, int64_t count) {
+  if (const unsigned char* cached = s->cache.Find(offset, count)) return cached;
+  if (unsigned char* whole = s->cache.Insert(start, size)) {
+    if (ioReadFile(s, start, whole, size)) return whole + (offset - start);
+    s->cache.Erase(start);
+    return nullptr;
+  }
+  if (s->readBuffer.size() < static_cast<size_t>(count)) s->readBuffer.resize(static_cast<size_t>(count));
+  return ioRead(s, offset, s->readBuffer.data(), count) ? s->readBuffer.data() : nullptr;
+}
+
+FileStamp stampOf(int fd) {
+  FileStamp stamp;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+  }
+  return stamp;
+}
+
+// After the lock on the file changed hands: when the file is not as this
+// store left it, another process wrote it in between, and nothing read
+// before may be served again.
+void checkStamp(KdbStore* s) {
+  FileStamp now = stampOf(s->fd);
+  if (!(now == s->stamp)) s->cache.Clear();
+  s->stamp = now;
+}
+
 // ---- Locking between processes: flock on the store's own descriptor.
 
 bool lockShared(int fd) { return flock(fd, LOCK_SH | LOCK_NB) == 0; }
@@ -220,6 +377,7 @@ int openShared(const std::string& path, bool writable) {
   if (fd < 0) return -1;
   if (!lockShared(fd)) {
     close(fd);
+    errno = EWOULDBLOCK;  // another process holds the write lock
     return -1;
   }
   return fd;
@@ -296,11 +454,13 @@ void encodeHeader(const KdbStore* s, unsigned char* h) {
     kdb_sEncodeInt(flagsToFile(s->languageFlags), h + 14, 4);
     kdb_sEncodeInt(s->reserved, h + 18, 4);
   }
+  h[kSettingsMarkByte] = static_cast<unsigned char>(s->settingsMark);
 }
 
 // Fills the header fields of s; false when the bytes are not a database header.
 bool decodeHeader(KdbStore* s, const unsigned char* h) {
   if (h[0] != 'k' || h[1] != 'd' || h[2] != 'b') return false;
+  s->settingsMark = h[kSettingsMarkByte] == 1 ? 1 : 0;
   auto percent = [](int p) { return p > 100 ? 100 : p; };
   if (h[3] == '3') {
     s->version = 3;
@@ -444,13 +604,30 @@ void freeAllBlocks(KdbStore* s) {
 
 // Reads the chain of block headers. Every header must lie inside the file,
 // every payload must end inside it and every kind must be known.
+//
+// While the read cache has room, the file is read in large windows and the
+// in-use payloads that lie whole inside a window go into the cache, so that
+// opening and then reading a database costs a few system calls rather than
+// one or two per block; after that, each header is read alone.
 int loadBlocks(KdbStore* s) {
+  constexpr int64_t kWindow = int64_t{1} << 20;
   int64_t offset = kFileHeaderSize;
   const int hs = s->headerSize;
-  unsigned char h[kHeaderSizeV3];
+  unsigned char single[kHeaderSizeV3];
+  std::vector<unsigned char> window;
+  int64_t windowStart = 0;
+  bool prefetch = s->cache.Budget() > 0;
   while (offset < s->fileSize) {
     if (s->fileSize - offset < hs) return Kdb_DBCorrupt;
-    if (!ioRead(s, offset, h, hs)) return Kdb_DBUnableOpen;
+    const int64_t windowEnd = windowStart + static_cast<int64_t>(window.size());
+    if (prefetch && (offset < windowStart || offset + hs > windowEnd)) {
+      window.resize(static_cast<size_t>(std::min(kWindow, s->fileSize - offset)));
+      windowStart = offset;
+      if (!ioRead(s, offset, window.data(), static_cast<int64_t>(window.size()))) return Kdb_DBUnableOpen;
+    } else if (!prefetch && !ioRead(s, offset, single, hs)) {
+      return Kdb_DBUnableOpen;
+    }
+    const unsigned char* h = prefetch ? window.data() + (offset - windowStart) : single;
     int64_t size;
     int kind;
     int extra = 0;
@@ -464,6 +641,14 @@ int loadBlocks(KdbStore* s) {
     }
     if (kind >= Kdbs_KindCount) return Kdb_DBCorrupt;
     if (size > s->fileSize - offset - hs) return Kdb_DBCorrupt;
+    if (prefetch && kind != 0 && size > 0 && offset + hs + size <= windowStart + static_cast<int64_t>(window.size())) {
+      // A block too large for the cache is read when asked for; once the
+      // cache is full, the rest of the file is too.
+      if (s->cache.HasRoom(size))
+        std::memcpy(s->cache.Insert(offset + hs, size), h + hs, static_cast<size_t>(size));
+      else if (s->cache.Cacheable(size))
+        prefetch = false;
+    }
     KdbBlock* b = blockAllocate(s);
     b->offset = offset;
     b->size = size;
@@ -498,10 +683,23 @@ std::string absolutePath(const char* path) {
 }
 
 // Compaction: every free block disappears and the in-use blocks move down to
-// close the gaps, then the file is cut after the last one. After each move a
-// free header is written over the gap the move opened, so the chain on disk
-// stays whole between moves; if a move fails, the gap is kept as one free
-// block and compaction stops with the status.
+// close the gaps, then the file is cut after the last one.
+//
+// A crash at any point must leave a file that opens with every block whole,
+// so each write takes the chain on disk from one complete layout to the next.
+// Below the write position the blocks are packed; from it up to the next
+// in-use block lies free space, one or more free blocks on disk. A block
+// moves down into that space in one of two ways:
+//  - when the space holds the block plus one block header, its payload and a
+//    free header spanning from its new end to its old end are written inside
+//    the free payload, where nothing points yet; after a sync one header
+//    write at the write position makes the copy live and the old copy part of
+//    the free block behind it;
+//  - otherwise one write covers the free space and the old copy: the block's
+//    header and payload followed by that free header.
+// A sync follows each move, so no later write can reach the disk before it;
+// the file is cut last. If a step fails, compaction stops and the descriptors
+// describe what is on disk.
 int compact(KdbStore* s, int percent) {
   if (s->lockDepth == 0 || !s->last || percent <= 0) return Kdb_Okay;
   if (percent > 100) percent = 100;
@@ -539,56 +737,73 @@ int compact(KdbStore* s, int percent) {
 
   const int hs = s->headerSize;
   int64_t pos = first->offset;
+  // The free blocks on disk between pos and the block being visited, as
+  // (offset, payload size): what the ring gets back if compaction stops.
+  std::vector<std::pair<int64_t, int64_t>> freeOnDisk;
   std::vector<unsigned char> scratch;
-  int status = Kdb_Okay;
+  // Writes before compaction reach the disk before any move depends on them.
+  bool ok = ioSync(s);
   size_t i = 0;
-  for (; i < order.size(); ++i) {
+  for (; ok && i < order.size(); ++i) {
     KdbBlock* cur = order[i];
     if (cur->kind == 0) {
+      freeOnDisk.emplace_back(cur->offset, cur->size);
       blockRelease(cur);
       continue;
     }
     if (cur->offset > pos) {
-      const int64_t gap = cur->offset - pos;  // whole free blocks, so >= one header
-      if (scratch.size() < static_cast<size_t>(cur->size)) scratch.resize(static_cast<size_t>(cur->size));
-      bool moved = ioRead(s, cur->offset + hs, scratch.data(), cur->size) &&
-                   writeBlockWhole(s, pos, cur->size, cur->kind, cur->extra, scratch.data());
-      if (!moved) {
-        status = Kdb_DBUnableWrite;
+      const int64_t gap = cur->offset - pos;  // whole free blocks, so at least one header
+      const int64_t n = cur->size;
+      if (scratch.size() < static_cast<size_t>(n + 2 * hs)) scratch.resize(static_cast<size_t>(n + 2 * hs));
+      unsigned char* head = scratch.data();
+      unsigned char* payload = head + hs;
+      unsigned char* tail = payload + n;
+      if (!ioRead(s, cur->offset + hs, payload, n)) {
+        ok = false;
+        break;
+      }
+      encodeBlockHeader(s, n, cur->kind, cur->extra, head);
+      encodeBlockHeader(s, gap - hs, 0, -1, tail);
+      traceBlockHeader(pos, n, cur->kind);
+      traceBlockHeader(pos + hs + n, gap - hs, 0);
+      if (gap >= n + 2 * hs) {
+        // One free block must span the space so that its payload is unused.
+        if (freeOnDisk.size() > 1) {
+          if (!writeBlockHeader(s, pos, gap - hs, 0, -1)) {
+            ok = false;
+            break;
+          }
+          freeOnDisk.assign(1, {pos, gap - hs});
+        }
+        if (!ioWrite(s, pos + hs, payload, n + hs) || !ioSync(s) || !ioWrite(s, pos, head, hs)) {
+          ok = false;
+          break;
+        }
+      } else if (!ioWrite(s, pos, head, n + 2 * hs)) {
+        ok = false;
         break;
       }
       cur->offset = pos;
-      // Best effort: a failure here only matters if the process dies before the
-      // next move or the truncation below.
-      writeBlockHeader(s, pos + hs + cur->size, gap - hs, 0, -1);
+      freeOnDisk.assign(1, {pos + hs + n, gap - hs});
+      ok = ioSync(s);
     }
     linkAfter(s, s->last, cur);
     pos += hs + cur->size;
   }
+  // Cut the file last: the free space above pos goes.
+  if (ok && pos < oldEnd) ok = ioTruncate(s, pos);
+  if (ok) return Kdb_Okay;
 
-  if (status != Kdb_Okay) {
-    // Keep the gap as one free block, then the blocks not yet visited as they are.
+  // Stopped: the free space on disk, then the blocks not yet visited, stay.
+  for (const auto& [offset, size] : freeOnDisk) {
     KdbBlock* gapBlock = blockAllocate(s);
-    gapBlock->offset = pos;
-    gapBlock->size = order[i]->offset - pos - hs;
-    gapBlock->kind = 0;
+    gapBlock->offset = offset;
+    gapBlock->size = size;
     gapBlock->extra = -1;
-    writeBlockHeader(s, gapBlock->offset, gapBlock->size, 0, -1);
     linkAfter(s, s->last, gapBlock);
-    for (; i < order.size(); ++i) linkAfter(s, s->last, order[i]);
-    return status;
   }
-  if (pos < oldEnd && !ioTruncate(s, pos)) {
-    // The tail stays on disk as free space.
-    KdbBlock* tail = blockAllocate(s);
-    tail->offset = pos;
-    tail->size = oldEnd - pos - hs;
-    tail->extra = -1;
-    writeBlockHeader(s, tail->offset, tail->size, 0, -1);
-    linkAfter(s, s->last, tail);
-    return Kdb_DBUnableWrite;
-  }
-  return Kdb_Okay;
+  for (; i < order.size(); ++i) linkAfter(s, s->last, order[i]);
+  return Kdb_DBUnableWrite;
 }
 
 int createFile(const char* path, KdbStore* proto) {
@@ -643,15 +858,16 @@ void collect(KdbStore* s, std::vector<KdbBlock*>& out, int kind, Pred extraMatch
 
 int deleteParse(KdbStore* s, bool currentSnapshotOnly) {
   if (!s || s->lockDepth == 0) return Kdb_DBUnableModify;
-  KdbBlock* first = firstBlock(s);
-  if (!first) return Kdb_Okay;
-  KdbBlock* b = first;
-  do {
-    if ((b->kind == Kdbs_Parse || b->kind == Kdbs_ParseSystem) &&
-        (!currentSnapshotOnly || b->extra == s->snapshot))
-      b->kind = 0;
-    b = b->next;
-  } while (b != first);
+  // Each block is freed on disk before compaction moves anything over it, so
+  // a crash on the way leaves some records deleted and the rest whole.
+  std::vector<KdbBlock*> doomed;
+  collect(s, doomed, -1, [](int) { return true; });
+  for (KdbBlock* b : doomed) {
+    if (b->kind != Kdbs_Parse && b->kind != Kdbs_ParseSystem) continue;
+    if (currentSnapshotOnly && b->extra != s->snapshot) continue;
+    int status = kdb_sBlockFree(b);
+    if (status != Kdb_Okay) return status;
+  }
   int status = compact(s, 100);
   s->lastStatus = status;
   return status;
@@ -662,6 +878,8 @@ int deleteParse(KdbStore* s, bool currentSnapshotOnly) {
 // ---- Error report and debug flags.
 
 void kdb_sSetReport(KdbStoreReport hook) { reportHook = hook ? hook : kdb_sPrintReport; }
+
+void kdb_sSetCacheBudget(size_t bytes) { cacheBudget = bytes; }
 
 void kdb_sDebugInit() {
   debugFlagLookup("kdbs", "open", DEBUG_TYPE_BOOL, &dbgOpen);
@@ -677,6 +895,15 @@ void kdb_sDebugInit() {
   for (const Injector& inj : injectors) {
     debugFlagLookup("kdbs", inj.name, DEBUG_TYPE_BOOL, inj.variable);
     if (*inj.variable) *inj.variable = kFaultCountdown;
+  }
+  if (const char* fault = std::getenv("KW_KDB_WRITE_FAULT")) {
+    const struct {
+      const char* name;
+      int mode;
+    } modes[] = {{"kill:", Kdbs_FaultKill}, {"stop:", Kdbs_FaultStop}, {"nospace:", Kdbs_FaultNoSpace}};
+    for (const auto& m : modes)
+      if (std::strncmp(fault, m.name, std::strlen(m.name)) == 0)
+        kdb_sSetWriteFault(m.mode, std::atol(fault + std::strlen(m.name)));
   }
 }
 
@@ -716,14 +943,19 @@ int kdb_sDbOpen(const char* path, KdbStore** store, int readOnly, int requireV3)
   std::string name = path;
   bool writable = !readOnly;
   int fd = -1;
+  bool locked = false;  // another process holds the write lock
   if (writable) {
     fd = openShared(name, true);
+    if (fd < 0) locked = errno == EWOULDBLOCK;
     // A file we may not write, or one on a read-only file system, is opened
     // read-only, as a file with the read-only attribute would be.
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) writable = false;
   }
-  if (fd < 0 && !writable) fd = openShared(name, false);
-  if (fd < 0) return Kdb_DBUnableOpen;
+  if (fd < 0 && !writable) {
+    fd = openShared(name, false);
+    if (fd < 0) locked = errno == EWOULDBLOCK;
+  }
+  if (fd < 0) return locked ? Kdb_DBBusy : Kdb_DBUnableOpen;
   if (writable && fileIsReadOnly(name, fd)) writable = false;
 
   KdbStore* s = kdb_sDbAllocate(2, fd, absolutePath(path).c_str());
@@ -735,6 +967,7 @@ int kdb_sDbOpen(const char* path, KdbStore** store, int readOnly, int requireV3)
     return Kdb_DBUnableOpen;
   }
   s->fileSize = size;
+  s->stamp = stampOf(fd);
   unsigned char h[kFileHeaderSize];
   if (size < kFileHeaderSize || size > kMaxFileSize) {
     kdb_sDbClose(s);
@@ -769,8 +1002,10 @@ int kdb_sDbOpen(const char* path, KdbStore** store, int readOnly, int requireV3)
 void kdb_sDbClose(KdbStore* store) {
   if (!store) return;
   if (store->fd >= 0) close(store->fd);
+  const bool held = store->lockDepth > 0;
   freeAllBlocks(store);
   delete store;
+  if (held) sysInterruptRelease();
 }
 
 // ---- Header accessors.
@@ -807,6 +1042,8 @@ int kdb_sDbSetLanguageFlags(KdbStore* s, int flags) {
 }
 
 int kdb_sDbCompactPercent(KdbStore* s) { return s ? s->compactPercent : -1; }
+int kdb_sDbSettingsMark(KdbStore* s) { return s ? s->settingsMark : 0; }
+int kdb_sDbSetSettingsMark(KdbStore* s) { return s ? setHeaderField(s, s->settingsMark, 1) : Kdb_DBUnableModify; }
 
 int kdb_sDbSetCompactPercent(KdbStore* s, int percent) {
   if (!s) return Kdb_DBUnableModify;
@@ -848,6 +1085,16 @@ int kdb_sDbSetSnapshot(KdbStore* s, int id) {
 }
 
 int kdb_sDbLastStatus(KdbStore* s) { return s ? s->lastStatus : 0; }
+int kdb_sDbLastError(KdbStore* s) { return s ? s->lastError : 0; }
+int kdb_sLastError() { return lastWriteError; }
+
+void kdb_sSetWriteFault(int mode, long at) {
+  faultMode = mode;
+  faultAt = at;
+  writeOps = 0;
+}
+
+long kdb_sWriteCount() { return writeOps; }
 
 // ---- Write locking.
 
@@ -855,20 +1102,26 @@ int kdb_sDbWriteBegin(KdbStore* s) {
   if (!s || s->readOnly) return Kdb_DBUnableModify;
   if (s->lockDepth == 0) {
     // Converting the shared lock may drop it when another process holds the
-    // file; take the shared lock back then, and report the file as busy.
+    // file; take the shared lock back then, and report the file as locked.
     if (!lockExclusive(s->fd)) {
       lockShared(s->fd);
-      return Kdb_DBUnableModify;
+      checkStamp(s);
+      return Kdb_DBBusy;
     }
+    checkStamp(s);
     if (s->version == 3 && s->writerBuild < kdbBuild) {
       int old = s->writerBuild;
       s->writerBuild = kdbBuild;
       if (!writeHeader(s)) {
         s->writerBuild = old;
+        s->stamp = stampOf(s->fd);
         lockShared(s->fd);
+        checkStamp(s);
         return Kdb_DBUnableModify;
       }
     }
+    // An interrupt waits until the file is whole again at the outermost end.
+    sysInterruptHold();
   }
   ++s->lockDepth;
   return Kdb_Okay;
@@ -883,7 +1136,10 @@ int kdb_sDbWriteEnd(KdbStore* s) {
   int status = compact(s, s->compactPercent);
   if (status != Kdb_Okay) s->lastStatus = status;
   s->lockDepth = 0;
+  s->stamp = stampOf(s->fd);
   lockShared(s->fd);
+  checkStamp(s);
+  sysInterruptRelease();
   return status;
 }
 
@@ -1015,13 +1271,10 @@ const unsigned char* kdb_sBlockRead(KdbBlock* block, int offset, int size) {
     s->lastStatus = Kdb_DBCorrupt;
     return nullptr;
   }
-  if (s->readBuffer.size() < static_cast<size_t>(size)) s->readBuffer.resize(static_cast<size_t>(size));
-  if (!ioRead(s, block->offset + s->headerSize + offset, s->readBuffer.data(), size)) {
-    s->lastStatus = Kdb_DBUnableOpen;
-    return nullptr;
-  }
-  s->lastStatus = Kdb_Okay;
-  return s->readBuffer.data();
+  const int64_t start = block->offset + s->headerSize;
+  const unsigned char* bytes = cachedRead(s, start, block->size, start + offset, size);
+  s->lastStatus = bytes ? Kdb_Okay : Kdb_DBUnableOpen;
+  return bytes;
 }
 
 int kdb_sBlockWrite(KdbBlock* block, int offset, int size, const void* data) {

@@ -10,9 +10,9 @@
 //
 // Sharing between processes: an idle store holds a shared lock on the file, so
 // any number of processes can read it; a store under a write lock holds it
-// exclusively. A second process therefore gets Kdb_DBUnableOpen from
-// kdb_sDbOpen while the write lock is held elsewhere, and Kdb_DBUnableModify
-// from kdb_sDbWriteBegin while another process has the file open.
+// exclusively. A second process therefore gets Kdb_DBBusy from kdb_sDbOpen
+// while the write lock is held elsewhere, and from kdb_sDbWriteBegin while
+// another process has the file open.
 //
 // Everything read from the file is checked before it is used: a header,
 // block size, offset or kind out of range makes the open fail with
@@ -22,6 +22,7 @@
 // signed on disk, so the store refuses to grow a file past 2 GiB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,7 +61,34 @@ constexpr int kdbBuildMinimum = 385;
 using KdbStoreReport = void (*)(int kind, int retryable, int attempt, int offset, int size);
 void kdb_sSetReport(KdbStoreReport report);
 // The default report: the "ERROR: ..." line of the kind on standard output.
+// A write that failed for a lasting cause (a full disk, a read-only file
+// system) is not retried and is reported once per store, with the cause:
+// "ERROR: Write [offset,size]: No space left on device".
 void kdb_sPrintReport(int kind, int retryable, int attempt, int offset, int size);
+// errno of the most recent failed write, truncation or sync of any store, and
+// of the store's own; 0 when none failed.
+int kdb_sLastError();
+int kdb_sDbLastError(KdbStore* store);
+
+// Test faults on the write path, to see what a crash or a full disk leaves
+// behind. Write operations (writes, truncations, syncs) are counted from the
+// call; from operation number `at` (1: the next one) on, Kill ends the process
+// before the operation (status 137), as a kill would; Stop fails that
+// operation and every later one without touching the file; NoSpace fails
+// those that would grow the file with ENOSPC. None switches the fault off.
+// The environment variable KW_KDB_WRITE_FAULT ("kill:N", "stop:N" or
+// "nospace:N") sets a fault when the debug flags are registered.
+enum KdbStoreFault { Kdbs_FaultNone = 0, Kdbs_FaultKill = 1, Kdbs_FaultStop = 2, Kdbs_FaultNoSpace = 3 };
+void kdb_sSetWriteFault(int mode, long at);
+// Write operations counted since the last kdb_sSetWriteFault.
+long kdb_sWriteCount();
+
+// Read cache: every store keeps the blocks it has read (whole, up to an
+// eighth of the budget each) within a memory budget, coherent with its own
+// writes, frees, compaction and truncation; when the file changed under a
+// lock change (another process wrote it), the cache is emptied. The budget
+// applies to stores opened afterwards; 0 turns the cache off. Default 64 MiB.
+void kdb_sSetCacheBudget(size_t bytes);
 
 // Creation. Each writes a 32-byte header with no blocks and closes the file;
 // an existing file of the name is replaced unless another process has it open.
@@ -70,7 +98,8 @@ int kdb_sDbCreateML(const char* path, int dataVersion, int languageFlags);
 int kdb_sDbCreateV3(const char* path, int dataVersion);
 
 // Opens a file; *store is set only on status 0. Statuses: Kdb_DBUnableOpen,
-// Kdb_DBCorrupt, Kdb_WrongProduct (version 3 required, version 2 found).
+// Kdb_DBBusy (another process holds the write lock), Kdb_DBCorrupt,
+// Kdb_WrongProduct (version 3 required, version 2 found).
 int kdb_sDbOpen(const char* path, KdbStore** store, int readOnly, int requireV3);
 // Closes the file and frees the store and all its descriptors. Writes nothing.
 void kdb_sDbClose(KdbStore* store);
@@ -88,6 +117,10 @@ int kdb_sDbLanguage(KdbStore* store);               // dialect number 0-13
 int kdb_sDbLanguageFlags(KdbStore* store);
 int kdb_sDbSetLanguageFlags(KdbStore* store, int flags);
 int kdb_sDbCompactPercent(KdbStore* store);  // -1 for a null store
+// Set (in the last header byte, which older files leave zero) once the file
+// has had a settings block; a marked file without one has been cut short.
+int kdb_sDbSettingsMark(KdbStore* store);
+int kdb_sDbSetSettingsMark(KdbStore* store);
 int kdb_sDbSetCompactPercent(KdbStore* store, int percent);
 // The version-3 build words; a null store fails a contract check.
 int kdb_sDbCreatorBuild(KdbStore* store);
@@ -102,8 +135,9 @@ int kdb_sDbSnapshot(KdbStore* store);
 int kdb_sDbSetSnapshot(KdbStore* store, int id);  // returns the previous id
 
 // Write locking. Locks nest; the outermost begin takes the file exclusively
-// and the outermost end compacts it and shares it again. Begin returns 0 or
-// Kdb_DBUnableModify; end returns 0 or the status of a failed compaction.
+// and the outermost end compacts it and shares it again. Begin returns 0,
+// Kdb_DBUnableModify (a read-only store) or Kdb_DBBusy (another process has
+// the file open); end returns 0 or the status of a failed compaction.
 int kdb_sDbWriteBegin(KdbStore* store);
 int kdb_sDbWriteEnd(KdbStore* store);
 
@@ -116,8 +150,8 @@ KdbBlock* kdb_sBlockCreateExtra(KdbStore* store, const void* data, int size, int
 // Frees a block: merges it with free neighbours and truncates the file when it
 // ends up last. The descriptor is invalid afterwards. 0 or a status.
 int kdb_sBlockFree(KdbBlock* block);
-// Size bytes of payload from offset, in the store's read buffer (valid until
-// the next read on the store); null for size 0, a range outside the payload or
+// Size bytes of payload from offset, in the store's read cache or read buffer
+// (valid until the next read on the store); null for size 0, a range outside the payload or
 // a failed read.
 const unsigned char* kdb_sBlockRead(KdbBlock* block, int offset, int size);
 // Overwrites part of a payload in place. 0 or a status.

@@ -559,7 +559,23 @@ int cProjSourceStates(const char* const** names, const int** states, int* count,
   const int* found = nullptr;
   int n = kdb_pSourceStates(&listed, &found, kLanguageBit, nullptr, count, absolute);
   propagated.assign(found, found + n);
-  if (langProjIsSingle()) cProjDependsStates(listed, propagated.data(), n);
+  if (langProjIsSingle()) {
+    // A file whose last analysis read a changed file outside the project
+    // (a header found on the include path) is stale too; changed project
+    // files make their dependents stale through cProjDependsStates.
+    for (int i = 0; i < n; ++i) {
+      if (propagated[i] != KDB_SOURCE_CURRENT || !listed[i]) continue;
+      const char* const* depends = nullptr;
+      const int m = cProjGetParseDepends(listed[i], &depends);
+      std::vector<std::string> names(depends, depends + m);  // the list is replaced by later reads
+      for (const std::string& d : names)
+        if (kdb_pDependencyChanged(d.c_str(), listed[i])) {
+          propagated[i] = KDB_SOURCE_STALE;
+          break;
+        }
+    }
+    cProjDependsStates(listed, propagated.data(), n);
+  }
   if (names) *names = listed;
   if (states) *states = propagated.data();
   return n;

@@ -9,15 +9,25 @@ namespace {
 SysHook g_fatalCallback = nullptr;
 SysHook g_exitHook = nullptr;
 volatile SysHook g_interruptHook = nullptr;
+volatile std::sig_atomic_t g_holds = 0;
+volatile std::sig_atomic_t g_pending = 0;
 
 void runExitHook() {
   if (g_exitHook) g_exitHook();
 }
 
-void onInterrupt(int) {
+void runInterrupt() {
   SysHook hook = g_interruptHook;
   if (hook) hook();
   sysExitOk();
+}
+
+void onInterrupt(int) {
+  if (g_holds > 0) {
+    g_pending = 1;
+    return;
+  }
+  runInterrupt();
 }
 
 }  // namespace
@@ -52,3 +62,15 @@ void sysOnInterrupt(SysHook hook) {
   g_interruptHook = hook;
   std::signal(SIGINT, onInterrupt);
 }
+
+void sysInterruptHold() { g_holds = g_holds + 1; }
+
+void sysInterruptRelease() {
+  if (g_holds > 0) g_holds = g_holds - 1;
+  if (g_holds == 0 && g_pending) {
+    g_pending = 0;
+    runInterrupt();
+  }
+}
+
+bool sysInterruptPending() { return g_pending != 0; }

@@ -17,5 +17,15 @@ void sysFatalCallbackSet(SysHook callback);
 // Sets (or with nullptr clears) the hook run at normal process exit.
 void sysAtExit(SysHook hook);
 
-// Sets the hook run on SIGINT; the process then exits with status 0.
+// Sets the hook run on SIGINT; the process then exits with status 0 (the
+// hook may end it with another status itself).
 void sysOnInterrupt(SysHook hook);
+
+// Sections that must not be cut short by an interrupt, such as an update of
+// a file that is only whole again at its end. Holds nest. An interrupt that
+// arrives while a hold is in place is remembered, and the hook and exit run
+// when the outermost hold is released; until then sysInterruptPending tells
+// long loops inside the section to stop at their next safe point.
+void sysInterruptHold();
+void sysInterruptRelease();
+bool sysInterruptPending();

@@ -13,7 +13,17 @@
 #include <cstddef>
 #include <cstdio>
 
+// SYSMEM_ASAN: built with AddressSanitizer (gcc defines __SANITIZE_ADDRESS__,
+// clang answers __has_feature).
 #if defined(__SANITIZE_ADDRESS__)
+#define SYSMEM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SYSMEM_ASAN 1
+#endif
+#endif
+
+#if defined(SYSMEM_ASAN)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -23,7 +33,7 @@
 // reports out-of-bounds accesses and use after free on pool blocks just as on
 // malloc blocks. Elsewhere these do nothing.
 inline void sysmemPoison(const volatile void* p, std::size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SYSMEM_ASAN)
   __asan_poison_memory_region(p, n);
 #else
   (void)p;
@@ -32,7 +42,7 @@ inline void sysmemPoison(const volatile void* p, std::size_t n) {
 }
 
 inline void sysmemUnpoison(const volatile void* p, std::size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SYSMEM_ASAN)
   __asan_unpoison_memory_region(p, n);
 #else
   (void)p;

@@ -32,7 +32,10 @@ struct FakeProject : KencProject {
     log.push_back("begin");
     return beginStatus;
   }
-  void AnalyzeEnd() override { log.push_back("end"); }
+  int AnalyzeEnd() override {
+    log.push_back("end");
+    return 0;
+  }
   void DbRead() override { log.push_back("dbread"); }
   void CheckStates() override { log.push_back("check"); }
   void Save() override { log.push_back("save"); }

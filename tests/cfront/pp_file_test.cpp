@@ -57,10 +57,26 @@ TEST(PpFileLoop, TwoSourcesShareAHeaderThroughTheDriver) {
   EXPECT_EQ(project.depends[h], Strings{});
 }
 
+// A file depends on every file its analysis read, at any depth: also on
+// those of a header that a later unit does not read again.
+TEST(PpFileLoop, DependenciesAreEveryFileRead) {
+  PpRun pp;
+  FakeProject project;
+  const std::string a = pp.write("a.c", "#include \"h.h\"\n");
+  const std::string b = pp.write("b.c", "#include \"h.h\"\n");
+  const std::string h = pp.write("h.h", "#include \"g.h\"\n");
+  const std::string g = pp.write("g.h", "int g;\n");
+  project.sources = {a, b};
+  ASSERT_EQ(kencParse(HostRecorder::callback, 1, nullptr), 0);
+  EXPECT_EQ(project.depends[a], (Strings{g, h}));
+  EXPECT_EQ(project.depends[b], (Strings{g, h}));
+}
+
 TEST(PpFileLoop, SourcesFirstAndHeadersNoSourceIncludes) {
   PpRun pp;
-  // z.c is included by a.c, analysed with it, and skipped as a unit of its
-  // own; lone.h is included by nobody and analysed on its own at the end.
+  // z.c is included by a.c without being written there: its records come
+  // from its own unit. used.h is analysed with its first includer; lone.h
+  // is included by nobody and analysed on its own at the end.
   const std::string a = pp.write("a.c", "#include \"z.c\"\n");
   const std::string z = pp.write("z.c", "int z;\n");
   const std::string lone = pp.write("lone.h", "int lone;\n");
@@ -68,8 +84,8 @@ TEST(PpFileLoop, SourcesFirstAndHeadersNoSourceIncludes) {
   const std::string m = pp.write("m.c", "#include \"used.h\"\n");
   ASSERT_EQ(pp.run({lone, used, z, m, a}), 0);
   EXPECT_EQ(pp.partners.with("begin"),
-            (Strings{"begin a.c", "begin-include z.c write=1", "begin m.c", "begin-include used.h write=1",
-                     "begin lone.h"}));
+            (Strings{"begin a.c", "begin-include z.c write=0", "begin m.c", "begin-include used.h write=1",
+                     "begin z.c", "begin lone.h"}));
 }
 
 TEST(PpFileLoop, OncePragmaNeedsTheWholeWord) {

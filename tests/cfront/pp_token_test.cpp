@@ -108,7 +108,10 @@ TEST(PpToken, UnterminatedStringsEndAtTheirLine) {
   EXPECT_EQ(strings, (std::vector<std::string>{"\"open", "\"on\\\nward\"", "\"cut"}));
 }
 
-TEST(PpToken, MacroCallOverThreeLinesCarriesTheNamePosition) {
+// The tokens of an expansion stand at the macro name's column, on the line
+// of the argument they come from (the body's last tokens on the line where
+// the arguments end).
+TEST(PpToken, MacroCallOverThreeLinesCarriesTheLinesOfItsArguments) {
   PpRun pp;
   const auto tokens = activeTokens(pp,
                                    "#define ADD(a, b) ((a) + (b))\n"
@@ -120,9 +123,12 @@ TEST(PpToken, MacroCallOverThreeLinesCarriesTheNamePosition) {
   while (semi < tokens.size() && tokens[semi].text != ";") ++semi;
   ASSERT_LT(semi + 1, tokens.size());
   std::string expansion;
+  int line = 2;
   for (size_t i = 3; i < semi; ++i) {
     expansion += tokens[i].text;
-    EXPECT_EQ(tokens[i].line * 100 + tokens[i].column, 208) << tokens[i];
+    if (tokens[i].text == "2") line = 3;
+    EXPECT_EQ(tokens[i].line * 100 + tokens[i].column, line * 100 + 8) << tokens[i];
+    if (tokens[i].text == "2") line = 4;
   }
   EXPECT_EQ(expansion, "((1)+(2))");
   EXPECT_EQ(tokens[semi], (SeenToken{";", 4, 12}));

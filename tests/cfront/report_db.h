@@ -39,6 +39,14 @@ class ReportDb : public ::testing::Test {
     // The table starts with every report enabled; each test enables its own.
     report_InitOnce();
     reportSelect(0, nullptr);
+    // The options are kept across runs: every test starts from their
+    // defaults, whatever test ran before it in the same process.
+    reportSetCommentStyle(0);
+    reportSetDate(0);
+    reportSetEmptyInvocations(1);
+    reportSetFullFileNames(0);
+    reportSetHideUnresolved(0);
+    reportSetHideInactive(1);
   }
   void TearDown() override {
     report_Reset();

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -132,11 +134,11 @@ TEST_F(RobustTest, AWriterExcludesOtherProcessesAndReadersShare) {
   };
   // Idle: another process opens it, but cannot write while we have it open.
   EXPECT_EQ(otherProcess(false), Kdb_Okay);
-  EXPECT_EQ(otherProcess(true), Kdb_DBUnableModify);
+  EXPECT_EQ(otherProcess(true), Kdb_DBBusy);
 
   // Under our write lock nobody else can even open it.
   ASSERT_EQ(kdb_sDbWriteBegin(mine), Kdb_Okay);
-  EXPECT_EQ(otherProcess(false), Kdb_DBUnableOpen);
+  EXPECT_EQ(otherProcess(false), Kdb_DBBusy);
   kdb_sDbWriteEnd(mine);
   EXPECT_EQ(otherProcess(false), Kdb_Okay);
 
@@ -158,7 +160,7 @@ TEST_F(RobustTest, AWriterExcludesOtherProcessesAndReadersShare) {
   char c = 0;
   ASSERT_EQ(read(toParent[0], &c, 1), 1);
   ASSERT_EQ(c, 'y');
-  EXPECT_EQ(kdb_sDbOpen(file.c_str(), &mine, 0, 0), Kdb_DBUnableOpen);
+  EXPECT_EQ(kdb_sDbOpen(file.c_str(), &mine, 0, 0), Kdb_DBBusy);
   EXPECT_EQ(kdb_sDbCreateV3(file.c_str(), 19), Kdb_DBUnableDelete);
   (void)!write(toChild[1], &c, 1);
   waitpid(pid, nullptr, 0);
@@ -168,7 +170,7 @@ TEST_F(RobustTest, AWriterExcludesOtherProcessesAndReadersShare) {
   // A second reader of our own keeps us from writing too, until it closes.
   KdbStore* reader = nullptr;
   ASSERT_EQ(kdb_sDbOpen(file.c_str(), &reader, 1, 0), Kdb_Okay);
-  EXPECT_EQ(kdb_sDbWriteBegin(mine), Kdb_DBUnableModify);
+  EXPECT_EQ(kdb_sDbWriteBegin(mine), Kdb_DBBusy);
   EXPECT_TRUE(walkAllBlocks(mine));
   kdb_sDbClose(reader);
   EXPECT_EQ(kdb_sDbWriteBegin(mine), Kdb_Okay);
@@ -208,9 +210,10 @@ TEST_F(RobustTest, GrowingPast2GiBIsRefused) {
   EXPECT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_DBCorrupt);
 }
 
-// Writes that keep failing are retried a few times, then refused with a
-// status; the file stays a valid database.
-TEST_F(RobustTest, FailingWritesAreRetriedThenReported) {
+// A write the file may not take (it would pass the process's file size
+// limit) is refused at once, reported once with no retry, and the file stays
+// a valid database.
+TEST_F(RobustTest, WritesPastTheFileSizeLimitAreRefusedOnce) {
   const std::string file = path("full.kdc");
   ASSERT_EQ(makeSampleDb(file, 2), Kdb_Okay);
   const std::string before = readFile(file);
@@ -234,10 +237,11 @@ TEST_F(RobustTest, FailingWritesAreRetriedThenReported) {
 
   EXPECT_EQ(b, nullptr);
   EXPECT_EQ(status, Kdb_DBUnableWrite);
-  ASSERT_EQ(reports().size(), 3u);
-  EXPECT_EQ(reports()[2].kind, KdbError_Write);
-  EXPECT_EQ(reports()[2].attempt, 3);
-  EXPECT_EQ(reports()[2].offset, static_cast<int>(before.size()));
+  EXPECT_EQ(kdb_sDbLastError(s), EFBIG);
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0].kind, KdbError_Write);
+  EXPECT_EQ(reports()[0].retryable, 0);
+  EXPECT_EQ(reports()[0].offset, static_cast<int>(before.size()));
   kdb_sDbWriteEnd(s);
   kdb_sDbClose(s);
   EXPECT_EQ(readFile(file), before);
@@ -269,3 +273,191 @@ TEST_F(RobustTest, WritesTheFuzzSeedCorpus) {
 }
 
 }  // namespace
+
+// ---- Crashes and full disks during updates.
+
+class CrashTest : public RobustTest {
+ protected:
+  // Hundreds of runs with a sync at every move: on a memory file system where
+  // there is one.
+  void SetUp() override {
+    RobustTest::SetUp();
+    char tmpl[] = "/dev/shm/kdbcrash.XXXXXX";
+    if (std::filesystem::is_directory("/dev/shm") && mkdtemp(tmpl)) {
+      std::filesystem::remove_all(dir_);
+      dir_ = tmpl;
+    }
+  }
+  void TearDown() override {
+    kdb_sSetWriteFault(Kdbs_FaultNone, 0);
+    RobustTest::TearDown();
+  }
+
+  // The in-use blocks of a file as (kind, payload), in file order; false when
+  // the file does not open or a block does not read.
+  static bool contents(const std::string& file, std::vector<std::pair<int, std::string>>& out) {
+    out.clear();
+    KdbStore* s = nullptr;
+    if (kdb_sDbOpen(file.c_str(), &s, 1, 0) != Kdb_Okay) return false;
+    std::vector<KdbBlock*> blocks;
+    kdb_sBlockCollectAll(s, blocks, -1);
+    bool ok = true;
+    for (KdbBlock* b : blocks) {
+      const int n = kdb_sBlockSize(b);
+      const unsigned char* p = n > 0 ? kdb_sBlockRead(b, 0, n) : nullptr;
+      if (n > 0 && !p) ok = false;
+      out.emplace_back(kdb_sBlockKind(b), n > 0 && p ? std::string(reinterpret_cast<const char*>(p), n) : "");
+    }
+    kdb_sDbClose(s);
+    return ok;
+  }
+
+  // A file whose blocks alternate between kept records of many sizes (small
+  // and large ones, so that blocks move both into roomy and into tight gaps)
+  // and analysis records, most of them freed; kept gets the blocks in use.
+  void makeFragmented(const std::string& file, int version, std::vector<std::pair<int, std::string>>& kept) {
+    ASSERT_EQ(version == 3 ? kdb_sDbCreateV3(file.c_str(), 19) : kdb_sDbCreateSL(file.c_str(), 19, 5), Kdb_Okay);
+    KdbStore* s = nullptr;
+    ASSERT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_Okay);
+    ASSERT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
+    ASSERT_EQ(kdb_sDbSetCompactPercent(s, 0), Kdb_Okay);
+    std::vector<KdbBlock*> doomed;
+    kept.clear();
+    const int sizes[] = {3, 700, 12, 40, 2000, 1, 90, 6, 300, 25};
+    for (int i = 0; i < 30; ++i) {
+      const int keepSize = sizes[i % 10];
+      const int dropSize = sizes[(i * 7 + 3) % 10];
+      std::string k = payload(static_cast<char>('a' + i % 26), keepSize);
+      k[0] = static_cast<char>(i);
+      std::string d = payload('#', dropSize);
+      KdbBlock* drop = kdb_sBlockCreate(s, d.data(), dropSize, i % 3 ? Kdbs_Parse : Kdbs_ParseSystem);
+      ASSERT_NE(drop, nullptr);
+      if (i % 4 != 1) doomed.push_back(drop);  // some neighbours stay adjacent
+      ASSERT_NE(kdb_sBlockCreate(s, k.data(), keepSize, Kdbs_Blob), nullptr);
+      kept.emplace_back(Kdbs_Blob, k);
+    }
+    for (KdbBlock* b : doomed) ASSERT_EQ(kdb_sBlockFree(b), Kdb_Okay);
+    ASSERT_EQ(kdb_sDbWriteEnd(s), Kdb_Okay);
+    // What stays is every kept block and the parse blocks not freed.
+    std::vector<std::pair<int, std::string>> all;
+    kdb_sDbClose(s);
+    ASSERT_TRUE(contents(file, all));
+    kept = all;
+  }
+
+  // Writes bytes to file, opens it under a write lock and runs update there
+  // with write operation `at` and every later one failing; gives the status
+  // of the lock's end and whether the update ran out before the fault.
+  template <typename F>
+  static int stopAt(const std::string& bytes, const std::string& file, long at, F update, bool& ranThrough) {
+    writeFile(file, bytes);
+    KdbStore* s = nullptr;
+    EXPECT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_Okay);
+    EXPECT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
+    kdb_sSetWriteFault(Kdbs_FaultStop, at);
+    update(s);
+    const int status = kdb_sDbWriteEnd(s);
+    ranThrough = kdb_sWriteCount() < at;
+    kdb_sSetWriteFault(Kdbs_FaultNone, 0);
+    kdb_sDbClose(s);
+    return status;
+  }
+};
+
+// Compaction stopped at each of its writes, truncations and syncs in turn, as
+// a kill would stop it: every time the file opens and holds exactly the blocks
+// it held before, once each; an uninterrupted run leaves them packed.
+TEST_F(CrashTest, CompactionStoppedAtAnyWriteLeavesEveryBlock) {
+  int points = 0;
+  for (int version : {2, 3}) {
+    SCOPED_TRACE(version);
+    const std::string base = path("base.kdc");
+    std::vector<std::pair<int, std::string>> before;
+    makeFragmented(base, version, before);
+    const std::string file = path("t.kdc");
+    // The percent is set before the fault counts: compaction's writes only.
+    KdbStore* s = nullptr;
+    ASSERT_EQ(kdb_sDbOpen(base.c_str(), &s, 0, 0), Kdb_Okay);
+    ASSERT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
+    ASSERT_EQ(kdb_sDbSetCompactPercent(s, 100), Kdb_Okay);
+    kdb_sDbClose(s);  // without ending the lock: nothing compacts
+    const std::string bytes = readFile(base);
+    for (long at = 1;; ++at) {
+      bool ranThrough = false;
+      const int status = stopAt(bytes, file, at, [](KdbStore*) {}, ranThrough);
+      std::vector<std::pair<int, std::string>> after;
+      ASSERT_TRUE(contents(file, after)) << "stopped at write " << at;
+      ASSERT_EQ(after, before) << "stopped at write " << at;
+      if (ranThrough) {
+        EXPECT_EQ(status, Kdb_Okay);
+        int freeCount = -1;
+        ASSERT_EQ(kdb_sDbOpen(file.c_str(), &s, 1, 0), Kdb_Okay);
+        kdb_sDbStats(s, nullptr, &freeCount, nullptr);
+        kdb_sDbClose(s);
+        EXPECT_EQ(freeCount, 0);
+        break;
+      }
+      EXPECT_EQ(status, Kdb_DBUnableWrite);
+      ++points;
+    }
+  }
+  RecordProperty("points", points);
+  EXPECT_GT(points, 200);
+}
+
+// Deleting every analysis record, stopped at each write: the other blocks are
+// all there each time, and each record is either whole or gone.
+TEST_F(CrashTest, DeletingRecordsStoppedAtAnyWriteKeepsTheRest) {
+  const std::string base = path("base.kdc");
+  std::vector<std::pair<int, std::string>> before;
+  makeFragmented(base, 3, before);
+  std::vector<std::pair<int, std::string>> blobs;
+  for (const auto& b : before)
+    if (b.first == Kdbs_Blob) blobs.push_back(b);
+  const std::string bytes = readFile(base);
+  const std::string file = path("t.kdc");
+  for (long at = 1;; ++at) {
+    bool ranThrough = false;
+    stopAt(bytes, file, at, [](KdbStore* s) { kdb_sDbDeleteParse(s); }, ranThrough);
+    std::vector<std::pair<int, std::string>> after, left;
+    ASSERT_TRUE(contents(file, after)) << "stopped at write " << at;
+    for (const auto& b : after) {
+      if (b.first == Kdbs_Blob) left.push_back(b);
+      else EXPECT_NE(std::find(before.begin(), before.end(), b), before.end()) << "stopped at write " << at;
+    }
+    ASSERT_EQ(left, blobs) << "stopped at write " << at;
+    if (ranThrough) {
+      EXPECT_EQ(after, blobs);
+      break;
+    }
+  }
+}
+
+// A full disk: a write that would grow the file fails once, with the cause,
+// and is not retried; writes inside the file still work; the file stays whole.
+TEST_F(CrashTest, AFullDiskIsReportedOnceWithItsCause) {
+  const std::string file = path("full.kdc");
+  ASSERT_EQ(makeSampleDb(file, 3), Kdb_Okay);
+  KdbStore* s = nullptr;
+  ASSERT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_Okay);
+  ASSERT_EQ(kdb_sDbWriteBegin(s), Kdb_Okay);
+  kdb_sSetWriteFault(Kdbs_FaultNoSpace, 1);
+  reports().clear();
+  std::string p = payload('z', 100);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(kdb_sBlockCreate(s, p.data(), 100, Kdbs_Parse), nullptr);
+  EXPECT_EQ(kdb_sDbLastStatus(s), Kdb_DBUnableWrite);
+  EXPECT_EQ(kdb_sDbLastError(s), ENOSPC);
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0].kind, KdbError_Write);
+  EXPECT_EQ(reports()[0].retryable, 0);
+  std::vector<KdbBlock*> blocks;
+  kdb_sBlockCollectAll(s, blocks, -1);
+  ASSERT_FALSE(blocks.empty());
+  EXPECT_EQ(kdb_sBlockWrite(blocks[0], 0, 1, "Q"), Kdb_Okay);
+  kdb_sSetWriteFault(Kdbs_FaultNone, 0);
+  kdb_sDbWriteEnd(s);
+  EXPECT_TRUE(walkAllBlocks(s));
+  kdb_sDbClose(s);
+  ASSERT_EQ(kdb_sDbOpen(file.c_str(), &s, 0, 0), Kdb_Okay);
+  kdb_sDbClose(s);
+}

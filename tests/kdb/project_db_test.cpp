@@ -179,7 +179,7 @@ TEST_F(ProjectDb, MultiLanguageRoundTripsInANewProcess) {
     expectEveryType(false);
     // The same values again leave the project clean: the save writes nothing.
     EXPECT_EQ(kdb_pSetKenHtmlReportLogo("logo.png"), 0);
-    EXPECT_EQ(kdb_pDbSave(), Kdb::Project::WriteClean);
+    EXPECT_EQ(Kdb::Project::Save(), Kdb::Project::WriteClean);
   }
   EXPECT_EQ(runChild("ProjectDbChild.MultiLanguage", db), 0);
 }

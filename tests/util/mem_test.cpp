@@ -10,6 +10,7 @@
 #include "util/child_process.h"
 #include "util/debug.h"
 #include "util/mem.h"
+#include "util/sysmem.h"
 
 namespace {
 
@@ -466,7 +467,7 @@ TEST(MemFlags, EnvironmentSwitchesVerifyOn) {
   EXPECT_TRUE(r.has("dirty=1\n")) << r.output;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SYSMEM_ASAN)
 // Pool blocks stay visible to AddressSanitizer: the pool poisons what no
 // caller owns.
 TEST(MemSanitizer, PoolFaultsAreSeen) {

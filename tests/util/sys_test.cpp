@@ -97,4 +97,34 @@ TEST(Sys, InterruptEndsWithStatusZero) {
   EXPECT_EQ(hooked.output, "interrupt hook ran\n");
 }
 
+// An interrupt inside a held section waits for the outermost release; the
+// section sees it pending in the meantime.
+TEST(Sys, InterruptWaitsForTheOutermostRelease) {
+  ChildResult held = runChild([] {
+    sysOnInterrupt(interruptHook);
+    sysInterruptHold();
+    sysInterruptHold();
+    std::raise(SIGINT);
+    std::printf("pending %d\n", sysInterruptPending() ? 1 : 0);
+    sysInterruptRelease();
+    std::printf("still held\n");
+    sysInterruptRelease();
+    std::printf("not reached\n");
+    sysExitError();
+  });
+  EXPECT_TRUE(held.exited(0));
+  EXPECT_EQ(held.output, "pending 1\nstill held\ninterrupt hook ran\n");
+
+  // Without an interrupt, holds change nothing.
+  ChildResult quiet = runChild([] {
+    sysOnInterrupt(interruptHook);
+    sysInterruptHold();
+    sysInterruptRelease();
+    std::printf("pending %d\n", sysInterruptPending() ? 1 : 0);
+    sysExitError();
+  });
+  EXPECT_TRUE(quiet.exited(1));
+  EXPECT_EQ(quiet.output, "pending 0\n");
+}
+
 }  // namespace

@@ -6,33 +6,8 @@ set -u
 kenc=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/kenc_checks.sh"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# run EXPECTED_STATUS ARGS...: output in $out
-run() {
-  local expected=$1
-  shift
-  out=$("$kenc" "$@" 2>&1)
-  local status=$?
-  if [ "$status" != "$expected" ]; then
-    fail "kenc $* exited $status, expected $expected; output:"
-    echo "$out"
-  fi
-}
-
-# has TEXT: the last output holds the line
-has() {
-  grep -qxF -- "$1" <<<"$out" || { fail "missing line '$1' in:"; echo "$out"; }
-}
-lacks() {
-  if grep -qF -- "$1" <<<"$out"; then fail "unexpected '$1' in:"; echo "$out"; fi
-}
 
 printf 'int a;\n' >a.c
 printf '#include "h.h"\nint b(void) { return A; }\n' >b.c
