@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "cfront/eval.h"
-#include "cfront/kenc_host.h"
 #include "cfront/macro.h"
 #include "cfront/macrolistener.h"
 #include "util/mem.h"
-
-// The macro module tells the analyzer host where expansion stops at its
-// limits; this target runs without the host.
-void kencMsgSourceWarning(const char*, int, const char*) {}
 
 namespace {
 
