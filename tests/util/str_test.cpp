@@ -127,7 +127,8 @@ TEST(Str, SearchesAndCounts) {
   EXPECT_EQ(strNChr("ab", 'z', 100), nullptr);  // stops at the NUL
   EXPECT_EQ(strNStr(t, t + 7, "two"), t + 4);   // ends exactly at the end address
   EXPECT_EQ(strNStr(t, t + 6, "two"), nullptr);
-  EXPECT_EQ(strNStr("ab", "ab" + 2, "abc"), nullptr);
+  const char* ab = "ab";
+  EXPECT_EQ(strNStr(ab, ab + 2, "abc"), nullptr);
   EXPECT_EQ(strIStr(t, "TWO"), t + 4);
   EXPECT_EQ(strIStr(t, "twox"), nullptr);
   EXPECT_EQ(strIStr(t, ""), t);
