@@ -34,16 +34,6 @@ std::vector<std::string> contents(KdbStore* s) {
   return out;
 }
 
-// Runs body in a child process; the child's exit status is returned.
-template <typename F>
-int inChild(F body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
 class StoreCacheTest : public TempDirTest {
  protected:
   void TearDown() override {

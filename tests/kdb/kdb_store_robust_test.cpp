@@ -107,16 +107,6 @@ TEST_F(RobustTest, ForgedHeadersAreCorrupt) {
   EXPECT_EQ(openBytes(v3 + block(0, 12) + block(0, 0)), Kdb_Okay);         // empty payloads are fine
 }
 
-// Runs body in a child process; the child's exit status is returned.
-template <typename F>
-int inChild(F body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
 TEST_F(RobustTest, AWriterExcludesOtherProcessesAndReadersShare) {
   const std::string file = path("shared.kdc");
   ASSERT_EQ(makeSampleDb(file, 3), Kdb_Okay);

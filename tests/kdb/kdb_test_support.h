@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,6 +96,16 @@ inline int makeSampleDb(const std::string& file, int version) {
   st = kdb_sDbWriteEnd(s);
   kdb_sDbClose(s);
   return st;
+}
+
+// Runs body in a child process; the child's exit status is returned.
+template <typename F>
+int inChild(F body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 }  // namespace kdbtest
