@@ -7,6 +7,7 @@
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_parse.h"
 #include "cfront/kenc_report.h"
+#include "graph/viewconfig.h"
 #include "kdb/kdb.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_project.h"
@@ -272,6 +273,7 @@ void kencMain(int argc, char** argv) {
   sysOnInterrupt(interrupted);
   vlthomeInit(argc > 0 ? argv[0] : nullptr);
   kencDbProjectInstall();
+  configInstall();  // every database open reads the view definitions
   if (argc > 1 && std::strcmp(argv[1], "-kdb") == 0) kencMaintenance(argv + 2);
   kencOptions(argc, argv);
   KencOptions& o = kencOpts();
