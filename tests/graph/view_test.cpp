@@ -1,11 +1,14 @@
 // View definition files, view properties and the view library, read from
 // the installation's c.cfg and from small files of the test's own home.
+#include <algorithm>
+
 #include "graph/dg.h"
 #include "graph/diagram.h"
 #include "graph/view.h"
 #include "graph/viewprop.h"
 #include "graph_db.h"
 #include "lang/lang_c_proj.h"
+#include "util/ls.h"
 
 namespace {
 
@@ -393,6 +396,53 @@ Tree VIEW "Nothing" { }
   // Opening the database again destroys the diagrams before the views.
   open();
   EXPECT_EQ(diagCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The installed view definitions of both languages, Ada's file first.
+TEST_F(ViewTest, AdaAndCDefinitions) {
+  const std::string path = home / "both.kdc";
+  ASSERT_EQ(kdbDbCreateMultiLanguage(path.c_str(), 1 | 2, 0), 0);
+  kdbDbClose();
+  ASSERT_EQ(kdbDbOpen(path.c_str()), 0);
+  EXPECT_STREQ(configLastError(), "");
+  const Strings all = titles();
+  for (const char* title : {"Parent Declaration", "Declaration", "Invocation", "Callby", "Declaration Tree",
+                            "Declared In", "With", "Withby", "Instantiations", "Instantiated From", "Child Lib Units",
+                            "Parent Lib Units", "Type Tree", "Type Derived From", "Include", "Includeby",
+                            "Return Type", "Base Classes", "Derived Classes", "Data Members"})
+    EXPECT_NE(std::find(all.begin(), all.end(), title), all.end()) << title;
+  EXPECT_EQ(all.size(), 20u);
+
+  // Both files define Invocation: one Viewlog, the Ada view first.
+  const Viewlog* invocation = viewLookup("Invocation");
+  ASSERT_EQ(invocation->views.size(), 2u);
+  const std::vector<int> ada = propKinds(invocation->views[0].get(), 0, "StartEntity", nullptr).value_or(std::vector<int>());
+  ASSERT_FALSE(ada.empty());
+  for (int kind : ada) EXPECT_EQ(kdbKindLanguage(kind), 1) << kdbKindLongname(kind);
+  const std::vector<int> c = propKinds(invocation->views[1].get(), 0, "StartEntity", nullptr).value_or(std::vector<int>());
+  ASSERT_FALSE(c.empty());
+  for (int kind : c) EXPECT_EQ(kdbKindLanguage(kind), 2) << kdbKindLongname(kind);
+
+  // Every kind filter of the installed files names kinds that exist.
+  Ls* viewlogs = viewListAll();
+  for (int i = 1; i <= lsSize(viewlogs); ++i)
+    for (const auto& view : static_cast<Viewlog*>(lsGet(viewlogs, i))->views) {
+      EXPECT_FALSE(propKinds(view.get(), 0, "StartEntity", nullptr).value_or(std::vector<int>()).empty())
+          << viewLibraryName(view.get());
+      for (const auto& sub : view->subviews) {
+        if (auto relation = propKinds(sub.get(), 0, "Relation", nullptr)) {
+          EXPECT_FALSE(relation->empty()) << viewLibraryName(view.get()) << " " << *sub->name;
+        }
+      }
+      if (auto relation = propKinds(view.get(), 0, "Relation", nullptr)) {
+        EXPECT_FALSE(relation->empty()) << viewLibraryName(view.get());
+      }
+    }
+  lsDestroy(viewlogs);
 }
 
 }  // namespace
