@@ -293,17 +293,21 @@ class ConfigReader {
 
   static bool startsAtom(int kind) { return kind == TOK_WORD || kind == TOK_STRING || kind == TOK_LPAREN; }
 
-  ViewValue parseValue() {
+  // Parenthesised groups nest at most this deep; a deeper file is refused as
+  // a syntax error rather than exhausting the stack.
+  static constexpr int kMaxGroupDepth = 64;
+
+  ViewValue parseValue(int depth = 0) {
     ViewValue value;
     for (;;) {
-      if (!startsAtom(peek())) config_parsErrorSyntax();
+      if (!startsAtom(peek()) || depth > kMaxGroupDepth) config_parsErrorSyntax();
       ViewAlternative alternative;
       while (startsAtom(peek())) {
         ViewAtom atom;
         if (peek() == TOK_LPAREN) {
           config_scanNext();
           atom.isGroup = true;
-          atom.group = parseValue();
+          atom.group = parseValue(depth + 1);
           expect(TOK_RPAREN);
         } else {
           atom.text = peek() == TOK_STRING ? config_scanString() : config_scanIdentifier();

@@ -446,3 +446,52 @@ TEST_F(ViewTest, AdaAndCDefinitions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged definition files: deep nesting is refused, and mutated copies of
+// the installed file never stop the open, whatever they hold.
+TEST_F(ViewTest, DamagedFiles) {
+  openWith("Tree VIEW \"Deep\" { LocatorKinds: " + std::string(5000, '(') + "c" + std::string(5000, ')') + "; }\n");
+  EXPECT_EQ(std::string(configLastError()).rfind("Syntax Error in config file '" + configPath("c.cfg") + "' at line 1", 0),
+            0u);
+  EXPECT_EQ(titles(), Strings{"Deep"});
+  openWith("Tree VIEW \"Nested\" { LocatorKinds: ((c function), (c macro)), c; }\n");
+  EXPECT_STREQ(configLastError(), "");
+  PropValue value;
+  propLookup(mainView("Nested"), 0, "LocatorKinds", nullptr, &value);
+  EXPECT_EQ(value.kindLists.size(), 1u);
+
+  const std::string installed = slurp(installHome() + "/conf/kenwise/configs/c.cfg");
+  ASSERT_FALSE(installed.empty());
+  writeConfig("c.cfg", installed);
+  vlthomeSet(home.path.c_str());
+  unsigned seed = 35;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 200; ++round) {
+    std::string text = installed;
+    for (int edits = 1 + next() % 8; edits > 0; --edits) {
+      const size_t at = next() % text.size();
+      switch (next() % 4) {
+        case 0: text[at] = static_cast<char>(next() % 256); break;
+        case 1: text.erase(at, 1 + next() % 40); break;
+        case 2: text.insert(at, 1, "{}()[]\";:,=#~"[next() % 13]); break;
+        default: text.resize(at); break;
+      }
+      if (text.empty()) text.push_back('#');
+    }
+    writeConfig("c.cfg", text);
+    open();
+    const std::string error = configLastError();
+    EXPECT_TRUE(error.empty() || error.rfind("Syntax Error in config file", 0) == 0 ||
+                error.rfind("Error in config file", 0) == 0)
+        << error;
+    for (const std::string& title : titles()) {
+      View* view = viewStartEntity(viewLookup(title.c_str()), entity("caller", "c function"));
+      int starts = 0, content = 0;
+      viewRelationRules(view, entity("caller", "c function"), &starts, &content);
+    }
+  }
+}
+
+}  // namespace
