@@ -168,6 +168,7 @@ tree view "Two" {
   OPTION "Sort" [Default];
   OPTION "Slash" { Slash: True; }
   SUBVIEW Sub { Title: "[name] sub"; }
+  SUBVIEW Own { DrawBorder: 2; }
 }
 )");
   ASSERT_STREQ(configLastError(), "");
@@ -176,7 +177,8 @@ tree view "Two" {
   ASSERT_TRUE(one && two);
   View* oneSub = viewSubviewLookup(one, "Sub", nullptr);
   View* twoSub = viewSubviewLookup(two, "SUB", nullptr);
-  ASSERT_TRUE(oneSub && twoSub);
+  View* twoOwn = viewSubviewLookup(two, "own", nullptr);
+  ASSERT_TRUE(oneSub && twoSub && twoOwn);
   const int function = kdbEntityKind(entity("caller", "c function"));
   const int structure = kdbEntityKind(entity("S"));
 
@@ -188,6 +190,7 @@ tree view "Two" {
   };
   const Case cases[] = {
       {one, 0, "DrawBorder", 10},  {twoSub, 0, "DrawBorder", 4},  {two, 0, "DrawBorder", 4},
+      {twoOwn, 0, "DrawBorder", 2},
       {one, 0, "DrawSib", 7},      {nullptr, 0, "DrawSib", 7},    {one, 0, "Level", 0},
       {oneSub, 0, "Level", 3},     {twoSub, 0, "Level", 0},       {two, function, "Shape", 5},
       {two, structure, "Shape", 1},  // Circle is no shape: the unkinded element serves
