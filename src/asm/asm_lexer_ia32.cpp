@@ -142,42 +142,16 @@ const MasmTables& masmTables() {
   return t;
 }
 
-bool masmIsNameStart(char c) { return scanIsLetter(c) || c == '@' || c == '_' || c == '$' || c == '?'; }
-bool masmIsNameChar(char c) { return masmIsNameStart(c) || scanIsDigit(c); }
-// Digits, hexadecimal letters and the radix letters of a MASM number.
-bool masmIsNumberChar(char c) {
-  if (scanIsHexDigit(c)) return true;
-  switch (c) {
-    case 'h': case 'H': case 't': case 'T': case 'o': case 'O':
-    case 'q': case 'Q': case 'y': case 'Y': case 'r': case 'R':
-      return true;
-    default:
-      return false;
-  }
-}
-
 const char* masmSkipName(const char* p) {
-  while (masmIsNameChar(*p)) ++p;
+  while (scanIsNameChar(*p, false)) ++p;
   return p;
 }
 
-const char* masmSkipDigits(const char* p) {
-  while (scanIsDigit(*p)) ++p;
-  return p;
-}
-
-// A number: an optional sign, digits and radix letters, and an optional
+// A number: an optional sign, digits and the radix letters, and an optional
 // fraction with an exponent.
 const char* masmScanNumber(const char* p) {
   if (*p == '+' || *p == '-') ++p;
-  while (masmIsNumberChar(*p)) ++p;
-  if (*p == '.') {
-    p = masmSkipDigits(p + 1);
-    if (*p == 'e' || *p == 'E') ++p;
-    if (*p == '+' || *p == '-') ++p;
-    p = masmSkipDigits(p);
-  }
-  return p;
+  return scanNumber(p, "hHtToOqQyYrR", false);
 }
 
 // A quoted string up to and including the closing quote, or to the end.
@@ -256,7 +230,7 @@ void LexerIA32::Scan(const char* text, int state, int word, int line, int column
     } else if (*p == '\n') {
       ++p;
       kind = TokenKind::Newline;
-    } else if (masmIsNameStart(*p)) {
+    } else if (scanIsNameStart(*p, false)) {
       p = masmSkipName(p);
       kind = TokenKind::Identifier;
     } else if (scanIsDigit(*p) || ((*p == '+' || *p == '-') && scanIsDigit(p[1]))) {

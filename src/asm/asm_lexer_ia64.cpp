@@ -203,35 +203,9 @@ std::string_view after(std::string_view text, const std::string& form) {
   return text.substr(form.back() == '.' ? form.size() - 1 : form.size());
 }
 
-bool ia64IsNameStart(char c) { return scanIsLetter(c) || c == '@' || c == '_' || c == '$' || c == '?' || c == '.'; }
-bool ia64IsNameChar(char c) { return ia64IsNameStart(c) || scanIsDigit(c); }
-bool ia64IsNumberChar(char c) {
-  if (scanIsHexDigit(c) || c == '_') return true;
-  switch (c) {
-    case 'x': case 'X': case 't': case 'T': case 'h': case 'H':
-    case 'o': case 'O': case 'q': case 'Q': case 'y': case 'Y':
-      return true;
-    default:
-      return false;
-  }
-}
-
-const char* ia64SkipDigits(const char* p) {
-  while (scanIsDigit(*p) || *p == '_') ++p;
-  return p;
-}
-
-const char* ia64ScanNumber(const char* p) {
-  while (ia64IsNumberChar(*p)) ++p;
-  if (*p == '.') {
-    p = ia64SkipDigits(p + 1);
-    if (*p == 'e' || *p == 'E') ++p;
-    if (*p == '_') ++p;
-    if (*p == '+' || *p == '-') ++p;
-    p = ia64SkipDigits(p);
-  }
-  return p;
-}
+// A number: digits, the radix letters and '_', and an optional fraction
+// with an exponent.
+const char* ia64ScanNumber(const char* p) { return scanNumber(p, "xXtThHoOqQyY", true); }
 
 // A quoted text up to and including the closing quote; a backslash
 // directly before the quote character takes the quote in. A double-quoted
@@ -266,27 +240,10 @@ const char* scanPreprocessorWord(const char* p) {
   return nullptr;
 }
 
-int ia64Classify(std::string_view text, char following) {
-  const Ia64Tables& t = ia64Tables();
-  if (following != '#') {
-    if (t.registers.Find(text)) return TokenKind::Register;
-    if (IsIa64Mnemonic(std::string(text).c_str())) return TokenKind::Mnemonic;
-  }
-  if (t.directives.Find(text)) return TokenKind::Directive;
-  return TokenKind::Identifier;
-}
-
-}  // namespace
-
-void InitIntelIa64Tables() { ia64Tables(); }
-
-IntelIa64TableRows IntelIa64TableSizes() {
-  const Ia64Tables& t = ia64Tables();
-  return {t.directives.Size(), t.mnemonics.Size(), t.registers.Size()};
-}
-
-bool IsIa64Mnemonic(const char* text) {
-  if (!text) return false;
+// A row of the mnemonic table, or the first base form that begins the text
+// (rows and forms in their order) followed by its row's completers, each
+// group taking its first alternative that matches, with nothing left over.
+bool isMnemonic(std::string_view text) {
   const Ia64Tables& t = ia64Tables();
   if (t.mnemonics.Find(text)) return true;
   std::string_view rest = text;
@@ -310,6 +267,27 @@ bool IsIa64Mnemonic(const char* text) {
   }
   return false;
 }
+
+int ia64Classify(std::string_view text, char following) {
+  const Ia64Tables& t = ia64Tables();
+  if (following != '#') {
+    if (t.registers.Find(text)) return TokenKind::Register;
+    if (isMnemonic(text)) return TokenKind::Mnemonic;
+  }
+  if (t.directives.Find(text)) return TokenKind::Directive;
+  return TokenKind::Identifier;
+}
+
+}  // namespace
+
+void InitIntelIa64Tables() { ia64Tables(); }
+
+IntelIa64TableRows IntelIa64TableSizes() {
+  const Ia64Tables& t = ia64Tables();
+  return {t.directives.Size(), t.mnemonics.Size(), t.registers.Size()};
+}
+
+bool IsIa64Mnemonic(const char* text) { return text && isMnemonic(text); }
 
 LexerIA64::LexerIA64(const File& file, bool expandTabs) : Lexer(&file) {
   char* text = filLoad(file.GetPath());
@@ -344,8 +322,8 @@ void LexerIA64::Scan(const char* text, int line, int column, int tabWidth, bool 
     } else if (*p == '\n') {
       ++p;
       kind = TokenKind::Newline;
-    } else if (ia64IsNameStart(*p)) {
-      while (ia64IsNameChar(*p)) ++p;
+    } else if (scanIsNameStart(*p, true)) {
+      while (scanIsNameChar(*p, true)) ++p;
       if (*start == '@') kind = TokenKind::Constant;
       else if (*p == ':') kind = TokenKind::Label;
       else kind = ia64Classify(std::string_view(start, static_cast<size_t>(p - start)), *p);
