@@ -1,5 +1,7 @@
 #include "asm/asm_include.h"
 
+#include <unistd.h>  // environ
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +12,6 @@
 #include "util/incpath.h"
 #include "util/mem.h"
 #include "util/str.h"
-
-extern char** environ;
 
 namespace Asm {
 
