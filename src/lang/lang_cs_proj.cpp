@@ -43,11 +43,7 @@ const LangReportRow kReports[] = {
     {"Unused Methods", 40, "Rep_UnusedMethod", 1},
 };
 
-LangFurtherProfile gProfile{.languageBit = kLanguageBit,
-                            .openFilesId = 13,
-                            .exportMetricsId = 53,
-                            .reports = kReports,
-                            .reportCount = static_cast<int>(std::size(kReports))};
+LangFurtherProfile gProfile(kLanguageBit, 13, 53, kReports, static_cast<int>(std::size(kReports)));
 
 std::string gDefaultDir;
 

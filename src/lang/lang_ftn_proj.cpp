@@ -58,11 +58,7 @@ const LangReportRow kReports[] = {
     {"Unused Program Units", 41, "Rep_UnusedProg", 1},
 };
 
-LangFurtherProfile gProfile{.languageBit = kLanguageBit,
-                            .openFilesId = 14,
-                            .exportMetricsId = 63,
-                            .reports = kReports,
-                            .reportCount = static_cast<int>(std::size(kReports))};
+LangFurtherProfile gProfile(kLanguageBit, 14, 63, kReports, static_cast<int>(std::size(kReports)));
 
 const char* const kFormats[] = {"Fixed", "Free", "Auto"};
 const char* const kDisplayCases[] = {"Original", "Upper", "Lower", "First", "Mixed"};

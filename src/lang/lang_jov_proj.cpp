@@ -36,11 +36,7 @@ const LangReportRow kReports[] = {
     {"Unused Program Units", 37, "Rep_UnusedProgUnit", 1},
 };
 
-LangFurtherProfile gProfile{.languageBit = kLanguageBit,
-                            .openFilesId = 11,
-                            .exportMetricsId = 46,
-                            .reports = kReports,
-                            .reportCount = static_cast<int>(std::size(kReports))};
+LangFurtherProfile gProfile(kLanguageBit, 11, 46, kReports, static_cast<int>(std::size(kReports)));
 
 }  // namespace
 

@@ -56,11 +56,7 @@ const LangReportRow kReports[] = {
     {"Unused Program Units", 44, "Rep_UnusedProgUnit", 1},
 };
 
-LangFurtherProfile gProfile{.languageBit = kLanguageBit,
-                            .openFilesId = 24,
-                            .exportMetricsId = 19,
-                            .reports = kReports,
-                            .reportCount = static_cast<int>(std::size(kReports))};
+LangFurtherProfile gProfile(kLanguageBit, 24, 19, kReports, static_cast<int>(std::size(kReports)));
 
 std::string gPredeclareds;
 LangOwnedList gStandardDirs;

@@ -15,6 +15,9 @@
 #include "lang/lang_proj.h"
 
 struct LangFurtherProfile {
+  LangFurtherProfile(int bit, int openFiles, int exportMetrics, const LangReportRow* rows, int rowCount)
+      : languageBit(bit), openFilesId(openFiles), exportMetricsId(exportMetrics), reports(rows), reportCount(rowCount) {}
+
   int languageBit;
   int openFilesId;
   int exportMetricsId;
