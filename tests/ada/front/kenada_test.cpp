@@ -166,7 +166,9 @@ TEST_F(KenadaTest, StopDuringTheParseEndsAfterTheFile) {
   std::string b = tmp_.write("b.adb", "procedure B is begin null; end B;\n");
   modules_.order = {a_, b};
   host_.react = [&](const AdaHostMsg& m) {
-    if (m.code == 11) EXPECT_EQ(ada::adaCheckAbortState(), ada::KENADA_PHASE_PARSE);
+    if (m.code == 11) {
+      EXPECT_EQ(ada::adaCheckAbortState(), ada::KENADA_PHASE_PARSE);
+    }
   };
   EXPECT_EQ(analyze(), 33);
   EXPECT_EQ(host_.codes(), (std::vector<int>{11}));
@@ -267,7 +269,9 @@ TEST_F(KenadaTest, StoppedReportsAnswer33) {
     ada::kenada_MsgReportFile("/out/x.txt");
   };
   host_.react = [](const AdaHostMsg& m) {
-    if (m.code == 20) EXPECT_EQ(ada::adaCheckAbortState(), ada::KENADA_PHASE_REPORT);
+    if (m.code == 20) {
+      EXPECT_EQ(ada::adaCheckAbortState(), ada::KENADA_PHASE_REPORT);
+    }
   };
   EXPECT_EQ(ada::kenadaReport(AdaHostRecorder::callback), 33);
   EXPECT_EQ(host_.codes(), (std::vector<int>{20, 19}));
