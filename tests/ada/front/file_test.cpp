@@ -12,7 +12,7 @@
 #include "ada/front/macro.h"
 #include "ada/front/pp.h"
 #include "recording_modules.h"
-#include "temp_dir.h"
+#include "util/fil_tempdir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class FileTest : public ::testing::Test {
       out.emplace_back(first, last);
     return out;
   }
-  AdaTempDir tmp_;
+  TempDir tmp_;
 };
 
 TEST_F(FileTest, CrLfFileLoadsAsItsLfTwin) {
@@ -37,13 +37,13 @@ TEST_F(FileTest, CrLfFileLoadsAsItsLfTwin) {
   ASSERT_EQ(ada::fileLoadText(crlf, a), 0);
   ASSERT_EQ(ada::fileLoadText(lf, b), 0);
   EXPECT_EQ(a, b);  // only a CR before a LF goes
-  EXPECT_EQ(ada::fileLoadText(tmp_.path("none.adb"), a), 1);
+  EXPECT_EQ(ada::fileLoadText(tmp_ / "none.adb", a), 1);
 }
 
 TEST_F(FileTest, ANameIsOpenedOncePerAnalysis) {
   AdaRecordingModules modules;
   std::string good = tmp_.write("a.adb", "package A is end A;\n");
-  std::string missing = tmp_.path("missing.adb");
+  std::string missing = tmp_ / "missing.adb";
   EXPECT_EQ(ada::fileOpen(ada::ASYMHandle{}, missing), 103);
   EXPECT_EQ(ada::fileOpen(ada::ASYMHandle{}, missing), 104);  // refused although the first open failed
   EXPECT_EQ(ada::fileOpen(ada::ASYMHandle{}, good), 0);
@@ -52,7 +52,7 @@ TEST_F(FileTest, ANameIsOpenedOncePerAnalysis) {
   EXPECT_EQ(name, good);
   EXPECT_EQ(ada::fileClose(), 0);
   EXPECT_EQ(ada::fileOpen(ada::ASYMHandle{}, good), 104);
-  EXPECT_EQ(ada::fileOpen(ada::ASYMHandle{}, tmp_.dir() + "/./a.adb"), 0);  // names compare exactly
+  EXPECT_EQ(ada::fileOpen(ada::ASYMHandle{}, tmp_.path + "/./a.adb"), 0);  // names compare exactly
   EXPECT_EQ(ada::fileClose(), 0);
   ASSERT_EQ(modules.lexInputs.size(), 2u);
   EXPECT_EQ(modules.lexInputs[0], "package A is end A;\n");

@@ -15,12 +15,12 @@
 #include "ada/front/kenada.h"
 #include "ada/front/macro.h"
 #include "ada/front/pp.h"
-#include "ada_host.h"
+#include "cfront/host_recorder.h"
 #include "lang/lang_ada_proj.h"
 #include "lang/lang_profiles.h"
 #include "lang/lang_proj.h"
 #include "recording_modules.h"
-#include "temp_dir.h"
+#include "util/fil_tempdir.h"
 #include "util/vlthome.h"
 
 namespace {
@@ -32,17 +32,18 @@ class KenadaTest : public ::testing::Test {
     langInstall();
   }
   void SetUp() override {
-    home_ = tmp_.path("home");
+    home_ = tmp_ / "home";
+    tmp_.mkdir("home/conf/kenwise/ada/ada95");
     tmp_.write("home/conf/kenwise/ada/ada95/standard.ads", "package Standard is end Standard;\n");
     vlthomeSet(home_.c_str());
-    db_ = tmp_.path("p.kda");
+    db_ = tmp_ / "p.kda";
     ASSERT_EQ(adaProjCreate(db_.c_str(), 2, nullptr), 0);
     ASSERT_EQ(langProjDbOpen(db_.c_str()), 0);
     a_ = tmp_.write("a.adb", "procedure A is begin null; end A;\n");
   }
   void TearDown() override { langProjDbClose(); }
 
-  int analyze(int reparse = 0) { return ada::kenada_Analyze(AdaHostRecorder::callback, reparse, 0); }
+  int analyze(int reparse = 0) { return ada::kenada_Analyze(HostRecorder::callback, reparse, 0); }
 
   // The calls that start or finish a module of the parse, in order.
   std::vector<std::string> lifecycle() const {
@@ -56,14 +57,14 @@ class KenadaTest : public ::testing::Test {
     return out;
   }
 
-  AdaTempDir tmp_;
+  TempDir tmp_;
   AdaRecordingModules modules_;
-  AdaHostRecorder host_;
+  HostRecorder host_;
   std::string home_, db_, a_;
 };
 
 TEST_F(KenadaTest, ParseLoopReportsSkippedFilesAndClosesTheParse) {
-  std::string missing = tmp_.path("missing.adb");
+  std::string missing = tmp_ / "missing.adb";
   modules_.order = {a_, missing, a_};
   EXPECT_EQ(analyze(), 0);
   ASSERT_EQ(host_.codes(), (std::vector<int>{11, 14, 15, 15, 11, 11, 18}));
@@ -97,7 +98,7 @@ TEST_F(KenadaTest, FullReparseTakesTheWholeOrderAndMarksStandardFiles) {
   EXPECT_EQ(host_.msgs[2].code, 11);
   EXPECT_FLOAT_EQ(host_.msgs[2].fraction, 0.75f);
   host_.msgs.clear();
-  EXPECT_EQ(ada::kenada_Analyze(AdaHostRecorder::callback, 1, 1), 0);  // no file list
+  EXPECT_EQ(ada::kenada_Analyze(HostRecorder::callback, 1, 1), 0);  // no file list
   EXPECT_EQ(host_.codes(), (std::vector<int>{11, 11, 18}));
 }
 
@@ -128,7 +129,7 @@ TEST_F(KenadaTest, OptionsReachTheModulesForTheRun) {
 TEST_F(KenadaTest, StopFromTheFirstCallbackParsesNothing) {
   modules_.order = {a_};
   int phase = -1;
-  host_.react = [&](const AdaHostMsg&) {
+  host_.react = [&](const HostMsg&) {
     if (phase < 0) phase = ada::adaCheckAbortState();
   };
   modules_.onOrder = [&] {
@@ -165,7 +166,7 @@ TEST_F(KenadaTest, StopFromTheFirstCallbackParsesNothing) {
 TEST_F(KenadaTest, StopDuringTheParseEndsAfterTheFile) {
   std::string b = tmp_.write("b.adb", "procedure B is begin null; end B;\n");
   modules_.order = {a_, b};
-  host_.react = [&](const AdaHostMsg& m) {
+  host_.react = [&](const HostMsg& m) {
     if (m.code == 11) {
       EXPECT_EQ(ada::adaCheckAbortState(), ada::KENADA_PHASE_PARSE);
     }
@@ -210,13 +211,14 @@ TEST_F(KenadaTest, AFailingStoreCloseAbortsButEveryModuleFinishes) {
 }
 
 TEST_F(KenadaTest, MissingStandardFilesOfAConfiguredDirectory) {
-  std::string mystd = tmp_.path("mystd");
+  std::string mystd = tmp_ / "mystd";
+  tmp_.mkdir("mystd");
   tmp_.write("mystd/standard.ads", "package Standard is end Standard;\n");
   adaProjDeleteStandardFiles(mystd.c_str());  // the project now uses mystd
   std::filesystem::remove_all(mystd);
   modules_.order = {a_};
   // A host that stops after an error, as the publishing run does.
-  host_.react = [](const AdaHostMsg& m) {
+  host_.react = [](const HostMsg& m) {
     if (m.code == 2) ada::adaCheckAbortState();
   };
   EXPECT_EQ(analyze(), 33);
@@ -246,7 +248,7 @@ TEST_F(KenadaTest, ReportsAreConfiguredInOrder) {
   adaProjSetRepProfiles(0);
   const char* mains[] = {"Main", "Other"};
   adaProjSetMains(mains, 2);
-  EXPECT_EQ(ada::kenadaReport(AdaHostRecorder::callback), 0);
+  EXPECT_EQ(ada::kenadaReport(HostRecorder::callback), 0);
   EXPECT_EQ(modules_.calls,
             (std::vector<std::string>{
                 "ada_report_InitOnce", "ada_reportSelect 0", "ada_reportEnable Data Dictionary",
@@ -268,18 +270,18 @@ TEST_F(KenadaTest, StoppedReportsAnswer33) {
     ada::kenada_MsgReportLine("title", 1000, 0.2f);
     ada::kenada_MsgReportFile("/out/x.txt");
   };
-  host_.react = [](const AdaHostMsg& m) {
+  host_.react = [](const HostMsg& m) {
     if (m.code == 20) {
       EXPECT_EQ(ada::adaCheckAbortState(), ada::KENADA_PHASE_REPORT);
     }
   };
-  EXPECT_EQ(ada::kenadaReport(AdaHostRecorder::callback), 33);
+  EXPECT_EQ(ada::kenadaReport(HostRecorder::callback), 33);
   EXPECT_EQ(host_.codes(), (std::vector<int>{20, 19}));
   EXPECT_TRUE(modules_.has("ada_reportStop"));
   host_.react = nullptr;
   host_.msgs.clear();
   modules_.onReportRun = [] { ada::kenada_MsgReportSection("again", 0, 0.1f); };
-  EXPECT_EQ(ada::kenadaReport(AdaHostRecorder::callback), 0);  // the next run starts unstopped
+  EXPECT_EQ(ada::kenadaReport(HostRecorder::callback), 0);  // the next run starts unstopped
   EXPECT_EQ(host_.codes(), (std::vector<int>{20}));
 }
 
@@ -287,7 +289,7 @@ TEST_F(KenadaTest, MetricsExportTakesItsOptions) {
   adaProjSetExportMetricsFile("m.csv");
   adaProjSetExportMetricsTitles(0);
   adaProjSetExportMetricsFuncLines(1);
-  EXPECT_EQ(ada::kenadaExportMetrics(AdaHostRecorder::callback), 0);
+  EXPECT_EQ(ada::kenadaExportMetrics(HostRecorder::callback), 0);
   EXPECT_EQ(modules_.calls, (std::vector<std::string>{"adaMetricsCsvSetFullFilenames 0", "adaMetricsCsvSetTitles 0",
                                                       "adaMetricsCsvSetFuncFilenames 0", "adaMetricsCsvSetFuncLines 1",
                                                       "adaMetricsCsvExport m.csv"}));

@@ -7,6 +7,7 @@
 #include "ada/front/eval.h"
 #include "ada/front/macro.h"
 #include "ada/front/pp.h"
+#include "util/debug.h"
 
 namespace {
 
@@ -108,6 +109,23 @@ TEST_F(PpTest, ModeTwoDefinitionsLastForTheirFile) {
   EXPECT_EQ(ada::ppAnalyze("PRAGMA IF FALSE\n#Debug : Boolean := True;\nPRAGMA ENDIF\n"
                            "PRAGMA IF Debug'defined\nyes\nPRAGMA ENDIF\n"),
             "\n\n\n\n\n\n");  // an inactive definition defines nothing
+}
+
+TEST_F(PpTest, ModeTwoDefinitionKeepsTheBlankAfterTheAssignment) {
+  ada::ppModeSet(2);
+  debugFlagSet("eval", "trace", "1");
+  testing::internal::CaptureStdout();
+  ada::ppAnalyze("#Debug : Boolean := True;\n#if Debug\n#end if\n");
+  std::string trace = testing::internal::GetCapturedStdout();
+  debugFlagSet("eval", "trace", "0");
+  // The blank after "#if", then the value with its own leading blank.
+  EXPECT_NE(trace.find("Eval: '  True\n' -> 1"), std::string::npos) << trace;
+}
+
+TEST_F(PpTest, DefinedValuesTakePartInComparisons) {
+  ada::macroDefine("X=1", 1);
+  EXPECT_EQ(ada::ppAnalyze("PRAGMA IF X = 2 THEN\nno\nPRAGMA ELSIF X = 1 THEN\nyes\nPRAGMA ENDIF\n"),
+            "\n\n\nyes\n\n");
 }
 
 TEST_F(PpTest, EveryLineKeepsItsPlaceLongLinesIncluded) {
