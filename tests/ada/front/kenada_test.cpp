@@ -102,6 +102,38 @@ TEST_F(KenadaTest, FullReparseTakesTheWholeOrderAndMarksStandardFiles) {
   EXPECT_EQ(host_.codes(), (std::vector<int>{11, 11, 18}));
 }
 
+TEST_F(KenadaTest, EachParsedFileIsWrittenAndFinished) {
+  std::string b = tmp_.write("b.adb", "procedure B is begin null; end B;\n");
+  modules_.order = {a_, b};
+  modules_.fileHandles = true;
+  EXPECT_EQ(analyze(), 0);
+  std::vector<std::string> perFile;
+  for (const std::string& c : modules_.calls)
+    if (c.rfind("expCompilation", 0) == 0 || c == "parsReset" || c == "yyparse" || c.rfind("cnt_EndFile", 0) == 0 ||
+        c == "exp_FileStart" || c.rfind("kdbiWriteFile", 0) == 0 || c == "dec_Reset" || c == "acFileFinish" ||
+        c == "cmmtReinit")
+      perFile.push_back(c);
+  std::vector<std::string> one = {"parsReset", "yyparse", "cnt_EndFile 0", "exp_FileStart", "kdbiWriteFile 10",
+                                  "dec_Reset", "acFileFinish", "cmmtReinit"};
+  std::vector<std::string> expected = {"expCompilation " + a_};
+  expected.insert(expected.end(), one.begin(), one.end());
+  expected.push_back("expCompilation " + b);
+  expected.insert(expected.end(), one.begin(), one.end());
+  EXPECT_EQ(perFile, expected);
+}
+
+TEST_F(KenadaTest, AWriterFailureEndsTheAnalysisWithItsStatus) {
+  std::string b = tmp_.write("b.adb", "procedure B is begin null; end B;\n");
+  modules_.order = {a_, b};
+  modules_.fileHandles = true;
+  modules_.writeStatus = 11;
+  EXPECT_EQ(analyze(), 11);
+  EXPECT_EQ(modules_.with("yyparse").size(), 1u);
+  EXPECT_FALSE(modules_.has("dec_Reset"));
+  EXPECT_TRUE(modules_.has("ac_Finish"));
+  EXPECT_EQ(host_.codes(), (std::vector<int>{11, 14}));  // no close of the parse, no success note
+}
+
 TEST_F(KenadaTest, OptionsReachTheModulesForTheRun) {
   const char* defines[] = {"DEBUG", "LEVEL=2"};
   adaProjSetDefines(defines, 2);

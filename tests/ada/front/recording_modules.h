@@ -19,6 +19,7 @@ struct AdaRecordingModules : ada::KenadaModules {
   int asymInitStatus = 0;
   int alDBCloseStatus = 0;
   int writeStatus = 0;
+  bool fileHandles = false;                // opened files get a compilation context
   std::vector<std::string> lexInputs;      // the texts the scanner was given
 
   AdaRecordingModules() { ada::kenadaModulesSet(this); }
@@ -94,9 +95,20 @@ struct AdaRecordingModules : ada::KenadaModules {
     if (onParse) onParse();
     return 0;
   }
-  int KdbiWriteFile(ada::DeclEntity*, int, int, ada::AcPendingList*) override {
-    add("kdbiWriteFile");
+  int KdbiWriteFile(ada::DeclEntity*, int write, int standard, ada::AcPendingList*) override {
+    add("kdbiWriteFile " + std::to_string(write) + std::to_string(standard));
     return writeStatus;
+  }
+  void CntEndFile(int line) override { add("cnt_EndFile", line); }
+  void ExpFileStart(const ada::ASYMHandle&) override { add("exp_FileStart"); }
+  void DecReset() override { add("dec_Reset"); }
+  void AcFileFinish() override { add("acFileFinish"); }
+  int ExpCompilation(const ada::ASYMHandle&, const char* file, ada::ASYMHandle* out) override {
+    add(std::string("expCompilation ") + file);
+    static int context;  // any address: the driver only carries it
+    *out = ada::ASYMHandle{};
+    if (fileHandles) out->decl = reinterpret_cast<ada::DeclEntity*>(&context);
+    return 0;
   }
 
   void CmmtFinish() override { add("cmmtFinish"); }
