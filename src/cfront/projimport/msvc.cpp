@@ -251,6 +251,13 @@ std::vector<std::string> MsvcProject::ListAutoIncludes(const char* configuration
 
 // ---- Parse ----
 
+namespace {
+// Workspaces and solutions listed inside each other deeper than this, or
+// beyond this many in one import, are not read.
+constexpr int kMaxNesting = 16;
+constexpr size_t kMaxContainers = 256;
+}  // namespace
+
 std::optional<MsvcProjects> Parse(const char* file, const char* solution, const char* tools) {
   MsvcParseContext context;
   return Parse(file, solution, tools, context);
@@ -270,16 +277,22 @@ std::optional<MsvcProjects> Parse(const char* file, const char* solution, const 
   bool solutionFile = is("sln");
   bool workspace = is("dsw") || is("vcw");
   if (!solutionFile && !workspace && !is("vcproj") && !is("dsp") && !is("vcp")) return std::nullopt;
-  // A workspace or solution that lists itself, directly or through others,
-  // is read once.
-  if (context.reading.count(name)) return MsvcProjects{};
-  context.reading.insert(name);
+  // Each workspace or solution is read once per import, so one that lists
+  // itself, directly or through others, ends (and so do diamonds of them).
+  // Nesting and number are bounded too: paths that only grow (a workspace
+  // listing sub\itself.dsw through a link to its own directory) never repeat.
+  if (solutionFile || workspace) {
+    if (context.read.count(name) || context.depth >= kMaxNesting || context.read.size() >= kMaxContainers)
+      return MsvcProjects{};
+    context.read.insert(name);
+  }
   MsvcProjects projects;
+  ++context.depth;
   if (solutionFile) projects = ParseSolution(name, tools, context);
   else if (workspace) projects = ParseWorkspace(name, context);
   else if (is("vcproj")) projects = ParseVcproj(name, solution, tools, context);
   else projects = ParseProject(name, context);
-  context.reading.erase(name);
+  --context.depth;
   return projects;
 }
 

@@ -92,10 +92,12 @@ class MsvcProject {
 
 using MsvcProjects = std::vector<std::unique_ptr<MsvcProject>>;
 
-// What one import read: the files being read (so that a workspace or solution
-// that lists itself is read once) and the files that could not be read.
+// What one import read: the workspaces and solutions read so far (each is
+// read once, so that one that lists itself ends) and the files that could not
+// be read.
 struct MsvcParseContext {
-  std::set<std::string, MsvcNoCaseLess> reading;
+  std::set<std::string, MsvcNoCaseLess> read;
+  int depth = 0;  // of the workspaces and solutions being read
   std::vector<std::string> unreadable;
 };
 
@@ -123,6 +125,11 @@ class Msvc6 : public MsvcProject {
   void forEachOptionLine(const std::string& text, size_t start, size_t end, Option option);
   // A quoted path value of an option, resolved against the project directory.
   std::string resolveValue(const std::string& value) const;
+
+  // The last "!ELSEIF" of the text the option readers last read.
+  const std::string* lastElseifText_ = nullptr;
+  size_t lastElseifSize_ = 0;
+  size_t lastElseif_ = std::string::npos;
 };
 
 // A Visual Studio project file (".vcproj"), read through the XML reader.

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "cfront/projimport/msvc.h"
 #include "cfront/projimport/msvc_internal.h"
@@ -17,6 +18,12 @@ constexpr size_t npos = std::string::npos;
 constexpr const char kConfigurationTest[] = "\"$(CFG)\" == \"";
 constexpr size_t kConfigurationTestLength = sizeof kConfigurationTest - 1;
 
+// The first occurrence of what in [from, end), else npos: searches never run
+// past the stretch being read, so a long project stays linear to read.
+size_t findBefore(const std::string& text, const char* what, size_t from, size_t end) {
+  return std::string_view(text).substr(0, end).find(what, from);
+}
+
 size_t lineEnd(const std::string& text, size_t from) {
   size_t end = text.find('\n', from);
   return end == npos ? text.size() : end;
@@ -26,15 +33,16 @@ size_t lineEnd(const std::string& text, size_t from) {
 // text after the project name and " - ", up to the closing double quote.
 // The " - " is looked for only before that quote.
 std::string quotedConfiguration(const std::string& text, size_t from, size_t* nameStart) {
-  size_t close = text.find('"', from);
-  size_t stop = std::min(close == npos ? text.size() : close, lineEnd(text, from));
-  size_t dash = text.find(" - ", from);
+  size_t stop = lineEnd(text, from);
+  size_t close = findBefore(text, "\"", from, stop);
+  if (close != npos) stop = close;
+  size_t dash = findBefore(text, " - ", from, stop);
   size_t start = dash != npos && dash + 3 <= stop ? dash + 3 : from;
   if (nameStart) *nameStart = start;
   return text.substr(start, stop - start);
 }
 
-// The text after the last " - " separator of a configuration name.
+// The text after the first " - " of a configuration name, else the name.
 std::string shortConfiguration(const std::string& name) {
   size_t dash = name.find(" - ");
   return dash == npos ? name : name.substr(dash + 3);
@@ -50,12 +58,12 @@ std::vector<std::string> Msvc6::ParseProjects(const std::string& workspace, cons
   for (size_t pos = text.find("Project:"); pos != npos; pos = text.find("Project:", pos)) {
     pos += std::strlen("Project:");
     size_t end = lineEnd(text, pos);
-    size_t open = text.find('"', pos);
-    size_t close = open == npos ? npos : text.find('"', open + 1);
-    if (close == npos || close > end) continue;
+    size_t open = findBefore(text, "\"", pos, end);
+    size_t close = open == npos ? npos : findBefore(text, "\"", open + 1, end);
+    if (close == npos) continue;
     size_t start = text.compare(close + 1, 1, "=") == 0 ? close + 2 : close;
-    size_t marker = text.find(" - Package Owner=", start);
-    if (marker == npos || marker > end) continue;
+    size_t marker = findBefore(text, " - Package Owner=", start, end);
+    if (marker == npos) continue;
     std::string path = text.substr(start, marker - start);
     if (!path.empty() && path[0] == '"') path = path.size() >= 2 ? path.substr(1, path.size() - 2) : "";
     path = msvcEnvExpand(path);
@@ -94,10 +102,14 @@ std::string Msvc6::resolveValue(const std::string& value) const {
 template <typename Option>
 void Msvc6::forEachOptionLine(const std::string& text, size_t start, size_t end, Option option) {
   end = std::min(end, text.size());
-  auto nextTest = [&](size_t from) {
-    size_t found = text.find(kConfigurationTest, from);
-    return found != npos && found < end ? found : npos;
-  };
+  auto nextTest = [&](size_t from) { return findBefore(text, kConfigurationTest, from, end); };
+  // Looked up once per text: the option readers run over every source part.
+  if (lastElseifText_ != &text || lastElseifSize_ != text.size()) {
+    lastElseifText_ = &text;
+    lastElseifSize_ = text.size();
+    lastElseif_ = text.rfind("!ELSEIF");
+  }
+  const size_t lastElseif = lastElseif_;
   size_t pos = start;
   size_t test = nextTest(pos);
   while (pos < end) {
@@ -107,12 +119,16 @@ void Msvc6::forEachOptionLine(const std::string& text, size_t start, size_t end,
     } else if (const char* d = DefaultConfiguration()) {
       configuration = d;
     }
-    size_t blockEnd = text.find("!ELSEIF", pos);
-    if (blockEnd == npos) blockEnd = text.find("!ENDIF", pos);
-    if (blockEnd == npos || blockEnd > end) blockEnd = end;
+    // The block ends at the next !ELSEIF, or when the text has none after
+    // the position, at the next !ENDIF; one beyond the stretch ends it at
+    // the stretch's end.
+    size_t blockEnd = findBefore(text, "!ELSEIF", pos, end);
+    if (blockEnd == npos && (lastElseif == npos || lastElseif < pos))
+      blockEnd = findBefore(text, "!ENDIF", pos, end);
+    if (blockEnd == npos) blockEnd = end;
     // Without a configuration (no test and no default) a block adds nothing.
-    for (size_t add = configuration ? text.find("# ADD", pos) : npos; add != npos && add < blockEnd;
-         add = text.find("# ADD", add)) {
+    for (size_t add = configuration ? findBefore(text, "# ADD", pos, blockEnd) : npos; add != npos;
+         add = findBefore(text, "# ADD", add, blockEnd)) {
       size_t lineStop = std::min(lineEnd(text, add), blockEnd);
       option(text.substr(add, lineStop - add), *configuration);
       add = lineStop;
@@ -235,11 +251,11 @@ void Msvc6::ParseSources(const std::string& text, const std::string& projectPath
     // Each exclusion belongs to the last configuration test between the
     // previous exclusion (or the entry) and it.
     size_t from = entry;
-    for (size_t ex = text.find("Exclude_From_Build 1", from); ex != npos && ex < partEnd;
-         ex = text.find("Exclude_From_Build 1", from)) {
+    for (size_t ex = findBefore(text, "Exclude_From_Build 1", from, partEnd); ex != npos;
+         ex = findBefore(text, "Exclude_From_Build 1", from, partEnd)) {
       size_t test = npos;
-      for (size_t t = text.find(kConfigurationTest, from); t != npos && t < ex;
-           t = text.find(kConfigurationTest, t + 1))
+      for (size_t t = findBefore(text, kConfigurationTest, from, ex); t != npos;
+           t = findBefore(text, kConfigurationTest, t + 1, ex))
         test = t;
       if (test == npos) break;
       std::string configuration = quotedConfiguration(text, test + kConfigurationTestLength, nullptr);
