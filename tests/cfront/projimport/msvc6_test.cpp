@@ -148,4 +148,17 @@ TEST_F(Msvc6Read, WorkspaceListingItselfIsReadOnce) {
   EXPECT_TRUE(msvc.Unreadable().empty());
 }
 
+TEST_F(Msvc6Read, WorkspaceNestedThroughALinkToItsDirectoryEnds) {
+  // sub is the workspace's own directory: sub\loop.dsw, sub\sub\loop.dsw ...
+  // are new names of one file, each listing the next.
+  dir.write("vc6/loop.dsw", "Project: \"again\"=sub\\loop.dsw - Package Owner=<4>\n"
+                            "Project: \"app\"=app\\app.dsp - Package Owner=<4>\n");
+  std::filesystem::create_directory_symlink(".", at("vc6/sub"));
+  Msvc msvc(at("vc6/loop.dsw").c_str(), nullptr);
+  Strings projects = msvc.ListProjects();
+  ASSERT_FALSE(projects.empty());
+  EXPECT_LE(projects.size(), 16u);
+  EXPECT_EQ(projects.back(), at("vc6/app/app.dsp"));
+}
+
 }  // namespace
