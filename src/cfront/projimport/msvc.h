@@ -125,6 +125,11 @@ class Msvc6 : public MsvcProject {
   void forEachOptionLine(const std::string& text, size_t start, size_t end, Option option);
   // A quoted path value of an option, resolved against the project directory.
   std::string resolveValue(const std::string& value) const;
+  // Each quoted path value after the option prefix (compared ignoring case),
+  // resolved and added; unquoted values are skipped.
+  using AddPath = void (MsvcProject::*)(const char*, const char*, const char*);
+  void readPathOption(const std::string& text, size_t start, size_t end, const char* file, const char* prefix,
+                      AddPath add);
 
   // The last "!ELSEIF" of the text the option readers last read.
   const std::string* lastElseifText_ = nullptr;

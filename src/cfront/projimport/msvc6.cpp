@@ -160,32 +160,27 @@ bool prefixAt(const std::string& line, size_t i, const char* prefix) {
 
 }  // namespace
 
-void Msvc6::ParseAutoIncludes(const std::string& text, size_t start, size_t end, const char* file) {
+void Msvc6::readPathOption(const std::string& text, size_t start, size_t end, const char* file,
+                           const char* prefix, AddPath add) {
   forEachOptionLine(text, start, end, [&](const std::string& line, const std::string& configuration) {
     for (size_t i = 0; i < line.size();) {
-      if (!prefixAt(line, i, "/FI")) {
+      if (!prefixAt(line, i, prefix)) {
         ++i;
         continue;
       }
-      i += 3;
+      i += std::strlen(prefix);
       if (std::optional<std::string> value = quotedValue(line, i))
-        AddAutoInclude(resolveValue(*value).c_str(), configuration.c_str(), file);
+        (this->*add)(resolveValue(*value).c_str(), configuration.c_str(), file);
     }
   });
 }
 
+void Msvc6::ParseAutoIncludes(const std::string& text, size_t start, size_t end, const char* file) {
+  readPathOption(text, start, end, file, "/FI", &MsvcProject::AddAutoInclude);
+}
+
 void Msvc6::ParseIncludes(const std::string& text, size_t start, size_t end, const char* file) {
-  forEachOptionLine(text, start, end, [&](const std::string& line, const std::string& configuration) {
-    for (size_t i = 0; i < line.size();) {
-      if (!prefixAt(line, i, "/I")) {
-        ++i;
-        continue;
-      }
-      i += 2;
-      if (std::optional<std::string> value = quotedValue(line, i))
-        AddInclude(resolveValue(*value).c_str(), configuration.c_str(), file);
-    }
-  });
+  readPathOption(text, start, end, file, "/I", &MsvcProject::AddInclude);
 }
 
 void Msvc6::ParseDefines(const std::string& text, size_t start, size_t end, const char* file) {

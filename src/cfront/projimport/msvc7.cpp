@@ -189,14 +189,16 @@ void Msvc7::ParseFileConfiguration(const char* file) {
 
 void Msvc7::ParseTool(const char* configuration, const char* file) {
   readElement(*xml_, [&](int item, const char* name, const std::optional<std::string>& value) {
-    if (item != Xml::Attribute || !value) return true;
+    if (item != Xml::Attribute) return true;
     if (named(name, "Name")) {
-      if (tools_ && !strInList(value->c_str(), tools_->c_str())) {
+      if (tools_ && !strInList(value ? value->c_str() : "", tools_->c_str())) {
         // A tool that does not count: its file is left out of the build.
         SetExclude(configuration, file);
         xml_->EndElement();
         return false;
       }
+    } else if (!value) {
+      return true;
     } else if (named(name, "PreprocessorDefinitions")) {
       AddDefines(Expand(*value, configuration, file).c_str(), configuration, file);
     } else if (named(name, "AdditionalIncludeDirectories")) {

@@ -7,6 +7,8 @@
 
 #include "cfront/projimport/msvc.h"
 #include "util/fil_tempdir.h"
+#include "util/ls.h"
+#include "util/mem.h"
 
 namespace {
 
@@ -91,6 +93,13 @@ TEST(MsvcModel, IncludeResolution) {
   EXPECT_EQ(p.ListIncludes("Debug", "f.c", 0), Strings{"$(KW_MSVC_TEST_ROOT)\\include"});
   EXPECT_EQ(p.ListIncludes("Debug", "f.c", 1), Strings{"/opt/root\\include"});
   unsetenv("KW_MSVC_TEST_ROOT");
+}
+
+TEST(MsvcModel, ArrayFromList) {
+  Ls* list = lsCBNew(lsCBFree);
+  for (const char* item : {"b", "a", "c"}) lsInsert(list, -3, memString(item, "test"));
+  EXPECT_EQ(msvc_ArrayFromList(list), (Strings{"b", "a", "c"}));
+  EXPECT_TRUE(msvc_ArrayFromList(nullptr).empty());
 }
 
 TEST(MsvcModel, Msvc6MapsConfigurationNames) {
