@@ -92,7 +92,8 @@ void checkedName(KencText& field, const char* value, const char* what, const cha
 // valid targets are listed and the program ends with status 1.
 void kencMsvcTarget(const Msvc& msvc, const char* project, const char* target) {
   if (!filExists(project)) kencError("unable to open msvc project file '%s'", project);
-  for (const std::string& file : msvc.Unreadable()) kencWarning("unable to read msvc project file '%s'", file.c_str());
+  for (const std::string& file : msvc.Unreadable())
+    kencWarning("unable to read msvc project file '%s'", file.c_str());
   std::vector<std::string> targets = msvc.ListConfigurations(nullptr).value_or(std::vector<std::string>{});
   for (const std::string& t : targets)
     if (target && t == target) return;
@@ -578,7 +579,8 @@ void msvc_add(const char* project, const char* target) {
   kencMsvcTarget(msvc, project, target);
   for (const std::string& file : msvc.ListFiles(target, nullptr).value_or(std::vector<std::string>{}))
     arg_add(file.c_str());
-  for (const std::string& define : msvc.ListDefines(target, nullptr, nullptr).value_or(std::vector<std::string>{}))
+  for (const std::string& define :
+       msvc.ListDefines(target, nullptr, nullptr).value_or(std::vector<std::string>{}))
     arg_define(define.c_str());
   for (const std::string& include :
        msvc.ListIncludes(target, nullptr, nullptr, 0).value_or(std::vector<std::string>{}))
