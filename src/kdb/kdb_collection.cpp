@@ -15,7 +15,7 @@
 
 namespace {
 
-struct NoCaseLess {
+struct CollectionNameLess {
   bool operator()(const std::string& a, const std::string& b) const { return strICmp(a.c_str(), b.c_str()) < 0; }
 };
 
@@ -25,7 +25,7 @@ struct NoCaseLess {
 struct State {
   int binding = -1;
   bool changed = false;
-  std::map<std::string, std::vector<std::string>, NoCaseLess> members;
+  std::map<std::string, std::vector<std::string>, CollectionNameLess> members;
 };
 State gState;
 Collection::KeyGet gKeyGet = nullptr;

@@ -201,6 +201,14 @@ int dirsPurge(const std::string& path, time_t threshold) {
   return error;
 }
 
+int dirsPurgeOutput(const std::string& path, time_t threshold) {
+  const std::string root = takeText(filMakeAbsDir(gRoot.c_str()));
+  const std::string below = takeText(filMakeAbsDir(path.c_str()));
+  if (root.empty() || root == "/" || below.size() <= root.size() || below.compare(0, root.size(), root) != 0)
+    return EINVAL;
+  return dirsPurge(path, threshold);
+}
+
 // ---- publish settings ----
 
 void dirsPublishLoad() {

@@ -52,6 +52,10 @@ std::string dirsTemplates();
 // is "/" or empty, is left alone. Returns 0 or the last error number.
 int dirsPurge(const std::string& path, time_t threshold);
 
+// dirsPurge of a directory below the output root; refused (EINVAL) when the
+// root is the file system's root or the directory does not lie below it.
+int dirsPurgeOutput(const std::string& path, time_t threshold);
+
 // ---- publish settings of the navigational site ----
 // Reads Zp_CGIBin and Zp_Publish (when the site starts).
 void dirsPublishLoad();

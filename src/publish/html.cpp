@@ -1,6 +1,7 @@
 #include "publish/html.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -10,6 +11,27 @@ const char* orEmpty(const char* text) { return text ? text : ""; }
 // The system identifiers of the HTML 4.01 document types.
 const char* const kDtdVariant[] = {"", " Transitional", " Frameset"};
 const char* const kDtdFile[] = {"strict.dtd", "loose.dtd", "frameset.dtd"};
+
+struct Replacement {
+  char c;
+  const char* with;
+};
+
+// The text with each character of the table replaced by its text.
+template <std::size_t N>
+std::string replaceChars(const char* text, const Replacement (&table)[N]) {
+  std::string out;
+  for (const char* p = orEmpty(text); *p; ++p) {
+    const Replacement* found = nullptr;
+    for (const Replacement& r : table)
+      if (r.c == *p) found = &r;
+    if (found)
+      out += found->with;
+    else
+      out += *p;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -32,35 +54,14 @@ bool Html::close() {
 }
 
 std::string Html::convert(const char* text) {
-  std::string out;
-  for (const char* p = orEmpty(text); *p; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&#39;"; break;
-      case '\\': out += "&#92;"; break;
-      case '/': out += "&#47;"; break;
-      case '+': out += "&#43;"; break;
-      default: out += *p; break;
-    }
-  }
-  return out;
+  static const Replacement kText[] = {{'&', "&amp;"},  {'"', "&quot;"}, {'<', "&lt;"},  {'>', "&gt;"},
+                                      {'\'', "&#39;"}, {'\\', "&#92;"}, {'/', "&#47;"}, {'+', "&#43;"}};
+  return replaceChars(text, kText);
 }
 
 std::string Html::address(const char* text) {
-  std::string out;
-  for (const char* p = orEmpty(text); *p; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case ' ': out += "%20"; break;
-      default: out += *p; break;
-    }
-  }
-  return out;
+  static const Replacement kAddress[] = {{'&', "&amp;"}, {'"', "&quot;"}, {'\'', "&#39;"}, {' ', "%20"}};
+  return replaceChars(text, kAddress);
 }
 
 void Html::put(const char* text) {

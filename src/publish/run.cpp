@@ -120,7 +120,7 @@ void stepEngineReports() {
 void stepGlobalsUsed() {
   if (runFailed()) return;
   // Old output of the report goes even while the report is off.
-  dirsPurge(dirsRoot() + "/ioreports", runState().startTime - 1);
+  dirsPurgeOutput(dirsRoot() + "/ioreports", runState().startTime - 1);
   if (!stepAnnounce(RUN_ROW_IOREPORTS)) return;
   dirsIoreports();
   emptyStep();
@@ -157,7 +157,7 @@ void cleanup() {
   const time_t threshold = runState().startTime - 1;
   const std::vector<std::string> dirs = {dirsApidoc(), dirsNav(),     dirsCr(),      dirsGlobalreports(),
                                          dirsIoreports(), dirsMetrics(), dirsTreeview(), dirsKenreports()};
-  for (const std::string& dir : dirs) dirsPurge(dir, threshold);
+  for (const std::string& dir : dirs) dirsPurgeOutput(dir, threshold);
 }
 
 bool openLog() {

@@ -43,6 +43,14 @@ void send(int kind, int level, const char* file, int line, const char* include, 
 // The argument of one of our own formats: none is an empty text.
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
+// A file's analysis begins (both analyzers); without a file, a tick.
+void analyzeMessage(const char* file, int line) {
+  if (file)
+    runMsgFile(3, file, line, "Analyze: %s", file);
+  else
+    runMsgFile(3, nullptr, line, nullptr);
+}
+
 // Both callbacks: the fraction raises the step's percent, never lowers it.
 void stepFraction(float fraction) {
   if (fraction > 0.0f) runStepPercent(static_cast<int>(fraction * 100.0f));
@@ -110,10 +118,7 @@ int runCAnalyzerCallback(int code, const char* file, int line, float fraction, c
       runMsgFile(4, file, line, "Warning: unable to locate include file '%s'", orEmpty(text));
       break;
     case 15:
-      if (file)
-        runMsgFile(3, file, line, "Analyze: %s", orEmpty(file));
-      else
-        runMsgFile(3, nullptr, line, nullptr);
+      analyzeMessage(file, line);
       break;
     case 19:
       runMsg(1, "Error: unable to open '%s'", orEmpty(file));
@@ -176,10 +181,7 @@ int runAdaAnalyzerCallback(int code, const char* file, int line, float fraction,
       runMsg(4, "Order parse complete");
       break;
     case 11:
-      if (file)
-        runMsgFile(3, file, line, "Analyze: %s", orEmpty(file));
-      else
-        runMsgFile(3, nullptr, line, nullptr);
+      analyzeMessage(file, line);
       break;
     case 13:
       runMsgFile(4, file, line, "Analyze (standard): %s", orEmpty(file));

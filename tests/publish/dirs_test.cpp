@@ -102,6 +102,26 @@ TEST_F(OutputDirs, PurgeNeverFollowsLinksNorLeavesItsPath) {
   EXPECT_TRUE(exists(outside + "/keep.txt"));
 }
 
+TEST_F(OutputDirs, CleanupStaysBelowTheOutputRootAndNeverAtTheFileSystemRoot) {
+  createC({});
+  const time_t later = time(nullptr) + 10;
+  cProjSetZpOutputDir(dir.file("out").c_str());
+  dirsInit();
+  write(dir.file("out/nav/a.html"), "a");
+  write(dir.file("elsewhere/b.html"), "b");
+  EXPECT_EQ(dirsPurgeOutput(dir.file("elsewhere"), later), EINVAL);
+  EXPECT_EQ(dirsPurgeOutput(dir.file("out/nav/../../elsewhere"), later), EINVAL);
+  EXPECT_EQ(dirsPurgeOutput(dir.file("out"), later), EINVAL);
+  EXPECT_TRUE(exists(dir.file("elsewhere/b.html")));
+  EXPECT_EQ(dirsPurgeOutput(dir.file("out/nav"), later), 0);
+  EXPECT_FALSE(exists(dir.file("out/nav")));
+  // With the file system's root as the output root nothing is purged (the
+  // paths only: nothing here is created or removed under "/").
+  cProjSetZpOutputDir("/");
+  dirsInit();
+  EXPECT_EQ(dirsPurgeOutput("/kw-no-such-dir-for-the-test", later), EINVAL);
+}
+
 TEST_F(OutputDirs, PublishSettings) {
   createC({});
   cProjSetZpCGIBin("Local");

@@ -38,7 +38,11 @@ has "zp [-db] db [options]"
 has "    ken_reports, global_reports"
 run 1 db.kdc -Enable metrics
 has "Error: unknown option '-Enable'"
-run 1 db.kdc
+# A new database has no output directory stored (the demonstration's copy
+# may have one from an earlier publishing run).
+printf 'int a;\n' >a.c
+"$kenc" -create fresh -add a.c >/dev/null 2>&1 || fail "kenc -create"
+run 1 fresh.kdc
 has "No output directory specified, specify with the -out option"
 
 mkdir -p out/nav/ext-target outside
