@@ -25,7 +25,7 @@ struct ZpOptions {
   int verbosity = 3;  // -quiet 1, -verbose 4
   bool reparse = false;
   std::string collection;  // empty when not given
-  std::vector<std::string> addFiles;
+  std::vector<std::string> addFiles;  // absolute
   bool headersFirst = false;
   bool pdfPerFile = false;
   bool enableGiven = false;

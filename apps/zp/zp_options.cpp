@@ -92,8 +92,8 @@ void processListFile(const std::string& path, ZpOptions& options, std::set<std::
 void addEntry(const std::string& entry, ZpOptions& options, std::set<std::string>& reading) {
   if (!entry.empty() && entry[0] == '@')
     processListFile(entry.substr(1), options, reading);
-  else
-    options.addFiles.push_back(entry);
+  else if (!entry.empty())  // as the project names its files: absolute
+    options.addFiles.push_back(takeText(filMakeAbs(entry.c_str())));
 }
 
 }  // namespace

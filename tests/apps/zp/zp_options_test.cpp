@@ -132,7 +132,8 @@ TEST_F(ZpTest, ListFilesNestAndANameOfItselfIsNotFollowed) {
   write("third.lst", "three.c\n@first.lst\n");
   ZpOptions o;
   ASSERT_FALSE(parse({"db", "-add", "@first.lst", "-a", "last.c"}, o).exit);
-  EXPECT_EQ(o.addFiles, (std::vector<std::string>{"one.c", "two.c", "three.c", "last.c"}));
+  EXPECT_EQ(o.addFiles, (std::vector<std::string>{dir.file("one.c"), dir.file("two.c"), dir.file("three.c"),
+                                                   dir.file("last.c")}));
   ASSERT_EQ(o.warnings.size(), 2u);
   EXPECT_EQ(o.warnings[0], "Warning: list file 'first.lst' names itself; it is not read again");
 }
@@ -170,7 +171,7 @@ TEST_F(ZpTest, ChoicesWrittenIntoTheProject) {
   const char* const* stored = nullptr;
   cProjGetCollections(&stored, &count);
   ASSERT_EQ(count, 2);
-  EXPECT_STREQ(stored[0], "Core;a.c");
+  EXPECT_EQ(std::string(stored[0]), "Core;" + dir.file("a.c"));
   const char* headers = nullptr;
   cProjGetCrHeadersFirst(&headers);
   EXPECT_STREQ(headers, "1");
