@@ -321,6 +321,10 @@ const RunAdaAnalyzer& runAdaAnalyzer() { return gAda; }
 int GenerateReports(RunHostCallback callback, int reparse) {
   runResetForTest(callback);
   RunState& s = runState();
+  if (!kdbDbIsOpen()) {
+    runMsgError(1, "Error: no database is open");
+    return s.status;
+  }
   if (kdbDbIsMultiLanguage()) {
     runMsgError(1, "Error: ML databases are not currently supported");
     return s.status;

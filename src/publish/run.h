@@ -117,9 +117,10 @@ enum RunReportRow : int {
   RUN_ROW_IOREPORTS = 5,
   RUN_ROW_GLOBALREPORTS = 6,
 };
-// The row's enabled flag (project key or its default); the API
-// documentation also needs VLT_APIDOC. title receives the display name.
+// The row's enabled flag (project key or its default); title receives the
+// display name.
 bool runRowEnabled(int row, const char** title = nullptr);
+// The API documentation runs only while VLT_APIDOC is set (any value).
 bool runApidocAvailable();
 
 // Test access: forgets the run state and sets the host callback, as the

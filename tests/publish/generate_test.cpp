@@ -180,6 +180,11 @@ TEST_F(GenerateReportsTest, OutputBelowARegularFileFailsBeforeAnything) {
 }
 
 TEST_F(GenerateReportsTest, UnsupportedAndMultiLanguageDatabases) {
+  EXPECT_EQ(GenerateReports(capture, 0), RUN_FAILED);
+  EXPECT_TRUE(saw("Error: no database is open"));
+  EXPECT_FALSE(exists(dir.file("zp_")));
+  received().clear();
+
   const std::string java = dir.file("j.kdc");
   ASSERT_EQ(kdbDbCreate(java.c_str(), LANG_DIALECT_JAVA), 0);
   ASSERT_EQ(kdbDbOpen(java.c_str()), 0);
