@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* orEmpty(const char* text) { return text ? text : ""; }
+const char* textOrEmpty(const char* text) { return text ? text : ""; }
 
 // The system identifiers of the HTML 4.01 document types.
 const char* const kDtdVariant[] = {"", " Transitional", " Frameset"};
@@ -21,7 +21,7 @@ struct Replacement {
 template <std::size_t N>
 std::string replaceChars(const char* text, const Replacement (&table)[N]) {
   std::string out;
-  for (const char* p = orEmpty(text); *p; ++p) {
+  for (const char* p = textOrEmpty(text); *p; ++p) {
     const Replacement* found = nullptr;
     for (const Replacement& r : table)
       if (r.c == *p) found = &r;

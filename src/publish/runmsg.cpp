@@ -41,7 +41,7 @@ void send(int kind, int level, const char* file, int line, const char* include, 
 }
 
 // The argument of one of our own formats: none is an empty text.
-const char* orEmpty(const char* text) { return text ? text : ""; }
+const char* argText(const char* text) { return text ? text : ""; }
 
 // A file's analysis begins (both analyzers); without a file, a tick.
 void analyzeMessage(const char* file, int line) {
@@ -100,10 +100,10 @@ int runCAnalyzerCallback(int code, const char* file, int line, float fraction, c
   stepFraction(fraction);
   switch (code) {
     case 0:
-      runMsg(3, "Warning: include path '%s' is not readable", orEmpty(text));
+      runMsg(3, "Warning: include path '%s' is not readable", argText(text));
       break;
     case 1:
-      runMsg(3, "Warning: macro list file '%s' cannot be opened", orEmpty(text));
+      runMsg(3, "Warning: macro list file '%s' cannot be opened", argText(text));
       break;
     case 3:
       runMsgError(1, "Error: unable to access/update the database");
@@ -112,27 +112,27 @@ int runCAnalyzerCallback(int code, const char* file, int line, float fraction, c
     case 13:
       break;
     case 11:
-      runMsgInclude(3, file, line, text, "Warning: unable to locate include file '%s'", orEmpty(text));
+      runMsgInclude(3, file, line, text, "Warning: unable to locate include file '%s'", argText(text));
       break;
     case 12:
-      runMsgFile(4, file, line, "Warning: unable to locate include file '%s'", orEmpty(text));
+      runMsgFile(4, file, line, "Warning: unable to locate include file '%s'", argText(text));
       break;
     case 15:
       analyzeMessage(file, line);
       break;
     case 19:
-      runMsg(1, "Error: unable to open '%s'", orEmpty(file));
+      runMsg(1, "Error: unable to open '%s'", argText(file));
       break;
     // This analyzer's own reports beyond those above: a problem it stepped
     // over, a file refused for its size, a project source not on disk.
     case 21:
-      runMsgFile(3, file, line, "Warning: %s", orEmpty(text));
+      runMsgFile(3, file, line, "Warning: %s", argText(text));
       break;
     case 22:
-      runMsg(1, "Error: '%s' is too large to analyze", orEmpty(file));
+      runMsg(1, "Error: '%s' is too large to analyze", argText(file));
       break;
     case 23:
-      runMsg(1, "Warning: source file '%s' not found", orEmpty(file));
+      runMsg(1, "Warning: source file '%s' not found", argText(file));
       break;
     default:
       runMsg(4, nullptr);
@@ -149,10 +149,10 @@ int runAdaAnalyzerCallback(int code, const char* file, int line, float fraction,
       runMsgError(1, "Error: unable to access/update the database");
       break;
     case 1:
-      runMsg(1, "Error: unable to open '%s'", orEmpty(file));
+      runMsg(1, "Error: unable to open '%s'", argText(file));
       break;
     case 2:
-      runMsgError(1, "Error: invalid standard library '%s'", orEmpty(file));
+      runMsgError(1, "Error: invalid standard library '%s'", argText(file));
       break;
     case 4:
       runMsg(2, "Error: circular dependency in files");
@@ -163,7 +163,7 @@ int runAdaAnalyzerCallback(int code, const char* file, int line, float fraction,
         if (line != 0) place += ", line " + std::to_string(line);
         runMsgOrder(3, "Order Error: %s", place.c_str());
       } else if (text) {
-        runMsgOrder(3, "Order Error: %s", orEmpty(text));
+        runMsgOrder(3, "Order Error: %s", argText(text));
       } else {
         runMsgOrder(4, "Order Error");
       }
@@ -172,10 +172,10 @@ int runAdaAnalyzerCallback(int code, const char* file, int line, float fraction,
       runMsgError(1, "Error: unable to find package standard");
       break;
     case 7:
-      runMsgFile(4, file, line, "Analyze for order: %s", orEmpty(file));
+      runMsgFile(4, file, line, "Analyze for order: %s", argText(file));
       break;
     case 8:
-      runMsgFile(4, file, line, "Analyze for order (standard): %s", orEmpty(file));
+      runMsgFile(4, file, line, "Analyze for order (standard): %s", argText(file));
       break;
     case 10:
       runMsg(4, "Order parse complete");
@@ -184,16 +184,16 @@ int runAdaAnalyzerCallback(int code, const char* file, int line, float fraction,
       analyzeMessage(file, line);
       break;
     case 13:
-      runMsgFile(4, file, line, "Analyze (standard): %s", orEmpty(file));
+      runMsgFile(4, file, line, "Analyze (standard): %s", argText(file));
       break;
     case 15:
-      runMsgOrder(2, "Error: %s", orEmpty(text));
+      runMsgOrder(2, "Error: %s", argText(text));
       break;
     case 16:
-      runMsg(3, "Error: %s", orEmpty(text));
+      runMsg(3, "Error: %s", argText(text));
       break;
     case 17:
-      runMsgFile(2, file, line, "Error: unable to find library unit '%s'", orEmpty(text));
+      runMsgFile(2, file, line, "Error: unable to find library unit '%s'", argText(text));
       break;
     case 18:
       break;
