@@ -144,31 +144,18 @@ void Html::center(int open) { pair(open, "<div align='center'>", "</div>", true)
 void Html::div(int open) { pair(open, "<div>", "</div>", false); }
 void Html::fontPlain(int open) { pair(open, "<font>", "</font>", false); }
 
-void Html::divAttr(int open, const char* attributes) {
-  if (!open) {
-    put("</div>");
-    return;
-  }
-  put("<div");
-  if (attributes) {
+void Html::withAttributes(int open, const char* tag, const char* attributes) {
+  put(open ? "<" : "</");
+  put(tag);
+  if (open && attributes) {
     put(" ");
     put(attributes);
   }
   put(">");
 }
 
-void Html::font(int open, const char* attributes) {
-  if (!open) {
-    put("</font>");
-    return;
-  }
-  put("<font");
-  if (attributes) {
-    put(" ");
-    put(attributes);
-  }
-  put(">");
-}
+void Html::divAttr(int open, const char* attributes) { withAttributes(open, "div", attributes); }
+void Html::font(int open, const char* attributes) { withAttributes(open, "font", attributes); }
 
 void Html::br() { put("<br>\n"); }
 

@@ -89,6 +89,8 @@ class Html {
   void put(const char* text);
   void put(const std::string& text) { put(text.c_str()); }
   void pair(int open, const char* openTag, const char* closeTag, bool newlineAfterClose);
+  // "<tag attributes>" or "</tag>".
+  void withAttributes(int open, const char* tag, const char* attributes);
 
   std::string path_;
   std::FILE* file_ = nullptr;
