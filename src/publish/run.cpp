@@ -209,7 +209,7 @@ void runFail(int status) {
 
 bool runFailed() { return runState().failed; }
 
-void runResetForTest(RunHostCallback callback) {
+void runReset(RunHostCallback callback) {
   RunState& s = runState();
   s.log.reset();
   s = RunState{};
@@ -319,7 +319,7 @@ void runUpdateDatabase(int reparse) {
 const RunAdaAnalyzer& runAdaAnalyzer() { return gAda; }
 
 int GenerateReports(RunHostCallback callback, int reparse) {
-  runResetForTest(callback);
+  runReset(callback);
   RunState& s = runState();
   if (!kdbDbIsOpen()) {
     runMsgError(1, "Error: no database is open");

@@ -123,6 +123,6 @@ bool runRowEnabled(int row, const char** title = nullptr);
 // The API documentation runs only while VLT_APIDOC is set (any value).
 bool runApidocAvailable();
 
-// Test access: forgets the run state and sets the host callback, as the
-// start of a run does.
-void runResetForTest(RunHostCallback callback);
+// Forgets the run state (closing a log page left open) and sets the host
+// callback: the start of every run.
+void runReset(RunHostCallback callback);

@@ -17,10 +17,10 @@ class OutputDirs : public PublishTest {
  protected:
   void SetUp() override {
     PublishTest::SetUp();
-    runResetForTest(capture);
+    runReset(capture);
   }
   void TearDown() override {
-    runResetForTest(nullptr);
+    runReset(nullptr);
     PublishTest::TearDown();
   }
 };
@@ -70,12 +70,12 @@ TEST_F(OutputDirs, DirectoryThatCannotBeMadeFailsTheRun) {
   EXPECT_FALSE(dirsCreateDir(dir.file("plain/sub").c_str()));
   EXPECT_TRUE(runFailed());
   EXPECT_TRUE(saw("Error: unable to create directory \"" + dir.file("plain/sub") + "\""));
-  runResetForTest(capture);
+  runReset(capture);
   EXPECT_FALSE(dirsCreateDir(dir.file("plain").c_str())) << "a file is no directory";
-  runResetForTest(capture);
+  runReset(capture);
   EXPECT_FALSE(dirsCreateDir(nullptr));
   EXPECT_TRUE(saw("Error: no directory specified"));
-  runResetForTest(capture);
+  runReset(capture);
   EXPECT_TRUE(dirsCreateDir(dir.file("a/b/c").c_str()));
   EXPECT_FALSE(runFailed());
 }

@@ -17,9 +17,9 @@ class RunMessages : public ::testing::Test {
   void SetUp() override {
     received().clear();
     onMessage() = nullptr;
-    runResetForTest(capture);
+    runReset(capture);
   }
-  void TearDown() override { runResetForTest(nullptr); }
+  void TearDown() override { runReset(nullptr); }
 };
 
 struct Expected {
@@ -37,7 +37,7 @@ struct Expected {
 void check(int (*callback)(int, const char*, int, float, const char*), const Expected& e) {
   SCOPED_TRACE("code " + std::to_string(e.code));
   received().clear();
-  runResetForTest(capture);
+  runReset(capture);
   callback(e.code, e.file, e.line, 0.0f, e.text);
   if (e.kind == 0) {
     EXPECT_TRUE(received().empty());
@@ -128,7 +128,7 @@ TEST_F(RunMessages, TextsOfStepsAreNeverFormatsAndReachTheLogEscaped) {
 }
 
 TEST_F(RunMessages, NoHostNoMessagesButAnErrorStillFailsTheRun) {
-  runResetForTest(nullptr);
+  runReset(nullptr);
   runMsgError(1, "Error: x");
   EXPECT_TRUE(runFailed());
   EXPECT_TRUE(received().empty());
@@ -191,7 +191,7 @@ TEST_F(RunMessages, DatabaseStatuses) {
                {2, "Error: kdb error #2", true}};
   for (const auto& c : cases) {
     received().clear();
-    runResetForTest(capture);
+    runReset(capture);
     runDbStatusError(c.status);
     EXPECT_EQ(runFailed(), c.fails) << c.status;
     if (c.message) {

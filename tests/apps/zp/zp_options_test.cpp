@@ -227,7 +227,7 @@ TEST_F(ZpTest, InterruptsCancelTheRunAtItsNextMessage) {
     ChildResult r = runChild([sig] {
       ZpOptions o;
       zpProgressReset(o);
-      runResetForTest(do_actionsCB);
+      runReset(do_actionsCB);
       zpCatchInterrupts();
       std::raise(sig);
       runMsg(2, "Generating Metrics");
