@@ -1,5 +1,4 @@
 // The command line of zp: options, report names and list files.
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -65,8 +64,10 @@ int onOff(const char* next) {
 void addEntry(const std::string& entry, ZpOptions& options, std::set<std::string>& reading);
 
 void processListFile(const std::string& path, ZpOptions& options, std::set<std::string>& reading) {
-  char resolved[PATH_MAX];
-  const std::string key = ::realpath(path.c_str(), resolved) ? std::string(resolved) : takeText(filMakeAbs(path.c_str()));
+  // One name per file, whatever links or ".." lead to it.
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  const std::string key = resolved ? std::string(resolved) : takeText(filMakeAbs(path.c_str()));
+  std::free(resolved);
   if (reading.count(key)) {
     options.warnings.push_back("Warning: list file '" + path + "' names itself; it is not read again");
     return;
