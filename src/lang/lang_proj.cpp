@@ -749,6 +749,16 @@ int collectionsSet(int languageBit, const char* const* values, int count) {
   }
 }
 
+// The source files of a single-language project, by its language.
+int collectionsSources(int languageBit, const char* const** names, int absolute) {
+  int count = 0;
+  switch (languageBit) {
+    case 1: return adaProjGetSources(names, &count, absolute);
+    case 2: return cProjGetSources(names, &count, absolute, 0);
+    default: return kdb_pGetFileList(names, &count, languageBit, absolute);
+  }
+}
+
 // The display-case setting of a language, for the naming rules; the languages
 // without a settings profile here have none to read.
 int displayCaseSetting(int languageBit, int* value) {
@@ -773,6 +783,7 @@ void langProjInstall() {
   sources.fileState = mlProjFileState;
   kdb_pSetSourceHooks(sources);
   Collection::SetLanguageKey(collectionsGet, collectionsSet);
+  Collection::SetSourcesGetter(collectionsSources);
   langSetDisplayCaseReader(displayCaseSetting);
 }
 
