@@ -10,6 +10,7 @@
 
 #include "kdb/kdb.h"
 #include "kperl/script_runner.h"
+#include "lang/lang_profiles.h"
 #include "util/vlthome.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     args += argv[i];
   }
   if (db) {
+    langInstall();
     int status = kdbDbOpen(db);
     if (status != 0) {
       std::fprintf(stderr, "kperl_run: cannot open %s: %s\n", db, kdbStatusName(status));
