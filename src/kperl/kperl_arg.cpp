@@ -101,7 +101,7 @@ KperlCallArg perlValue(const Arg* arg) {
 
 int bridgeCall(ObjectRef* ref, const char* method, std::vector<KperlCallArg>& args, std::string* result) {
   KperlCallOutcome outcome =
-      kperlCall(method, nullptr, args, result ? KperlCallContext::Method : KperlCallContext::Void);
+      kperlCall(method, nullptr, args, result ? KperlCallContext::Method : KperlCallContext::MethodVoid);
   if (outcome.died) {
     ref->handler()->report(outcome.error.c_str());
     return 1;

@@ -49,11 +49,13 @@ KperlCallOutcome kperlCall(const char* name, SV** object, std::vector<KperlCallA
   PUTBACK;
   I32 flags = G_EVAL;
   switch (context) {
-    case KperlCallContext::Void: flags |= G_VOID; break;
+    case KperlCallContext::Void:
+    case KperlCallContext::MethodVoid: flags |= G_VOID; break;
     case KperlCallContext::Discard: flags |= G_SCALAR | G_DISCARD; break;
     case KperlCallContext::Scalar:
     case KperlCallContext::Method: flags |= G_SCALAR; break;
   }
+  const bool method = context == KperlCallContext::Method || context == KperlCallContext::MethodVoid;
   volatile I32 count = 0;
   int exitStatus = -1;
   if (g_depth == 1) {
@@ -64,7 +66,7 @@ KperlCallOutcome kperlCall(const char* name, SV** object, std::vector<KperlCallA
     dJMPENV;
     int jumped = 0;
     JMPENV_PUSH(jumped);
-    if (jumped == 0) count = context == KperlCallContext::Method ? call_method(name, flags) : call_pv(name, flags);
+    if (jumped == 0) count = method ? call_method(name, flags) : call_pv(name, flags);
     JMPENV_POP;
     if (jumped != 0) {
       exitStatus = jumped == 2 ? static_cast<int>(STATUS_EXIT) : 1;
@@ -83,7 +85,7 @@ KperlCallOutcome kperlCall(const char* name, SV** object, std::vector<KperlCallA
       return outcome;
     }
   } else {
-    count = context == KperlCallContext::Method ? call_method(name, flags) : call_pv(name, flags);
+    count = method ? call_method(name, flags) : call_pv(name, flags);
   }
   SPAGAIN;
   if (SvTRUE(ERRSV)) {

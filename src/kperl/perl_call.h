@@ -31,6 +31,7 @@ enum class KperlCallContext {
   Discard,  // a function in scalar context, its result discarded
   Scalar,   // a function, one result
   Method,   // a method (the first argument is the invocant), one result
+  MethodVoid,  // a method, no result
 };
 
 struct KperlCallOutcome {
