@@ -47,15 +47,16 @@ KperlCallOutcome kperlCall(const char* name, SV** object, std::vector<KperlCallA
     }
   }
   PUTBACK;
-  I32 flags = G_EVAL;
+  // Locals read after the exit catch below (a longjmp target) are volatile.
+  volatile I32 flags = G_EVAL;
   switch (context) {
     case KperlCallContext::Void:
-    case KperlCallContext::MethodVoid: flags |= G_VOID; break;
-    case KperlCallContext::Discard: flags |= G_SCALAR | G_DISCARD; break;
+    case KperlCallContext::MethodVoid: flags = flags | G_VOID; break;
+    case KperlCallContext::Discard: flags = flags | G_SCALAR | G_DISCARD; break;
     case KperlCallContext::Scalar:
-    case KperlCallContext::Method: flags |= G_SCALAR; break;
+    case KperlCallContext::Method: flags = flags | G_SCALAR; break;
   }
-  const bool method = context == KperlCallContext::Method || context == KperlCallContext::MethodVoid;
+  volatile const bool method = context == KperlCallContext::Method || context == KperlCallContext::MethodVoid;
   volatile I32 count = 0;
   int exitStatus = -1;
   if (g_depth == 1) {

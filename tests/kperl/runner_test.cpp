@@ -25,7 +25,8 @@ TEST(Interpreter, OneInterpreterWithTheInstallationDirectoriesLast) {
 
 TEST_F(ScriptTest, IncludeDirectoriesFollowPerlsOwn) {
   ASSERT_EQ(Run("Kenwise::Api::print(join(\"\\n\", @INC));"), 0) << error;
-  std::string expectedEnd = "\n" + kperlModuleDir() + "\n" + kperlPerlDir();
+  std::string expectedEnd(1, '\n');
+  expectedEnd.append(kperlModuleDir()).append(1, '\n').append(kperlPerlDir());
   ASSERT_GT(runner.messages.size(), expectedEnd.size());
   EXPECT_EQ(runner.messages.substr(runner.messages.size() - expectedEnd.size()), expectedEnd);
   EXPECT_NE(runner.messages.find("perl"), 0u) << "Perl's own directories come first";
@@ -51,7 +52,9 @@ TEST_F(ScriptTest, OutcomesOfScripts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.script), c.result) << c.script << "\n" << error;
-    if (c.result) EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n" << error;
+    if (c.result) {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n" << error;
+    }
   }
   std::string path = (dir / "s.pl");
   EXPECT_EQ(Run("exit 2;"), 1);
