@@ -128,40 +128,43 @@ void xs_gui_active(pTHX_ CV*) {
   XSRETURN_IV(g_editor ? 1 : 0);
 }
 
+// The editor's number answers: undef without an editor.
+void returnEditorNumber(pTHX_ I32 ax, I32 items, const char* usageText, int (*answer)(ApiEditorContext&)) {
+  apiCancelCheck(aTHX);
+  checkCount(aTHX_ items, 0, 0, usageText);
+  if (!g_editor) XSRETURN_UNDEF;
+  XSRETURN_IV(answer(*g_editor));
+}
+
 void xs_gui_column(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_column()");
-  if (!g_editor) XSRETURN_UNDEF;
-  XSRETURN_IV(g_editor->Column());
+  returnEditorNumber(aTHX_ ax, items, "Usage: Kenwise::Api::gui_column()",
+                     [](ApiEditorContext& e) { return e.Column(); });
 }
 
 void xs_gui_line(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_line()");
-  if (!g_editor) XSRETURN_UNDEF;
-  XSRETURN_IV(g_editor->Line());
+  returnEditorNumber(aTHX_ ax, items, "Usage: Kenwise::Api::gui_line()",
+                     [](ApiEditorContext& e) { return e.Line(); });
 }
 
 void xs_gui_entity(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_entity()");
-  if (!g_editor) XSRETURN_UNDEF;
-  XSRETURN_IV(kdbEntityId(g_editor->Entity()));
+  returnEditorNumber(aTHX_ ax, items, "Usage: Kenwise::Api::gui_entity()",
+                     [](ApiEditorContext& e) { return kdbEntityId(e.Entity()); });
 }
 
 void xs_gui_file(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_file()");
-  if (!g_editor) XSRETURN_UNDEF;
-  XSRETURN_IV(kdbEntityId(g_editor->File()));
+  returnEditorNumber(aTHX_ ax, items, "Usage: Kenwise::Api::gui_file()",
+                     [](ApiEditorContext& e) { return kdbEntityId(e.File()); });
 }
 
 // The editor's text answers: undef without an editor or without a text.
-void returnEditorText(pTHX_ I32 ax, const char* (ApiEditorContext::*question)()) {
+void returnEditorText(pTHX_ I32 ax, I32 items, const char* usageText,
+                      const char* (ApiEditorContext::*question)()) {
+  apiCancelCheck(aTHX);
+  checkCount(aTHX_ items, 0, 0, usageText);
   const char* text = g_editor ? (g_editor->*question)() : nullptr;
   if (!text) XSRETURN_UNDEF;
   returnText(aTHX_ &ST(0), text);
@@ -170,23 +173,17 @@ void returnEditorText(pTHX_ I32 ax, const char* (ApiEditorContext::*question)())
 
 void xs_gui_filename(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_filename()");
-  returnEditorText(aTHX_ ax, &ApiEditorContext::FileName);
+  returnEditorText(aTHX_ ax, items, "Usage: Kenwise::Api::gui_filename()", &ApiEditorContext::FileName);
 }
 
 void xs_gui_selection(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_selection()");
-  returnEditorText(aTHX_ ax, &ApiEditorContext::Selection);
+  returnEditorText(aTHX_ ax, items, "Usage: Kenwise::Api::gui_selection()", &ApiEditorContext::Selection);
 }
 
 void xs_gui_word(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_word()");
-  returnEditorText(aTHX_ ax, &ApiEditorContext::Word);
+  returnEditorText(aTHX_ ax, items, "Usage: Kenwise::Api::gui_word()", &ApiEditorContext::Word);
 }
 
 void pushTexts(pTHX_ I32 ax, I32 items, const std::vector<std::string>& texts) {

@@ -232,6 +232,21 @@ TEST_F(ScriptTest, DocumentLinesAreShared) {
   EXPECT_EQ(runner.messages, "f");
 }
 
+TEST_F(ScriptTest, ModuleClasses) {
+  ASSERT_EQ(Run("use Kenwise::Ent; use Kenwise::Ref;\n"
+                "my $e = Kenwise::Ent->new(3); my $c = $e->new('12x');\n"
+                "Kenwise::Api::print(join(' ', ref($e), $$e, $e->id, ref($c), $c->id, Kenwise::Ent->new()->id));\n"
+                "package Probe; our @ISA = ('Kenwise::Owned'); sub _free { 'main::freed' }\n"
+                "package main; sub freed { Kenwise::Api::print(\" freed $_[0]\") }\n"
+                "{ my $o = Probe->new(5); my $none = Probe->new(0); }\n"
+                "my $r = Kenwise::Ref->new(8); undef $r;\n"
+                "Kenwise::Api::print(defined Kenwise::Api::Gui::db() ? ' db' : ' none');\n"),
+            0)
+      << error;
+  EXPECT_EQ(runner.messages, "Kenwise::Ent 3 3 Kenwise::Ent 12 0 freed 5 none")
+      << "an owned handle is freed once; a Ref without the native function dies quietly";
+}
+
 TEST_F(ScriptTest, ChecksumAndVersion) {
   ASSERT_EQ(Run("Kenwise::Api::print(join(' ', Kenwise::Api::util_checksum('abc'),\n"
                 "  Kenwise::Api::util_checksum('abc', 8), Kenwise::Api::util_checksum('abc', 0),\n"

@@ -238,16 +238,34 @@ sub lexer {
     return ($lexer ? Kenwise::Lexer->new($lexer) : undef, $status);
 }
 
+package Kenwise::Owned;
+
+use strict;
+use warnings;
+
+# An object that owns a native handle and frees it with the native function
+# its class names in _free (when this build has that function).
+sub new {
+    my ($class, $handle) = @_;
+    return bless \$handle, $class;
+}
+
+sub DESTROY {
+    my ($self) = @_;
+    no strict 'refs';
+    my $free = $self->_free;
+    &$free($$self) if $$self && defined &$free;
+    $$self = 0;
+}
+
 package Kenwise::Ref;
 
 use strict;
 use warnings;
 
-# A reference: owns a native reference handle, freed with the object.
-sub new {
-    my ($class, $handle) = @_;
-    return bless \$handle, $class;
-}
+# A reference: owns a native reference handle.
+our @ISA = ('Kenwise::Owned');
+sub _free { 'Kenwise::Api::ref_destroy' }
 
 sub ent    { my $id = Kenwise::Api::ref_ent(${ $_[0] });   $id ? Kenwise::Ent->new($id) : undef }
 sub file   { my $id = Kenwise::Api::ref_file(${ $_[0] });  $id ? Kenwise::Ent->new($id) : undef }
@@ -265,33 +283,19 @@ sub kindname {
     return defined $kind ? Kenwise::Api::kind_name($kind) : undef;
 }
 
-sub DESTROY {
-    my ($self) = @_;
-    Kenwise::Api::ref_destroy($$self) if $$self && defined &Kenwise::Api::ref_destroy;
-    $$self = 0;
-}
-
 package Kenwise::Lexer;
 
 use strict;
 use warnings;
 
-# A lexer of a stored file: owns a native lexer handle, freed with the object.
-sub new {
-    my ($class, $handle) = @_;
-    return bless \$handle, $class;
-}
+# A lexer of a stored file: owns a native lexer handle.
+our @ISA = ('Kenwise::Owned');
+sub _free { 'Kenwise::Api::lexer_destroy' }
 
 sub first   { Kenwise::Api::lexer_first(${ $_[0] }) }
 sub lexeme  { my $self = shift; Kenwise::Api::lexer_lexeme($$self, @_) }
 sub lexemes { my $self = shift; Kenwise::Api::lexer_lexemes($$self, @_) }
 sub lines   { Kenwise::Api::lexer_lines(${ $_[0] }) }
-
-sub DESTROY {
-    my ($self) = @_;
-    Kenwise::Api::lexer_destroy($$self) if $$self && defined &Kenwise::Api::lexer_destroy;
-    $$self = 0;
-}
 
 package Kenwise::Kind;
 
