@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kdb/kdb_metric.h"
 #include "kdb/kdb_pblock.h"
 #include "kdb/kdb_project.h"
 #include "kdb/kdb_project2.h"
@@ -110,4 +111,30 @@ void Collection::AddFile(const char* name, const char* file) {
 
 void Collection::Delete(const char* name) {
   if (name && current().members.erase(name)) gState.changed = true;
+}
+
+int ListCollections(const char* const** names) {
+  static std::vector<const char*> view;
+  view.clear();
+  for (const auto& entry : current().members) view.push_back(entry.first.c_str());
+  const int count = static_cast<int>(view.size());
+  view.push_back(nullptr);
+  if (names) *names = view.data();
+  return count;
+}
+
+int CollectionMetricNames(const char* const** names) {
+  static std::vector<const char*> view;
+  view.clear();
+  KdbMetric** metrics = nullptr;
+  const int count = kdbMetricListProject(0, &metrics);
+  for (int i = 0; i < count; ++i) view.push_back(kdbMetricName(metrics[i]));
+  view.push_back(nullptr);
+  if (names) *names = view.data();
+  return count;
+}
+
+double CollectionMetricValue(const char* collection, const char* metric) {
+  KdbMetric* m = kdbMetricLookup(metric);
+  return m && collection ? kdb_mValueProject(m, collection) : 0.0;
 }

@@ -33,3 +33,15 @@ class Collection {
   using KeySet = int (*)(int languageBit, const char* const* values, int count);
   static void SetLanguageKey(KeyGet get, KeySet set);
 };
+
+// The code sets as the reports and the tools read them.
+// The names of the code sets in table order, null-terminated; the array
+// belongs to this module until the next call. Returns their number.
+int ListCollections(const char* const** names);
+// The names of the project-level metrics of the database's language, which
+// can be computed over a code set; held here until the next call. Returns
+// their number.
+int CollectionMetricNames(const char* const** names);
+// The value of such a metric computed over the files of a code set; 0 for an
+// unknown metric.
+double CollectionMetricValue(const char* collection, const char* metric);

@@ -143,22 +143,25 @@ protected:
     std::string dir_;
 };
 
-TEST_F(InfoViewDb, BoundKindsGetViewsWithSectionsInBuilderOrder) {
-    infoBindKinds("c function", testRoot);
+TEST_F(InfoViewDb, EveryKindKeepsItsFirstBindingAndFieldsShareTheViewCaches) {
+    infoBindKinds("c function", testRoot);  // ignored: the C view bound it first
     infoBindKinds("c function,c object", nullptr);  // ignored
     KdbEntity* main = find("main");
     KdbEntity* g = find("g");
     ASSERT_NE(main, nullptr);
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(infoViewHasKind(main));
-    EXPECT_FALSE(infoViewHasKind(g));
-    EXPECT_EQ(infoView(g), nullptr) << "no builder for objects";
+    EXPECT_TRUE(infoViewHasKind(g));
 
     InfoView* view = infoView(main);
     ASSERT_NE(view, nullptr);
+    InfoField** viewSections = nullptr;
+    ASSERT_GE(infoViewSections(view, &viewSections), 2);
+    EXPECT_STREQ(infoFieldSectionName(viewSections[0]), "C++ Title") << "the C view's root";
+
+    // Fields of a root builder in the view's shape, made under the view's root.
     seenRefs.clear();
-    InfoField** sections = nullptr;
-    ASSERT_EQ(infoViewChildren(view, &sections), 4);
+    InfoField** sections = testRoot(infoFieldParent(viewSections[0]));
     std::vector<std::string> keys;
     for (int i = 0; i < 4; ++i) keys.emplace_back(infoFieldSectionName(sections[i]));
     EXPECT_EQ(keys, (std::vector<std::string>{"C++ Title", "C++ Calls", "C++ Called By",
@@ -196,6 +199,7 @@ TEST_F(InfoViewDb, BoundKindsGetViewsWithSectionsInBuilderOrder) {
     while (inFile[located]) ++located;
     EXPECT_GE(located, 4);
     EXPECT_EQ(infoFieldFileRefs(entry), inFile);
+    infoFieldFreeList(sections);
     infoViewDestroy(view);
 }
 
