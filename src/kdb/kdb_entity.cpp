@@ -1,10 +1,13 @@
 #include "kdb/kdb_entity.h"
 
+#include "kdb/kdb_collection.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_kind.h"
 #include "kdb/kdb_metric.h"
+#include "kdb/kdb_project.h"
 #include "kdb/kdb_raw.h"
+#include "kdb/kdb_ref.h"
 #include "util/mem.h"
 
 #include <algorithm>
@@ -248,8 +251,19 @@ const int* AccessRecordValues(KdbEntity* entity, int record, int* count) {
 int AccessDbLanguage() { return kdb_fDbLanguageFlags(CurrentFdb()); }
 std::vector<KdbEntity*> AccessFiles(const char* fileSet) {
     std::vector<KdbEntity*> files;
-    if (fileSet)
-        return files;   // named collections are kept by the project settings
+    if (fileSet) {
+        // A code set's members, as the project names them; names that name
+        // no file of the database are dropped.
+        const char* const* names = nullptr;
+        const int count = Collection::ListFiles(fileSet, &names, 0);
+        const std::vector<std::string> members(names, names + count);
+        for (const std::string& name : members) {
+            KdbEntity* file = kdbLookupFile(kdb_pFileNameAbs(name.c_str()));
+            if (file)
+                files.push_back(file);
+        }
+        return files;
+    }
     KdbEntity** entities = nullptr;
     const int count = kdb_fDbFileEntities(CurrentFdb(), &entities);
     for (int i = 0; i < count; i++)
