@@ -109,7 +109,7 @@ constexpr int kVirtualEntry = 1;
 const char* text(const char* t) { return t ? t : ""; }
 
 int kindOf(KdbEntity* e) { return kdbEntityKind(e); }
-bool isKind(KdbEntity* e, const char* kinds) { return kdbEntityIsKind(e, kinds) != 0; }
+bool isKind(KdbEntity* e, const char* kinds) { return infoEntityIsKind(e, kinds) != 0; }
 
 KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 
@@ -188,11 +188,11 @@ const char* titleLabel(KdbEntity* e) {
     if (cEntityIsConstructor(e)) {
         if (cEntityIsImplicit(e)) return "Implicit Constructor";
         for (const Row& row : kConstructors)
-            if (kdbIsKind(kind, row.kinds)) return row.label;
+            if (infoIsKind(kind, row.kinds)) return row.label;
     } else if (cEntityIsDestructor(e)) {
         if (cEntityIsImplicit(e)) return "Implicit Destructor";
         for (const Row& row : kDestructors)
-            if (kdbIsKind(kind, row.kinds)) return row.label;
+            if (infoIsKind(kind, row.kinds)) return row.label;
     }
     return kdbKindName(kind);
 }
@@ -535,15 +535,15 @@ void membersEntries(InfoField* field, std::vector<KdbReference*> refs, Ls** list
         cinfoTokensTypePrefix(entry, m);
         infoTokenAdd(entry, InfoTokenEntry, kdbEntityName(m), m);
         if (infoOptionParameter(entry) && cKindIsSubprogram(kind)) cinfoTokensParameters(entry, m);
-        if (cKindIsImplicit(kind) || kdbIsKind(kind, "unknown"))
+        if (cKindIsImplicit(kind) || infoIsKind(kind, "unknown"))
             infoTokenAdd(entry, InfoTokenNote, "  implicit", nullptr);
-        if (kdbIsKind(kind, "static member")) infoTokenAdd(entry, InfoTokenNote, "  static", nullptr);
-        if (kdbIsKind(kind, "virtual member")) {
+        if (infoIsKind(kind, "static member")) infoTokenAdd(entry, InfoTokenNote, "  static", nullptr);
+        if (infoIsKind(kind, "virtual member")) {
             infoTokenAdd(entry, InfoTokenNote, "  virtual", nullptr);
-            if (kdbIsKind(kind, "virtual pure member"))
+            if (infoIsKind(kind, "virtual pure member"))
                 infoTokenAdd(entry, InfoTokenNote, " = 0", nullptr);
         }
-        if (kdbReferenceIsKind(r, "using declare")) {
+        if (infoIsKind(r->kind, "using declare")) {
             infoTokenAdd(entry, InfoTokenNote, "  using ", nullptr);
             infoTokenAdd(entry, InfoTokenNote, kdbEntityLongname(m), m);
         }
@@ -1082,16 +1082,16 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
         if (!inactive && ((cRefKindIsUse(r->kind) && cKindIsNonAsmFunction(kind)) ||
                           (cRefKindIsUseby(r->kind) && cKindIsNonAsmFunction(scopeKind))))
             infoTokenAdd(entry, InfoTokenNote, "  pointer", nullptr);
-        if (kdbIsKind(r->kind, "call") &&
-            ((cKindIsFunction(kind) && kdbIsKind(scopeKind, "object")) ||
-             (kdbIsKind(kind, "object") && cKindIsFunction(scopeKind))))
+        if (infoIsKind(r->kind, "call") &&
+            ((cKindIsFunction(kind) && infoIsKind(scopeKind, "object")) ||
+             (infoIsKind(kind, "object") && cKindIsFunction(scopeKind))))
             infoTokenAdd(entry, InfoTokenNote, "  pointer-deref", nullptr);
         if (cinfoIsRecursive(entry)) {
             infoTokenAdd(entry, InfoTokenNote, "  recursive", nullptr);
             infoFieldSetFetch(entry, nullptr);
         }
         if (inactive) infoTokenAdd(entry, InfoTokenNote, "  inactive", nullptr);
-        if (kdbReferenceIsKind(r, "using declare")) {
+        if (infoIsKind(r->kind, "using declare")) {
             infoTokenAdd(entry, InfoTokenNote, "  using ", nullptr);
             infoTokenAdd(entry, InfoTokenNote, kdbEntityLongname(e), e);
         }
@@ -1136,7 +1136,7 @@ KdbEntity* typedByFromView(InfoField* field, KdbEntity* entity) {
     KdbReference** all = nullptr;
     infoViewEntityRefs(field, entity, &all);
     for (KdbReference** p = all; p && *p; ++p)
-        if (kdbReferenceIsKind(*p, "typed")) return (*p)->entity;
+        if (infoIsKind((*p)->kind, "typed")) return (*p)->entity;
     return nullptr;
 }
 

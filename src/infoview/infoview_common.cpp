@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,79 @@ KdbReference** newRefArray(const std::vector<KdbReference*>& refs, const char* t
     return array;
 }
 
-// The kind list of a filter text: NULL admits every kind; a text that names
-// no kind sets none.
-KdbKindList* selection(const char* text, bool* none) {
-    *none = false;
-    return text ? kdbKindListSelection(text, none) : nullptr;
+// The kinds a kind-filter text names: the views ask the same few texts for
+// every reference of every entity. Kind ids of one language lie close
+// together, those of different languages far apart: a text of one language
+// is a table over its span, any other a sorted list.
+struct KindSet {
+    std::string text;
+    int base = 0;
+    std::vector<char> table;  // ids base .. base + size - 1
+    std::vector<int> ids;     // ascending, when there is no table
+    bool has(int id) const {
+        if (!table.empty()) {
+            const long at = static_cast<long>(id) - base;
+            return at >= 0 && at < static_cast<long>(table.size()) && table[static_cast<size_t>(at)];
+        }
+        return std::binary_search(ids.begin(), ids.end(), id);
+    }
+};
+
+const KindSet& kindSet(const char* text) {
+    // By the text's address first (the views pass literals), checked
+    // against the text itself; else by the text.
+    static std::map<const char*, const KindSet*> byAddress;
+    static std::map<std::string, KindSet> byText;
+    auto at = byAddress.find(text);
+    if (at != byAddress.end() && at->second->text == text) return *at->second;
+    auto found = byText.find(text);
+    if (found == byText.end()) {
+        KindSet set;
+        set.text = text;
+        bool none = false;
+        KdbKindList* list = kdbKindListSelection(text, &none);
+        for (int i = 0; list && i < list->count; ++i) set.ids.push_back(list->ids[i]);
+        kdbKindListFree(list);
+        std::sort(set.ids.begin(), set.ids.end());
+        constexpr int kMaxTable = 4096;
+        if (!set.ids.empty() && set.ids.back() - set.ids.front() < kMaxTable) {
+            set.base = set.ids.front();
+            set.table.assign(static_cast<size_t>(set.ids.back() - set.base + 1), 0);
+            for (int id : set.ids) set.table[static_cast<size_t>(id - set.base)] = 1;
+            set.ids.clear();
+        }
+        found = byText.emplace(text, std::move(set)).first;
+    }
+    byAddress[text] = &found->second;
+    return found->second;
 }
+
+// Marks entities seen by one filter run without a set per run: an entity
+// is seen when its slot holds the run's number.
+class SeenEntities {
+public:
+    void start() {
+        if (++run_ == 0) {
+            std::fill(stamp_.begin(), stamp_.end(), 0);
+            run_ = 1;
+        }
+    }
+    // True the first time the entity is asked in this run.
+    bool first(KdbEntity* entity) {
+        const size_t id = entity ? static_cast<size_t>(entity->id) : 0;
+        if (!id) return others_.insert(entity).second;
+        if (id >= stamp_.size()) stamp_.resize(id * 2, 0);
+        if (stamp_[id] == run_) return false;
+        stamp_[id] = run_;
+        return true;
+    }
+    void finish() { others_.clear(); }
+
+private:
+    std::vector<unsigned> stamp_;
+    unsigned run_ = 0;
+    std::set<KdbEntity*> others_;  // entities without an id
+};
 
 int compareInt(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
@@ -108,19 +176,28 @@ int infoRefCount(KdbReference** refs) {
     return n;
 }
 
+int infoIsKind(int kind, const char* kinds) { return kinds && kindSet(kinds).has(kind) ? 1 : 0; }
+
+int infoEntityIsKind(KdbEntity* entity, const char* kinds) {
+    return entity ? infoIsKind(kdbEntityKind(entity), kinds) : 0;
+}
+
 KdbReference** infoFilterRefs(KdbReference** refs, const char* refKinds, const char* entityKinds,
                               int unique) {
-    bool noRefKind = false, noEntityKind = false;
-    KdbKindList* refList = selection(refKinds, &noRefKind);
-    KdbKindList* entityList = selection(entityKinds, &noEntityKind);
-    KdbReference** out = nullptr;
-    if (noRefKind || noEntityKind) {
-        kdbKindListFree(refList);
-        kdbKindListFree(entityList);
-        return newRefArray({}, "infoFilterRefs");
+    const KindSet* refSet = refKinds ? &kindSet(refKinds) : nullptr;
+    const KindSet* entitySet = entityKinds ? &kindSet(entityKinds) : nullptr;
+    static SeenEntities seen;
+    seen.start();
+    std::vector<KdbReference*> kept;
+    for (KdbReference** p = refs; p && *p; ++p) {
+        KdbReference* r = *p;
+        if (refSet && !refSet->has(r->kind)) continue;
+        if (entitySet && !entitySet->has(kdbEntityKind(r->entity))) continue;
+        if (unique && !seen.first(r->entity)) continue;
+        kept.push_back(kdbReferenceCopy(r));
     }
-    kdbListReferenceFilter(refs, refList, entityList, unique, &out, nullptr);
-    return out;
+    seen.finish();
+    return newRefArray(kept, "infoFilterRefs");
 }
 
 KdbReference** infoRefsJoin(KdbReference** refs, KdbReference** more) {
@@ -198,8 +275,17 @@ int infoIsRecursive(InfoField* entry, int virtualBit) {
 
 namespace {
 
+// The metric of a row, looked up once: metric definitions live as long as
+// the process.
+KdbMetric* metricOf(const InfoMetricRow& row) {
+    static std::map<const InfoMetricRow*, KdbMetric*> metrics;
+    auto found = metrics.find(&row);
+    if (found == metrics.end()) found = metrics.emplace(&row, kdbMetricLookup(row.name)).first;
+    return found->second;
+}
+
 bool applies(KdbEntity* entity, const InfoMetricRow& row, KdbMetric** metric) {
-    *metric = kdbMetricLookup(row.name);
+    *metric = metricOf(row);
     return *metric && kdbMetricDefined(*metric, entity);
 }
 
@@ -287,9 +373,9 @@ void infoTokensFullname(InfoField* field, KdbEntity* entity, const char* text) {
     std::vector<KdbEntity*> owners(parts.size(), nullptr);
     owners.back() = entity;
     KdbEntity* scope = kdbEntityParent(entity);
-    if (scope && kdbEntityIsKind(scope, "enum")) scope = kdbEntityParent(scope);
+    if (scope && infoEntityIsKind(scope, "enum")) scope = kdbEntityParent(scope);
     for (size_t i = parts.size() - 1; i-- > 0;) {
-        while (scope && kdbEntityIsKind(scope, "unnamed")) scope = kdbEntityParent(scope);
+        while (scope && infoEntityIsKind(scope, "unnamed")) scope = kdbEntityParent(scope);
         if (scope && strICmp(kdbEntityName(scope), parts[i].c_str()) == 0) {
             owners[i] = scope;
             scope = kdbEntityParent(scope);

@@ -48,6 +48,10 @@ int infoRefCount(KdbReference** refs);
 // referenced entity with unique. A text that names no kind selects nothing.
 KdbReference** infoFilterRefs(KdbReference** refs, const char* refKinds, const char* entityKinds,
                               int unique);
+// Whether the kind (of the entity) is one the kind-filter text names; a text
+// that names no kind answers 0. The texts are parsed once for the process.
+int infoIsKind(int kind, const char* kinds);
+int infoEntityIsKind(KdbEntity* entity, const char* kinds);
 // Appends copies of the second array to the first (taking over the second
 // array itself); returns the first.
 KdbReference** infoRefsJoin(KdbReference** refs, KdbReference** more);
