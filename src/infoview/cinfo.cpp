@@ -290,6 +290,10 @@ std::vector<std::string> splitAt(const char* stored, char separator) {
     return parts;
 }
 
+// "(" the parameter types ")"; a parameter named "..." shows as "..." with
+// dots, else adds nothing.
+void parameterTokens(InfoField* field, KdbEntity* entity, bool dots);
+
 InfoField* textEntry(InfoField* parent, int kind, const char* t) {
     InfoField* entry = infoField(parent, nullptr, nullptr);
     infoTokenAdd(entry, kind, t, nullptr);
@@ -534,7 +538,7 @@ void membersEntries(InfoField* field, std::vector<KdbReference*> refs, Ls** list
         infoFieldSetEntity(entry, m);
         cinfoTokensTypePrefix(entry, m);
         infoTokenAdd(entry, InfoTokenEntry, kdbEntityName(m), m);
-        if (infoOptionParameter(entry) && cKindIsSubprogram(kind)) cinfoTokensParameters(entry, m);
+        if (infoOptionParameter(entry) && cKindIsSubprogram(kind)) parameterTokens(entry, m, false);
         if (cKindIsImplicit(kind) || infoIsKind(kind, "unknown"))
             infoTokenAdd(entry, InfoTokenNote, "  implicit", nullptr);
         if (infoIsKind(kind, "static member")) infoTokenAdd(entry, InfoTokenNote, "  static", nullptr);
@@ -1082,7 +1086,7 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
         if (!inactive && ((cRefKindIsUse(r->kind) && cKindIsNonAsmFunction(kind)) ||
                           (cRefKindIsUseby(r->kind) && cKindIsNonAsmFunction(scopeKind))))
             infoTokenAdd(entry, InfoTokenNote, "  pointer", nullptr);
-        if (infoIsKind(r->kind, "call") &&
+        if (cRefKindIsCall(r->kind) &&
             ((cKindIsFunction(kind) && infoIsKind(scopeKind, "object")) ||
              (infoIsKind(kind, "object") && cKindIsFunction(scopeKind))))
             infoTokenAdd(entry, InfoTokenNote, "  pointer-deref", nullptr);
@@ -1216,15 +1220,21 @@ void cinfoTokensType(InfoField* field, KdbEntity* entity, int blank) {
 }
 
 void cinfoTokensParameters(InfoField* field, KdbEntity* entity) {
+    parameterTokens(field, entity, true);
+}
+
+namespace {
+
+void parameterTokens(InfoField* field, KdbEntity* entity, bool dots) {
     infoTokenAdd(field, InfoTokenText, "(", nullptr);
     KdbReference** params = parameterRefs(field, entity);
     if (infoRefCount(params) || !isKind(entity, "unresolved")) {
         for (KdbReference** p = params; *p; ++p) {
             if (p != params) infoTokenAdd(field, InfoTokenText, ",", nullptr);
-            if (strCmp(kdbEntityName((*p)->entity), "...") == 0)
-                infoTokenAdd(field, InfoTokenText, "...", nullptr);
-            else
+            if (strCmp(kdbEntityName((*p)->entity), "...") != 0)
                 cinfoTokensType(field, (*p)->entity, 0);
+            else if (dots)
+                infoTokenAdd(field, InfoTokenText, "...", nullptr);
         }
     } else {
         bool first = true;
@@ -1237,6 +1247,8 @@ void cinfoTokensParameters(InfoField* field, KdbEntity* entity) {
     kdbListReferenceFree(params);
     infoTokenAdd(field, InfoTokenText, ")", nullptr);
 }
+
+}  // namespace
 
 // --- Shared builders with the C filters
 
