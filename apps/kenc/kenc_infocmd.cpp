@@ -179,6 +179,17 @@ struct Words {
   std::string db;
   bool hasDb = false;
   bool help = false, quiet = false, verbose = false;
+
+  // After the last word: the usage text when asked for (or after a wrong
+  // word), "db required" without a database; true when the command goes on.
+  bool ready(const char* const* usage) const {
+    if (help) {
+      printLines(usage);
+      return false;
+    }
+    if (!hasDb) std::printf("db required\n");
+    return hasDb;
+  }
 };
 
 // The words both commands know; false when the word is none of them. A
@@ -231,14 +242,7 @@ void kencLoadCommand(char** words) {
       c.help = true;
     }
   }
-  if (c.help) {
-    printLines(kUsage);
-    return;
-  }
-  if (!c.hasDb) {
-    std::printf("db required\n");
-    return;
-  }
+  if (!c.ready(kUsage)) return;
   openDb(c.db, resolve);
   if (filter) {
     KdbFilter** filters = nullptr;
@@ -280,14 +284,7 @@ void kencInfoBrowserCommand(char** words) {
       c.help = true;
     }
   }
-  if (c.help) {
-    printLines(kUsage);
-    return;
-  }
-  if (!c.hasDb) {
-    std::printf("db required\n");
-    return;
-  }
+  if (!c.ready(kUsage)) return;
   kencCheckStatus(kdbDbOpen(c.db.c_str()), 1);
   std::vector<KdbEntity*> entities;
   if (names.empty()) {

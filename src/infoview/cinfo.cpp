@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -632,13 +633,26 @@ InfoField** fetchMemberNamespaces(InfoField* field) {
     return sortAndExpand(field, listRefs(field, EntityRefs, "declare", "namespace", 1), nullptr);
 }
 
-InfoField** fetchNamespaceMembers(InfoField* field) {
+// The inner sections of a group, in order, each left out when empty.
+struct Inner {
+    const char* key;
+    const char* label;
+    InfoFetch fetch;
+};
+
+InfoField** innerSections(InfoField* field, std::initializer_list<Inner> rows) {
     Ls* list = nullptr;
-    infoListSection(field, &list, "C++ Member Functions", "Functions", fetchMemberFunctions);
-    infoListSection(field, &list, "C++ Member Variables", "Variables", fetchMemberVariables);
-    infoListSection(field, &list, "C++ Member Types", "Types", fetchMemberTypes);
-    infoListSection(field, &list, "C++ Member Namespaces", "Namespaces", fetchMemberNamespaces);
+    for (const Inner& row : rows)
+        if (row.fetch) infoListSection(field, &list, row.key, row.label, row.fetch);
     return infoFieldsList(list);
+}
+
+InfoField** fetchNamespaceMembers(InfoField* field) {
+    return innerSections(field,
+                         {{"C++ Member Functions", "Functions", fetchMemberFunctions},
+                          {"C++ Member Variables", "Variables", fetchMemberVariables},
+                          {"C++ Member Types", "Types", fetchMemberTypes},
+                          {"C++ Member Namespaces", "Namespaces", fetchMemberNamespaces}});
 }
 
 void membersSection(InfoField* root, Ls** list, KdbEntity* e) {
@@ -733,32 +747,28 @@ InfoField** fetchGlobalFunctions(InfoField* field) {
         nullptr);
 }
 
+// Macros and types of a file are local to a code file and global in a
+// header.
 InfoField** fetchLocal(InfoField* field) {
     const bool header = isKind(viewed(field), "header file");
-    Ls* list = nullptr;
-    if (!header) {
-        infoListSection(field, &list, "C++ Local Macros", "Macros", fetchLocalMacros);
-        infoListSection(field, &list, "C++ Local Types", "Types", fetchLocalTypes);
-    }
-    infoListSection(field, &list, "C++ Local Constants", "Constants", fetchLocalConstants);
-    infoListSection(field, &list, "C++ Local Variables", "Variables", fetchLocalVariables);
-    infoListSection(field, &list, "C++ Local Function-Static Variables",
-                    "Function-Static Variables", fetchFunctionStatics);
-    infoListSection(field, &list, "C++ Local Functions", "Functions", fetchLocalFunctions);
-    return infoFieldsList(list);
+    return innerSections(
+        field, {{"C++ Local Macros", "Macros", header ? nullptr : fetchLocalMacros},
+                {"C++ Local Types", "Types", header ? nullptr : fetchLocalTypes},
+                {"C++ Local Constants", "Constants", fetchLocalConstants},
+                {"C++ Local Variables", "Variables", fetchLocalVariables},
+                {"C++ Local Function-Static Variables", "Function-Static Variables",
+                 fetchFunctionStatics},
+                {"C++ Local Functions", "Functions", fetchLocalFunctions}});
 }
 
 InfoField** fetchGlobal(InfoField* field) {
     const bool header = isKind(viewed(field), "header file");
-    Ls* list = nullptr;
-    if (header) {
-        infoListSection(field, &list, "C++ Global Macros", "Macros", fetchLocalMacros);
-        infoListSection(field, &list, "C++ Global Types", "Types", fetchLocalTypes);
-    }
-    infoListSection(field, &list, "C++ Global Constants", "Constants", fetchGlobalConstants);
-    infoListSection(field, &list, "C++ Global Variables", "Variables", fetchGlobalVariables);
-    infoListSection(field, &list, "C++ Global Functions", "Functions", fetchGlobalFunctions);
-    return infoFieldsList(list);
+    return innerSections(
+        field, {{"C++ Global Macros", "Macros", header ? fetchLocalMacros : nullptr},
+                {"C++ Global Types", "Types", header ? fetchLocalTypes : nullptr},
+                {"C++ Global Constants", "Constants", fetchGlobalConstants},
+                {"C++ Global Variables", "Variables", fetchGlobalVariables},
+                {"C++ Global Functions", "Functions", fetchGlobalFunctions}});
 }
 
 InfoField** externals(InfoField* field, const char* refKinds, const char* entityKinds) {
@@ -780,12 +790,11 @@ InfoField** fetchExternalTypes(InfoField* field) {
 InfoField** fetchExternalMacros(InfoField* field) { return externals(field, "use", "macro"); }
 
 InfoField** fetchExternals(InfoField* field) {
-    Ls* list = nullptr;
-    infoListSection(field, &list, "C++ External Functions Used", "Functions", fetchExternalFunctions);
-    infoListSection(field, &list, "C++ External Variables Used", "Variables", fetchExternalVariables);
-    infoListSection(field, &list, "C++ External Types Used", "Types", fetchExternalTypes);
-    infoListSection(field, &list, "C++ External Macros Used", "Macros", fetchExternalMacros);
-    return infoFieldsList(list);
+    return innerSections(field,
+                         {{"C++ External Functions Used", "Functions", fetchExternalFunctions},
+                          {"C++ External Variables Used", "Variables", fetchExternalVariables},
+                          {"C++ External Types Used", "Types", fetchExternalTypes},
+                          {"C++ External Macros Used", "Macros", fetchExternalMacros}});
 }
 
 // --- Relations

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
+#include "infoview/view_db.h"
 #include "kdb/kdb.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_entity.h"
@@ -36,7 +34,6 @@ enum Kind {
     Call = 519, CallVirtual = 521, Declare = 527, Define = 533, Overrides = 567,
     PrivateBase = 569, PublicBase = 573, Typed = 581, UseMacrodefine = 587,
 };
-constexpr int kDialectCpp = 5;
 
 struct Ent {
     const char* longname;  // also the key of the entity in the fixture
@@ -161,56 +158,29 @@ std::vector<SourceFile> fixture() {
     };
 }
 
-class CInfoView : public ::testing::Test {
+class CInfoView : public ViewDbTest {
 protected:
     void SetUp() override {
-        langInstall();
-        kdb_kInit();
-        infoRegisterViews();
-        char tmpl[] = "/tmp/cinfo.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        const std::string db = dir_ + "/p.kdc";
-        ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), 0x130049, kDialectCpp), 0);
-        ASSERT_EQ(kdb_dbOpen(db.c_str(), 0, 0), 0);
-        KdbFdb* fdb = kdb_dbCurrentState()->fdb;
-        ASSERT_EQ(kdb_fDbLoadEntities(fdb), 0);
-        ASSERT_EQ(kdb_fUpdateBegin(fdb), 0);
-        for (const SourceFile& file : fixture()) {
-            const std::string path = dir_ + "/" + file.name;
-            std::map<std::string, KdbWEntity*> handles;
-            handles[file.name] =
-                kdbWriteFileBegin(path.c_str(), nullptr, file.kind, kDialectCpp, nullptr);
-            for (const Ent& e : file.entities)
-                handles[e.longname] =
-                    kdbWriteEntity(e.name, e.longname, nullptr, e.type, e.kind,
-                                   e.parent ? handles.at(e.parent) : nullptr);
-            for (const Ref& r : file.refs)
-                kdbWriteReference(handles.at(r.from), handles.at(r.to), r.kind, r.line, 1,
-                                  nullptr, 0);
-            for (const FreeText& t : file.texts)
-                kdbWriteFreetext(handles.at(t.entity), t.option, t.text);
-            ASSERT_EQ(kdbWriteFileEnd(), 0);
-        }
-        ASSERT_EQ(kdb_fUpdateEnd(fdb), 0);
+        CreateDb([this] {
+            for (const SourceFile& file : fixture()) {
+                const std::string path = dir_ + "/" + file.name;
+                std::map<std::string, KdbWEntity*> handles;
+                handles[file.name] =
+                    kdbWriteFileBegin(path.c_str(), nullptr, file.kind, kDialectCpp, nullptr);
+                for (const Ent& e : file.entities)
+                    handles[e.longname] =
+                        kdbWriteEntity(e.name, e.longname, nullptr, e.type, e.kind,
+                                       e.parent ? handles.at(e.parent) : nullptr);
+                for (const Ref& r : file.refs)
+                    kdbWriteReference(handles.at(r.from), handles.at(r.to), r.kind, r.line, 1,
+                                      nullptr, 0);
+                for (const FreeText& t : file.texts)
+                    kdbWriteFreetext(handles.at(t.entity), t.option, t.text);
+                ASSERT_EQ(kdbWriteFileEnd(), 0);
+            }
+        });
     }
-    void TearDown() override {
-        if (KdbDb* db = kdb_dbCurrent()) {
-            kdb_fDbClose(db->current->fdb);
-            kdb_dbClose(db);
-        }
-        std::filesystem::remove_all(dir_);
-    }
-    // The entity of that long name, else of that short name.
-    static KdbEntity* find(const std::string& name) {
-        KdbEntity** all = nullptr;
-        int count = 0;
-        kdb_elList(&all, &count);
-        for (auto* get : {kdbEntityLongname, kdbEntityName})
-            for (int i = 0; i < count; ++i)
-                if (const char* text = get(all[i]); text && name == text) return all[i];
-        return nullptr;
-    }
+    static KdbEntity* find(const std::string& name) { return Find(name); }
     // The printed tree of one section (by key) of the entity's view, or of
     // the whole view without a key; "" when the view lacks the section.
     static std::string show(const std::string& entity, const char* key, bool full = false) {
@@ -227,7 +197,6 @@ protected:
         infoViewDestroy(view);
         return text;
     }
-    std::string dir_;
 };
 
 struct Case {
