@@ -322,4 +322,22 @@ TEST_F(KencDumpTest, InformationBrowserWords) {
             0u);
 }
 
+TEST_F(KencDumpTest, ReadfileFindsTheStoredCopyOfTheLookupSnapshot) {
+  const std::string a = dir / "a.c";
+  const std::string h = dir.write("f.h", "int f(void);\n");
+  ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+  Kdb::StoredFile::Store(a, "int stored;\r\n", 1234);
+  kdbDbClose();
+
+  // Without a snapshot only the disk counts; the latest state holds a copy
+  // of a.c, not of f.h.
+  EXPECT_EQ(Command(kencReadfileCommand, {db, "-lookup", a}), "file '" + a + "' not found\n");
+  EXPECT_EQ(Command(kencReadfileCommand, {db, "-s", "0", "-lookup", a, "-read", a, "-lookup", "f.h"}),
+            "Snapshot: 0\nFile: " + a + "\n  In DB\n  Longname:  " + a +
+                "\n  Shortname: a.c\n  Timestamp: 1234\nFile '" + a +
+                "' contents (In DB)\nint stored;\n\nFile: f.h\n  On Disk\n  Longname:  " + h +
+                "\n  Shortname: f.h\n  Timestamp: " +
+                std::to_string(static_cast<long long>(filModTime(h.c_str()))) + "\n");
+}
+
 }  // namespace
