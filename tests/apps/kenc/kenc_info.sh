@@ -101,16 +101,19 @@ for command in readfile load ib; do
   has "Error: no db specified after -db"
 done
 
-# A truncated database stops every command with its status and stays as it
-# was.
+# A truncated or damaged database stops every command with its status and
+# stays as it was.
 head -c $(($(stat -c %s $db) / 2)) $db >cut.kdc
-sum=$(cksum <cut.kdc)
-for command in "ib cut.kdc" "ib cut.kdc -q" "metric cut.kdc" "load cut.kdc -filter" \
-               "readfile cut.kdc -lookup egrep.c"; do
-  run 1 -kdb $command
-  has "Error: DBCorrupt"
+printf 'this is not a database at all, but it is long enough to have a header\n' >bad.kdc
+for damaged in cut.kdc bad.kdc; do
+  sum=$(cksum <$damaged)
+  for command in "ib $damaged" "ib $damaged -q" "metric $damaged" "load $damaged -filter" \
+                 "readfile $damaged -lookup egrep.c"; do
+    run 1 -kdb $command
+    has "Error: DBCorrupt"
+  done
+  [ "$(cksum <$damaged)" = "$sum" ] || fail "a command changed $damaged"
 done
-[ "$(cksum <cut.kdc)" = "$sum" ] || fail "a command changed the truncated database"
 
 if [ "$failures" != 0 ]; then
   echo "$failures failure(s)"
