@@ -157,7 +157,7 @@ void kencMetricCommand(char** words) {
     std::printf(" %s = %d\n", kdbMetricName(metric), static_cast<int>(kdbDbMetricValue(metric)));
   const char* const* names = nullptr;
   const std::vector<std::string> sets = [&] {
-    const int n = ListCollections(&names);
+    const int n = Collection::ListCollections(&names);
     return std::vector<std::string>(names, names + n);
   }();
   const int n = CollectionMetricNames(&names);
