@@ -283,6 +283,9 @@ TEST_F(KencDumpTest, ProjectRunDump) {
 
 TEST_F(KencDumpTest, MetricsOfTheProjectAndOfEveryCodeSet) {
   ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+  // Code sets list only files the project holds.
+  ASSERT_EQ(cProjAddFile((dir / "a.c").c_str()), 0);
+  ASSERT_EQ(cProjAddFile((dir / "f.h").c_str()), 0);
   Collection::AddFile("Core", (dir / "a.c").c_str());
   Collection::AddFile("Alpha", "f.h");  // relative to the database
   Collection::AddFile("Alpha", "gone.c");
