@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/record_support.h"
 #include "util/debug.h"
 #include "util/mem.h"
 
@@ -17,27 +18,6 @@ using Asm::Entity;
 using Asm::Reference;
 namespace EK = Asm::EntityKind;
 namespace RK = Asm::ReferenceKind;
-
-// Writes every call of the sink as one line.
-class RecordingSink : public Asm::Record {
- public:
-  std::vector<std::string> calls;
-
-  void BeginFile(Asm::Entity* file) override { calls.push_back(std::string("begin ") + file->GetName()); }
-  void EndFile() override { calls.push_back("end"); }
-  void Entity(Asm::Entity* entity) override { calls.push_back(std::string("entity ") + entity->GetName()); }
-  void Inactive(int first, int last) override {
-    calls.push_back("inactive " + std::to_string(first) + "-" + std::to_string(last));
-  }
-  void MacroExpansion(const char* name, const char* text, int line, int column) override {
-    calls.push_back(std::string("expansion ") + name + "=" + text + " " + std::to_string(line) + ":" +
-                    std::to_string(column));
-  }
-  void Reference(Asm::Reference* r) override {
-    calls.push_back(std::string("ref ") + r->Scope()->GetName() + " " + std::to_string(r->Kind()) + " " +
-                    r->Entity()->GetName() + " " + std::to_string(r->Line()) + ":" + std::to_string(r->Column()));
-  }
-};
 
 std::unique_ptr<Reference> ref(int kind, Entity& scope, Entity& entity, int line, int column = 1) {
   return std::make_unique<Reference>(kind, &scope, &entity, line, column);
