@@ -105,7 +105,7 @@ std::optional<std::string> MacroIA32::Expand(Symbol* /*symbolHandler*/,
 std::optional<std::string> MacroC::Expand(Symbol* symbolHandler, const std::optional<std::string>& arguments) {
   std::string call = GetName();
   if (arguments) call += "(" + *arguments + ")";
-  std::string result = macroExpandLine(call.c_str(), symbolHandler);
+  std::string result = macroExpandCall(call.c_str(), symbolHandler);
   if (g_traceMacro) {
     std::printf("Macro: Expand '%s' = '%s'", GetName(), result.c_str());
     if (arguments) std::printf(" args='%s'", arguments->c_str());

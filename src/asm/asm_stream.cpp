@@ -382,7 +382,7 @@ bool expandAll(Stream& stream, Context& cx) {
   return any;
 }
 
-std::string expandLine(const char* text, Symbol* symbolHandler) {
+std::string expandLine(const char* text, Symbol* symbolHandler, bool foldEmpty) {
   Stream stream = tokenize(text);
   if (stream.empty()) return std::string();
   Context cx{symbolHandler};
@@ -395,7 +395,7 @@ std::string expandLine(const char* text, Symbol* symbolHandler) {
     } else if (it->text == "sizeof") {
       changed = true;
       it = streamExpandSizeof(stream, it);
-    } else if (const Macro* m = cx.defined(it->text); m && (!m->Value() || !*m->Value())) {
+    } else if (const Macro* m = cx.defined(it->text); foldEmpty && m && (!m->Value() || !*m->Value())) {
       changed = true;
       *it = Token{Tok::Other, "1", {}};
     }
@@ -407,7 +407,11 @@ std::string expandLine(const char* text, Symbol* symbolHandler) {
 }  // namespace expansion
 
 std::string macroExpandLine(const char* text, Symbol* symbolHandler) {
-  return expansion::expandLine(text, symbolHandler);
+  return expansion::expandLine(text, symbolHandler, true);
+}
+
+std::string macroExpandCall(const char* text, Symbol* symbolHandler) {
+  return expansion::expandLine(text, symbolHandler, false);
 }
 
 }  // namespace Asm

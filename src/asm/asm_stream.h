@@ -22,4 +22,9 @@ class Symbol;
 // for an empty text.
 std::string macroExpandLine(const char* text, Symbol* symbolHandler);
 
+// The expansion of a macro call met in the source text: as macroExpandLine,
+// except that a macro with an empty value expands to nothing (the "1" of a
+// condition would put text into the source that is not there).
+std::string macroExpandCall(const char* text, Symbol* symbolHandler);
+
 }  // namespace Asm

@@ -65,6 +65,16 @@ TEST(AsmExpand, LinesExpandToTheirTexts) {
   for (const Case& c : cases) EXPECT_EQ(Asm::macroExpandLine(c.text, &m.symbols), c.expected) << c.text;
 }
 
+TEST(AsmExpand, CallsInTheSourceTextExpandEmptyMacrosToNothing) {
+  Macros m;
+  EXPECT_EQ(Asm::macroExpandCall("EMPTY", &m.symbols), "");
+  EXPECT_EQ(Asm::macroExpandCall("A EMPTY B", &m.symbols), "A  B");
+  EXPECT_EQ(Asm::macroExpandCall("defined X", &m.symbols), "1");
+  Asm::Macro* empty = m.symbols.LookupMacro("EMPTY");
+  EXPECT_EQ(empty->Expand(&m.symbols, std::nullopt), "");
+  EXPECT_EQ(m.symbols.LookupMacro("G")->Expand(&m.symbols, std::string("F(1)")), "[1]");
+}
+
 TEST(AsmExpand, UndefinedMacrosAreNotExpandedOrCountedAsDefined) {
   Macros m;
   EXPECT_EQ(Asm::macroExpandLine("defined X", &m.symbols), "1");
