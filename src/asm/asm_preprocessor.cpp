@@ -34,8 +34,9 @@ void Preprocessor::Start(const File& file) {
   if (!lexer) return;
   Frame frame{std::move(lexer)};
   frame.usedUp = frame.lexer->First() == nullptr;
+  const bool empty = frame.usedUp;
   stack_.push_back(std::move(frame));
-  ProcessLexeme();
+  if (!empty) ProcessLexeme();
 }
 
 Lexeme* Preprocessor::Current() const {
@@ -124,22 +125,23 @@ void Preprocessor::RecordLexeme(const Lexeme* lexeme) {
   lastRecorded_ = lexeme;
 }
 
-const char* Preprocessor::IncluderPath(const Position& position) const {
-  if (position.file) return position.file->GetPath();
+const File* Preprocessor::Includer(const Position& position) const {
+  if (position.file) return position.file;
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
-    if (const File* file = it->lexer->GetFile()) return file->GetPath();
+    if (const File* file = it->lexer->GetFile()) return file;
   return nullptr;
 }
 
 void Preprocessor::IncludeFile(const char* name, const Position& position) {
   if (!name) return;
-  const char* includer = IncluderPath(position);
+  const File* includerFile = Includer(position);
+  const char* includer = includerFile ? includerFile->GetPath() : nullptr;
   char* path = include_ ? include_->Lookup(name, includer, 0) : nullptr;
   if (!path) {
     // The receiver may add include directories when it hears of the
     // missing file: one more lookup then, never more.
     const int before = include_ ? include_->UserPathCount() : 0;
-    if (message_) message_->ErrorMissingInclude(position.line, position.column, position.file, name);
+    if (message_) message_->ErrorMissingInclude(position.line, position.column, includerFile, name);
     if (include_ && include_->UserPathCount() > before) path = include_->Lookup(name, includer, 0);
   }
   const int found = path != nullptr;

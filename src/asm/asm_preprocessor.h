@@ -87,9 +87,10 @@ class Preprocessor {
     bool usedUp = false;          // its last lexeme is consumed
   };
 
-  // The path that includes from this position are looked up from: the
-  // position's file, else the nearest file lexer on the stack.
-  const char* IncluderPath(const Position& position) const;
+  // The file that includes from this position are looked up from: the
+  // position's file, else (a lexeme of an expansion text) the file of the
+  // nearest file lexer on the stack.
+  const File* Includer(const Position& position) const;
 
   Asm::Record* sink_;
   Asm::Message* message_;

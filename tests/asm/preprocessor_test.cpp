@@ -108,6 +108,16 @@ TEST(AsmPreprocessor, EmptyAndMissingIncludes) {
   EXPECT_EQ(x.symbols.LookupFile("nothere.inc")->GetKind(), Asm::EntityKind::UnknownFile);
 }
 
+TEST(AsmPreprocessor, IncludeFromAnExpansionTextIsLookedUpBesideTheFileBelow) {
+  Tree t;
+  const std::string a = t.file("src/a.s", "x INC\n");
+  const std::string b = t.file("src/b.inc", "inner\n");
+  Ia64 x({"INC here"});
+  x.Open(a);
+  EXPECT_EQ(x.Walk("here", "b.inc"), (Lines{"x", "here", "[inner]", "\\n", "here", "\\n"}));
+  EXPECT_EQ(x.Refs(), (Lines{"ref a.s 6 INC 1:3", "ref a.s 5 b.inc 1:3"}));
+}
+
 // Adds a new include directory at every missing include.
 struct AddingMessage : RecordingMessage {
   Tree* tree = nullptr;
