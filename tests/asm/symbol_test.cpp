@@ -9,6 +9,7 @@
 #include "asm/asm_lexer_ia32.h"
 #include "asm/asm_symbol.h"
 #include "asm/record_support.h"
+#include "util/debug.h"
 
 namespace {
 
@@ -200,6 +201,32 @@ TEST(AsmSymbol, Ia64SectionsPreviousAndTheSectionStack) {
   EXPECT_EQ(current(), ".data");
   EXPECT_EQ(f.Close(), (Lines{"a.asm 1 .text 2:1", "a.asm 1 .text 4:1", "a.asm 1 .data 6:1", ".data 2 d 9:1",
                               ".data 2 .rodata 11:1"}));
+}
+
+TEST(AsmSymbol, TraceLines) {
+  debugFlagSet("kenasm", "symbol", "1");
+  testing::internal::CaptureStdout();
+  {
+    RecordingSink sink;
+    Asm::SymbolIA64 symbols(&sink);
+    const Asm::File file{"/src/lib.inc", 8};
+    symbols.StartFile(file, 0);
+    symbols.Assign(at(4, 3), "x", "y+1");
+    symbols.Endp(at(5, 1));
+    symbols.Label(at(6, 1), "g", 1);
+    symbols.Define(at(7, 9), "M(a) a");
+    symbols.EndFile();
+    EXPECT_TRUE(sink.calls.empty());  // a file outside the project delivers nothing
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  debugFlagSet("kenasm", "symbol", "0");
+  EXPECT_EQ(out,
+            "Symbol: StartFile '/src/lib.inc' (non-project)\n"
+            "Symbol: [4,3] assign 'x' = 'y+1'\n"
+            "Symbol: [5,1] endp\n"
+            "Symbol: [6,1] global-label 'g'\n"
+            "Symbol: [7,9] define 'M' = 'a'\n"
+            "Symbol: EndFile\n");
 }
 
 }  // namespace
