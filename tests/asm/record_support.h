@@ -1,10 +1,13 @@
 // Sinks that write down every call, for comparing with expected tables.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "asm/asm_record.h"
+#include "util/debug.h"
 
 // Writes every call of the sink as one line.
 class RecordingSink : public Asm::Record {
@@ -43,3 +46,14 @@ class RecordingMessage : public Asm::Message {
   void InfoEndFile(const char* /*previous*/) override { calls.push_back("end"); }
   void InfoLine(int line) override { calls.push_back("line " + std::to_string(line)); }
 };
+
+// What fn prints on standard output while the kenasm debug flag is on.
+template <class Fn>
+std::string traceOutput(const char* flag, Fn fn) {
+  debugFlagSet("kenasm", flag, "1");
+  testing::internal::CaptureStdout();
+  fn();
+  const std::string out = testing::internal::GetCapturedStdout();
+  debugFlagSet("kenasm", flag, "0");
+  return out;
+}

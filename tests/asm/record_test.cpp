@@ -89,18 +89,16 @@ TEST(AsmRecord, ProjectFileWithoutReferencesStillGivesItsGroup) {
 }
 
 TEST(AsmRecord, RecordTraces) {
-  debugFlagSet("kenasm", "record", "1");
   Analysis e;
-  RecordingSink sink;  // binds the flag
-  sink.StartFile(&e.a, 1);
-  sink.AddReference(ref(RK::InactiveUse, e.a, e.m, 3, 7));
-  sink.AddReference(ref(RK::Call, e.a, e.p, 4, 2));
-  sink.AddInactive(3, 5);
-  sink.AddMacroExpansion("M", "nop", 9, 2);
-  testing::internal::CaptureStdout();
-  sink.Flush();
-  const std::string out = testing::internal::GetCapturedStdout();
-  debugFlagSet("kenasm", "record", "0");
+  const std::string out = traceOutput("record", [&] {
+    RecordingSink sink;  // binds the flag
+    sink.StartFile(&e.a, 1);
+    sink.AddReference(ref(RK::InactiveUse, e.a, e.m, 3, 7));
+    sink.AddReference(ref(RK::Call, e.a, e.p, 4, 2));
+    sink.AddInactive(3, 5);
+    sink.AddMacroExpansion("M", "nop", 9, 2);
+    sink.Flush();
+  });
   EXPECT_EQ(out,
             "Record BeginFile 'a.asm'\n"
             "Record Macro 'M'\n"
@@ -113,19 +111,17 @@ TEST(AsmRecord, RecordTraces) {
 }
 
 TEST(AsmRecord, MessageTraces) {
-  debugFlagSet("kenasm", "message", "1");
   Asm::Message sink;
   Asm::File file("/src/a.asm", 8);
-  testing::internal::CaptureStdout();
-  sink.ErrorBadDirectiveFormat(4, "#if");
-  sink.ErrorMissingInclude(5, 1, &file, "x.inc");
-  sink.ErrorMissingInclude(6, 1, nullptr, "y.inc");
-  sink.InfoBeginFile("/src/a.asm");
-  sink.InfoEndFile(nullptr);
-  sink.InfoEndFile("/src/b.asm");
-  sink.InfoLine(3);
-  const std::string out = testing::internal::GetCapturedStdout();
-  debugFlagSet("kenasm", "message", "0");
+  const std::string out = traceOutput("message", [&] {
+    sink.ErrorBadDirectiveFormat(4, "#if");
+    sink.ErrorMissingInclude(5, 1, &file, "x.inc");
+    sink.ErrorMissingInclude(6, 1, nullptr, "y.inc");
+    sink.InfoBeginFile("/src/a.asm");
+    sink.InfoEndFile(nullptr);
+    sink.InfoEndFile("/src/b.asm");
+    sink.InfoLine(3);
+  });
   EXPECT_EQ(out,
             "Message: ErrorBadDirectiveFormat '#if' at line 4\n"
             "Message: ErrorMissingInclude 'x.inc' [/src/a.asm, 5]\n"

@@ -9,7 +9,6 @@
 #include "asm/asm_lexer_ia32.h"
 #include "asm/asm_symbol.h"
 #include "asm/record_support.h"
-#include "util/debug.h"
 
 namespace {
 
@@ -204,9 +203,7 @@ TEST(AsmSymbol, Ia64SectionsPreviousAndTheSectionStack) {
 }
 
 TEST(AsmSymbol, TraceLines) {
-  debugFlagSet("kenasm", "symbol", "1");
-  testing::internal::CaptureStdout();
-  {
+  const std::string out = traceOutput("symbol", [] {
     RecordingSink sink;
     Asm::SymbolIA64 symbols(&sink);
     const Asm::File file{"/src/lib.inc", 8};
@@ -217,9 +214,7 @@ TEST(AsmSymbol, TraceLines) {
     symbols.Define(at(7, 9), "M(a) a");
     symbols.EndFile();
     EXPECT_TRUE(sink.calls.empty());  // a file outside the project delivers nothing
-  }
-  const std::string out = testing::internal::GetCapturedStdout();
-  debugFlagSet("kenasm", "symbol", "0");
+  });
   EXPECT_EQ(out,
             "Symbol: StartFile '/src/lib.inc' (non-project)\n"
             "Symbol: [4,3] assign 'x' = 'y+1'\n"
