@@ -78,6 +78,7 @@ start kdb_xml "${KW_FUZZ_XML_SECONDS:-10}" "$here/fuzz/seeds"
 start cfront_parser "${KW_FUZZ_PARSER_SECONDS:-20}" "$here/fuzz/seeds"
 start cfront_analysis "${KW_FUZZ_ANALYSIS_SECONDS:-20}" "$here/fuzz/seeds"
 start asm_lexer "${KW_FUZZ_ASM_SECONDS:-10}" "$here/fuzz/seeds"
+start asm_macro "${KW_FUZZ_ASM_MACRO_SECONDS:-10}" "$here/fuzz/seeds"
 start ada_preproc "${KW_FUZZ_ADA_PREPROC_SECONDS:-10}" "$here/fuzz/seeds"
 start cfront_msvc "${KW_FUZZ_MSVC_SECONDS:-10}" "$here/fuzz/seeds"
 while [ "$running" -gt 0 ]; do

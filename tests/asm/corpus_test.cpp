@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,9 @@
 
 #include "asm/asm_lexer_ia32.h"
 #include "asm/asm_lexer_ia64.h"
+#include "asm/asm_preprocessor.h"
+#include "asm/asm_symbol.h"
+#include "asm/record_support.h"
 #include "asm/lex_support.h"
 #include "util/fil.h"
 #include "util/mem.h"
@@ -124,6 +128,102 @@ TEST(AsmCorpus, Ia64Sources) {
   Asm::LexerIA64 lexer2(file2, true);
   // br.call.sptk.many b0 = __tls_get_addr#
   EXPECT_EQ(wordKinds(lexer2, 56), (std::vector<int>{M, R, I}));
+}
+
+// The texts of the lexer's lexemes other than whitespace, in order.
+std::vector<std::string> wordsOf(Asm::Lexer& lexer) {
+  std::vector<std::string> out;
+  for (Asm::Lexeme* l = lexer.First(); l; l = lexer.Next())
+    if (!l->IsWhitespace()) out.push_back(l->GetText());
+  return out;
+}
+
+// A name as C macros are written: a letter, '_' or '$', then also digits.
+bool cName(const std::string& text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; });
+}
+
+template <class Pre>
+std::vector<std::string> walk(Pre& pre) {
+  std::vector<std::string> out;
+  Asm::Lexeme* l = pre.Current();
+  if (l && l->IsWhitespace()) l = pre.Next();
+  for (; l; l = pre.Next()) out.push_back(l->GetText());
+  return out;
+}
+
+TEST(AsmCorpus, MasmPreprocessorHandsOnEveryLexemeAndReportsEachLine) {
+  const std::vector<std::string> paths = files({"zlib/contrib/masmx86", "zlib/contrib/masmx64"}, ".asm");
+  if (paths.empty()) GTEST_SKIP() << "no corpus at " << corpusRoot() << " (scripts/corpus.sh lays it out)";
+  for (const std::string& path : paths) {
+    Asm::File file(path.c_str(), 8);
+    Asm::LexerIA32 lexer(file, true);
+    const std::vector<std::string> words = wordsOf(lexer);
+    RecordingSink sink;
+    RecordingMessage message;
+    Asm::Include include;
+    Asm::SymbolIA32 symbols(&sink);
+    std::vector<std::string> handed;
+    {
+      Asm::PreprocessorIA32 pre(&sink, &message, &include, &symbols, file);
+      handed = walk(pre);
+      EXPECT_EQ(pre.Depth(), 0);
+    }
+    EXPECT_EQ(handed, words) << path;
+    const auto lines = std::count_if(message.calls.begin(), message.calls.end(),
+                                     [](const std::string& c) { return c.rfind("line ", 0) == 0; });
+    EXPECT_EQ(lines, std::count(words.begin(), words.end(), "\n")) << path;
+    EXPECT_EQ(message.calls.front(), "begin " + path);
+    EXPECT_EQ(message.calls.back(), "end");
+  }
+}
+
+// Every IA64 source once as it is and once with its first identifier given
+// as a project define that names itself twice: each occurrence becomes two,
+// gets a Use reference and, while saving, an expansion record.
+TEST(AsmCorpus, Ia64PreprocessorExpandsAProjectDefineThroughRealSources) {
+  const std::vector<std::string> paths = files({"gas/testsuite/gas/ia64", "ld/testsuite/ld-ia64"}, ".s");
+  if (paths.empty()) GTEST_SKIP() << "no corpus at " << corpusRoot() << " (scripts/corpus.sh lays it out)";
+  int expanded = 0;
+  for (const std::string& path : paths) {
+    Asm::File file(path.c_str(), 8);
+    Asm::LexerIA64 lexer(file, true);
+    const std::vector<std::string> words = wordsOf(lexer);
+    std::string name;
+    for (Asm::Lexeme* l = lexer.First(); l && name.empty(); l = lexer.Next())
+      if (l->IsIdentifier() && l->GetIndex() > 1 && cName(l->GetText())) name = l->GetText();
+    const auto occurrences = std::count(words.begin(), words.end(), name);
+    for (int define : {0, 1}) {
+      RecordingSink sink;
+      RecordingMessage message;
+      Asm::Include include;
+      Asm::SymbolIA64 symbols(&sink);
+      if (define) symbols.DefineText((name + " " + name + " " + name).c_str());
+      std::vector<std::string> handed;
+      {
+        Asm::PreprocessorIA64 pre(&sink, &message, &include, &symbols, file);
+        pre.SetSaveMacroExpansionText(1);
+        handed = walk(pre);
+        EXPECT_EQ(pre.Depth(), 0);
+      }
+      if (!define || name.empty()) {
+        EXPECT_EQ(handed, words) << path;
+        continue;
+      }
+      EXPECT_EQ(static_cast<long>(handed.size()), static_cast<long>(words.size()) + occurrences) << path;
+      long uses = 0, records = 0;
+      for (const std::string& c : sink.calls) {
+        if (c.rfind("ref ", 0) == 0 && c.find(" 6 " + name + " ") != std::string::npos) ++uses;
+        if (c.rfind("expansion " + name + "=" + name + " " + name + " ", 0) == 0) ++records;
+      }
+      EXPECT_EQ(uses, occurrences) << path;
+      EXPECT_EQ(records, occurrences) << path;
+      expanded += occurrences > 0;
+    }
+  }
+  EXPECT_GE(expanded, 50);
 }
 
 }  // namespace

@@ -12,35 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "asm/tree_support.h"
 #include "util/debug.h"
 #include "util/mem.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A temporary directory tree, removed at the end.
-struct Tree {
-  std::string root;
-  Tree() {
-    std::string tmpl = (fs::temp_directory_path() / "kwasmXXXXXX").string();
-    if (::mkdtemp(tmpl.data())) root = tmpl;
-  }
-  ~Tree() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  std::string path(const std::string& name) const { return root + "/" + name; }
-  std::string file(const std::string& name, const std::string& text = "") const {
-    fs::create_directories(fs::path(path(name)).parent_path());
-    std::ofstream(path(name)) << text;
-    return path(name);
-  }
-  std::string dir(const std::string& name) const {
-    fs::create_directories(path(name));
-    return path(name);
-  }
-};
 
 // Sets an environment variable for the scope of a test.
 struct EnvVar {

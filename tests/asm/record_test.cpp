@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/record_support.h"
 #include "util/debug.h"
 #include "util/mem.h"
 
@@ -17,27 +18,6 @@ using Asm::Entity;
 using Asm::Reference;
 namespace EK = Asm::EntityKind;
 namespace RK = Asm::ReferenceKind;
-
-// Writes every call of the sink as one line.
-class RecordingSink : public Asm::Record {
- public:
-  std::vector<std::string> calls;
-
-  void BeginFile(Asm::Entity* file) override { calls.push_back(std::string("begin ") + file->GetName()); }
-  void EndFile() override { calls.push_back("end"); }
-  void Entity(Asm::Entity* entity) override { calls.push_back(std::string("entity ") + entity->GetName()); }
-  void Inactive(int first, int last) override {
-    calls.push_back("inactive " + std::to_string(first) + "-" + std::to_string(last));
-  }
-  void MacroExpansion(const char* name, const char* text, int line, int column) override {
-    calls.push_back(std::string("expansion ") + name + "=" + text + " " + std::to_string(line) + ":" +
-                    std::to_string(column));
-  }
-  void Reference(Asm::Reference* r) override {
-    calls.push_back(std::string("ref ") + r->Scope()->GetName() + " " + std::to_string(r->Kind()) + " " +
-                    r->Entity()->GetName() + " " + std::to_string(r->Line()) + ":" + std::to_string(r->Column()));
-  }
-};
 
 std::unique_ptr<Reference> ref(int kind, Entity& scope, Entity& entity, int line, int column = 1) {
   return std::make_unique<Reference>(kind, &scope, &entity, line, column);
@@ -109,18 +89,16 @@ TEST(AsmRecord, ProjectFileWithoutReferencesStillGivesItsGroup) {
 }
 
 TEST(AsmRecord, RecordTraces) {
-  debugFlagSet("kenasm", "record", "1");
   Analysis e;
-  RecordingSink sink;  // binds the flag
-  sink.StartFile(&e.a, 1);
-  sink.AddReference(ref(RK::InactiveUse, e.a, e.m, 3, 7));
-  sink.AddReference(ref(RK::Call, e.a, e.p, 4, 2));
-  sink.AddInactive(3, 5);
-  sink.AddMacroExpansion("M", "nop", 9, 2);
-  testing::internal::CaptureStdout();
-  sink.Flush();
-  const std::string out = testing::internal::GetCapturedStdout();
-  debugFlagSet("kenasm", "record", "0");
+  const std::string out = traceOutput("record", [&] {
+    RecordingSink sink;  // binds the flag
+    sink.StartFile(&e.a, 1);
+    sink.AddReference(ref(RK::InactiveUse, e.a, e.m, 3, 7));
+    sink.AddReference(ref(RK::Call, e.a, e.p, 4, 2));
+    sink.AddInactive(3, 5);
+    sink.AddMacroExpansion("M", "nop", 9, 2);
+    sink.Flush();
+  });
   EXPECT_EQ(out,
             "Record BeginFile 'a.asm'\n"
             "Record Macro 'M'\n"
@@ -133,19 +111,17 @@ TEST(AsmRecord, RecordTraces) {
 }
 
 TEST(AsmRecord, MessageTraces) {
-  debugFlagSet("kenasm", "message", "1");
   Asm::Message sink;
   Asm::File file("/src/a.asm", 8);
-  testing::internal::CaptureStdout();
-  sink.ErrorBadDirectiveFormat(4, "#if");
-  sink.ErrorMissingInclude(5, 1, &file, "x.inc");
-  sink.ErrorMissingInclude(6, 1, nullptr, "y.inc");
-  sink.InfoBeginFile("/src/a.asm");
-  sink.InfoEndFile(nullptr);
-  sink.InfoEndFile("/src/b.asm");
-  sink.InfoLine(3);
-  const std::string out = testing::internal::GetCapturedStdout();
-  debugFlagSet("kenasm", "message", "0");
+  const std::string out = traceOutput("message", [&] {
+    sink.ErrorBadDirectiveFormat(4, "#if");
+    sink.ErrorMissingInclude(5, 1, &file, "x.inc");
+    sink.ErrorMissingInclude(6, 1, nullptr, "y.inc");
+    sink.InfoBeginFile("/src/a.asm");
+    sink.InfoEndFile(nullptr);
+    sink.InfoEndFile("/src/b.asm");
+    sink.InfoLine(3);
+  });
   EXPECT_EQ(out,
             "Message: ErrorBadDirectiveFormat '#if' at line 4\n"
             "Message: ErrorMissingInclude 'x.inc' [/src/a.asm, 5]\n"
