@@ -20,7 +20,9 @@ function indexOnLoad() {
 function indexOnUnload() {}
 function sourceLoaded(page) {}
 function ibOnLoad(page) {}
-function filterFramesOnLoad(page) {}
+function filterFramesOnLoad(page) {
+  try { filterSelectorOnChange(page); } catch (e) {}
+}
 function filterListOnLoad(frames, id) {}
 function filterSelectorOnChange(frames) {
   var select = frames.fltrSelect.document.forms[0].filter;
