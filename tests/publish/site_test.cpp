@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "kdb/kdb_ref.h"
+#include "kdb/kdb_writer.h"
+#include "lang/lang_scan.h"
 #include "lang/lang_c_proj.h"
 #include "publish/run.h"
 #include "publish/site.h"
@@ -252,6 +254,32 @@ TEST_F(SiteTest, FilterPagesHaveSafeNamesAndDirectoryIdsPassEntities) {
   int count = 0;
   kdbListEntity(&all, &count);
   EXPECT_GT(std::stoi(m[1]), count);
+}
+
+TEST_F(SiteTest, AdaFilesListLeavesTheStandardLibraryOut) {
+  const std::string db = dir.file("p.kda");
+  ASSERT_EQ(kdbDbCreate(db.c_str(), LANG_DIALECT_ADA95), 0);
+  ASSERT_EQ(kdbDbOpen(db.c_str()), 0);
+  ASSERT_EQ(kdbAnalyzeBegin(), 0);
+  constexpr int kAdaFile = 0x101B;
+  for (const auto& [path, library] : std::vector<std::pair<std::string, const char*>>{
+           {dir.file("src/a.adb"), nullptr}, {dir.file("src/b.adb"), nullptr}, {"/lib/standard.ads", "standard"}}) {
+    kdbWriteFileBegin(path.c_str(), nullptr, kAdaFile, LANG_DIALECT_ADA95, library);
+    EXPECT_EQ(kdbWriteFileEnd(), 0);
+  }
+  ASSERT_EQ(kdbAnalyzeEnd(), 0);
+  KdbEntity** files = nullptr;
+  int count = 0;
+  kdbListFile(&files, &count);
+  ASSERT_EQ(count, 3);
+  ASSERT_TRUE(siteEntityInStdLibrary(files[count - 1])) << "the fixture's last file is the standard one";
+  const std::vector<KdbEntity*> published = siteFileList();
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(siteFilesList(published),
+            std::to_string(kdbEntityId(files[0])) + ":" + std::to_string(kdbEntityId(files[1])));
+  (void)siteEntityList();  // builds the published kinds
+  EXPECT_TRUE(siteEntityIsPublished(files[0]));
+  EXPECT_FALSE(siteEntityIsPublished(files[2]));
 }
 
 }  // namespace
