@@ -49,32 +49,38 @@ std::string joinPath(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// Copies conf/zp/<sourceDir>/<name> to <targetDir>/<target or name>.
+// Copies <sourceDir>/<name> to <targetDir>/<target or name>: 0, or 1 after
+// saying what failed through report.
 int copyConfFile(const std::string& name, const std::string& sourceDir, const char* target,
-                 const std::string& targetDir) {
+                 const std::string& targetDir, int (*report)(const std::string&)) {
   const std::string source = joinPath(sourceDir, name);
   const std::string to = joinPath(targetDir, target ? target : name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(source, error)) {
-    siteInfoMsg("file " + source + " not found");
+    report("file " + source + " not found");
     return 1;
   }
   std::filesystem::copy_file(source, to, std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
-    siteInfoMsg("failure copying " + source + " to " + to);
+    report("failure copying " + source + " to " + to);
     return 1;
   }
   return 0;
 }
 
+int copyStaticFile(const std::string& name, const std::string& sourceDir, const char* target,
+                   const std::string& targetDir) {
+  return copyConfFile(name, sourceDir, target, targetDir, siteInfoMsg);
+}
+
 int copyStaticFiles(const std::string& nav) {
   const std::string conf = dirsTemplates();
-  if (copyConfFile("zpFail.html", conf, "index.html", nav)) return 1;
+  if (copyStaticFile("zpFail.html", conf, "index.html", nav)) return 1;
   for (const char* name : kNavFiles)
-    if (copyConfFile(name, conf, nullptr, nav)) return 1;
-  if (copyConfFile("zpGraphics.html", conf, nullptr, dirsNavGraphics())) return 1;
-  if (copyConfFile("zpIndex.html", conf, nullptr, dirsNavIndex())) return 1;
-  if (copyConfFile("zpSearch.pl", conf, nullptr, nav)) return 1;
+    if (copyStaticFile(name, conf, nullptr, nav)) return 1;
+  if (copyStaticFile("zpGraphics.html", conf, nullptr, dirsNavGraphics())) return 1;
+  if (copyStaticFile("zpIndex.html", conf, nullptr, dirsNavIndex())) return 1;
+  if (copyStaticFile("zpSearch.pl", conf, nullptr, nav)) return 1;
   const std::string script = joinPath(nav, "zpSearch.pl");
   struct stat st;
   if (::stat(script.c_str(), &st) == 0 && ::chmod(script.c_str(), 0755) != 0)
@@ -253,20 +259,8 @@ int siteRun(SiteProgress progress) {
 int siteCopyTreeview() {
   const std::string source = sitedrv::joinPath(dirsTemplates(), "treeview");
   const std::string target = dirsTreeview();
-  for (const char* name : sitedrv::kTreeviewFiles) {
-    const std::string from = sitedrv::joinPath(source, name);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(from, error)) {
-      sitedrv::reportOrRun("file " + from + " not found");
-      return 1;
-    }
-    std::filesystem::copy_file(from, sitedrv::joinPath(target, name),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      sitedrv::reportOrRun("failure copying " + from + " to " + sitedrv::joinPath(target, name));
-      return 1;
-    }
-  }
+  for (const char* name : sitedrv::kTreeviewFiles)
+    if (sitedrv::copyConfFile(name, source, nullptr, target, sitedrv::reportOrRun)) return 1;
   return 0;
 }
 

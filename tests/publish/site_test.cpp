@@ -256,6 +256,20 @@ TEST_F(SiteTest, FilterPagesHaveSafeNamesAndDirectoryIdsPassEntities) {
   EXPECT_GT(std::stoi(m[1]), count);
 }
 
+TEST_F(SiteTest, TreeviewCopyStopsAtAMissingFile) {
+  fs::create_directories(dir.file("home/conf"));
+  fs::copy(KW_SOURCE_DIR "/home/conf", dir.file("home/conf"), fs::copy_options::recursive);
+  fs::remove(dir.file("home/conf/zp/treeview/ua.js"));
+  vlthomeSet(dir.file("home").c_str());
+  publish({{"a.c", "int a;\n"}});
+  bool said = false;
+  for (const std::string& text : texts())
+    said = said || (text.rfind("file ", 0) == 0 && text.find("treeview/ua.js not found") != std::string::npos);
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(exists(dir.file("out/treeview/ftv2vertline.gif")));  // the files before it
+  EXPECT_FALSE(exists(dir.file("out/treeview/ua.js")));
+}
+
 TEST_F(SiteTest, AdaFilesListLeavesTheStandardLibraryOut) {
   const std::string db = dir.file("p.kda");
   ASSERT_EQ(kdbDbCreate(db.c_str(), LANG_DIALECT_ADA95), 0);
