@@ -9,6 +9,7 @@ PACKAGES=(
   clang libclang-rt-dev
   zlib1g-dev
   libperl-dev
+  nodejs
 )
 
 # Large packages only the benchmark and the real-code corpus need

@@ -71,6 +71,7 @@ bool IsFileEntity(KdbEntity* entity) { return kdb_kIsFile(kdb_eKind(entity)) != 
 // Entity accessors
 
 int kdbEntityId(KdbEntity* entity) { return kdb_eEntityId(entity); }
+int kdbNewEntityId() { return kdb_eNextId(); }
 
 KdbEntity* kdbLookupEntityById(int id) { return Fdb() ? kdb_elListLookup(id) : nullptr; }
 

@@ -31,6 +31,10 @@ struct KdbLibrary;
 // --- Entity accessors
 int kdbEntityId(KdbEntity* entity);
 KdbEntity* kdbLookupEntityById(int id);
+// Raises the entity id counter by one and answers it: an id past every
+// entity of the database, for keys that must not meet an entity id (it is
+// not stored). 0 while the counter is locked (during a load).
+int kdbNewEntityId();
 int kdbEntityKind(KdbEntity* entity);
 int kdbEntityLanguage(KdbEntity* entity);
 int kdbEntityIsFile(KdbEntity* entity);

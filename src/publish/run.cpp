@@ -13,6 +13,7 @@
 #include "publish/dirs.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
+#include "publish/site.h"
 
 namespace {
 
@@ -135,13 +136,13 @@ void stepGlobalsReport() {
 void stepNavigationalSite() {
   if (!stepAnnounce(RUN_ROW_NAV)) return;
   runStepBegin();
-  dirsNav();
+  siteRun(runStepCallback);
   runStepEnd();
 }
 
 // The table of contents and the tree-view files have no step of their own.
 void tableOfContents() {}
-void copyTreeviewFiles() { dirsTreeview(); }
+void copyTreeviewFiles() { siteCopyTreeview(); }
 
 // Removes what earlier runs left and this run did not write again. After a
 // failed or cancelled run the earlier site is all there is: it stays.

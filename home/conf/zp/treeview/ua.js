@@ -1,0 +1,2 @@
+// What the tree view asks of the browser.
+var browserVersion = document.getElementById ? 1 : 0;
