@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "ada/exp/exp.h"
+#include "ada/front/file.h"
+#include "ada/front/pass1.h"
 #include "ada_scan_fixture.h"
+#include "util/fil_tempdir.h"
 
 namespace {
 
@@ -182,6 +185,34 @@ TEST_F(AdaScanTest, TimeIsLinearInTheText) {
   EXPECT_EQ(ada::parsErrorCount(), 4000);
   // Ten times the text: well under a hundred times the time.
   EXPECT_LT(large, small * 30 + 0.5);
+}
+
+TEST_F(AdaScanTest, SourceFilesReachThePreScanScannerAndParser) {
+  TempDir tmp;
+  const std::string files[] = {
+      tmp.write("bad.adb", "procedure Bad is\r\nbegin\r\n   X := ;\r\nend Bad;\r\n"),
+      tmp.write("gen.ads", "generic\n   type T is private;\npackage Gen is\nend Gen;\n"),
+  };
+  ada::file_Init();
+  for (const std::string& name : files) {
+    ASSERT_EQ(ada::fileOpen(ada::ASYMHandle{}, name), 0);
+    ada::parsReset();
+    ada::kenada_MsgParse(name.c_str(), 0.5f);
+    EXPECT_EQ(ada::yyparse(), 0);
+    std::string kind;
+    std::vector<ada::Pass1NamePart> unit;
+    ada::pass1LookupGen(ada::file_GenericTable(), 1, 1, &kind, &unit);
+    EXPECT_EQ(kind, name == files[1] ? "package" : "");
+    ada::fileClose();
+  }
+  ada::file_Finish();
+  std::vector<HostMsg> reported;
+  for (const HostMsg& m : host_.msgs)
+    if (m.code == 15) reported.push_back(m);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].file, files[0]);
+  EXPECT_EQ(reported[0].line, 3);
+  EXPECT_EQ(reported[0].text, "syntax error - at token ;");
 }
 
 TEST_F(AdaScanTest, SemanticErrorReporter) {
