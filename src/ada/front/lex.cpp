@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ada/front/chars.h"
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
 #include "ada/front/kenada_modules.h"
@@ -119,8 +120,8 @@ const std::unordered_map<std::string, Reserved>& reservedWords() {
 
 constexpr size_t kLongestReserved = 12;  // "synchronized"
 
-bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isLetter(unsigned char c) { return charIsLetter(static_cast<char>(c)); }
+bool isDigit(unsigned char c) { return charIsDigit(static_cast<char>(c)); }
 bool isIdentStart(unsigned char c) { return isLetter(c) || c == '_' || c >= 0xC0; }
 bool isIdentChar(unsigned char c) { return isIdentStart(c) || isDigit(c); }
 bool isDigitOrUnderscore(unsigned char c) { return isDigit(c) || c == '_'; }
@@ -307,10 +308,7 @@ int identifierOrWord(size_t n) {
   Input& in = g_lex.in;
   if (n <= kLongestReserved) {
     char lower[kLongestReserved + 1];
-    for (size_t k = 0; k < n; ++k) {
-      char c = in.text[in.pos + k];
-      lower[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    for (size_t k = 0; k < n; ++k) lower[k] = charLower(in.text[in.pos + k]);
     auto found = reservedWords().find(std::string(lower, n));
     if (found != reservedWords().end()) {
       const Reserved& r = found->second;
@@ -354,7 +352,7 @@ int scan() {
       continue;
     }
     size_t ws = i;
-    while (has(ws) && (at(ws) == ' ' || at(ws) == '\t')) ++ws;
+    while (has(ws) && charIsBlank(static_cast<char>(at(ws)))) ++ws;
     if (at(ws) == '-' && at(ws + 1) == '-' && has(ws + 1)) {
       size_t j = ws + 2;
       while (has(j) && at(j) != '\n') ++j;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ada/front/chars.h"
 #include "ada/front/pp.h"
 
 namespace ada {
@@ -86,9 +87,8 @@ class Lex1 {
   Pass1NamePart lastIdent() const { return Pass1NamePart{identText_, identLine_, identColumn_}; }
 
  private:
-  static bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-  static bool isStart(unsigned char c) { return isLetter(c) || c == '_'; }
-  static bool isPart(unsigned char c) { return isStart(c) || (c >= '0' && c <= '9'); }
+  static bool isStart(unsigned char c) { return charIsLetter(static_cast<char>(c)) || c == '_'; }
+  static bool isPart(unsigned char c) { return isStart(c) || charIsDigit(static_cast<char>(c)); }
   char at(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
   void advance(size_t n) {
     pos_ += n;
@@ -97,8 +97,7 @@ class Lex1 {
   static Tok keyword(const std::string& word) {
     if (word.size() > 9) return Tok::Identifier;
     std::string lower = word;
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : lower) c = charLower(c);
     if (lower == "generic") return Tok::Generic;
     if (lower == "access") return Tok::Access;
     if (lower == "package") return Tok::Package;
