@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-dev
   zlib1g-dev
+  libperl-dev
   byacc
 )
 
