@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev
   libperl-dev
   nodejs
+  byacc
 )
 
 # Large packages only the benchmark and the real-code corpus need

@@ -18,9 +18,26 @@ int expCompilation(const ASYMHandle&, const char*, ASYMHandle* out) {
   return 0;
 }
 
-int expErrGet() { return 0; }
-void expErrClear() {}
-const char* expErrText() { return ""; }
+namespace {
+struct ExpError {
+  int code = 0;
+  std::string text;
+};
+ExpError g_error;
+}  // namespace
+
+int expErrGet() { return g_error.code; }
+
+void expErrSet(int code, const char* text) {
+  g_error.code = code;
+  g_error.text = text ? text : "";
+  if (g_error.text.size() > 256) g_error.text.resize(254);
+}
+
+void expErrClear() { g_error.code = 0; }
+const char* expErrText() { return g_error.text.c_str(); }
+void exp_MatchModeSet() {}
+void exp_ResolveStateReset() {}
 
 std::string expErrPrint(const char* prefix) {
   return std::string(prefix ? prefix : "") + "No current error in the  EXP module.";

@@ -3,8 +3,8 @@
 // and error entries that the analysis driver and the source-file module use.
 //
 // Until the semantic actions are written, the module is a placeholder: every
-// entry succeeds and does nothing, the error code stays 0, and every handle it
-// gives out is the null handle.
+// entry succeeds and does nothing, the error code stays 0 until expErrSet
+// sets it, and every handle it gives out is the null handle.
 #pragma once
 
 #include <string>
@@ -32,12 +32,19 @@ void exp_FileStart(const ASYMHandle& handle);
 // 0 and its handle in *out, or the error code.
 int expCompilation(const ASYMHandle& application, const char* file, ASYMHandle* out);
 
-// The module's current error: code (0 none), clearing, text, printer.
+// The module's current error: code (0 none), setting (a text longer than 256
+// characters is cut to its first 254), clearing (the text stays), text,
+// printer.
 int expErrGet();
+void expErrSet(int code, const char* text);
 void expErrClear();
 const char* expErrText();
 // The prefix (may be null) followed by the message of the current code:
 // "No current error in the  EXP module." for code 0.
 std::string expErrPrint(const char* prefix);
+
+// Modes of the next lookups, set by the parser between constructs.
+void exp_MatchModeSet();
+void exp_ResolveStateReset();
 
 }  // namespace ada

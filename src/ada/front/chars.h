@@ -1,5 +1,5 @@
 // Character classes and case-insensitive order shared by the preprocessor,
-// the evaluators and the macro tables (ASCII letters only, as in Ada).
+// the evaluators, the macro tables and the scanners (ASCII letters only, as in Ada).
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@ inline bool charIsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 inline bool charIsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool charIsBlank(char c) { return c == ' ' || c == '\t'; }
 inline char charUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char charLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Texts ordered without regard to case.
 struct NoCaseLess {

@@ -1,15 +1,44 @@
 #include "ada/front/kenada_modules.h"
 
+#include <utility>
+
+#include "ada/front/cmmt.h"
+#include "ada/front/lex.h"
+#include "ada/front/pars.h"
+#include "ada/front/pass1.h"
 #include "publish/adareport/ada_report.h"
 
 namespace ada {
 namespace {
 
-// The modules of the Ada analyzer that exist so far: the expression module,
-// the Ada reports and the metrics export. The others keep the base class's
-// empty operations.
+// The modules of the Ada analyzer that exist so far: the scanner, the generic
+// pre-scan, the parser, the comment module, the expression module, the Ada
+// reports and the metrics export. The others keep the base class's empty
+// operations.
 class AnalyzerModules : public KenadaModules {
  public:
+  void CmmtInit() override { cmmtInit(); }
+  void CmmtMsgCallbackSet(ExpFileErrorCallback callback) override { cmmtMsgCallbackSet(callback); }
+  void CmmtFinish() override { cmmtFinish(); }
+  void CmmtReinit() override { cmmtReinit(); }
+  void CmmtParse(const std::string& text, int line, int column) override { cmmtParse(text, line, column); }
+  void CmmtDeclClear() override { cmmtDeclClear(); }
+
+  void LexInit(int dialect) override { lexInit(dialect); }
+  void LexFinish() override { lexFinish(); }
+  void LexInputSet(std::string text, int restart) override { lexInputSet(std::move(text), restart); }
+  void LexInputFree() override { lexInputFree(); }
+  int LexLineGet() override { return lexLineGet(); }
+
+  void ParsInit() override { parsInit(); }
+  void ParsReset() override { parsReset(); }
+  int Yyparse() override { return yyparse(); }
+  void ParsFinish() override { parsFinish(); }
+  DeclEntity* ParsContextDecl() override { return parsContextGet().decl; }
+
+  Pass1Table* Pass1Process(const std::string& text) override { return pass1Process(text); }
+  void Pass1Free(Pass1Table* table) override { pass1Free(table); }
+
   void ExpInit(ALStore* store, ExpErrorCallback error, ExpFileErrorCallback fileError) override {
     expInit(store, error, fileError);
   }

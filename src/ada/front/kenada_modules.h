@@ -9,7 +9,8 @@
 // finishes when) while each module keeps its own operations. The base class
 // does nothing: starts and finishes succeed, the order has no files, the
 // parser reads nothing. The built-in instance passes the calls on to the
-// modules that exist (the expression module, the reports); tests install a
+// modules that exist (the scanner, the generic pre-scan, the parser, the
+// comment module, the expression module, the reports); tests install a
 // recording one.
 #pragma once
 
@@ -138,6 +139,16 @@ class KenadaModules {
   }
   virtual void CntFileStart() {}
   virtual void CmmtReinit() {}
+
+  // ---- used by the scanner: line ends and comments ----
+  virtual void CntCodeLine(int /*line*/) {}
+  virtual void CntBlankLine(int /*line*/) {}
+  virtual void CntCommentLine(int /*line*/) {}
+  virtual void CntCodeCommentLine(int /*line*/) {}
+  // One comment: its whole text (leading blanks and line feed included), its
+  // line and the column where it began.
+  virtual void CmmtParse(const std::string& /*text*/, int /*line*/, int /*column*/) {}
+  virtual void CmmtDeclClear() {}
 
   // ---- the Ada reports and the metrics export ----
   virtual void ReportInitOnce() {}  // ada_report_InitOnce
