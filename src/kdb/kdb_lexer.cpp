@@ -1,5 +1,6 @@
 #include "kdb/kdb_lexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -52,11 +53,28 @@ bool dialectHasLexer(int dialect) {
     }
 }
 
-bool lineInactive(const Lexer* lexer, int line) {
-    for (size_t i = 0; i < lexer->inactiveFirst.size(); ++i)
-        if (line >= lexer->inactiveFirst[i] && line <= lexer->inactiveLast[i])
-            return true;
-    return false;
+// Which lines lie in an inactive range, for the lines 1..lines and the line
+// after the last, where the end of the text lies (entry 0 unused): each range
+// counts +1 at its first line and -1 after its last, so one pass over the
+// lines marks them all however many ranges there are.
+std::vector<bool> inactiveLines(const Lexer* lexer, int lines) {
+    const int last = lines + 1;
+    std::vector<int> change(static_cast<size_t>(last) + 2, 0);
+    for (size_t i = 0; i < lexer->inactiveFirst.size(); ++i) {
+        const int from = std::max(lexer->inactiveFirst[i], 1);
+        const int to = std::min(lexer->inactiveLast[i], last);
+        if (from > to)
+            continue;
+        ++change[static_cast<size_t>(from)];
+        --change[static_cast<size_t>(to) + 1];
+    }
+    std::vector<bool> inactive(static_cast<size_t>(last) + 1, false);
+    int depth = 0;
+    for (int line = 1; line <= last; ++line) {
+        depth += change[static_cast<size_t>(line)];
+        inactive[static_cast<size_t>(line)] = depth > 0;
+    }
+    return inactive;
 }
 
 // Moves a position over one character.
@@ -234,7 +252,8 @@ Lexer* run(KdbLexer* handle) {
 
 }  // namespace
 
-Lexer::Lexer() : pool(new Block(4096, 63)) {}
+// A file's lexemes fill many chunks: large ones keep the allocations few.
+Lexer::Lexer() : pool(new Block(64 * 1024, 63)) {}
 Lexer::~Lexer() = default;
 
 Lexer* lexerNew(const char* fileName, int dialect, int tabStop, int fixedFormat,
@@ -294,6 +313,7 @@ void lexerRun(Lexer* lexer) {
     lexer->lineIndex =
         static_cast<KdbLexeme**>(poolAlloc(lexer->pool.get(), sizeof(KdbLexeme*) * (lines + 1)));
 
+    const std::vector<bool> inactive = inactiveLines(lexer, lines);
     LexScanner scanner = lexScannerFor(lexer->dialect);
     const char* cursor = text.c_str();
     int line = 1, column = 0, nextUnfilled = 1, empties = 0;
@@ -303,7 +323,7 @@ void lexerRun(Lexer* lexer) {
         lexeme->lexer = lexer;
         lexeme->lineBegin = line;
         lexeme->columnBegin = column;
-        lexeme->inactive = lineInactive(lexer, line) ? 1 : 0;
+        lexeme->inactive = inactive[static_cast<size_t>(line)] ? 1 : 0;
         const char* start = cursor;
         int kind = scanner ? scanner(&lexer->scan, &cursor, lexeme->inactive, column) : LEX_EOF;
         const int used = static_cast<int>(cursor - start);
