@@ -50,7 +50,7 @@ bool Page::open(const std::string& path) {
   char* normal = filNameStd(path.c_str(), 1, nullptr);
   path_ = normal ? normal : path;
   memFree(normal, "reporthtml Page::open");
-  file_ = std::fopen(path_.c_str(), "w");
+  file_ = sysfileOpenOutputStream(path_.c_str());
   if (!file_) {
     kencMsgReportFileError(path_.c_str());
     kencCancelled();
