@@ -111,18 +111,20 @@ std::string format(const char* fmt, ...) {
 
 using namespace reporthtml;
 
+void reporthtml_AppendEscaped(std::string& out, char c) {
+  switch (c) {
+    case '"': out += "&quot;"; break;
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    default: out += c;
+  }
+}
+
 std::string reporthtml_Escape(const char* text) {
   std::string out;
   if (!text) return out;
-  for (const char* p = text; *p; ++p) {
-    switch (*p) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += *p;
-    }
-  }
+  for (const char* p = text; *p; ++p) reporthtml_AppendEscaped(out, *p);
   return out;
 }
 

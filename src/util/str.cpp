@@ -10,8 +10,10 @@
 namespace {
 
 int uc(char c) { return static_cast<unsigned char>(c); }
-int lowerOf(char c) { return std::tolower(uc(c)); }
-int same(char c) { return uc(c); }
+// Character mappings of the compares: objects, not functions, so that each
+// compare is instantiated with its mapping inlined.
+constexpr auto lowerOf = [](char c) { return std::tolower(uc(c)); };
+constexpr auto same = [](char c) { return uc(c); };
 
 // The C library's search functions take a const text and hand back a mutable
 // pointer into it; these wrappers keep that contract.
