@@ -470,14 +470,9 @@ int kdbLexerNew(KdbEntity* fileEntity, int linkEntities, KdbLexer** out, int tab
     if (!linkEntities)
         return 0;
 
-    KdbReference** references = nullptr;
-    int count = kdb_eEntityRefsFile(fileEntity, &references, -1, -1);
-    for (int i = 0; i < count; ++i) {
-        const KdbReference* reference = references[i];
-        if (reference->scope && kdb_kLinksLexeme(reference->kind, keepInactive))
-            linkReference(lexer, *reference);
-    }
-    kdb_eReferenceListFree(references);
+    for (const KdbReference& reference : kdb_eFileReferences(fileEntity, -1, -1))
+        if (reference.scope && kdb_kLinksLexeme(reference.kind, keepInactive))
+            linkReference(lexer, reference);
     return 0;
 }
 
