@@ -38,8 +38,9 @@ std::vector<KdbLexeme*>& heldLexemes() {
 
 // Pool memory for records that hold pointers: the pool aligns to 4 bytes
 // only, so one extra word is taken and the start moved to an 8-byte boundary.
+// The memory is not cleared: the callers construct or fill what they take.
 void* poolAlloc(Block* pool, size_t size) {
-    auto* raw = static_cast<char*>(pool->calloc(static_cast<int>(size) + 4));
+    auto* raw = static_cast<char*>(pool->alloc(static_cast<int>(size) + 4));
     const auto address = reinterpret_cast<uintptr_t>(raw);
     return raw + ((8 - address % 8) % 8);
 }
@@ -202,9 +203,7 @@ bool nameMatches(KdbLexeme* lexeme, const char* name, int refKind) {
 
 void linkLexeme(Lexer* lexer, KdbLexeme* lexeme, const KdbReference& reference) {
     lexeme->entity = reference.scope;
-    auto* copy = static_cast<KdbReference*>(poolAlloc(lexer->pool.get(), sizeof(KdbReference)));
-    *copy = reference;
-    lexeme->reference = copy;
+    lexeme->reference = new (poolAlloc(lexer->pool.get(), sizeof(KdbReference))) KdbReference(reference);
 }
 
 void linkReference(Lexer* lexer, const KdbReference& reference) {
@@ -312,6 +311,7 @@ void lexerRun(Lexer* lexer) {
     lexer->lines = lines;
     lexer->lineIndex =
         static_cast<KdbLexeme**>(poolAlloc(lexer->pool.get(), sizeof(KdbLexeme*) * (lines + 1)));
+    std::fill_n(lexer->lineIndex, lines + 1, nullptr);
 
     const std::vector<bool> inactive = inactiveLines(lexer, lines);
     LexScanner scanner = lexScannerFor(lexer->dialect);
