@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "cfront/kenc_host.h"
 #include "cfront/reporthtml_state.h"
@@ -229,21 +230,42 @@ void reporthtml_SizeFilesLoadedList(int capacity) {
   state().found.reserve(state().foundCapacity);
 }
 
-int FindIfFileAlreadyFoundOrAddtoList(const char* path) {
+namespace {
+
+// Whether the page exists, from the found list or from the disk, and whether
+// the list holds the answer now (then it is final for the run).
+std::pair<int, bool> findOrAdd(const std::string& key) {
   State& s = state();
-  const std::string key = path ? path : "";
   auto at = std::lower_bound(s.found.begin(), s.found.end(), key,
                              [](const State::Found& f, const std::string& k) { return f.path < k; });
-  if (at != s.found.end() && at->path == key) return at->exists;
+  if (at != s.found.end() && at->path == key) return {at->exists, true};
   std::FILE* f = std::fopen(key.c_str(), "r");
   const int exists = f ? 1 : 0;
   if (f) std::fclose(f);
-  if (s.found.size() < s.foundCapacity) s.found.insert(at, State::Found{key, exists});
+  if (s.found.size() >= s.foundCapacity) return {exists, false};
+  s.found.insert(at, State::Found{key, exists});
+  return {exists, true};
+}
+
+}  // namespace
+
+int FindIfFileAlreadyFoundOrAddtoList(const char* path) { return findOrAdd(path ? path : "").first; }
+
+int reporthtml_SourcePageExists(KdbEntity* file) {
+  State& s = state();
+  if (!file || !s.annotatedEnabled) return 0;
+  // A final answer is kept per file entity too: the links of every report
+  // ask for the same few pages again and again.
+  const auto known = s.foundByFile.find(file);
+  if (known != s.foundByFile.end()) return known->second;
+  const auto [exists, held] = findOrAdd(pagePath(reporthtml_SourcePage(file)));
+  if (held) s.foundByFile.emplace(file, exists);
   return exists;
 }
 
 void DeleteFilesLoadedList() {
   state().found.clear();
   state().found.shrink_to_fit();
+  state().foundByFile.clear();
   state().foundCapacity = 0;
 }

@@ -245,11 +245,6 @@ std::string reporthtml_SourcePage(KdbEntity* file) {
   return std::string(reportEntityAnchor(file)) + ".html";
 }
 
-int reporthtml_SourcePageExists(KdbEntity* file) {
-  if (!file || !state().annotatedEnabled) return 0;
-  return FindIfFileAlreadyFoundOrAddtoList(pagePath(reporthtml_SourcePage(file)).c_str());
-}
-
 std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
   KdbEntity* file = kdbEntityIsFile(entity) ? entity : kdbEntityDeclFile(entity);
   const bool present = reporthtml_SourcePageExists(file) != 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct State {
   };
   std::vector<Found> found;
   size_t foundCapacity = 0;
+  // The answers of the found list by file entity.
+  std::unordered_map<KdbEntity*, int> foundByFile;
 
   // Syntax colours and the named colours of the pages.
   std::vector<annotatecolor> colors;
