@@ -3,6 +3,7 @@
 // pages, and the cache of annotated source pages that exist.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "cfront/report.h"
 #include "cfront/reporthtml_state.h"
@@ -174,7 +175,10 @@ void reporthtml_PageIndex() {
 
 // Whether the entity has an entry in this run's report (the project's report
 // flags alone would also link to entries that a run hides or does not write).
-static bool listed(int report, KdbEntity* entity) { return state().listed[report].count(entity) != 0; }
+static bool listed(int report, KdbEntity* entity) {
+  const std::vector<KdbEntity*>& entities = state().listed[report];
+  return std::binary_search(entities.begin(), entities.end(), entity, std::less<KdbEntity*>());
+}
 
 int reporthtml_Linkable(KdbEntity* entity) {
   return state().dictionaryEnabled && listed(REPORT_DATA_DICTIONARY, entity) &&

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "cfront/reporthtml_site.h"
@@ -72,9 +71,9 @@ struct State {
   int typeXrefEnabled = 0;
   int macroXrefEnabled = 0;
   int split[19] = {};
-  // The entities of this run's data dictionary and cross references: links
-  // go only to entries that exist.
-  std::unordered_set<KdbEntity*> listed[19];
+  // The entities of this run's data dictionary and cross references, sorted
+  // for a binary search: links go only to entries that exist.
+  std::vector<KdbEntity*> listed[19];
 
   // The current report.
   int report = 0;
