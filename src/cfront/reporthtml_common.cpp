@@ -3,6 +3,7 @@
 // directory of a file and the cache of annotated source pages that exist.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -106,6 +107,14 @@ std::string format(const char* fmt, ...) {
   }
   va_end(args);
   return out;
+}
+
+void appendNumber(std::string& out, long value, int width) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (width > length) out.append(static_cast<size_t>(width - length), ' ');
+  out.append(digits, static_cast<size_t>(length));
 }
 
 }  // namespace reporthtml

@@ -51,9 +51,15 @@ class SourceWriter {
   }
 
   void lineStart() {
-    out_ += format("<a name=\"%lu\"><font  color=\"#%s\" size=-1>%5d</font></a> ", static_cast<unsigned long>(line_),
-                   state().lineNumberColor.c_str(), line_);
-    out_ += format("<font color=\"#%s\">", current_.c_str());
+    out_ += "<a name=\"";
+    appendNumber(out_, line_);
+    out_ += "\"><font  color=\"#";
+    out_ += state().lineNumberColor;
+    out_ += "\" size=-1>";
+    appendNumber(out_, line_, 5);
+    out_ += "</font></a> <font color=\"#";
+    out_ += current_;
+    out_ += "\">";
     opened_ = current_;
   }
 
@@ -81,7 +87,9 @@ class SourceWriter {
 
   void text(const char* text) {
     if (strICmp(current_.c_str(), opened_.c_str()) != 0) {
-      out_ += format("</font><font color=\"#%s\">", current_.c_str());
+      out_ += "</font><font color=\"#";
+      out_ += current_;
+      out_ += "\">";
       opened_ = current_;
     }
     for (const char* p = text; *p; ++p) character(*p);
@@ -188,17 +196,22 @@ void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
 // The data dictionary link of an identifier in the source.
 std::string identifierLink(int colorClass, KdbEntity* entity, const char* text) {
   const State& s = state();
-  const char* anchor = reportEntityAnchor(entity);
-  const std::string shown = reporthtml_Escape(text);
+  std::string link = "<a class=\"";
+  appendNumber(link, colorClass);
+  link += "\" href=\"dictionary";
   if (s.mode == 1) {
-    const int letter = reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity));
-    return format("<a class=\"%d\" href=\"dictionary_%s.html#%s\">%s</a>", colorClass, reporthtml_Letter(letter),
-                  anchor, shown.c_str());
+    link += '_';
+    link += reporthtml_Letter(reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity)));
+  } else if (s.mode == 2) {
+    link += '_';
+    appendNumber(link, reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity)));
   }
-  if (s.mode == 2)
-    return format("<a class=\"%d\" href=\"dictionary_%d.html#%s\">%s</a>", colorClass,
-                  reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity)), anchor, shown.c_str());
-  return format("<a class=\"%d\" href=\"dictionary.html#%s\">%s</a>", colorClass, anchor, shown.c_str());
+  link += ".html#";
+  link += reportEntityAnchor(entity);
+  link += "\">";
+  link += reporthtml_Escape(text);
+  link += "</a>";
+  return link;
 }
 
 void endPage(Page& page, KdbEntity* file) {

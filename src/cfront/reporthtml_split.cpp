@@ -196,15 +196,20 @@ static std::string entryPage(int report, const char* base, KdbEntity* entity) {
 
 std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
   const State& s = state();
-  std::string page;
-  if (s.mode == 1)
-    page = std::string("dictionary_") + kLetters[letterOf(reportEntityName(entity))] + ".html";
-  else if (s.mode == 2)
-    page = format("dictionary_%d.html", reporthtml_PageOf(REPORT_DATA_DICTIONARY, text));
-  else
-    page = "dictionary.html";
-  return format("<a href=\"%s#%s\">%s</a>", page.c_str(), reportEntityAnchor(entity),
-                reporthtml_Escape(text).c_str());
+  std::string link = "<a href=\"dictionary";
+  if (s.mode == 1) {
+    link += '_';
+    link += kLetters[letterOf(reportEntityName(entity))];
+  } else if (s.mode == 2) {
+    link += '_';
+    appendNumber(link, reporthtml_PageOf(REPORT_DATA_DICTIONARY, text));
+  }
+  link += ".html#";
+  link += reportEntityAnchor(entity);
+  link += "\">";
+  link += reporthtml_Escape(text);
+  link += "</a>";
+  return link;
 }
 
 int reporthtml_LinkKind(KdbEntity* entity) {
@@ -252,15 +257,20 @@ std::string reporthtml_SourcePage(KdbEntity* file) {
 std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
   KdbEntity* file = kdbEntityIsFile(entity) ? entity : kdbEntityDeclFile(entity);
   const bool present = reporthtml_SourcePageExists(file) != 0;
-  const bool noLine = !line || std::string(line) == "0";
+  const bool noLine = !line || std::string_view(line) == "0";
   const std::string shown = reporthtml_Escape(name);
   if (present) {
     // The link is relative: the source pages lie beside the report pages.
     const std::string page = reporthtml_SourcePage(file);
-    if (noLine) return format("<a href=\"%s\"><b>%s</b></a>", page.c_str(), shown.c_str());
-    return format("   [<a href=\"%s#%s\">%s, %s</a>]", page.c_str(), line, shown.c_str(), line);
+    if (noLine) return "<a href=\"" + page + "\"><b>" + shown + "</b></a>";
+    std::string link = "   [<a href=\"" + page + "#";
+    link += line;
+    link += "\">" + shown + ", ";
+    link += line;
+    link += "</a>]";
+    return link;
   }
-  if (noLine) return format("<b>%s</b>", shown.c_str());
-  return format("   [%s, %s]", shown.c_str(), reporthtml_Escape(line).c_str());
+  if (noLine) return "<b>" + shown + "</b>";
+  return "   [" + shown + ", " + reporthtml_Escape(line) + "]";
 }
 

@@ -43,6 +43,10 @@ class Page {
 
 // A fixed format filled in, as a string.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Appends the decimal text of the value right-aligned in at least `width`
+// characters, as "%*ld" writes it: for the texts written most often, which
+// are built by appending.
+void appendNumber(std::string& out, long value, int width = 0);
 
 struct ReportInfo {
   const char* base;
