@@ -195,19 +195,10 @@ void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
 
 // The data dictionary link of an identifier in the source.
 std::string identifierLink(int colorClass, KdbEntity* entity, const char* text) {
-  const State& s = state();
   std::string link = "<a class=\"";
   appendNumber(link, colorClass);
-  link += "\" href=\"dictionary";
-  if (s.mode == 1) {
-    link += '_';
-    link += reporthtml_Letter(reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity)));
-  } else if (s.mode == 2) {
-    link += '_';
-    appendNumber(link, reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity)));
-  }
-  link += ".html#";
-  link += reportEntityAnchor(entity);
+  link += "\" href=\"";
+  appendDictionaryTarget(link, entity, reportEntityName(entity));
   link += "\">";
   link += reporthtml_Escape(text);
   link += "</a>";

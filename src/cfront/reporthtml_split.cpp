@@ -194,18 +194,27 @@ static std::string entryPage(int report, const char* base, KdbEntity* entity) {
   return std::string(base) + ".html";
 }
 
-std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
+namespace reporthtml {
+
+void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* name) {
   const State& s = state();
-  std::string link = "<a href=\"dictionary";
+  out += "dictionary";
   if (s.mode == 1) {
-    link += '_';
-    link += kLetters[letterOf(reportEntityName(entity))];
+    out += '_';
+    out += kLetters[letterOf(reportEntityName(entity))];
   } else if (s.mode == 2) {
-    link += '_';
-    appendNumber(link, reporthtml_PageOf(REPORT_DATA_DICTIONARY, text));
+    out += '_';
+    appendNumber(out, reporthtml_PageOf(REPORT_DATA_DICTIONARY, name));
   }
-  link += ".html#";
-  link += reportEntityAnchor(entity);
+  out += ".html#";
+  out += reportEntityAnchor(entity);
+}
+
+}  // namespace reporthtml
+
+std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
+  std::string link = "<a href=\"";
+  appendDictionaryTarget(link, entity, text);
   link += "\">";
   link += reporthtml_Escape(text);
   link += "</a>";

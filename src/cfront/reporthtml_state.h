@@ -47,6 +47,10 @@ std::string format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // characters, as "%*ld" writes it: for the texts written most often, which
 // are built by appending.
 void appendNumber(std::string& out, long value, int width = 0);
+// Appends the target of a data dictionary link to the entity:
+// "dictionary[_<page>].html#<anchor>", the page of split mode 2 being the one
+// of `name`.
+void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* name);
 
 struct ReportInfo {
   const char* base;
