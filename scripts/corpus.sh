@@ -6,7 +6,9 @@
 # zlib/ directories, one a line.
 #
 # Only the directories the analysis reads are extracted: binutils/, zlib/,
-# include/ and bfd/. binutils needs two headers its configure step would
+# include/ and bfd/, and the assembler sources of the assembler analyzer's
+# tests: zlib's MASM files (zlib/contrib/masmx86, masmx64) and the Intel
+# IA64 test sources of gas and ld (gas/testsuite/gas/ia64, ld/testsuite/ld-ia64). binutils needs two headers its configure step would
 # write; a small stand-in for each goes into config/:
 #   config.h  - the HAVE_* answers of a Debian x86-64 system that the
 #               sources test (sysdep.h, bucomm.h), nothing more;
@@ -32,6 +34,10 @@ if [ ! -f "$root/.extracted" ]; then
   tar -xJf "$tarball" -C "$corpus" binutils-2.40/binutils binutils-2.40/zlib \
     binutils-2.40/include binutils-2.40/bfd
   touch "$root/.extracted"
+fi
+if [ ! -f "$root/.extracted-asm" ]; then
+  tar -xJf "$tarball" -C "$corpus" binutils-2.40/gas/testsuite/gas/ia64 binutils-2.40/ld/testsuite/ld-ia64
+  touch "$root/.extracted-asm"
 fi
 
 config=$root/config

@@ -38,6 +38,8 @@ tests() {
 stage install bash scripts/install-deps.sh
 stage configure configure
 stage build cmake --build build-test -j "$jobs"
+# The real assembler sources some tests read (KW_CORPUS, default build/corpus).
+stage corpus bash scripts/corpus.sh
 stage tests tests
 stage warnings bash scripts/warnings.sh
 stage fuzz env KW_FUZZ_BUILT=1 bash scripts/fuzz.sh

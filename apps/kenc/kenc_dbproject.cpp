@@ -121,6 +121,17 @@ class DbProject : public KencProject {
     return out;
   }
 
+  // A file's own lists, with what the Visual C++ import put there.
+  std::vector<std::string> FileDefines(const std::string& file) override {
+    return collect([&](auto items, auto count) { cProjGetDefines(items, count, file.c_str(), 1); });
+  }
+  std::vector<std::string> FileIncludes(const std::string& file) override {
+    return collect([&](auto items, auto count) { cProjGetIncludes(items, count, file.c_str(), 1); });
+  }
+  std::vector<std::string> FileAutoIncludes(const std::string& file) override {
+    return collect([&](auto items, auto count) { cProjGetAutoIncludes(items, count, file.c_str(), 1); });
+  }
+
   void SetVersion(const std::string& text) override { cProjSetVersion(text.c_str()); }
   void AddFile(const std::string& file) override { cProjAddFile(file.c_str()); }
   void IncludeAdd(const std::string& directory) override {

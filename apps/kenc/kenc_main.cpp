@@ -7,6 +7,7 @@
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_parse.h"
 #include "cfront/kenc_report.h"
+#include "cfront/projimport/msvc_sync.h"
 #include "kdb/kdb.h"
 #include "kdb/kdb_fdb.h"
 #include "kdb/kdb_project.h"
@@ -43,8 +44,16 @@ const char* c(const std::string& s) { return s.c_str(); }
 bool present(const KencList& list) { return list.has_value(); }
 
 // Synchronises with the Visual C++ project while C_MSVCSync is on; true when
-// the project changed.
-bool kencMsvcSync() { return cProjGetMSVCSync() && kencModules()->MsvcSync(); }
+// the project changed. A Visual C++ file that cannot be read changes nothing
+// and is named in a warning.
+bool kencMsvcSync() {
+  if (!cProjGetMSVCSync()) return false;
+  bool changed = kencModules()->MsvcSync();
+  if (!kencMsvcUnreadable().empty())
+    kencWarning("unable to read msvc project file '%s'; the imported files and settings are kept",
+                kencMsvcUnreadable().c_str());
+  return changed;
+}
 
 void openDatabase(const KencOptions& o) {
   const char* db = c(*o.db);

@@ -8,6 +8,7 @@
 
 #include "asm/asm_names.h"
 #include "cfront/comp.h"
+#include "cfront/projimport/msvc.h"
 #include "kdb/kdb.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
@@ -86,12 +87,20 @@ void checkedName(KencText& field, const char* value, const char* what, const cha
   sysExitError();
 }
 
-// The Visual C++ project and target of -msvc_add / -msvc_sync.
-void kencMsvcTarget(const char* project, const char* /*target*/) {
+// The Visual C++ project and target of -msvc_add / -msvc_sync: the project
+// file must exist and the target must be one of its configurations, else the
+// valid targets are listed and the program ends with status 1.
+void kencMsvcTarget(const Msvc& msvc, const char* project, const char* target) {
   if (!filExists(project)) kencError("unable to open msvc project file '%s'", project);
-  // No reader of Visual C++ project files is built into this program, so
-  // the target cannot be checked against the project's configurations.
-  std::printf("Error: unable to read msvc project file '%s'\n", project);
+  for (const std::string& file : msvc.Unreadable())
+    kencWarning("unable to read msvc project file '%s'", file.c_str());
+  std::vector<std::string> targets = msvc.ListConfigurations(nullptr).value_or(std::vector<std::string>{});
+  for (const std::string& t : targets)
+    if (target && t == target) return;
+  if (target) std::printf("Error: invalid msvc target '%s'\n", target);
+  else std::printf("Error: missing msvc target\n");
+  std::printf("valid targets:\n");
+  for (const std::string& t : targets) std::printf("  \"%s\"\n", t.c_str());
   std::fflush(stdout);
   kdbDbClose();
   sysExitError();
@@ -560,10 +569,26 @@ void arg_db(const char* value) {
   O().db = kencDbFileName(value);
 }
 
-void msvc_add(const char* project, const char* target) { kencMsvcTarget(project, target); }
+namespace {
+// The tool names given so far (-msvc_tool), or none.
+const char* msvcTools() { return O().msvc_tool ? O().msvc_tool->c_str() : nullptr; }
+}  // namespace
+
+void msvc_add(const char* project, const char* target) {
+  Msvc msvc(project, msvcTools());
+  kencMsvcTarget(msvc, project, target);
+  for (const std::string& file : msvc.ListFiles(target, nullptr).value_or(std::vector<std::string>{}))
+    arg_add(file.c_str());
+  for (const std::string& define :
+       msvc.ListDefines(target, nullptr, nullptr).value_or(std::vector<std::string>{}))
+    arg_define(define.c_str());
+  for (const std::string& include :
+       msvc.ListIncludes(target, nullptr, nullptr, 0).value_or(std::vector<std::string>{}))
+    arg_relinclude(include.c_str());
+}
 
 void msvc_sync(const char* project, const char* target) {
-  kencMsvcTarget(project, target);
+  kencMsvcTarget(Msvc(project, msvcTools()), project, target);
   O().msvc_project = project;
   if (target) O().msvc_target = target;
 }

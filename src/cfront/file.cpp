@@ -12,6 +12,7 @@
 #include "kdb/kdb_snapshot.h"
 #include "kdb/readfile.h"
 #include "util/fil.h"
+#include "util/incpath.h"
 #include "util/ls.h"
 #include "util/mem.h"
 #include "util/str.h"
@@ -70,34 +71,6 @@ struct NoCaseLess {
   }
 };
 
-// The reference starting at text[i] ("$(N)", "${N}", "$N", "%N%") with its
-// NAME, or false when there is none.
-bool referenceAt(const char* text, size_t i, std::string& ref, std::string& name) {
-  const char* p = text + i;
-  if (*p == '$') {
-    for (const char* brackets : {"()", "{}"}) {
-      if (p[1] != brackets[0]) continue;
-      const char* close = std::strchr(p + 2, brackets[1]);
-      if (!close) continue;
-      ref.assign(p, close + 1);
-      name.assign(p + 2, close);
-      return true;
-    }
-    const char* end = std::strpbrk(p + 1, "\\/ ");
-    if (!end) end = p + std::strlen(p);
-    ref.assign(p, end);
-    name.assign(p + 1, end);
-    return true;
-  }
-  if (*p == '%') {
-    const char* close = std::strchr(p + 1, '%');
-    if (!close) return false;
-    ref.assign(p, close + 1);
-    name.assign(p + 1, close);
-    return true;
-  }
-  return false;
-}
 
 // The file an absolute name stands for. While an analysis pass runs the
 // analyzer reads the file on disk as it is now: the current snapshot is then
@@ -228,7 +201,7 @@ char* envExpand(char* text) {
   while (text[i]) {
     std::string ref, name;
     const char* value = nullptr;
-    if (referenceAt(text, i, ref, name) && !expanded.count(ref)) value = std::getenv(name.c_str());
+    if (incpathEnvReference(text, i, ref, name) && !expanded.count(ref)) value = std::getenv(name.c_str());
     if (!value || !*value) {
       ++i;
       continue;

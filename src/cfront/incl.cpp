@@ -11,6 +11,7 @@
 #include "util/debug.h"
 #include "util/dir.h"
 #include "util/fil.h"
+#include "util/incpath.h"
 #include "util/ls.h"
 #include "util/mem.h"
 #include "util/str.h"
@@ -71,15 +72,7 @@ void incl_addPath_file(const std::string& entry, Ls* list) {
     return;
   }
   g_incl.openLists.insert(name);
-  for (const char* p = text; *p;) {
-    p += std::strspn(p, " \t\n");
-    const char* nl = std::strchr(p, '\n');
-    const char* end = nl ? nl : p + std::strlen(p);
-    std::string line(p, end);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    if (!line.empty() && line[0] != '#') incl_addPath(line.c_str(), list);
-    p = end;
-  }
+  incpathForEachListLine(text, [list](const std::string& line) { incl_addPath(line.c_str(), list); });
   g_incl.openLists.erase(name);
   memFree(text, "incl_addPath_file");
 }
@@ -87,19 +80,10 @@ void incl_addPath_file(const std::string& entry, Ls* list) {
 void incl_addPath(const char* text, Ls* list) {
   if (!text || !list) return;
   char* expanded = envExpand(memString(text, "incl_addPath"));
-  const char* p = expanded;
-  for (;;) {
-    p += std::strspn(p, " \t");
-    if (!*p) break;
-    const char* semi = std::strchr(p, ';');
-    std::string entry = semi ? std::string(p, semi) : std::string(p);
-    if (!entry.empty()) {
-      if (entry[0] == '@') incl_addPath_file(entry, list);
-      else inc_addPath_dir(entry, list);
-    }
-    if (!semi) break;
-    p = semi + 1;
-  }
+  incpathForEachEntry(expanded, [list](const std::string& entry) {
+    if (entry[0] == '@') incl_addPath_file(entry, list);
+    else inc_addPath_dir(entry, list);
+  });
   memFree(expanded, "incl_addPath");
 }
 
@@ -108,8 +92,7 @@ void incl_addPath(const char* text, Ls* list) {
 std::string incl_locateFilename_Exists(const std::string& candidate) {
   if (filIsFile(candidate.c_str())) return candidate;
   if (!g_incl.noCase) return {};
-  const char* found = dirLookupNoCase(candidate.c_str());
-  std::string result = found && filIsFile(found) ? found : "";
+  std::string result = incpathExistingFile(candidate, true);
   if (g_incl.traceNoCase)
     std::printf("NoCaseInclude: '%s' -> '%s'\n", candidate.c_str(),
                 result.empty() ? "FAIL" : result.c_str());
@@ -173,13 +156,7 @@ std::string lazyLookup(const std::string& name) {
   int n = lsSize(g_incl.projectFiles);
   for (int i = 1; i <= n; ++i) {
     const char* file = static_cast<const char*>(lsGet(g_incl.projectFiles, i));
-    size_t len = std::strlen(file);
-    bool equal;
-    if (len > name.size() && (file[len - name.size() - 1] == '/' || file[len - name.size() - 1] == '\\'))
-      equal = strICmp(file + len - name.size(), name.c_str()) == 0;
-    else
-      equal = strICmp(file, name.c_str()) == 0;
-    if (equal) {
+    if (incpathLazyMatch(file, name.c_str())) {
       kencMsgIncludeInProject(file);
       return file;
     }

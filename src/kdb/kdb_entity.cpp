@@ -1,4 +1,6 @@
 #include "kdb/kdb_entity.h"
+#include "kdb/kdb_collection.h"
+#include "kdb/kdb_ref.h"
 
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_fdb.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <new>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -248,12 +251,21 @@ const int* AccessRecordValues(KdbEntity* entity, int record, int* count) {
 int AccessDbLanguage() { return kdb_fDbLanguageFlags(CurrentFdb()); }
 std::vector<KdbEntity*> AccessFiles(const char* fileSet) {
     std::vector<KdbEntity*> files;
-    if (fileSet)
-        return files;   // named collections are kept by the project settings
+    // A named collection: its files as the project names them absolutely.
+    std::set<std::string> members;
+    if (fileSet) {
+        const char* const* names = nullptr;
+        const int n = Collection::ListFiles(fileSet, &names, 1);
+        for (int i = 0; i < n; i++)
+            members.insert(names[i]);
+    }
     KdbEntity** entities = nullptr;
     const int count = kdb_fDbFileEntities(CurrentFdb(), &entities);
-    for (int i = 0; i < count; i++)
-        files.push_back(entities[i]);
+    for (int i = 0; i < count; i++) {
+        const char* name = fileSet ? kdbEntityLongname(entities[i]) : nullptr;
+        if (!fileSet || (name && members.count(name)))
+            files.push_back(entities[i]);
+    }
     return files;
 }
 int AccessIsStandard(KdbEntity* entity) {

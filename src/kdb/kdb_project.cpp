@@ -477,7 +477,9 @@ int kdb_pGetByte(int id, const char* key, const char* file, int* value) {
     return 0;
   }
   KdbPCursor cursor{};
-  if (!rawCursor(id, file, cursor)) return 1;
+  // An attribute that is not one byte was written as another type under the
+  // same id: it is no value of this key.
+  if (!rawCursor(id, file, cursor) || cursor.end - cursor.pos != 1) return 1;
   if (value) *value = kdb_pDecodeByte(&cursor);
   return 0;
 }
@@ -492,7 +494,9 @@ int kdb_pGetInt(int id, const char* key, const char* file, int* value) {
   if (value) *value = 0;
   KdbPCursor cursor{};
   if (!rawCursor(id, file, cursor)) return 1;
-  if (value) *value = cursor.end - cursor.pos == 1 ? kdb_pDecodeByte(&cursor) : kdb_pDecodeInt(&cursor);
+  const auto length = cursor.end - cursor.pos;
+  if (length != 1 && length != 4) return 1;  // another type under the same id
+  if (value) *value = length == 1 ? kdb_pDecodeByte(&cursor) : kdb_pDecodeInt(&cursor);
   return 0;
 }
 
@@ -507,6 +511,7 @@ int kdb_pGetString(int id, const char* key, const char* file, const char** value
   KdbPCursor cursor{};
   if (!rawCursor(id, file, cursor)) return 1;
   std::optional<std::string> text = kdb_pDecodeString(&cursor);
+  if (cursor.pos != cursor.end) return 1;  // not one text: another type under the same id
   gString = text ? *text : std::string();
   if (value) *value = text ? gString.c_str() : nullptr;
   return 0;
@@ -525,7 +530,13 @@ int kdb_pGetStringList(int id, const char* key, const char* file, const char* co
   }
   KdbPCursor cursor{};
   if (!rawCursor(id, file, cursor)) return 1;
+  KdbPCursor counted = cursor;
+  const auto stated = static_cast<uint32_t>(kdb_pDecodeInt(&counted));
   gStringList = kdb_pDecodeStringList(&cursor);
+  if (cursor.pos != cursor.end || gStringList.size() != stated) {
+    gStringList.clear();  // not a list: another type under the same id
+    return 1;
+  }
   if (values) *values = exposeList(gStringList, gStringListView);
   if (count) *count = static_cast<int>(gStringList.size());
   return 0;

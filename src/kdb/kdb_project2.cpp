@@ -355,6 +355,10 @@ using Kdb::ProjectResource;
 
 void kdbProjectSetFileNameResolver(KdbProjectFileNameFn resolver) { Kdb::gResolver = resolver; }
 
+const char* kdbProjectFileName(const char* name, int absolute) {
+  return Kdb::gResolver && name ? Kdb::gResolver(name, absolute) : nullptr;
+}
+
 int kdbProjectLookupList(const char* key, const char* const** values, const char* file, int access) {
   if (values) *values = nullptr;
   KdbResource::CheckLookup(key, access, nullptr);

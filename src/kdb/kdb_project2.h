@@ -98,6 +98,9 @@ class Project {
 // multi-language source-file table; without one no file is in the project.
 using KdbProjectFileNameFn = const char* (*)(const char* name, int absolute);
 void kdbProjectSetFileNameResolver(KdbProjectFileNameFn resolver);
+// The project's own name of a file through the installed resolver (absolute
+// 1 or the written form 0); none when the file is not in the project.
+const char* kdbProjectFileName(const char* name, int absolute);
 
 int kdbProjectLookupList(const char* key, const char* const** values, const char* file, int access);
 const char* kdbProjectLookupFile(const char* key, const char* file, int access);

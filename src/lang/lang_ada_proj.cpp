@@ -2,12 +2,9 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "kdb/kdb_project.h"
@@ -63,38 +60,6 @@ LangOwnedList gMetrics, gReportTitles;
 std::vector<int> gReportFlags;
 std::string gDefaultDir;
 
-std::string takeText(char* text) {
-  std::string result = text ? text : "";
-  if (text) memFree(text, "adaProj");
-  return result;
-}
-
-// A directory without one trailing separator.
-std::string withoutTrailingSeparator(std::string dir) {
-  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  return dir;
-}
-
-// The regular files of a directory (full paths, in name order); none when
-// the directory cannot be read.
-std::vector<std::string> regularFiles(const std::string& dir) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code fileError;
-    if (it->is_regular_file(fileError)) files.push_back(dir + "/" + it->path().filename().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// The absolute path of a file with each component in its on-disk case.
-std::string realAbsolute(const std::string& path) {
-  std::string abs = takeText(filMakeAbs(path.c_str()));
-  return takeText(filMakeRealCase(abs.c_str(), nullptr));
-}
-
 int getEntities(int id, const char* key, const char* file, const char* const** items, int* count, int* present) {
   int status = langKeyGetList(id, key, file, items, count);
   if (present) *present = status == 0 ? 1 : 0;
@@ -133,7 +98,7 @@ int adaProjSetLanguage(int dialect) {
   // dialect: it is cleared.
   const char* stored = nullptr;
   if (kdb_pGetString(ADAPROJ_ID_STANDARDDIR, "Ada_StandardDir", nullptr, &stored) == 0 && stored) {
-    std::string current = withoutTrailingSeparator(stored);
+    std::string current = langWithoutTrailingSeparator(stored);
     const char* def = nullptr;
     adaProjGetDefaultStandardDir(adaProjGetLanguage(nullptr), &def);
     if (def && strcasecmp(current.c_str(), def) == 0) adaProjSetStandardDir(nullptr);
@@ -194,21 +159,15 @@ int adaProjSetExportMetrics(const char* const* names, int count) {
 }
 
 int adaProjGetDefines(const char* const** items, int* count) {
-  if (langProjIsMulti()) {
-    *count = mlProjGetDefines(items);
-    return *count > 0 ? 0 : 1;
-  }
-  return langKeyGetList(ADAPROJ_ID_DEFINES, "Defines", nullptr, items, count);
+  return langMlListGet(kLangMlDefines, ADAPROJ_ID_DEFINES, "Defines", items, count);
 }
 
 int adaProjSetDefines(const char* const* items, int count) {
-  if (langProjIsMulti()) return mlProjSetDefines(items, count), 0;
-  return kdb_pSetStringList(ADAPROJ_ID_DEFINES, "Defines", nullptr, items, count);
+  return langMlListSet(kLangMlDefines, ADAPROJ_ID_DEFINES, "Defines", items, count);
 }
 
 int adaProjDefineAdd(const char* definition) {
-  if (langProjIsMulti()) return AddDefine(definition), 0;
-  return langKeyListAppend(ADAPROJ_ID_DEFINES, "Defines", nullptr, definition);
+  return langMlListAdd(kLangMlDefines, ADAPROJ_ID_DEFINES, "Defines", definition);
 }
 
 int adaProjMainAdd(const char* unit) { return langKeyListAppend(98, "Mains", nullptr, unit); }
@@ -326,7 +285,7 @@ int adaProjSetLibrary(const char* file, const char* library) { return kdb_pSetLi
 
 const char* adaProjGetDefaultStandardDir(int dialect, const char** dir) {
   const char* name = dialect == 1 ? "conf/kenwise/ada/ada83" : "conf/kenwise/ada/ada95";
-  gDefaultDir = takeText(vlthomeBuildFile(name));
+  gDefaultDir = langTakeText(vlthomeBuildFile(name));
   if (dir) *dir = gDefaultDir.c_str();
   return gDefaultDir.c_str();
 }
@@ -350,8 +309,8 @@ int adaProjSetStandardDir(const char* dir) {
 
 void adaproj_AddStandardFiles(int dialect, const char* dir) {
   std::string directory = dir ? std::string(dir) : std::string(adaProjGetDefaultStandardDir(dialect, nullptr));
-  for (const std::string& file : regularFiles(withoutTrailingSeparator(directory))) {
-    std::string name = realAbsolute(file);
+  for (const std::string& file : langRegularFiles(langWithoutTrailingSeparator(directory))) {
+    std::string name = langRealAbsolute(file);
     adaProjAddFile(name.c_str(), kStandard);
   }
   if (dir) adaProjSetStandardDir(directory.c_str());
@@ -395,17 +354,17 @@ int adaProjStandardFilesExist() {
 void adaProjUpdateStandardFiles() {
   const char* configured = adaProjStandardDir(nullptr);
   if (!configured || !*configured) return;
-  std::string dir = filNameAbs(configured) ? std::string(configured) : takeText(filMakeAbsDir(configured));
-  dir = withoutTrailingSeparator(dir);
-  std::string current = withoutTrailingSeparator(takeText(adaProjStandardFileDir()));
+  std::string dir = filNameAbs(configured) ? std::string(configured) : langTakeText(filMakeAbsDir(configured));
+  dir = langWithoutTrailingSeparator(dir);
+  std::string current = langWithoutTrailingSeparator(langTakeText(adaProjStandardFileDir()));
   if (strcasecmp(dir.c_str(), current.c_str()) != 0 && filIsDir(dir.c_str()))
     adaProjDeleteStandardFiles(dir.c_str());
 }
 
 void adaProjMarkStandardFiles() {
   std::string directory = adaProjGetDefaultStandardDir(adaProjGetLanguage(nullptr), nullptr);
-  for (const std::string& file : regularFiles(directory)) {
-    std::string name = realAbsolute(file);
+  for (const std::string& file : langRegularFiles(directory)) {
+    std::string name = langRealAbsolute(file);
     adaProjSetLibrary(name.c_str(), kStandard);
   }
 }

@@ -159,20 +159,20 @@ namespace {
 
 constexpr int kJavaUnused = 0x405F;
 
-void CollectSupertypes(KdbEntity* entity, std::set<KdbEntity*>& table) {
-    if (!entity || !table.insert(entity).second)
-        return;
-    for (const KdbReference& reference :
-         kdb_eReferences(entity, "java extend,java implement", nullptr, false))
-        CollectSupertypes(reference.entity, table);
-}
-
 bool IsStandard(KdbEntity* entity) {
     const char* library = kdb_eLibrary(entity);
     return library && strcasecmp(library, "Standard") == 0;
 }
 
 }  // namespace
+
+void javaCollectSupertypes(KdbEntity* entity, std::set<KdbEntity*>& table) {
+    if (!entity || !table.insert(entity).second)
+        return;
+    for (const KdbReference& reference :
+         kdb_eReferences(entity, "java extend,java implement", nullptr, false))
+        javaCollectSupertypes(reference.entity, table);
+}
 
 int javaTypeUsedOutsideStandard(KdbEntity* entity) {
     std::set<KdbEntity*> files;
@@ -193,7 +193,7 @@ void javaStandardTypesLoad() {
     std::set<KdbEntity*> reached;
     for (KdbEntity* type : types)
         if (!IsStandard(type))
-            CollectSupertypes(type, reached);
+            javaCollectSupertypes(type, reached);
     for (KdbEntity* type : types)
         if (!reached.count(type) && !javaTypeUsedOutsideStandard(type))
             kdb_eSetKind(type, kJavaUnused);

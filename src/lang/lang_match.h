@@ -7,6 +7,8 @@
 // rule may also change the kind of a file record it merges.
 #pragma once
 
+#include <set>
+
 struct KdbFEntity;
 struct KdbFdb;
 struct KdbEntity;
@@ -25,3 +27,6 @@ int cEntitiesMatch(KdbFEntity* n, KdbFEntity* e);
 void javaStandardTypesLoad();
 void javaStandardTypesLoadFdb(KdbFdb* fdb);
 int javaTypeUsedOutsideStandard(KdbEntity* entity);
+// Adds the entity and, through its "java extend" and "java implement"
+// references, its supertypes to the table; stops at entities already in it.
+void javaCollectSupertypes(KdbEntity* entity, std::set<KdbEntity*>& table);

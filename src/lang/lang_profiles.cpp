@@ -8,8 +8,10 @@
 #include "lang/lang_c_kinds.h"
 #include "lang/lang_c_proj.h"
 #include "lang/lang_cs_kinds.h"
+#include "lang/lang_cs_proj.h"
 #include "lang/lang_ftn_kinds.h"
 #include "lang/lang_java_kinds.h"
+#include "lang/lang_java_proj.h"
 #include "lang/lang_jov_kinds.h"
 #include "lang/lang_lexer.h"
 #include "lang/lang_metrics.h"
@@ -53,13 +55,21 @@ const KdbLanguageProfile kProfiles[] = {
      linksLexeme<plmRefKindLinksLexeme>, nullptr, nullptr},
 };
 
-// The standard library files that kdbDbAddStandardLibraries asks for. Only
-// the Ada profile keeps such files here; C# and Java have no settings profile
-// in this tree yet.
+// The standard libraries that kdbDbAddStandardLibraries asks for: the Ada
+// and C# standard files and the default Java classpath. 1 when the project
+// may have changed.
 int addStandardLibraries(int languageBits) {
-  if (!(languageBits & KDB_LANG_ADA)) return 0;
-  adaProjAddStandardLibrary(nullptr);
-  return 1;
+  int changed = 0;
+  if (languageBits & KDB_LANG_ADA) {
+    adaProjAddStandardLibrary(nullptr);
+    changed = 1;
+  }
+  if ((languageBits & KDB_LANG_JAVA) && javaProjInitClasspath()) changed = 1;
+  if (languageBits & KDB_LANG_CS) {
+    csProjAddStandardLibrary(nullptr);
+    changed = 1;
+  }
+  return changed;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,11 +132,7 @@ std::vector<std::string> gListNames;
 std::vector<const char*> gListView;
 std::vector<int> gStates;
 
-std::string takeText(char* text) {
-  std::string result = text ? text : "";
-  if (text) memFree(text, "langProj");
-  return result;
-}
+std::string takeText(char* text) { return langTakeText(text); }
 
 std::vector<const char*> withItem(const char* const* items, int count, const char* item) {
   std::vector<const char*> all;
@@ -366,6 +364,27 @@ void AddInclude(const char* item) { mlAdd("Includes", item); }
 int mlProjGetUndefines(const char* const** items) { return mlGet("Undefines", items); }
 void mlProjSetUndefines(const char* const* items, int count) { mlSet("Undefines", items, count); }
 void AddUndefine(const char* item) { mlAdd("Undefines", item); }
+const LangMlList kLangMlDefines{mlProjGetDefines, mlProjSetDefines, AddDefine};
+const LangMlList kLangMlIncludes{mlProjGetIncludes, mlProjSetIncludes, AddInclude};
+
+int langMlListGet(const LangMlList& list, int id, const char* key, const char* const** items, int* count) {
+  if (langProjIsMulti()) {
+    *count = list.get(items);
+    return *count > 0 ? 0 : 1;
+  }
+  return langKeyGetList(id, key, nullptr, items, count);
+}
+
+int langMlListSet(const LangMlList& list, int id, const char* key, const char* const* items, int count) {
+  if (langProjIsMulti()) return list.set(items, count), 0;
+  return kdb_pSetStringList(id, key, nullptr, items, count);
+}
+
+int langMlListAdd(const LangMlList& list, int id, const char* key, const char* item) {
+  if (langProjIsMulti()) return list.add(item), 0;
+  return langKeyListAppend(id, key, nullptr, item);
+}
+
 int mlProjGetExtensions(const char* const** items) { return mlGet("Extensions", items); }
 
 // ---- source files ----
@@ -730,6 +749,16 @@ int collectionsSet(int languageBit, const char* const* values, int count) {
   }
 }
 
+// The source files of a single-language project, by its language.
+int collectionsSources(int languageBit, const char* const** names, int absolute) {
+  int count = 0;
+  switch (languageBit) {
+    case 1: return adaProjGetSources(names, &count, absolute);
+    case 2: return cProjGetSources(names, &count, absolute, 0);
+    default: return kdb_pGetFileList(names, &count, languageBit, absolute);
+  }
+}
+
 // The display-case setting of a language, for the naming rules; the languages
 // without a settings profile here have none to read.
 int displayCaseSetting(int languageBit, int* value) {
@@ -754,5 +783,36 @@ void langProjInstall() {
   sources.fileState = mlProjFileState;
   kdb_pSetSourceHooks(sources);
   Collection::SetLanguageKey(collectionsGet, collectionsSet);
+  Collection::SetSourcesGetter(collectionsSources);
   langSetDisplayCaseReader(displayCaseSetting);
+}
+
+// ---- file helpers of the profiles ----
+
+std::string langTakeText(char* text) {
+  std::string result = text ? text : "";
+  if (text) memFree(text, "langProj");
+  return result;
+}
+
+std::vector<std::string> langRegularFiles(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (it->is_regular_file(fileError)) files.push_back(dir + "/" + it->path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string langRealAbsolute(const std::string& path) {
+  std::string abs = langTakeText(filMakeAbs(path.c_str()));
+  return langTakeText(filMakeRealCase(abs.c_str(), nullptr));
+}
+
+std::string langWithoutTrailingSeparator(std::string dir) {
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
 }

@@ -127,6 +127,21 @@ void mlProjSetUndefines(const char* const* items, int count);
 void AddUndefine(const char* item);
 int mlProjGetExtensions(const char* const** items);
 
+// A list key that a multi-language project keeps in one of the protected
+// resources above and a single-language project under the profile's id:
+// Get answers 0 when the list is present, Set and Add 0 when written.
+struct LangMlList {
+  int (*get)(const char* const** items);
+  void (*set)(const char* const* items, int count);
+  void (*add)(const char* item);
+};
+extern const LangMlList kLangMlDefines;
+extern const LangMlList kLangMlIncludes;
+int langMlListGet(const LangMlList& list, int id, const char* key, const char* const** items, int* count);
+int langMlListSet(const LangMlList& list, int id, const char* key, const char* const* items, int count);
+// Appends without a duplicate check.
+int langMlListAdd(const LangMlList& list, int id, const char* key, const char* item);
+
 // ---- source files of a multi-language project ----
 struct MlProjFile {
   std::string name;     // as written in the project
@@ -190,6 +205,17 @@ using LangProjDependsFn = int (*)(const char* file, const char* const** names);
 void langProjDependsStates(const char* const* names, int* states, int count, int unchanged, int stale,
                            LangProjDependsFn depends);
 void mlProjDependsStates(const char* const* names, int* states, int count);
+
+// ---- file helpers of the profiles ----
+// The text of a tagged allocation (util/mem.h), which is freed; "" for null.
+std::string langTakeText(char* text);
+// The regular files of a directory (full paths, in name order); none when it
+// cannot be read. Subdirectories are not descended.
+std::vector<std::string> langRegularFiles(const std::string& dir);
+// The absolute path of a file with each component in its on-disk case.
+std::string langRealAbsolute(const std::string& path);
+// A directory without one trailing separator.
+std::string langWithoutTrailingSeparator(std::string dir);
 
 // ---- installation ----
 // Registers the multi-language file table with the project store (read and

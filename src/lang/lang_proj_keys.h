@@ -21,6 +21,9 @@
 //   LF  list, per file:      int  P##Get##S(const char* file, const char* const** items, int* count)
 //                                                          int P##Set##S(const char* file, const char* const* items, int count)
 //   LC  list, count form:    int  P##Get##S(const char* const** items, int* count)  (returns the count)
+//   LP  list, per file, with a presence flag:
+//                            int  P##Get##S(const char* file, const char* const** items, int* count, int* present)
+//                                                          int P##Set##S(const char* file, const char* const* items, int count)
 // Status getters return the store's answer (0 present) and write the default
 // on absence; list getters give null items and count 0 on absence.
 #pragma once
@@ -69,6 +72,9 @@ struct LangProjKey {
   int P##Get##S(const char* file, const char* const** items, int* count); \
   int P##Set##S(const char* file, const char* const* items, int count);
 #define LANG_KEY_DECLARE_LC(P, S) LANG_KEY_DECLARE_LS(P, S)
+#define LANG_KEY_DECLARE_LP(P, S)                                                       \
+  int P##Get##S(const char* file, const char* const** items, int* count, int* present); \
+  int P##Set##S(const char* file, const char* const* items, int count);
 
 // ---- definitions ----
 #define LANG_KEY_DEFINE_BS(P, ID, NAME, S, DEF)                                          \
@@ -107,6 +113,16 @@ struct LangProjKey {
   }                                                             \
   int P##Set##S(const char* const* items, int count) {          \
     return kdb_pSetStringList(ID, NAME, nullptr, items, count); \
+  }
+
+#define LANG_KEY_DEFINE_LP(P, ID, NAME, S, DEF)                                             \
+  int P##Get##S(const char* file, const char* const** items, int* count, int* present) {    \
+    int status = langKeyGetList(ID, NAME, file, items, count);                              \
+    if (present) *present = status == 0 ? 1 : 0;                                            \
+    return status;                                                                          \
+  }                                                                                         \
+  int P##Set##S(const char* file, const char* const* items, int count) {                    \
+    return kdb_pSetStringList(ID, NAME, file, items, count);                                \
   }
 
 // ---- descriptors ----
@@ -158,3 +174,9 @@ struct LangProjKey {
    .getText = nullptr, .setText = nullptr,                                                          \
    .getList = [](const char*, const char* const** i, int* c) { return P##Get##S(i, c); },           \
    .setList = [](const char*, const char* const* i, int c) { return P##Set##S(i, c); }},
+#define LANG_KEY_DESC_LP(P, ID, NAME, S, DEF)                                                       \
+  {.id = ID, .name = NAME, .type = LangKey_List, .form = LangForm_Status, .perFile = true,          \
+   .numDefault = 0, .textDefault = nullptr, .getNum = nullptr, .setNum = nullptr,                   \
+   .getText = nullptr, .setText = nullptr,                                                          \
+   .getList = [](const char* f, const char* const** i, int* c) { return P##Get##S(f, i, c, nullptr); }, \
+   .setList = [](const char* f, const char* const* i, int c) { return P##Set##S(f, i, c); }},

@@ -23,8 +23,10 @@ using projtest::texts;
 
 std::vector<std::string> members(const char* collection) {
   const char* const* files = nullptr;
-  int n = Collection::ListFiles(collection, &files, 0);
-  EXPECT_EQ(files[n], nullptr);
+  int n = Collection::ListFiles(collection, &files, 1);
+  if (files) {
+    EXPECT_EQ(files[n], nullptr);
+  }
   return texts(files, n);
 }
 
@@ -48,31 +50,38 @@ TEST_F(ProjEvents, CollectionsRoundTripInBothFormats) {
       createMulti("m.kdb", 2);
     else
       createSingle("s.kdc", LANG_DIALECT_C);
-    Collection::AddFile("core", "a.c");
-    Collection::AddFile("core", "b.c");
-    Collection::AddFile("core", "a.c");
-    Collection::AddFile("ui", "w;1.c");  // the member keeps its own ';'
+    const std::string a = path("a.c"), b = path("b.c"), w = path("w;1.c");
+    for (const std::string& file : {a, b, w}) {
+      touch(file);
+      kdb_pSourceAdd(file.c_str());
+    }
+    Collection::AddFile("core", a.c_str());
+    Collection::AddFile("core", b.c_str());
+    Collection::AddFile("core", a.c_str());  // a file may appear twice
+    Collection::AddFile("ui", w.c_str());    // the file keeps its own ';'
     reopen();
-    EXPECT_EQ(members("core"), (std::vector<std::string>{"a.c", "b.c"}));
-    EXPECT_EQ(members("ui"), (std::vector<std::string>{"w;1.c"}));
+    EXPECT_EQ(members("core"), (std::vector<std::string>{a, b, a}));
+    EXPECT_EQ(members("ui"), (std::vector<std::string>{w}));
     EXPECT_TRUE(members("none").empty());
     const char* const* values = nullptr;
     int count = multi ? kdbProjectLookupList("Collections", &values, nullptr, 1) : 0;
     if (!multi) cProjGetCollections(&values, &count);
-    EXPECT_EQ(texts(values, count), (std::vector<std::string>{"core;a.c", "core;b.c", "ui;w;1.c"}));
+    EXPECT_EQ(texts(values, count),
+              (std::vector<std::string>{"core;" + a, "core;" + b, "core;" + a, "ui;" + w}));
 
     // Unchanged collections leave the settings clean; values without ';'
-    // are no members.
+    // are no files.
     if (multi) {
       EXPECT_EQ(Kdb::Project::Save(), Kdb::Project::WriteClean);
     }
-    const char* stored[] = {"loose", "x;m"};
+    const std::string member = "x;" + a;
+    const char* stored[] = {"loose", member.c_str()};
     if (multi)
       kdbProjectSetList("Collections", 2, stored, nullptr, 1);
     else
       cProjSetCollections(stored, 2);
     reopen();
-    EXPECT_EQ(members("x"), (std::vector<std::string>{"m"}));
+    EXPECT_EQ(members("x"), (std::vector<std::string>{a}));
     EXPECT_TRUE(members("core").empty());
     EXPECT_TRUE(members("loose").empty());
     langProjDbClose();

@@ -1,4 +1,4 @@
-// Every plain key of the C/C++ and Ada profiles: the default read from a
+// Every plain key of every profile: the default read from a
 // fresh database, a written value read back after the database was saved,
 // closed and opened again from its file. Each key gets a value of its own,
 // so two keys that share a stored slot show up as a wrong value.
@@ -11,6 +11,11 @@
 
 #include "lang/lang_ada_proj.h"
 #include "lang/lang_c_proj.h"
+#include "lang/lang_cs_proj.h"
+#include "lang/lang_ftn_proj.h"
+#include "lang/lang_java_proj.h"
+#include "lang/lang_jov_proj.h"
+#include "lang/lang_pas_proj.h"
 #include "proj_test_support.h"
 
 namespace {
@@ -31,6 +36,16 @@ const Profile kProfiles[] = {
     {"Ada single", adaProjKeys, LANG_DIALECT_ADA95, 0},
     {"C multi", cProjKeys, 0, 2},
     {"Ada multi", adaProjKeys, 0, 1},
+    {"Java single", javaProjKeys, LANG_DIALECT_JAVA, 0},
+    {"Java multi", javaProjKeys, 0, 16},
+    {"Pascal single", pasProjKeys, LANG_DIALECT_PASCAL, 0},
+    {"Pascal multi", pasProjKeys, 0, 64},
+    {"Jovial single", jovProjKeys, LANG_DIALECT_JOVIAL, 0},
+    {"Jovial multi", jovProjKeys, 0, 32},
+    {"Fortran single", ftnProjKeys, LANG_DIALECT_FORTRAN90, 0},
+    {"Fortran multi", ftnProjKeys, 0, 8},
+    {"CSharp single", csProjKeys, LANG_DIALECT_CS, 0},
+    {"CSharp multi", csProjKeys, 0, 4},
 };
 
 // The value written for the key at position i of its table.
@@ -133,7 +148,7 @@ TEST_P(ProjKeysTest, DefaultsThenWrittenValuesSurviveReopen) {
   ASSERT_EQ(kdb_pSourceAdd(kFile), 0);
   int count = 0;
   const LangProjKey* keys = profile.keys(&count);
-  ASSERT_GT(count, 50);
+  ASSERT_GT(count, 40);
 
   for (int i = 0; i < count; ++i) expectDefault(keys[i]);
   for (int i = 0; i < count; ++i) writeValue(keys[i], i);
@@ -159,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ProjKeysTest, ::testing::ValuesIn(kProfiles),
 // Ids are field codes of the stored block: two keys of one profile with one
 // id would overwrite each other. Names are unique too.
 TEST(ProjKeyTable, IdsAndNamesAreUniquePerProfile) {
-  for (auto keysOf : {cProjKeys, adaProjKeys}) {
+  for (auto keysOf : {cProjKeys, adaProjKeys, javaProjKeys, pasProjKeys, jovProjKeys, ftnProjKeys, csProjKeys}) {
     int count = 0;
     const LangProjKey* keys = keysOf(&count);
     std::set<int> ids;

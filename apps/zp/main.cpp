@@ -1,0 +1,4 @@
+// zp: the command-line publisher.
+#include "zp/zp.h"
+
+int main(int argc, char** argv) { zpMain(argc, argv); }

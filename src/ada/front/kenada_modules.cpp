@@ -1,0 +1,77 @@
+#include "ada/front/kenada_modules.h"
+
+#include "publish/adareport/ada_report.h"
+
+namespace ada {
+namespace {
+
+// The modules of the Ada analyzer that exist so far: the expression module,
+// the Ada reports and the metrics export. The others keep the base class's
+// empty operations.
+class AnalyzerModules : public KenadaModules {
+ public:
+  void ExpInit(ALStore* store, ExpErrorCallback error, ExpFileErrorCallback fileError) override {
+    expInit(store, error, fileError);
+  }
+  int ExpLibraryCreate(ALStore* store, const char* library) override { return exp_LibraryCreate(store, library); }
+  int ExpFileContextSet(ASYMHandle* out) override { return exp_FileContextSet(out); }
+  void ExpFileStart(const ASYMHandle& handle) override { exp_FileStart(handle); }
+  void ExpFinish() override { exp_Finish(); }
+  std::string ExpErrPrint(const char* prefix) override { return expErrPrint(prefix); }
+  int ExpCompilation(const ASYMHandle& application, const char* file, ASYMHandle* out) override {
+    return expCompilation(application, file, out);
+  }
+
+  void ReportInitOnce() override { ada_report_InitOnce(); }
+  void ReportSelect(const std::vector<std::string>& titles) override {
+    std::vector<const char*> texts;
+    for (const std::string& t : titles) texts.push_back(t.c_str());
+    ada_reportSelect(static_cast<int>(texts.size()), texts.empty() ? nullptr : texts.data());
+  }
+  void ReportEnable(const std::string& title) override { ada_reportEnable(title.c_str()); }
+  void ReportSetHtml(const std::string& directory, int splitMode, int splitCount) override {
+    ada_reportSetHtml(directory.empty() ? nullptr : directory.c_str(), splitMode, splitCount);
+  }
+  void ReportSetSeparate(const std::string& directory, const std::string& prefix) override {
+    ada_reportSetSeparate(directory.c_str(), prefix.c_str());
+  }
+  void ReportSetText(const std::string& file) override { ada_reportSetText(file.empty() ? nullptr : file.c_str()); }
+  void ReportOption(AdaReportOption option, int value) override {
+    switch (option) {
+      case AdaReportOption::CommentStyle: ada_reportSetCommentStyle(value); break;
+      case AdaReportOption::Date: ada_reportSetDate(value); break;
+      case AdaReportOption::EmptyInv: ada_reportSetEmptyInv(value); break;
+      case AdaReportOption::Fullnames: ada_reportSetFullnames(value); break;
+      case AdaReportOption::FullFilenames: ada_reportSetFullFilenames(value); break;
+      case AdaReportOption::MaxInvSubtrees: ada_reportSetMaxInvSubtrees(value); break;
+      case AdaReportOption::MaxWithSubtrees: ada_reportSetMaxWithSubtrees(value); break;
+      case AdaReportOption::XrefDetailed: ada_reportSetXrefDetailed(value); break;
+      case AdaReportOption::XrefDotRef: ada_reportSetXrefDotRef(value); break;
+      case AdaReportOption::RedundantWithsUnneeded: ada_reportSetRedundantWithsUnneeded(value); break;
+      case AdaReportOption::UnusedSubtrees: ada_reportSetUnusedSubtrees(value); break;
+      case AdaReportOption::Profiles: ada_reportSetProfiles(value); break;
+    }
+  }
+  void ReportAddMain(const std::string& unit) override { ada_reportAddMain(unit.c_str()); }
+  int ReportRun() override { return adaReport_Run(); }
+  void ReportStop() override { ada_reportStop(); }
+  void MetricsOption(AdaMetricsOption option, int value) override {
+    switch (option) {
+      case AdaMetricsOption::FullFilenames: adaMetricsCsvSetFullFilenames(value); break;
+      case AdaMetricsOption::Titles: adaMetricsCsvSetTitles(value); break;
+      case AdaMetricsOption::FuncFilenames: adaMetricsCsvSetFuncFilenames(value); break;
+      case AdaMetricsOption::FuncLines: adaMetricsCsvSetFuncLines(value); break;
+    }
+  }
+  int MetricsExport(const char* path) override { return adaMetricsCsvExport(path); }
+};
+
+AnalyzerModules g_builtIn;
+KenadaModules* g_installed = nullptr;
+
+}  // namespace
+
+KenadaModules* kenadaModules() { return g_installed ? g_installed : &g_builtIn; }
+void kenadaModulesSet(KenadaModules* modules) { g_installed = modules; }
+
+}  // namespace ada

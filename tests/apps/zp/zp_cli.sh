@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Runs the built zp as a user would, on a copy of the database of kenc's
+# demonstration, in a fresh temporary directory.
+#   zp_cli.sh PATH_TO_ZP PATH_TO_KENC
+set -u
+zp=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+kenc=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- output:"
+  cat "$work/out.txt"
+  exit 1
+}
+# run STATUS ARGS...: runs zp, expects the exit status.
+run() {
+  local want=$1
+  shift
+  "$zp" "$@" >"$work/out.txt" 2>&1
+  local got=$?
+  [ "$got" = "$want" ] || fail "zp $* exited $got, expected $want"
+}
+has() { grep -qxF -- "$1" "$work/out.txt" || fail "missing line: $1"; }
+lacks() { ! grep -qF -- "$1" "$work/out.txt" || fail "unexpected: $1"; }
+
+# The demonstration database (its sources stay where kenc keeps them).
+"$kenc" --demo >"$work/demo.txt" 2>&1 || { cat "$work/demo.txt"; echo "FAIL: kenc --demo"; exit 1; }
+sample=$(sed -n 's/^Database: //p' "$work/demo.txt")
+[ -f "$sample" ] || { echo "FAIL: no demo database"; exit 1; }
+cd "$work" || exit 1
+cp "$sample" db.kdc
+
+run 1
+has "Error: database must be specified"
+head -3 out.txt | sed -n 2p | grep -qx '' || fail "no empty line after the error"
+has "zp [-db] db [options]"
+has "    ken_reports, global_reports"
+run 1 db.kdc -Enable metrics
+has "Error: unknown option '-Enable'"
+# A new database has no output directory stored (the demonstration's copy
+# may have one from an earlier publishing run).
+printf 'int a;\n' >a.c
+"$kenc" -create fresh -add a.c >/dev/null 2>&1 || fail "kenc -create"
+run 1 fresh.kdc
+has "No output directory specified, specify with the -out option"
+
+mkdir -p out/nav/ext-target outside
+echo old >out/nav/old.html
+echo old >outside/keep.html
+touch -d '2 hours ago' out/nav/old.html outside/keep.html
+ln -s "$work/outside" out/nav/ext
+run 0 db.kdc -o out
+has "(0%) Updating database"
+has "(0%) Output dir = \"$work/out\""
+grep -q '^([0-9]*%) Generating Metrics$' out.txt || fail "no metrics step"
+grep -q '^([0-9]*%) Generating Navigational/Maintenance view of Project (HTML)$' out.txt || fail "no site step"
+has "(100%) Finished"
+[ -f out/genlog.html ] || fail "no genlog.html"
+# Every line printed from "Updating database" on is in the log (which also
+# holds the finer messages the console leaves out).
+sed -n '/Updating database/,$p' out.txt >expected.txt
+sed -n '/<pre>/,/<\/pre>/p' out/genlog.html | sed -e 's/.*<pre>//' -e '/<\/pre>/d' \
+  -e 's/&quot;/"/g' -e 's/&#47;/\//g' -e 's/&lt;/</g' -e 's/&gt;/>/g' -e "s/&#39;/'/g" -e 's/&amp;/\&/g' >log.txt
+while IFS= read -r line; do
+  grep -qxF -- "$line" log.txt || fail "not in the log: $line"
+done <expected.txt
+[ "$(tail -1 log.txt)" = "(100%) Finished" ] || fail "the log does not end with Finished"
+[ ! -e out/nav/old.html ] || fail "old file in out/nav was kept"
+[ -f outside/keep.html ] || fail "file behind a link was removed"
+
+# A second run uses the stored directory; a file written meanwhile stays.
+echo new >out/new.html
+run 0 db.kdc -quiet
+has "(100%) Finished"
+lacks "Updating database"
+[ -f out/new.html ] || fail "file of the output root removed"
+
+# Output below a regular file: an error, nothing earlier touched.
+touch plain
+run 1 db.kdc -o plain/sub
+has "(0%) Error: unable to create directory \"$work/plain/sub\""
+[ -f out/genlog.html ] || fail "earlier output touched"
+
+# Warnings for words zp cannot use.
+run 0 db.kdc -o out -enable metrics bogus -add x.c
+has "Warning: unknown report 'bogus' after -enable ignored"
+has "Warning: files given with -add are used only with -collection and a code set name"
+lacks "Generating Code Review"
+echo "zp_cli: ok"

@@ -1,0 +1,1 @@
+#define PCH 1

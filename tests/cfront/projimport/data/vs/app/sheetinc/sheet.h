@@ -1,0 +1,1 @@
+#define SHEET 1
