@@ -154,17 +154,6 @@ void dumpResolved(const DumpCommand& c) {
   }
 }
 
-// A snapshot argument: a word whose leading number is not 0 selects that
-// id, exactly "0" the latest state, any other word a name.
-Kdb::Snapshot findSnapshot(const std::string& word) {
-  Kdb::Snapshot snapshot;
-  int id = std::atoi(word.c_str());
-  if (id != 0) Kdb::Snapshot::LookupId(snapshot, id);
-  else if (word == "0") Kdb::Snapshot::Latest(snapshot);
-  else Kdb::Snapshot::Lookup(snapshot, word);
-  return snapshot;
-}
-
 }  // namespace
 
 void kencDumpCommand(char** words) {
@@ -221,7 +210,7 @@ void kencDumpCommand(char** words) {
   }
   kencCheckStatus(kdbDbOpenAnalyze(c.db.c_str(), nullptr), 0);
   if (c.hasSnapshot) {
-    Kdb::Snapshot snapshot = findSnapshot(c.snapshot);
+    Kdb::Snapshot snapshot = kencSnapshotArgument(c.snapshot.c_str());
     if (!snapshot.IsValid()) {
       kencCommandError("unknown snapshot '%s'", c.snapshot.c_str());
       return;

@@ -1,6 +1,7 @@
 #include "kenc/kenc_maint.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -25,10 +26,10 @@ const Command kCommands[] = {
     {"depends", "depends", nullptr},
     {"dump", "dump", kencDumpCommand},
     {"filter,filters", "filter", nullptr},
-    {"ib,infobrowser", "infobrowser", nullptr},
-    {"load", "load", nullptr},
-    {"metric,metrics", "metrics", nullptr},
-    {"readfile", "readfile", nullptr},
+    {"ib,infobrowser", "infobrowser", kencInfoBrowserCommand},
+    {"load", "load", kencLoadCommand},
+    {"metric,metrics", "metrics", kencMetricCommand},
+    {"readfile", "readfile", kencReadfileCommand},
     {"snapshot,snapshots", "snapshot", nullptr},
     {"sourceset,sourcesets", "sourceset", nullptr},
     {"stats", "stats", nullptr},
@@ -75,6 +76,16 @@ void kencCheckStatus(int status, int allowOld) {
   std::printf("Error: %s\n", kdbStatusName(status));
   std::fflush(stdout);
   sysExitError();
+}
+
+Kdb::Snapshot kencSnapshotArgument(const char* word) {
+  Kdb::Snapshot snapshot;
+  if (!word || !kdbDbIsOpen()) return snapshot;
+  const int id = std::atoi(word);
+  if (id != 0) Kdb::Snapshot::LookupId(snapshot, id);
+  else if (std::strcmp(word, "0") == 0) Kdb::Snapshot::Latest(snapshot);
+  else Kdb::Snapshot::Lookup(snapshot, word);
+  return snapshot;
 }
 
 void kencMaintenance(char** words) {
