@@ -2,6 +2,7 @@
 
 #include <regex.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -95,16 +96,16 @@ int ReadfileSource::ReadText(const char* name, int convert, char** text) {
   // Only CR LF pairs become LF: the reader's own conversion also turns lone
   // CRs into line ends and adds a final LF, which would change the line count
   // and the line of every later character.
-  if (convert) {
-    std::string out;
-    out.reserve(data.size());
-    for (size_t i = 0; i < data.size(); ++i)
-      if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) out += data[i];
-    data.swap(out);
+  // The text moves down over the dropped CRs, from the first CR on.
+  const size_t firstCr = convert ? data.find('\r') : std::string::npos;
+  if (firstCr != std::string::npos) {
+    size_t to = firstCr;
+    for (size_t i = firstCr; i < data.size(); ++i)
+      if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) data[to++] = data[i];
+    data.resize(to);
   }
   // A NUL byte is a blank, as compilers take it: it must not end the text.
-  for (char& c : data)
-    if (c == '\0') c = ' ';
+  std::replace(data.begin(), data.end(), '\0', ' ');
   *text = memString(data.c_str(), "ReadfileSource::ReadText");
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "cfront/report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -104,8 +105,9 @@ ReportEntry* row(int index) {
   return index >= 0 && index < REPORT_COUNT ? &g_report.table[index] : nullptr;
 }
 
-const char* numberText(char* buffer, size_t size, int value) {
-  std::snprintf(buffer, size, "%d", value);
+// The decimal text of the value, as "%d" writes it (any int fits the buffer).
+const char* numberText(char (&buffer)[16], int value) {
+  *std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr = '\0';
   return buffer;
 }
 
@@ -439,7 +441,7 @@ const char* reportEntityName(KdbEntity* entity) {
 
 const char* reportEntityAnchor(KdbEntity* entity) {
   static char buffer[16];
-  return numberText(buffer, sizeof buffer, kdbEntityId(entity));
+  return numberText(buffer, kdbEntityId(entity));
 }
 
 const char* reportEntityLocation(KdbEntity* entity, const char** line) {
@@ -458,7 +460,7 @@ const char* reportEntityLocation(KdbEntity* entity, const char** line) {
       kdbReferenceDestroy(ref);
     }
   }
-  if (line) *line = numberText(buffer, sizeof buffer, at);
+  if (line) *line = numberText(buffer, at);
   return file;
 }
 
@@ -480,7 +482,7 @@ const char* reportRefEntityName(KdbReference* reference, KdbEntity** entity) {
 
 const char* reportRefLine(KdbReference* reference) {
   static char buffer[16];
-  return numberText(buffer, sizeof buffer, kdbReferenceLine(reference));
+  return numberText(buffer, kdbReferenceLine(reference));
 }
 
 const char* reportRefKindText(KdbReference* reference) {

@@ -3,7 +3,9 @@
 // directory of a file and the cache of annotated source pages that exist.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "cfront/kenc_host.h"
 #include "cfront/reporthtml_state.h"
@@ -50,7 +52,7 @@ bool Page::open(const std::string& path) {
   char* normal = filNameStd(path.c_str(), 1, nullptr);
   path_ = normal ? normal : path;
   memFree(normal, "reporthtml Page::open");
-  file_ = std::fopen(path_.c_str(), "w");
+  file_ = sysfileOpenOutputStream(path_.c_str());
   if (!file_) {
     kencMsgReportFileError(path_.c_str());
     kencCancelled();
@@ -107,22 +109,32 @@ std::string format(const char* fmt, ...) {
   return out;
 }
 
+void appendNumber(std::string& out, long value, int width) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (width > length) out.append(static_cast<size_t>(width - length), ' ');
+  out.append(digits, static_cast<size_t>(length));
+}
+
 }  // namespace reporthtml
 
 using namespace reporthtml;
 
+void reporthtml_AppendEscaped(std::string& out, char c) {
+  switch (c) {
+    case '"': out += "&quot;"; break;
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    default: out += c;
+  }
+}
+
 std::string reporthtml_Escape(const char* text) {
   std::string out;
   if (!text) return out;
-  for (const char* p = text; *p; ++p) {
-    switch (*p) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += *p;
-    }
-  }
+  for (const char* p = text; *p; ++p) reporthtml_AppendEscaped(out, *p);
   return out;
 }
 
@@ -227,21 +239,42 @@ void reporthtml_SizeFilesLoadedList(int capacity) {
   state().found.reserve(state().foundCapacity);
 }
 
-int FindIfFileAlreadyFoundOrAddtoList(const char* path) {
+namespace {
+
+// Whether the page exists, from the found list or from the disk, and whether
+// the list holds the answer now (then it is final for the run).
+std::pair<int, bool> findOrAdd(const std::string& key) {
   State& s = state();
-  const std::string key = path ? path : "";
   auto at = std::lower_bound(s.found.begin(), s.found.end(), key,
                              [](const State::Found& f, const std::string& k) { return f.path < k; });
-  if (at != s.found.end() && at->path == key) return at->exists;
+  if (at != s.found.end() && at->path == key) return {at->exists, true};
   std::FILE* f = std::fopen(key.c_str(), "r");
   const int exists = f ? 1 : 0;
   if (f) std::fclose(f);
-  if (s.found.size() < s.foundCapacity) s.found.insert(at, State::Found{key, exists});
+  if (s.found.size() >= s.foundCapacity) return {exists, false};
+  s.found.insert(at, State::Found{key, exists});
+  return {exists, true};
+}
+
+}  // namespace
+
+int FindIfFileAlreadyFoundOrAddtoList(const char* path) { return findOrAdd(path ? path : "").first; }
+
+int reporthtml_SourcePageExists(KdbEntity* file) {
+  State& s = state();
+  if (!file || !s.annotatedEnabled) return 0;
+  // A final answer is kept per file entity too: the links of every report
+  // ask for the same few pages again and again.
+  const auto known = s.foundByFile.find(file);
+  if (known != s.foundByFile.end()) return known->second;
+  const auto [exists, held] = findOrAdd(pagePath(reporthtml_SourcePage(file)));
+  if (held) s.foundByFile.emplace(file, exists);
   return exists;
 }
 
 void DeleteFilesLoadedList() {
   state().found.clear();
   state().found.shrink_to_fit();
+  state().foundByFile.clear();
   state().foundCapacity = 0;
 }

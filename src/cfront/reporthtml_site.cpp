@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "cfront/kenc_host.h"
 #include "cfront/report.h"
@@ -352,7 +354,9 @@ void reporthtmlBegin(const char* directory, int mode, int splitSize, int date) {
                      REPORT_MACRO_XREF}) {
     Ls* list = reportEntities(report);
     const int n = lsSize(list);
-    for (int i = 1; i <= n; ++i) s.listed[report].insert(static_cast<KdbEntity*>(lsGet(list, i)));
+    std::vector<KdbEntity*>& listed = s.listed[report];
+    for (int i = 1; i <= n; ++i) listed.push_back(static_cast<KdbEntity*>(lsGet(list, i)));
+    std::sort(listed.begin(), listed.end(), std::less<KdbEntity*>());
   }
 
   loadColors();

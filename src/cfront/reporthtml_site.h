@@ -93,3 +93,5 @@ std::string reporthtml_FrameDir(const char* rel, int* depth);
 
 // --- Escaping
 std::string reporthtml_Escape(const char* text);
+// Appends the character, escaped as reporthtml_Escape does.
+void reporthtml_AppendEscaped(std::string& out, char c);

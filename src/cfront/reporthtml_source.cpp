@@ -27,7 +27,8 @@ namespace {
 
 // Writes the annotated text of one file: tracks the column for tab
 // expansion, the line number, the inactive state and the colour of the open
-// font tag.
+// font tag. The text is gathered and handed to the page in large pieces
+// (flush writes the rest): a file has many short lexemes.
 class SourceWriter {
  public:
   SourceWriter(Page& page, const int* starts, const int* ends, int ranges)
@@ -43,16 +44,22 @@ class SourceWriter {
   }
 
   void firstLine() {
-    page_.put("</font>");
+    out_ += "</font>";
     inactive_ = inactive(1);
-    if (inactive_) page_.put("<div class=\"i\">");
+    if (inactive_) out_ += "<div class=\"i\">";
     lineStart();
   }
 
   void lineStart() {
-    page_.printf("<a name=\"%lu\"><font  color=\"#%s\" size=-1>%5d</font></a> ", static_cast<unsigned long>(line_),
-                 state().lineNumberColor.c_str(), line_);
-    page_.printf("<font color=\"#%s\">", current_.c_str());
+    out_ += "<a name=\"";
+    appendNumber(out_, line_);
+    out_ += "\"><font  color=\"#";
+    out_ += state().lineNumberColor;
+    out_ += "\" size=-1>";
+    appendNumber(out_, line_, 5);
+    out_ += "</font></a> <font color=\"#";
+    out_ += current_;
+    out_ += "\">";
     opened_ = current_;
   }
 
@@ -62,15 +69,16 @@ class SourceWriter {
     ++lineEnds_;
     const bool next = inactive(line_);
     if (inactive_ == next) {
-      page_.put("</font>\n");
+      out_ += "</font>\n";
     } else if (next) {
-      page_.put("</font>\n");
-      page_.put("<div class=\"i\">");
+      out_ += "</font>\n";
+      out_ += "<div class=\"i\">";
     } else {
-      page_.put("</font></div>");
+      out_ += "</font></div>";
     }
     inactive_ = next;
     lineStart();
+    if (out_.size() >= kFlushSize) flush();
   }
 
   void whitespace(const char* text) {
@@ -79,15 +87,22 @@ class SourceWriter {
 
   void text(const char* text) {
     if (strICmp(current_.c_str(), opened_.c_str()) != 0) {
-      page_.printf("</font><font color=\"#%s\">", current_.c_str());
+      out_ += "</font><font color=\"#";
+      out_ += current_;
+      out_ += "\">";
       opened_ = current_;
     }
     for (const char* p = text; *p; ++p) character(*p);
   }
 
   void link(const std::string& html, int length) {
-    page_.put(html);
+    out_ += html;
     column_ += length;
+  }
+
+  void flush() {
+    page_.put(out_);
+    out_.clear();
   }
 
   void setColor(const std::string& color) { current_ = color; }
@@ -102,14 +117,15 @@ class SourceWriter {
       // Line ends of DOS files: the newline that follows ends the line.
     } else if (c == '\t') {
       const int blanks = tab_ - column_ % tab_;
-      page_.put(std::string(static_cast<size_t>(blanks), ' '));
+      out_.append(static_cast<size_t>(blanks), ' ');
       column_ += blanks;
     } else {
-      const char one[2] = {c, '\0'};
-      page_.put(reporthtml_Escape(one));
+      reporthtml_AppendEscaped(out_, c);
       ++column_;
     }
   }
+
+  static constexpr size_t kFlushSize = 64 * 1024;
 
   Page& page_;
   const int* starts_;
@@ -122,6 +138,7 @@ class SourceWriter {
   bool inactive_ = false;
   std::string current_ = state().textColor;
   std::string opened_ = state().textColor;
+  std::string out_;
 };
 
 // A text inside a JavaScript string literal of a SCRIPT block: backslashes
@@ -178,18 +195,14 @@ void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
 
 // The data dictionary link of an identifier in the source.
 std::string identifierLink(int colorClass, KdbEntity* entity, const char* text) {
-  const State& s = state();
-  const char* anchor = reportEntityAnchor(entity);
-  const std::string shown = reporthtml_Escape(text);
-  if (s.mode == 1) {
-    const int letter = reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity));
-    return format("<a class=\"%d\" href=\"dictionary_%s.html#%s\">%s</a>", colorClass, reporthtml_Letter(letter),
-                  anchor, shown.c_str());
-  }
-  if (s.mode == 2)
-    return format("<a class=\"%d\" href=\"dictionary_%d.html#%s\">%s</a>", colorClass,
-                  reporthtml_PageOf(REPORT_DATA_DICTIONARY, reportEntityName(entity)), anchor, shown.c_str());
-  return format("<a class=\"%d\" href=\"dictionary.html#%s\">%s</a>", colorClass, anchor, shown.c_str());
+  std::string link = "<a class=\"";
+  appendNumber(link, colorClass);
+  link += "\" href=\"";
+  appendDictionaryTarget(link, entity, reportEntityName(entity));
+  link += "\">";
+  link += reporthtml_Escape(text);
+  link += "</a>";
+  return link;
 }
 
 void endPage(Page& page, KdbEntity* file) {
@@ -259,6 +272,7 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* path) {
         default: out.text(text); break;
       }
     }
+    out.flush();
   }
   endPage(page, file);
   kdbLexerDelete(lexer);

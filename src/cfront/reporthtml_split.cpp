@@ -3,6 +3,7 @@
 // pages, and the cache of annotated source pages that exist.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "cfront/report.h"
 #include "cfront/reporthtml_state.h"
@@ -174,7 +175,10 @@ void reporthtml_PageIndex() {
 
 // Whether the entity has an entry in this run's report (the project's report
 // flags alone would also link to entries that a run hides or does not write).
-static bool listed(int report, KdbEntity* entity) { return state().listed[report].count(entity) != 0; }
+static bool listed(int report, KdbEntity* entity) {
+  const std::vector<KdbEntity*>& entities = state().listed[report];
+  return std::binary_search(entities.begin(), entities.end(), entity, std::less<KdbEntity*>());
+}
 
 int reporthtml_Linkable(KdbEntity* entity) {
   return state().dictionaryEnabled && listed(REPORT_DATA_DICTIONARY, entity) &&
@@ -190,17 +194,31 @@ static std::string entryPage(int report, const char* base, KdbEntity* entity) {
   return std::string(base) + ".html";
 }
 
-std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
+namespace reporthtml {
+
+void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* name) {
   const State& s = state();
-  std::string page;
-  if (s.mode == 1)
-    page = std::string("dictionary_") + kLetters[letterOf(reportEntityName(entity))] + ".html";
-  else if (s.mode == 2)
-    page = format("dictionary_%d.html", reporthtml_PageOf(REPORT_DATA_DICTIONARY, text));
-  else
-    page = "dictionary.html";
-  return format("<a href=\"%s#%s\">%s</a>", page.c_str(), reportEntityAnchor(entity),
-                reporthtml_Escape(text).c_str());
+  out += "dictionary";
+  if (s.mode == 1) {
+    out += '_';
+    out += kLetters[letterOf(reportEntityName(entity))];
+  } else if (s.mode == 2) {
+    out += '_';
+    appendNumber(out, reporthtml_PageOf(REPORT_DATA_DICTIONARY, name));
+  }
+  out += ".html#";
+  out += reportEntityAnchor(entity);
+}
+
+}  // namespace reporthtml
+
+std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
+  std::string link = "<a href=\"";
+  appendDictionaryTarget(link, entity, text);
+  link += "\">";
+  link += reporthtml_Escape(text);
+  link += "</a>";
+  return link;
 }
 
 int reporthtml_LinkKind(KdbEntity* entity) {
@@ -245,23 +263,23 @@ std::string reporthtml_SourcePage(KdbEntity* file) {
   return std::string(reportEntityAnchor(file)) + ".html";
 }
 
-int reporthtml_SourcePageExists(KdbEntity* file) {
-  if (!file || !state().annotatedEnabled) return 0;
-  return FindIfFileAlreadyFoundOrAddtoList(pagePath(reporthtml_SourcePage(file)).c_str());
-}
-
 std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
   KdbEntity* file = kdbEntityIsFile(entity) ? entity : kdbEntityDeclFile(entity);
   const bool present = reporthtml_SourcePageExists(file) != 0;
-  const bool noLine = !line || std::string(line) == "0";
+  const bool noLine = !line || std::string_view(line) == "0";
   const std::string shown = reporthtml_Escape(name);
   if (present) {
     // The link is relative: the source pages lie beside the report pages.
     const std::string page = reporthtml_SourcePage(file);
-    if (noLine) return format("<a href=\"%s\"><b>%s</b></a>", page.c_str(), shown.c_str());
-    return format("   [<a href=\"%s#%s\">%s, %s</a>]", page.c_str(), line, shown.c_str(), line);
+    if (noLine) return "<a href=\"" + page + "\"><b>" + shown + "</b></a>";
+    std::string link = "   [<a href=\"" + page + "#";
+    link += line;
+    link += "\">" + shown + ", ";
+    link += line;
+    link += "</a>]";
+    return link;
   }
-  if (noLine) return format("<b>%s</b>", shown.c_str());
-  return format("   [%s, %s]", shown.c_str(), reporthtml_Escape(line).c_str());
+  if (noLine) return "<b>" + shown + "</b>";
+  return "   [" + shown + ", " + reporthtml_Escape(line) + "]";
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "cfront/reporthtml_site.h"
@@ -43,6 +43,14 @@ class Page {
 
 // A fixed format filled in, as a string.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Appends the decimal text of the value right-aligned in at least `width`
+// characters, as "%*ld" writes it: for the texts written most often, which
+// are built by appending.
+void appendNumber(std::string& out, long value, int width = 0);
+// Appends the target of a data dictionary link to the entity:
+// "dictionary[_<page>].html#<anchor>", the page of split mode 2 being the one
+// of `name`.
+void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* name);
 
 struct ReportInfo {
   const char* base;
@@ -71,9 +79,9 @@ struct State {
   int typeXrefEnabled = 0;
   int macroXrefEnabled = 0;
   int split[19] = {};
-  // The entities of this run's data dictionary and cross references: links
-  // go only to entries that exist.
-  std::unordered_set<KdbEntity*> listed[19];
+  // The entities of this run's data dictionary and cross references, sorted
+  // for a binary search: links go only to entries that exist.
+  std::vector<KdbEntity*> listed[19];
 
   // The current report.
   int report = 0;
@@ -101,6 +109,8 @@ struct State {
   };
   std::vector<Found> found;
   size_t foundCapacity = 0;
+  // The answers of the found list by file entity.
+  std::unordered_map<KdbEntity*, int> foundByFile;
 
   // Syntax colours and the named colours of the pages.
   std::vector<annotatecolor> colors;

@@ -336,7 +336,7 @@ int reporttextBegin(const char* path, const char* directory, const char* prefix,
   g_text.date = date;
   if (path) {
     g_text.mode = Mode::OneFile;
-    g_text.out = std::fopen(path, "w");
+    g_text.out = sysfileOpenOutputStream(path);
     if (!g_text.out) {
       g_text.mode = Mode::None;
       return 1;
@@ -412,7 +412,7 @@ int reporttext_sepOpen(const char* suffix) {
       name = raw;
     }
   }
-  if (!name.empty() && name.size() <= kMaxFileName) g_text.out = std::fopen(name.c_str(), "w");
+  if (!name.empty() && name.size() <= kMaxFileName) g_text.out = sysfileOpenOutputStream(name.c_str());
   if (!g_text.out) {
     kencMsgReportFileError(name.empty() ? g_text.prefix.c_str() : name.c_str());
     return 1;

@@ -312,7 +312,7 @@ void kdb_cWAdd(KdbWCommentTable* table, KdbWEntity* record, int refKind, int pos
     }
     auto& slot = table->slots[static_cast<size_t>(record->index)];
     if (position == KDB_COMMENT_BEFORE)
-        slot.push_front(std::move(comment));
+        slot.insert(slot.begin(), std::move(comment));
     else
         slot.push_back(std::move(comment));
 }

@@ -749,12 +749,18 @@ void kdb_eRefs(KdbEntity* entity, KdbReference*** references, int* count) {
         *count = static_cast<int>(all.size());
 }
 
-int kdb_eEntityRefsFile(KdbEntity* fileEntity, KdbReference*** references, int line, int column) {
+std::vector<KdbReference> kdb_eFileReferences(KdbEntity* fileEntity, int line, int column) {
     std::vector<KdbFReference> found;
     kdb_fFileAllReferences(kdb_ePrimary(fileEntity), found, line, column);
     std::vector<KdbReference> all;
+    all.reserve(found.size());
     for (const KdbFReference& reference : found)
         all.push_back(Convert(reference));
+    return all;
+}
+
+int kdb_eEntityRefsFile(KdbEntity* fileEntity, KdbReference*** references, int line, int column) {
+    const std::vector<KdbReference> all = kdb_eFileReferences(fileEntity, line, column);
     if (references)
         *references = ListOf(all, "kdb_eEntityRefsFile");
     return static_cast<int>(all.size());

@@ -137,6 +137,8 @@ int kdb_eGenericMatch(KdbFEntity* record, KdbFEntity* primary);
 // references in stored order; null-terminated (tag kdb_eRefs).
 void kdb_eRefs(KdbEntity* entity, KdbReference*** references, int* count);
 // The references located in a file (line, column: -1 for any).
+std::vector<KdbReference> kdb_eFileReferences(KdbEntity* fileEntity, int line, int column);
+// The same as a null-terminated list of copies.
 int kdb_eEntityRefsFile(KdbEntity* fileEntity, KdbReference*** references, int line, int column);
 KdbReference* kdb_eReferenceCopy(const KdbReference* reference);
 void kdb_eReferenceDestroy(KdbReference* reference);

@@ -5,8 +5,10 @@
 #include "kdb/kdb_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <strings.h>
 
@@ -607,6 +609,72 @@ void kdb_fFileNameTable(KdbFile* file) {
     file->hasNameTable = true;
 }
 
+namespace {
+
+// The places of the candidates' references that name them in the text,
+// ordered by line, then by rank.
+std::vector<KdbNamePlace> NamePlaces(const std::vector<KdbFEntity*>& candidates) {
+    std::vector<KdbNamePlace> places;
+    // The few reference kinds of a file, each asked of its language once.
+    std::vector<std::pair<int, bool>> linksLexeme;
+    auto links = [&linksLexeme](int kind) {
+        for (const auto& [known, answer] : linksLexeme)
+            if (known == kind)
+                return answer;
+        linksLexeme.emplace_back(kind, kdb_kLinksLexeme(kind, 0) != 0);
+        return linksLexeme.back().second;
+    };
+    for (KdbFEntity* candidate : candidates) {
+        uint32_t count = 0;
+        int status = 0;
+        const KdbRawReference* references = kdb_rEntityRawReferences(candidate, &count, &status);
+        for (const KdbRawReference& reference : std::span(references, count))
+            if (links(reference.kind))
+                places.push_back({reference.line, reference.column,
+                                  static_cast<uint32_t>(places.size()), candidate});
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const KdbNamePlace& a, const KdbNamePlace& b) { return a.line < b.line; });
+    return places;
+}
+
+// The place nearest to (line, column): the nearest line first; on the line
+// itself the nearest column. Among equally near places the first in rank
+// wins. Null when there are none.
+const KdbNamePlace* NearestPlace(const std::vector<KdbNamePlace>& places, int line, int column) {
+    const auto byLine = [](const KdbNamePlace& place, int at) { return place.line < at; };
+    const auto at = std::lower_bound(places.begin(), places.end(), line, byLine);
+    if (at != places.end() && at->line == line) {
+        const KdbNamePlace* best = nullptr;
+        long bestColumn = 0;
+        for (auto p = at; p != places.end() && p->line == line; ++p) {
+            const long distance = std::labs(static_cast<long>(column) - p->column);
+            if (!best || distance < bestColumn) {
+                best = &*p;
+                bestColumn = distance;
+            }
+        }
+        return best;
+    }
+    // The first place of the nearest line below and of the nearest above:
+    // within a line the places are in rank order.
+    const KdbNamePlace* below = nullptr;
+    if (at != places.begin()) {
+        const int belowLine = std::prev(at)->line;
+        below = &*std::lower_bound(places.begin(), at, belowLine, byLine);
+    }
+    const KdbNamePlace* above = at != places.end() ? &*at : nullptr;
+    if (!below || !above)
+        return below ? below : above;
+    const long down = static_cast<long>(line) - below->line;
+    const long up = static_cast<long>(above->line) - line;
+    if (down != up)
+        return down < up ? below : above;
+    return below->rank < above->rank ? below : above;
+}
+
+}  // namespace
+
 KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line, int column,
                                  int* outLine) {
     if (!name || !record || !record->file)
@@ -614,6 +682,9 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
     KdbFile* file = record->file;
     const int language = file->header.language;
     std::vector<KdbFEntity*> candidates;
+    // The name table's group of the candidates, when they come from it.
+    size_t group = 0;
+    bool grouped = false;
 
     if (file->hasNameTable && !std::strpbrk(name, ".:/\\")) {
         const auto& table = file->nameTable;
@@ -624,6 +695,7 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
                                        [language](const auto& entry, const char* k) {
                                            return NameOrder(entry.first, k, language) < 0;
                                        });
+            group = static_cast<size_t>(at - table.begin());
             for (; at != table.end() && NameOrder(at->first, key, language) == 0; ++at)
                 candidates.push_back(at->second);
         };
@@ -632,6 +704,7 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
             collect(Lower(name).c_str());
         if (candidates.empty())
             return nullptr;
+        grouped = true;
     } else if (file->decoded) {
         for (KdbFEntity& r : file->entities) {
             auto equal = [&](const char* text) {
@@ -649,41 +722,24 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
     if (candidates.size() == 1 || line == 0)
         return candidates.front()->entity;
 
-    KdbFEntity* best = nullptr;
-    long bestDistance = 0, bestColumn = 0;
-    int bestLine = 0;
-    // The few reference kinds of a file, each asked of its language once.
-    std::vector<std::pair<int, bool>> linksLexeme;
-    auto links = [&linksLexeme](int kind) {
-        for (const auto& [known, answer] : linksLexeme)
-            if (known == kind)
-                return answer;
-        linksLexeme.emplace_back(kind, kdb_kLinksLexeme(kind, 0) != 0);
-        return linksLexeme.back().second;
-    };
-    for (KdbFEntity* candidate : candidates) {
-        uint32_t count = 0;
-        int status = 0;
-        const KdbRawReference* references = kdb_rEntityRawReferences(candidate, &count, &status);
-        for (const KdbRawReference& reference : std::span(references, count)) {
-            if (!links(reference.kind))
-                continue;
-            const long distance = std::labs(static_cast<long>(line) - reference.line);
-            const long columnDistance = std::labs(static_cast<long>(column) - reference.column);
-            if (!best || distance < bestDistance ||
-                (distance == 0 && bestDistance == 0 && columnDistance < bestColumn)) {
-                best = candidate;
-                bestDistance = distance;
-                bestColumn = columnDistance;
-                bestLine = reference.line;
-            }
-        }
+    // The entity referred to nearest to the position. A group of the name
+    // table keeps its places: a file names the same entities many times.
+    std::vector<KdbNamePlace> ungrouped;
+    const std::vector<KdbNamePlace>* places = &ungrouped;
+    if (grouped) {
+        auto [at, added] = file->namePlaces.try_emplace(group);
+        if (added)
+            at->second = NamePlaces(candidates);
+        places = &at->second;
+    } else {
+        ungrouped = NamePlaces(candidates);
     }
+    const KdbNamePlace* best = NearestPlace(*places, line, column);
     if (!best)
         return nullptr;
     if (outLine)
-        *outLine = bestLine;
-    return best->entity;
+        *outLine = best->line;
+    return best->record->entity;
 }
 
 // ---------------------------------------------------------------------------

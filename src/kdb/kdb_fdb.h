@@ -20,6 +20,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct KdbStore;
@@ -50,6 +51,16 @@ struct KdbFEntity {
     KdbFEntity* parent = nullptr;
 };
 
+// A reference to one of the entities of a name, where the name is written
+// (its kind links lexemes): its position and its rank in the order the
+// entities and then their references are read.
+struct KdbNamePlace {
+    int line = 0;
+    int column = 0;
+    uint32_t rank = 0;
+    KdbFEntity* record = nullptr;
+};
+
 // A decoded reference: held by `scope`, pointing at `entity`.
 struct KdbFReference {
     KdbFile* file = nullptr;
@@ -78,6 +89,10 @@ struct KdbFile {
     // on demand by kdb_fFileNameTable.
     std::vector<std::pair<const char*, KdbFEntity*>> nameTable;
     bool hasNameTable = false;
+    // The places of the names that several entities share: per group of the
+    // name table (the index of its first entry), made on first lookup by
+    // position (kdb_fFileEntityLookup).
+    std::unordered_map<size_t, std::vector<KdbNamePlace>> namePlaces;
     std::vector<char> strings;              // copy of the string block
     std::deque<std::string> ownStrings;     // further file-owned texts
     std::vector<KdbFEntity> entities;       // after decoding

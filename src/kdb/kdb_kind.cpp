@@ -459,7 +459,12 @@ void kdbKindList(int id, KdbKindList** list) {
     l->capacity = l->capacity ? l->capacity * 2 : 8;
     l->ids = static_cast<int*>(memRealloc(l->ids, kIntSize * l->capacity, "kdbKindList"));
   }
-  l->ids[l->count++] = id;
+  // The ids stay ascending: membership is a binary search.
+  int* end = l->ids + l->count;
+  int* at = std::upper_bound(l->ids, end, id);
+  std::copy_backward(at, end, end + 1);
+  *at = id;
+  ++l->count;
   *list = l;
 }
 
@@ -476,9 +481,7 @@ void kdbKindListFree(KdbKindList* list) {
 
 int kdbKindListContains(int id, const KdbKindList* list) {
   if (!list) return 1;
-  for (int i = 0; i < list->count; ++i)
-    if (list->ids[i] == id) return 1;
-  return 0;
+  return std::binary_search(list->ids, list->ids + list->count, id) ? 1 : 0;
 }
 
 int kdbKindListsIntersect(const KdbKindList* a, const KdbKindList* b) {

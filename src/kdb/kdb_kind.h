@@ -79,8 +79,8 @@ struct KdbKindBlock {
   KdbKind* kinds;  // last - first + 1 records
 };
 
-// A reference-counted list of kind ids. A null list stands for all kinds in
-// the membership tests.
+// A reference-counted list of kind ids, ascending. A null list stands for
+// all kinds in the membership tests.
 struct KdbKindList {
   int refs;
   int count;
@@ -168,6 +168,7 @@ KdbKindList* kdbKindListParse(const char* text);
 // that names no kind gives null with *none set, since it selects nothing
 // (not everything, as a missing list would).
 KdbKindList* kdbKindListSelection(const char* text, bool* none);
+// Adds the id in its ascending place (copy on write when the list is shared).
 void kdbKindList(int id, KdbKindList** list);
 KdbKindList* kdbKindListCopy(KdbKindList* list);
 void kdbKindListFree(KdbKindList* list);

@@ -1,5 +1,6 @@
 #include "kdb/kdb_lexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -37,8 +38,9 @@ std::vector<KdbLexeme*>& heldLexemes() {
 
 // Pool memory for records that hold pointers: the pool aligns to 4 bytes
 // only, so one extra word is taken and the start moved to an 8-byte boundary.
+// The memory is not cleared: the callers construct or fill what they take.
 void* poolAlloc(Block* pool, size_t size) {
-    auto* raw = static_cast<char*>(pool->calloc(static_cast<int>(size) + 4));
+    auto* raw = static_cast<char*>(pool->alloc(static_cast<int>(size) + 4));
     const auto address = reinterpret_cast<uintptr_t>(raw);
     return raw + ((8 - address % 8) % 8);
 }
@@ -52,11 +54,28 @@ bool dialectHasLexer(int dialect) {
     }
 }
 
-bool lineInactive(const Lexer* lexer, int line) {
-    for (size_t i = 0; i < lexer->inactiveFirst.size(); ++i)
-        if (line >= lexer->inactiveFirst[i] && line <= lexer->inactiveLast[i])
-            return true;
-    return false;
+// Which lines lie in an inactive range, for the lines 1..lines and the line
+// after the last, where the end of the text lies (entry 0 unused): each range
+// counts +1 at its first line and -1 after its last, so one pass over the
+// lines marks them all however many ranges there are.
+std::vector<bool> inactiveLines(const Lexer* lexer, int lines) {
+    const int last = lines + 1;
+    std::vector<int> change(static_cast<size_t>(last) + 2, 0);
+    for (size_t i = 0; i < lexer->inactiveFirst.size(); ++i) {
+        const int from = std::max(lexer->inactiveFirst[i], 1);
+        const int to = std::min(lexer->inactiveLast[i], last);
+        if (from > to)
+            continue;
+        ++change[static_cast<size_t>(from)];
+        --change[static_cast<size_t>(to) + 1];
+    }
+    std::vector<bool> inactive(static_cast<size_t>(last) + 1, false);
+    int depth = 0;
+    for (int line = 1; line <= last; ++line) {
+        depth += change[static_cast<size_t>(line)];
+        inactive[static_cast<size_t>(line)] = depth > 0;
+    }
+    return inactive;
 }
 
 // Moves a position over one character.
@@ -184,9 +203,7 @@ bool nameMatches(KdbLexeme* lexeme, const char* name, int refKind) {
 
 void linkLexeme(Lexer* lexer, KdbLexeme* lexeme, const KdbReference& reference) {
     lexeme->entity = reference.scope;
-    auto* copy = static_cast<KdbReference*>(poolAlloc(lexer->pool.get(), sizeof(KdbReference)));
-    *copy = reference;
-    lexeme->reference = copy;
+    lexeme->reference = new (poolAlloc(lexer->pool.get(), sizeof(KdbReference))) KdbReference(reference);
 }
 
 void linkReference(Lexer* lexer, const KdbReference& reference) {
@@ -234,7 +251,8 @@ Lexer* run(KdbLexer* handle) {
 
 }  // namespace
 
-Lexer::Lexer() : pool(new Block(4096, 63)) {}
+// A file's lexemes fill many chunks: large ones keep the allocations few.
+Lexer::Lexer() : pool(new Block(64 * 1024, 63)) {}
 Lexer::~Lexer() = default;
 
 Lexer* lexerNew(const char* fileName, int dialect, int tabStop, int fixedFormat,
@@ -293,7 +311,9 @@ void lexerRun(Lexer* lexer) {
     lexer->lines = lines;
     lexer->lineIndex =
         static_cast<KdbLexeme**>(poolAlloc(lexer->pool.get(), sizeof(KdbLexeme*) * (lines + 1)));
+    std::fill_n(lexer->lineIndex, lines + 1, nullptr);
 
+    const std::vector<bool> inactive = inactiveLines(lexer, lines);
     LexScanner scanner = lexScannerFor(lexer->dialect);
     const char* cursor = text.c_str();
     int line = 1, column = 0, nextUnfilled = 1, empties = 0;
@@ -303,7 +323,7 @@ void lexerRun(Lexer* lexer) {
         lexeme->lexer = lexer;
         lexeme->lineBegin = line;
         lexeme->columnBegin = column;
-        lexeme->inactive = lineInactive(lexer, line) ? 1 : 0;
+        lexeme->inactive = inactive[static_cast<size_t>(line)] ? 1 : 0;
         const char* start = cursor;
         int kind = scanner ? scanner(&lexer->scan, &cursor, lexeme->inactive, column) : LEX_EOF;
         const int used = static_cast<int>(cursor - start);
@@ -450,14 +470,9 @@ int kdbLexerNew(KdbEntity* fileEntity, int linkEntities, KdbLexer** out, int tab
     if (!linkEntities)
         return 0;
 
-    KdbReference** references = nullptr;
-    int count = kdb_eEntityRefsFile(fileEntity, &references, -1, -1);
-    for (int i = 0; i < count; ++i) {
-        const KdbReference* reference = references[i];
-        if (reference->scope && kdb_kLinksLexeme(reference->kind, keepInactive))
-            linkReference(lexer, *reference);
-    }
-    kdb_eReferenceListFree(references);
+    for (const KdbReference& reference : kdb_eFileReferences(fileEntity, -1, -1))
+        if (reference.scope && kdb_kLinksLexeme(reference.kind, keepInactive))
+            linkReference(lexer, reference);
     return 0;
 }
 

@@ -56,6 +56,16 @@ KdbReference** ReferenceList(const std::vector<KdbReference*>& references, const
     return list;
 }
 
+// Whether a reference filter keeps the reference: its kind among refKinds,
+// its entity's kind among entityKinds (null lists: any) and, with unique, its
+// entity not seen before.
+bool FilterKeeps(const KdbReference& reference, const KdbKindList* refKinds,
+                 const KdbKindList* entityKinds, bool unique, std::set<KdbEntity*>& seen) {
+    return kdbKindListContains(reference.kind, refKinds) &&
+           kdbKindListContains(kdb_eKind(reference.entity), entityKinds) &&
+           (!unique || seen.insert(reference.entity).second);
+}
+
 int Count(KdbReference** list) {
     int n = 0;
     while (list && list[n])
@@ -191,13 +201,18 @@ int kdbEntityReferences(KdbEntity* entity, const char* refKinds, const char* ent
     bool noRefKinds = false, noEntityKinds = false;
     KdbKindList* refList = kdbKindListSelection(refKinds, &noRefKinds);
     KdbKindList* entityList = kdbKindListSelection(entityKinds, &noEntityKinds);
-    KdbReference** all = nullptr;
-    int count = 0;
-    if (entity && !noRefKinds && !noEntityKinds)
-        kdbListReference(entity, &all, &count);
-    KdbReference** filtered = nullptr;
-    kdbListReferenceFilter(all, refList, entityList, unique, &filtered, &count);
-    kdbListReferenceFree(all);
+    // The entity's references are filtered as they are read: only the kept
+    // ones are copied.
+    std::vector<KdbReference*> kept;
+    std::set<KdbEntity*> seen;
+    if (entity && !noRefKinds && !noEntityKinds && Fdb())
+        for (const KdbReference& reference : kdb_eReferences(entity, nullptr, nullptr, false))
+            if (FilterKeeps(reference, refList, entityList, unique != 0, seen))
+                kept.push_back(kdb_eReferenceCopy(&reference));
+    kdbKindListFree(refList);
+    kdbKindListFree(entityList);
+    const int count = static_cast<int>(kept.size());
+    KdbReference** filtered = ReferenceList(kept, "kdbListReferenceFilter");
     if (list)
         *list = filtered;
     else
@@ -469,16 +484,9 @@ void kdbListReferenceFilter(KdbReference** list, KdbKindList* refKinds, KdbKindL
                             int unique, KdbReference*** out, int* count) {
     std::vector<KdbReference*> kept;
     std::set<KdbEntity*> seen;
-    for (KdbReference** p = list; p && *p; p++) {
-        KdbReference* reference = *p;
-        if (!kdbKindListContains(reference->kind, refKinds))
-            continue;
-        if (!kdbKindListContains(kdb_eKind(reference->entity), entityKinds))
-            continue;
-        if (unique && !seen.insert(reference->entity).second)
-            continue;
-        kept.push_back(kdb_eReferenceCopy(reference));
-    }
+    for (KdbReference** p = list; p && *p; p++)
+        if (FilterKeeps(**p, refKinds, entityKinds, unique != 0, seen))
+            kept.push_back(kdb_eReferenceCopy(*p));
     kdbKindListFree(refKinds);
     kdbKindListFree(entityKinds);
     if (count)

@@ -71,7 +71,7 @@ struct KdbWComment {
 // The comments of a file: one slot per entity record number, each slot in
 // the order its comments are stored.
 struct KdbWCommentTable {
-    std::vector<std::deque<KdbWComment>> slots;
+    std::vector<std::vector<KdbWComment>> slots;
     const StringBlock* strings = nullptr;   // names of the records, for traces
 };
 

@@ -47,25 +47,32 @@ time_t Readfile::Time() {
   return time;
 }
 
-std::string Readfile::ConvertLineEnds(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += '\n';
-    } else {
-      out += text[i];
+std::string Readfile::ConvertLineEnds(std::string text) {
+  // CR LF and a lone CR become LF: the text moves down over the dropped
+  // characters, from the first CR on.
+  size_t to = text.find('\r');
+  if (to != std::string::npos) {
+    for (size_t from = to; from < text.size(); ++from) {
+      char c = text[from];
+      if (c == '\r') {
+        if (from + 1 < text.size() && text[from + 1] == '\n') ++from;
+        c = '\n';
+      }
+      text[to++] = c;
     }
+    text.resize(to);
   }
-  if (out.empty() || out.back() != '\n') out += '\n';
-  return out;
+  if (text.empty() || text.back() != '\n') text += '\n';
+  return text;
 }
 
 namespace {
 
-// The text up to its first NUL byte.
-std::string uptoNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+// Cuts the text at its first NUL byte.
+void cutAtNul(std::string& text) {
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+}
 
 }  // namespace
 
@@ -77,7 +84,10 @@ int Readfile::Read(std::string& text, bool convert, bool keepNul) {
     if (!convert) return Kdb::StoredFile::Read(name, text, snapshot);
     std::string scratch;
     int status = Kdb::StoredFile::Read(name, scratch, snapshot);
-    if (status == 0) text = ConvertLineEnds(uptoNul(scratch));
+    if (status == 0) {
+      cutAtNul(scratch);
+      text = ConvertLineEnds(std::move(scratch));
+    }
     return status;
   }
   long size = 0;
@@ -88,8 +98,8 @@ int Readfile::Read(std::string& text, bool convert, bool keepNul) {
   int status = size ? sysfileRead(fd, buffer.data(), static_cast<int>(size), nullptr) : SYSFILE_OK;
   sysfileClose(fd);
   if (status != SYSFILE_OK) return status;
-  if (!keepNul) buffer = uptoNul(buffer);
-  text = convert ? ConvertLineEnds(buffer) : std::move(buffer);
+  if (!keepNul) cutAtNul(buffer);
+  text = convert ? ConvertLineEnds(std::move(buffer)) : std::move(buffer);
   return 0;
 }
 

@@ -28,8 +28,8 @@ class Readfile {
   // unless keepNul is set (then every byte is kept).
   int Read(std::string& text, bool convert, bool keepNul = false);
 
-  // Line ends to LF, and a final LF.
-  static std::string ConvertLineEnds(const std::string& text);
+  // Line ends to LF, and a final LF (in the text's own storage).
+  static std::string ConvertLineEnds(std::string text);
 
  private:
   Kdb::Snapshot snapshot;

@@ -10,8 +10,15 @@
 namespace {
 
 int uc(char c) { return static_cast<unsigned char>(c); }
-int lowerOf(char c) { return std::tolower(uc(c)); }
-int same(char c) { return uc(c); }
+// Character mappings of the compares: objects, not functions, so that each
+// compare is instantiated with its mapping inlined.
+// Case folds as the C locale does (the programs never change the locale):
+// A to Z only, without a call into the C library per character.
+constexpr auto lowerOf = [](char c) {
+  const int u = uc(c);
+  return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
+};
+constexpr auto same = [](char c) { return uc(c); };
 
 // The C library's search functions take a const text and hand back a mutable
 // pointer into it; these wrappers keep that contract.

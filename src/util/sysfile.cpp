@@ -102,6 +102,13 @@ long sysfileLength(int fd) {
 
 int sysfileClose(int fd) { return setStatus(::close(fd) != 0 ? SYSFILE_CLOSE : SYSFILE_OK); }
 
+std::FILE* sysfileOpenOutputStream(const char* path) {
+  constexpr std::size_t kOutputBuffer = 64 * 1024;
+  std::FILE* file = path ? std::fopen(path, "w") : nullptr;
+  if (file) std::setvbuf(file, nullptr, _IOFBF, kOutputBuffer);
+  return file;
+}
+
 int sysfileCloseStream(std::FILE* file) {
   if (!file) return setStatus(SYSFILE_OK);
   const bool failed = std::ferror(file) != 0;

@@ -40,6 +40,10 @@ int sysfileSeekRel(int fd, long offset);
 long sysfileTell(int fd);
 long sysfileLength(int fd);
 int sysfileClose(int fd);
+// Opens a stream to write the file (created or truncated) with a buffer
+// large enough that a long output takes few write calls; null when the file
+// cannot be opened.
+std::FILE* sysfileOpenOutputStream(const char* path);
 // Closes a stream; 105 when any write to it failed or the close (with its
 // final flush) failed, so a file that did not reach the disk whole is known.
 int sysfileCloseStream(std::FILE* file);

@@ -195,6 +195,49 @@ TEST_F(ParsDb, CDeclarationsAndReferences) {
       << "the K&R declaration defines the parameter too";
 }
 
+// A name that several entities of a file share: a lookup by position picks
+// the entity named nearest to it (the nearest line, on the line the nearest
+// column, the first entity on a tie), with and without the file's name table.
+TEST_F(ParsDb, LookupByPositionPicksTheNearestOfSharedNames) {
+  analyse("n.c",
+          "int f(int n) {\n"                                 // 1
+          "  return n + 1;\n"                                // 2
+          "}\n"                                              // 3
+          "\n"                                               // 4
+          "int g(int n) {\n"                                 // 5
+          "  return n;\n"                                    // 6
+          "}\n"                                              // 7
+          "int h(int n) { return n; } int i(int n) { return n; }\n",  // 8
+          1);
+  KdbEntity* file = nullptr;
+  KdbEntity** all = nullptr;
+  int count = 0;
+  kdb_elList(&all, &count);
+  for (int i = 0; i < count && !file; i++)
+    if (kdb_kIsFile(kdb_eKind(all[i])) && std::strcmp(kdb_eName(all[i]), "n.c") == 0) file = all[i];
+  ASSERT_NE(file, nullptr);
+  // The function whose parameter the lookup found.
+  auto owner = [file](int line, int column) -> std::string {
+    KdbEntity* found = kdb_eLookupInFile(file, "n", line, column, nullptr);
+    return found ? kdb_eName(kdb_eParent(found)) : "none";
+  };
+  struct Case {
+    int line, column;
+    const char* owner;
+  } cases[] = {
+      {1, 10, "f"}, {2, 9, "f"},  {3, 0, "f"},  {4, 0, "g"}, {6, 9, "g"},
+      {7, 0, "g"},  // as near to g's use on line 6 as to h's on line 8: the first wins
+      {8, 10, "h"}, {8, 22, "h"}, {8, 30, "i"}, {8, 50, "i"},
+      {20, 0, "h"},  // h and i both named on line 8, the nearest line: the first wins
+  };
+  for (bool table : {false, true}) {
+    SCOPED_TRACE(table ? "with the name table" : "by walking the records");
+    if (table) kdb_fFileNameTable(kdb_ePrimary(file)->file);
+    for (const Case& c : cases)
+      EXPECT_EQ(owner(c.line, c.column), c.owner) << "line " << c.line << " column " << c.column;
+  }
+}
+
 // Faults real C code showed: a struct tag read as a type name, a
 // function-pointer parameter read as a cast, keywords taken for names.
 TEST_F(ParsDb, CTagsFunctionPointerParametersAndKeywords) {

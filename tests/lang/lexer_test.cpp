@@ -185,6 +185,29 @@ TEST_F(LexerTest, CopiesLocksAndPendingDeletion) {
     EXPECT_EQ(lexer, nullptr);
 }
 
+// Inactive ranges may overlap, nest, run past the end or be empty: a lexeme
+// is inactive exactly when some range holds the line it begins on.
+TEST_F(LexerTest, InactiveRangesMarkTheLinesTheyHold) {
+    std::string text;
+    for (int line = 1; line <= 12; ++line)
+        text += "x" + std::to_string(line) + ";\n";
+    const std::string c = Source("r.c", text);
+    const std::vector<std::pair<int, int>> ranges = {{2, 4}, {3, 3}, {6, 8}, {7, 9}, {11, 40}, {5, 1}};
+    Lexer* lexer = lexerNew(c.c_str(), 4, 8, 0, 0, 1);
+    for (const auto& [first, last] : ranges)
+        lexerAddInactive(lexer, first, last);
+    lexerRun(lexer);
+    int lexemes = 0;
+    for (KdbLexeme* l = lexer->first; l; l = l->next, ++lexemes) {
+        bool held = false;
+        for (const auto& [first, last] : ranges)
+            held |= l->lineBegin >= first && l->lineBegin <= last;
+        EXPECT_EQ(l->inactive, held ? 1 : 0) << "line " << l->lineBegin << " '" << l->text << "'";
+    }
+    EXPECT_GT(lexemes, 36);
+    lexerDelete(lexer);
+}
+
 // The stream layer directly: filters, line limits, inactive lines, Fortran
 // identifiers joined across continuation lines.
 TEST_F(LexerTest, StreamFiltersLimitsAndFortranJoining) {
