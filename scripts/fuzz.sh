@@ -19,7 +19,7 @@ build=build-test
 out=$build/fuzz
 test_seeds=${KW_FUZZ_SEEDS:-$here/build-test/fuzz-corpus}
 targets=(kdb_store_fuzz kdb_raw_fuzz kdb_xml_fuzz cfront_macro_fuzz cfront_parser_fuzz cfront_analysis_fuzz
-  asm_lexer_fuzz ada_preproc_fuzz cfront_msvc_fuzz ada_parser_fuzz)
+  asm_lexer_fuzz asm_macro_fuzz ada_preproc_fuzz cfront_msvc_fuzz ada_parser_fuzz)
 
 # scripts/test.sh has built them already (KW_FUZZ_BUILT=1).
 if [ "${KW_FUZZ_BUILT:-0}" != 1 ]; then
