@@ -154,17 +154,6 @@ void dumpResolved(const DumpCommand& c) {
   }
 }
 
-// A snapshot argument: a word whose leading number is not 0 selects that
-// id, exactly "0" the latest state, any other word a name.
-Kdb::Snapshot findSnapshot(const std::string& word) {
-  Kdb::Snapshot snapshot;
-  int id = std::atoi(word.c_str());
-  if (id != 0) Kdb::Snapshot::LookupId(snapshot, id);
-  else if (word == "0") Kdb::Snapshot::Latest(snapshot);
-  else Kdb::Snapshot::Lookup(snapshot, word);
-  return snapshot;
-}
-
 }  // namespace
 
 void kencDumpCommand(char** words) {
@@ -172,8 +161,9 @@ void kencDumpCommand(char** words) {
   for (char** w = words; *w; ++w) {
     const char* word = *w;
     if (kencWordIs(word, "-db")) {
-      if (!w[1]) break;
-      c.db = *++w;
+      const char* value = kencNextWord(w);
+      if (!value) break;
+      c.db = value;
       c.hasDb = true;
     } else if (kencWordIs(word, "-file,-f")) {
       while (w[1] && w[1][0] != '-') c.files.emplace_back(*++w);
@@ -187,11 +177,12 @@ void kencDumpCommand(char** words) {
     } else if (kencWordIs(word, "-resolve")) {
       c.resolve = true;
     } else if (kencWordIs(word, "-s,-snapshot")) {
-      if (!w[1]) {
+      const char* value = kencNextWord(w);
+      if (!value) {
         kencCommandError("missing snapshot");
         break;
       }
-      c.snapshot = *++w;
+      c.snapshot = value;
       c.hasSnapshot = true;
     } else if (kencWordIs(word, "-show_linkname")) {
       c.showLinkname = true;
@@ -221,7 +212,7 @@ void kencDumpCommand(char** words) {
   }
   kencCheckStatus(kdbDbOpenAnalyze(c.db.c_str(), nullptr), 0);
   if (c.hasSnapshot) {
-    Kdb::Snapshot snapshot = findSnapshot(c.snapshot);
+    Kdb::Snapshot snapshot = kencFindSnapshot(c.snapshot);
     if (!snapshot.IsValid()) {
       kencCommandError("unknown snapshot '%s'", c.snapshot.c_str());
       return;

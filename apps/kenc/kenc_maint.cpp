@@ -1,11 +1,14 @@
 #include "kenc/kenc_maint.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "kdb/kdb.h"
+#include "kdb/kdb_snapshot.h"
+#include "kenc/kenc_objcmds.h"
 #include "util/str.h"
 #include "util/sys.h"
 
@@ -19,8 +22,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"architecture,architectures", "architecture", nullptr},
-    {"blob,blobs", "blobs", nullptr},
-    {"block,blocks", "blocks", nullptr},
+    {"blob,blobs", "blobs", kencBlobs},
+    {"block,blocks", "blocks", kencBlocks},
     {"context", "context", nullptr},
     {"depends", "depends", nullptr},
     {"dump", "dump", kencDumpCommand},
@@ -30,9 +33,9 @@ const Command kCommands[] = {
     {"metric,metrics", "metrics", nullptr},
     {"readfile", "readfile", nullptr},
     {"snapshot,snapshots", "snapshot", nullptr},
-    {"sourceset,sourcesets", "sourceset", nullptr},
-    {"stats", "stats", nullptr},
-    {"storedfile,storedfiles", "storedfile", nullptr},
+    {"sourceset,sourcesets", "sourceset", kencSourceset},
+    {"stats", "stats", kencStats},
+    {"storedfile,storedfiles", "storedfile", kencStoredfile},
 };
 
 [[noreturn]] void listCommands() {
@@ -75,6 +78,32 @@ void kencCheckStatus(int status, int allowOld) {
   std::printf("Error: %s\n", kdbStatusName(status));
   std::fflush(stdout);
   sysExitError();
+}
+
+const char* kencNextWord(char**& w) {
+  if (!w[1]) return nullptr;
+  return *++w;
+}
+
+Kdb::Snapshot kencFindSnapshot(const std::string& word) {
+  Kdb::Snapshot snapshot;
+  int id = std::atoi(word.c_str());
+  if (id != 0) Kdb::Snapshot::LookupId(snapshot, id);
+  else if (word == "0") Kdb::Snapshot::Latest(snapshot);
+  else Kdb::Snapshot::Lookup(snapshot, word);
+  return snapshot;
+}
+
+int kencDbReady(int writable) {
+  if (!kdbDbIsOpen()) {
+    kencCommandError("no db open");
+    return 0;
+  }
+  if (writable && kdbDbCheckReadonly()) {
+    kencCommandError("db is readonly");
+    return 0;
+  }
+  return 1;
 }
 
 void kencMaintenance(char** words) {
