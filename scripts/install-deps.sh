@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-dev
   zlib1g-dev
+  libperl-dev
 )
 
 # Large packages only the benchmark and the real-code corpus need

@@ -212,7 +212,7 @@ void kencDumpCommand(char** words) {
   }
   kencCheckStatus(kdbDbOpenAnalyze(c.db.c_str(), nullptr), 0);
   if (c.hasSnapshot) {
-    Kdb::Snapshot snapshot = kencFindSnapshot(c.snapshot);
+    Kdb::Snapshot snapshot = kencSnapshotArgument(c.snapshot.c_str());
     if (!snapshot.IsValid()) {
       kencCommandError("unknown snapshot '%s'", c.snapshot.c_str());
       return;

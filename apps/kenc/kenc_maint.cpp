@@ -28,10 +28,10 @@ const Command kCommands[] = {
     {"depends", "depends", nullptr},
     {"dump", "dump", kencDumpCommand},
     {"filter,filters", "filter", nullptr},
-    {"ib,infobrowser", "infobrowser", nullptr},
-    {"load", "load", nullptr},
-    {"metric,metrics", "metrics", nullptr},
-    {"readfile", "readfile", nullptr},
+    {"ib,infobrowser", "infobrowser", kencInfoBrowserCommand},
+    {"load", "load", kencLoadCommand},
+    {"metric,metrics", "metrics", kencMetricCommand},
+    {"readfile", "readfile", kencReadfileCommand},
     {"snapshot,snapshots", "snapshot", nullptr},
     {"sourceset,sourcesets", "sourceset", kencSourceset},
     {"stats", "stats", kencStats},
@@ -85,11 +85,12 @@ const char* kencNextWord(char**& w) {
   return *++w;
 }
 
-Kdb::Snapshot kencFindSnapshot(const std::string& word) {
+Kdb::Snapshot kencSnapshotArgument(const char* word) {
   Kdb::Snapshot snapshot;
-  int id = std::atoi(word.c_str());
+  if (!word || !kdbDbIsOpen()) return snapshot;
+  const int id = std::atoi(word);
   if (id != 0) Kdb::Snapshot::LookupId(snapshot, id);
-  else if (word == "0") Kdb::Snapshot::Latest(snapshot);
+  else if (std::strcmp(word, "0") == 0) Kdb::Snapshot::Latest(snapshot);
   else Kdb::Snapshot::Lookup(snapshot, word);
   return snapshot;
 }

@@ -7,11 +7,7 @@
 // database status a command cannot accept ends the program with status 1.
 #pragma once
 
-#include <string>
-
-namespace Kdb {
-class Snapshot;
-}
+#include "kdb/kdb_snapshot.h"
 
 // Runs the command named by the first word (optionally after "pause"); the
 // words end with a null entry. Never returns.
@@ -25,17 +21,23 @@ void kencCommandError(const char* format, const char* argument = nullptr);
 // Returns for 0 (and 5 or 6 with old versions allowed); else prints
 // "Error: " and the status name and ends with status 1.
 void kencCheckStatus(int status, int allowOld);
+// A snapshot argument: a word whose leading decimal number is not 0 selects
+// the stored snapshot of that id, exactly "0" the latest state, any other
+// word a snapshot by name. Invalid when there is none (or no database).
+Kdb::Snapshot kencSnapshotArgument(const char* word);
 
 // The word after *w, moving w onto it; null (w unchanged) when *w is the
 // last word. Option readers take their arguments through this.
 const char* kencNextWord(char**& w);
-// A snapshot argument: a word whose leading number is not 0 selects the
-// stored snapshot of that id, exactly "0" the latest state, any other word a
-// snapshot by name. The result is invalid when there is none.
-Kdb::Snapshot kencFindSnapshot(const std::string& word);
 // 1 when a database is open and, with writable set, not read-only; else
 // prints the command error ("no db open" / "db is readonly") and gives 0.
 int kencDbReady(int writable);
 
 // The dump command: the analysis contents of a database as text.
 void kencDumpCommand(char** words);
+// How a source file is found and read; project and code-set metrics; an
+// open with filter expansion; the information views of entities.
+void kencReadfileCommand(char** words);
+void kencMetricCommand(char** words);
+void kencLoadCommand(char** words);
+void kencInfoBrowserCommand(char** words);

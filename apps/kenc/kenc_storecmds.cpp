@@ -72,7 +72,7 @@ bool switchSnapshot(char**& w, const char* missing, bool announce, const char* n
     kencCommandError(missing);
     return false;
   }
-  Kdb::Snapshot snapshot = kencFindSnapshot(word);
+  Kdb::Snapshot snapshot = kencSnapshotArgument(word);
   if (!snapshot.IsValid()) {
     kencCommandError("unknown snapshot '%s'", word);
     return false;

@@ -1,6 +1,8 @@
 // Sections of the Ada information view (tag "Ada").
 #include "infoview/infoview.h"
 
+#include "kdb/kdb_info.h"
+
 namespace {
 
 const InfoSectionRow kSections[] = {
@@ -63,6 +65,11 @@ const InfoSectionRow kSections[] = {
 
 }  // namespace
 
+// Root callback bound to the language's kinds. The view's section builders
+// are not part of this program yet, so its entities show no sections.
+InfoField** adainfoRoot(InfoField*) { return nullptr; }
+
 void adainfoInit() {
+    infoBindKinds("ada", adainfoRoot);
     infoRegisterSections("Ada", kSections, static_cast<int>(sizeof kSections / sizeof kSections[0]));
 }

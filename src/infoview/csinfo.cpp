@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kdb/kdb_info.h"
+
 namespace {
 
 const InfoSectionRow kSections[] = {
@@ -54,7 +56,12 @@ void registerRows(const InfoSectionRow (&rows)[N]) {
 
 }  // namespace
 
+// Root callback bound to the language's kinds. The view's section builders
+// are not part of this program yet, so its entities show no sections.
+InfoField** csinfoRoot(InfoField*) { return nullptr; }
+
 void csinfoInit() {
+    infoBindKinds("c#", csinfoRoot);
     registerRows(kSections);
     for (const char* access : kAccesses) {
         for (const InfoSectionRow& row : kAccessSections) {

@@ -1,6 +1,8 @@
 // Sections of the Fortran information view (tag "Ftn").
 #include "infoview/infoview.h"
 
+#include "kdb/kdb_info.h"
+
 namespace {
 
 const InfoSectionRow kSections[] = {
@@ -37,6 +39,11 @@ const InfoSectionRow kSections[] = {
 
 }  // namespace
 
+// Root callback bound to the language's kinds. The view's section builders
+// are not part of this program yet, so its entities show no sections.
+InfoField** ftninfoRoot(InfoField*) { return nullptr; }
+
 void ftninfoInit() {
+    infoBindKinds("fortran", ftninfoRoot);
     infoRegisterSections("Ftn", kSections, static_cast<int>(sizeof kSections / sizeof kSections[0]));
 }

@@ -23,6 +23,10 @@ void infoRegisterSections(const char* language, const InfoSectionRow* rows, int 
 // Runs the eight registrations once; returns 1.
 int infoRegisterViews();
 
+struct InfoField;
+
+// Each init binds its language's kinds to its root callback, then registers
+// its sections.
 void adainfoInit();
 void cinfoInit();
 void csinfoInit();
@@ -31,3 +35,12 @@ void javainfoInit();
 void jovinfoInit();
 void pasinfoInit();
 void plminfoInit();
+
+// Root callbacks: the sections of an entity of the language.
+InfoField** adainfoRoot(InfoField* root);
+InfoField** csinfoRoot(InfoField* root);
+InfoField** ftninfoRoot(InfoField* root);
+InfoField** javainfoRoot(InfoField* root);
+InfoField** jovinfoRoot(InfoField* root);
+InfoField** pasinfoRoot(InfoField* root);
+InfoField** plminfoRoot(InfoField* root);

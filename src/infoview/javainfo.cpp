@@ -1,6 +1,8 @@
 // Sections of the Java information view (tag "Java").
 #include "infoview/infoview.h"
 
+#include "kdb/kdb_info.h"
+
 namespace {
 
 const InfoSectionRow kSections[] = {
@@ -53,6 +55,11 @@ const InfoSectionRow kSections[] = {
 
 }  // namespace
 
+// Root callback bound to the language's kinds. The view's section builders
+// are not part of this program yet, so its entities show no sections.
+InfoField** javainfoRoot(InfoField*) { return nullptr; }
+
 void javainfoInit() {
+    infoBindKinds("java", javainfoRoot);
     infoRegisterSections("Java", kSections, static_cast<int>(sizeof kSections / sizeof kSections[0]));
 }

@@ -3,6 +3,8 @@
 // exist like every other section's.
 #include "infoview/infoview.h"
 
+#include "kdb/kdb_info.h"
+
 namespace {
 
 const InfoSectionRow kSections[] = {
@@ -39,7 +41,12 @@ const InfoSectionRow kSections[] = {
 
 }  // namespace
 
+// Root callback bound to the language's kinds. The view's section builders
+// are not part of this program yet, so its entities show no sections.
+InfoField** jovinfoRoot(InfoField*) { return nullptr; }
+
 void jovinfoInit() {
+    infoBindKinds("jovial", jovinfoRoot);
     infoRegisterSections("Jovial", kSections,
                          static_cast<int>(sizeof kSections / sizeof kSections[0]));
 }

@@ -1,6 +1,8 @@
 // Sections of the Pascal information view (tag "Pascal").
 #include "infoview/infoview.h"
 
+#include "kdb/kdb_info.h"
+
 namespace {
 
 const InfoSectionRow kSections[] = {
@@ -63,7 +65,12 @@ const InfoSectionRow kSections[] = {
 
 }  // namespace
 
+// Root callback bound to the language's kinds. The view's section builders
+// are not part of this program yet, so its entities show no sections.
+InfoField** pasinfoRoot(InfoField*) { return nullptr; }
+
 void pasinfoInit() {
+    infoBindKinds("pascal", pasinfoRoot);
     infoRegisterSections("Pascal", kSections,
                          static_cast<int>(sizeof kSections / sizeof kSections[0]));
 }

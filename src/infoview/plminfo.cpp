@@ -1,6 +1,8 @@
 // Sections of the PL/M information view (tag "Plm").
 #include "infoview/infoview.h"
 
+#include "kdb/kdb_info.h"
+
 namespace {
 
 const InfoSectionRow kSections[] = {
@@ -32,6 +34,11 @@ const InfoSectionRow kSections[] = {
 
 }  // namespace
 
+// Root callback bound to the language's kinds. The view's section builders
+// are not part of this program yet, so its entities show no sections.
+InfoField** plminfoRoot(InfoField*) { return nullptr; }
+
 void plminfoInit() {
+    infoBindKinds("plm", plminfoRoot);
     infoRegisterSections("Plm", kSections, static_cast<int>(sizeof kSections / sizeof kSections[0]));
 }

@@ -514,3 +514,11 @@ int kdbProgress(const char* text, float fraction) {
         stopAsked = true;
     return answer;
 }
+
+namespace {
+int publishingMode = 0;
+}  // namespace
+
+int kdbPublishingMode() { return publishingMode; }
+
+void kdbSetPublishingMode(int on) { publishingMode = on ? 1 : 0; }

@@ -104,6 +104,12 @@ void kdbSetStandardLibraryAdder(int (*adder)(int languageBits));
 void kdbDbPreload();
 void kdbSetHome(const char* home);
 
+// The publishing mode of the process: 1 once the running program switched
+// it on at start-up (the publishing programs do, kenc does not), else 0.
+// Views then show a file's relative name as its full name.
+int kdbPublishingMode();
+void kdbSetPublishingMode(int on);
+
 // --- Host callbacks: one each, null by default, kept across closes.
 using KdbErrorCallback = void (*)(int kind, int retryable);
 using KdbProgressCallback = int (*)(const char* text, float fraction);  // nonzero: stop

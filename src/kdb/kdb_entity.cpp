@@ -251,21 +251,24 @@ const int* AccessRecordValues(KdbEntity* entity, int record, int* count) {
 int AccessDbLanguage() { return kdb_fDbLanguageFlags(CurrentFdb()); }
 std::vector<KdbEntity*> AccessFiles(const char* fileSet) {
     std::vector<KdbEntity*> files;
-    // A named collection: its files as the project names them absolutely.
-    std::set<std::string> members;
     if (fileSet) {
+        // A code set's members as the project names them absolutely; names
+        // that name no file of the database are dropped, and a file listed
+        // twice counts once.
         const char* const* names = nullptr;
-        const int n = Collection::ListFiles(fileSet, &names, 1);
-        for (int i = 0; i < n; i++)
-            members.insert(names[i]);
+        const int count = Collection::ListFiles(fileSet, &names, 1);
+        const std::vector<std::string> members(names, names + count);
+        std::set<KdbEntity*> seen;
+        for (const std::string& name : members) {
+            KdbEntity* file = kdbLookupFile(name.c_str());
+            if (file && seen.insert(file).second)
+                files.push_back(file);
+        }
+        return files;
     }
     KdbEntity** entities = nullptr;
     const int count = kdb_fDbFileEntities(CurrentFdb(), &entities);
-    for (int i = 0; i < count; i++) {
-        const char* name = fileSet ? kdbEntityLongname(entities[i]) : nullptr;
-        if (!fileSet || (name && members.count(name)))
-            files.push_back(entities[i]);
-    }
+    files.assign(entities, entities + count);
     return files;
 }
 int AccessIsStandard(KdbEntity* entity) {

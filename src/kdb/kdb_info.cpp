@@ -849,6 +849,10 @@ int infoViewChildren(InfoView* view, InfoField*** children) {
     return infoFieldChildren(view->root, children);
 }
 
+int infoViewSections(InfoView* view, InfoField*** sections) {
+    return infoViewChildren(view, sections);
+}
+
 int infoViewEntityRefs(InfoField* field, KdbEntity* entity, KdbReference*** list) {
     KdbReference** refs = nullptr;
     if (field && field->view && entity) refs = cachedRefs(field->view->entityRefs, entity, false);

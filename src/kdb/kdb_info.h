@@ -240,6 +240,8 @@ int infoViewHasKind(KdbEntity* entity);
 // root field has that builder as fetch callback and the entity as entity.
 InfoView* infoView(KdbEntity* entity);
 int infoViewChildren(InfoView* view, InfoField*** children);
+// The view's sections: the root field's children, computed on first request.
+int infoViewSections(InfoView* view, InfoField*** sections);
 // All references of the entity, from and into the view's cache of the
 // field; the list belongs to the view. Returns the count.
 int infoViewEntityRefs(InfoField* field, KdbEntity* entity, KdbReference*** list);

@@ -208,6 +208,14 @@ int kdbEntityReferenceCount(KdbEntity* entity, const char* refKinds) {
     return kdbEntityReferences(entity, refKinds, nullptr, 0, nullptr);
 }
 
+int kdbEntityIsKind(KdbEntity* entity, const char* kinds) {
+    return entity ? kdbIsKind(kdb_eKind(entity), kinds) : 0;
+}
+
+int kdbReferenceIsKind(KdbReference* reference, const char* kinds) {
+    return reference ? kdbIsKind(reference->kind, kinds) : 0;
+}
+
 int kdbEntityHasReference(KdbEntity* entity, KdbKindList* kinds) {
     if (!kinds)
         return 1;

@@ -65,6 +65,10 @@ int kdbEntityReferenceCount(KdbEntity* entity, const char* refKinds);
 // Whether the entity has a reference of a kind of the list; releases the
 // list. A null list answers true, a null entity false.
 int kdbEntityHasReference(KdbEntity* entity, KdbKindList* kinds);
+// Whether the kind of the entity (or reference) is one the kind-filter text
+// names; a text that names no kind answers false (kdbIsKind).
+int kdbEntityIsKind(KdbEntity* entity, const char* kinds);
+int kdbReferenceIsKind(KdbReference* reference, const char* kinds);
 
 // --- Reference accessors
 KdbEntity* kdbReferenceFile(KdbReference* reference);

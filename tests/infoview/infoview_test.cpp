@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "infoview/view_db.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_entity.h"
 #include "kdb/kdb_fdb.h"
@@ -82,7 +80,6 @@ TEST(InfoViews, EveryLanguageRegistersItsSections) {
 // C kinds used below.
 constexpr int kCodeFile = 260, kFunction = 263, kGlobalObject = 273;
 constexpr int kCall = 519, kDefine = 533;
-constexpr int kDialectCpp = 5;
 
 std::vector<KdbReference**> seenRefs;
 
@@ -98,67 +95,45 @@ InfoField** testRoot(InfoField* root) {
     return infoFieldsList(list);
 }
 
-class InfoViewDb : public ::testing::Test {
+class InfoViewDb : public ViewDbTest {
 protected:
     void SetUp() override {
-        langInstall();
-        kdb_kInit();
-        infoRegisterViews();
-        char tmpl[] = "/tmp/infoview.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        const std::string db = dir_ + "/p.kdc";
-        ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), 0x130049, kDialectCpp), 0);
-        ASSERT_EQ(kdb_dbOpen(db.c_str(), 0, 0), 0);
-        KdbFdb* fdb = kdb_dbCurrentState()->fdb;
-        ASSERT_EQ(kdb_fDbLoadEntities(fdb), 0);
-        ASSERT_EQ(kdb_fUpdateBegin(fdb), 0);
-        const std::string path = dir_ + "/a.c";
-        KdbWEntity* a = kdbWriteFileBegin(path.c_str(), nullptr, kCodeFile, kDialectCpp, nullptr);
-        KdbWEntity* f = kdbWriteEntity("f", "f", nullptr, "int", kFunction, nullptr);
-        KdbWEntity* main = kdbWriteEntity("main", "main", nullptr, "int", kFunction, nullptr);
-        KdbWEntity* g = kdbWriteEntity("g", "g", nullptr, "int", kGlobalObject, nullptr);
-        kdbWriteReference(a, f, kDefine, 1, 4, nullptr, 0);
-        kdbWriteReference(a, main, kDefine, 3, 4, nullptr, 0);
-        kdbWriteReference(a, g, kDefine, 5, 4, nullptr, 0);
-        kdbWriteReference(main, f, kCall, 4, 2, nullptr, 0);
-        ASSERT_EQ(kdbWriteFileEnd(), 0);
-        ASSERT_EQ(kdb_fUpdateEnd(fdb), 0);
+        CreateDb([this] {
+            const std::string path = dir_ + "/a.c";
+            KdbWEntity* a =
+                kdbWriteFileBegin(path.c_str(), nullptr, kCodeFile, kDialectCpp, nullptr);
+            KdbWEntity* f = kdbWriteEntity("f", "f", nullptr, "int", kFunction, nullptr);
+            KdbWEntity* main = kdbWriteEntity("main", "main", nullptr, "int", kFunction, nullptr);
+            KdbWEntity* g = kdbWriteEntity("g", "g", nullptr, "int", kGlobalObject, nullptr);
+            kdbWriteReference(a, f, kDefine, 1, 4, nullptr, 0);
+            kdbWriteReference(a, main, kDefine, 3, 4, nullptr, 0);
+            kdbWriteReference(a, g, kDefine, 5, 4, nullptr, 0);
+            kdbWriteReference(main, f, kCall, 4, 2, nullptr, 0);
+            ASSERT_EQ(kdbWriteFileEnd(), 0);
+        });
     }
-    void TearDown() override {
-        if (KdbDb* db = kdb_dbCurrent()) {
-            kdb_fDbClose(db->current->fdb);
-            kdb_dbClose(db);
-        }
-        std::filesystem::remove_all(dir_);
-    }
-    KdbEntity* find(const char* name) {
-        KdbEntity** all = nullptr;
-        int count = 0;
-        kdb_elList(&all, &count);
-        for (int i = 0; i < count; ++i)
-            if (std::string(kdb_eName(all[i])) == name) return all[i];
-        return nullptr;
-    }
-    std::string dir_;
+    static KdbEntity* find(const char* name) { return Find(name); }
 };
 
-TEST_F(InfoViewDb, BoundKindsGetViewsWithSectionsInBuilderOrder) {
-    infoBindKinds("c function", testRoot);
+TEST_F(InfoViewDb, EveryKindKeepsItsFirstBindingAndFieldsShareTheViewCaches) {
+    infoBindKinds("c function", testRoot);  // ignored: the C view bound it first
     infoBindKinds("c function,c object", nullptr);  // ignored
     KdbEntity* main = find("main");
     KdbEntity* g = find("g");
     ASSERT_NE(main, nullptr);
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(infoViewHasKind(main));
-    EXPECT_FALSE(infoViewHasKind(g));
-    EXPECT_EQ(infoView(g), nullptr) << "no builder for objects";
+    EXPECT_TRUE(infoViewHasKind(g));
 
     InfoView* view = infoView(main);
     ASSERT_NE(view, nullptr);
+    InfoField** viewSections = nullptr;
+    ASSERT_GE(infoViewSections(view, &viewSections), 2);
+    EXPECT_STREQ(infoFieldSectionName(viewSections[0]), "C++ Title") << "the C view's root";
+
+    // Fields of a root builder in the view's shape, made under the view's root.
     seenRefs.clear();
-    InfoField** sections = nullptr;
-    ASSERT_EQ(infoViewChildren(view, &sections), 4);
+    InfoField** sections = testRoot(infoFieldParent(viewSections[0]));
     std::vector<std::string> keys;
     for (int i = 0; i < 4; ++i) keys.emplace_back(infoFieldSectionName(sections[i]));
     EXPECT_EQ(keys, (std::vector<std::string>{"C++ Title", "C++ Calls", "C++ Called By",
@@ -196,6 +171,7 @@ TEST_F(InfoViewDb, BoundKindsGetViewsWithSectionsInBuilderOrder) {
     while (inFile[located]) ++located;
     EXPECT_GE(located, 4);
     EXPECT_EQ(infoFieldFileRefs(entry), inFile);
+    infoFieldFreeList(sections);
     infoViewDestroy(view);
 }
 

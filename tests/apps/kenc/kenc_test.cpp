@@ -11,6 +11,7 @@
 
 #include "cfront/kenc_parse.h"
 #include "kdb/kdb.h"
+#include "kdb/kdb_collection.h"
 #include "kdb/kdb_db.h"
 #include "kdb/kdb_entity.h"
 #include "kdb/kdb_fdb.h"
@@ -221,15 +222,19 @@ class KencDumpTest : public KencTest {
     kdbDbClose();
   }
 
-  std::string DumpCommand(std::vector<std::string> words) {
+  // The output of a maintenance command run with the words.
+  std::string Command(void (*command)(char** words), std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     testing::internal::CaptureStdout();
-    kencDumpCommand(argv.data());
+    command(argv.data());
     std::string out = testing::internal::GetCapturedStdout();
     kdbDbClose();
     return out;
+  }
+  std::string DumpCommand(std::vector<std::string> words) {
+    return Command(kencDumpCommand, std::move(words));
   }
   static std::string K(int kind) { return kdbKindLongname(kind); }
   std::string db;
@@ -274,6 +279,68 @@ TEST_F(KencDumpTest, ProjectRunDump) {
   EXPECT_NE(out.find("    type: 'int'\n    ref: [4,4]  "), std::string::npos) << out;
   EXPECT_NE(out.find("    ref: [5,3]  " + K(kCall) + "  f (3)\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("f.h"), std::string::npos);
+}
+
+TEST_F(KencDumpTest, MetricsOfTheProjectAndOfEveryCodeSet) {
+  ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+  // Code sets list only files the project holds.
+  ASSERT_EQ(cProjAddFile((dir / "a.c").c_str()), 0);
+  ASSERT_EQ(cProjAddFile((dir / "f.h").c_str()), 0);
+  Collection::AddFile("Core", (dir / "a.c").c_str());
+  Collection::AddFile("Alpha", "f.h");  // relative to the database
+  Collection::AddFile("Alpha", "gone.c");
+  ASSERT_EQ(cProjSave(), 0);
+  kdbDbClose();
+
+  const std::string out = Command(kencMetricCommand, {db});
+  EXPECT_EQ(out.rfind("Project Metrics:\n", 0), 0u) << out;
+  // Code sets from the last to the first, each measured over its own files.
+  const size_t core = out.find("\nCollection Core:\n");
+  const size_t alpha = out.find("\nCollection Alpha:\n");
+  ASSERT_NE(core, std::string::npos) << out;
+  ASSERT_NE(alpha, std::string::npos) << out;
+  EXPECT_LT(core, alpha);
+  const std::string project = out.substr(0, core), coreSet = out.substr(core, alpha - core),
+                    alphaSet = out.substr(alpha);
+  EXPECT_NE(project.find(" CountDeclFile = 2\n"), std::string::npos) << out;
+  EXPECT_NE(coreSet.find(" CountDeclFileCode = 1\n"), std::string::npos) << out;
+  EXPECT_NE(coreSet.find(" CountDeclFileHeader = 0\n"), std::string::npos) << out;
+  EXPECT_NE(alphaSet.find(" CountDeclFile = 1\n"), std::string::npos) << out;
+  EXPECT_NE(alphaSet.find(" CountDeclFileHeader = 1\n"), std::string::npos) << out;
+
+  EXPECT_EQ(Command(kencMetricCommand, {"-db"}), "Error: no db specified\n\n");
+}
+
+TEST_F(KencDumpTest, InformationBrowserWords) {
+  // Names after the database, more after -entity; quiet prints nothing.
+  EXPECT_EQ(Command(kencInfoBrowserCommand, {db, "main", "-entity", "f"}), " main\n f\n");
+  EXPECT_EQ(Command(kencInfoBrowserCommand, {db, "-q"}), "");
+  const std::string out = Command(kencInfoBrowserCommand, {"-v", db, "main"});
+  EXPECT_NE(out.find("Function [main]\nDefined in: [a.c]\nReturn Type: int\nParameters\n  none\nCalls\n  [f]\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(Command(kencInfoBrowserCommand, {"-q", "-v"}), "db required\n");
+  EXPECT_EQ(Command(kencInfoBrowserCommand, {db, "-nosuch"})
+                .rfind("Error: unknown option '-nosuch'\n\nib [db]", 0),
+            0u);
+}
+
+TEST_F(KencDumpTest, ReadfileFindsTheStoredCopyOfTheLookupSnapshot) {
+  const std::string a = dir / "a.c";
+  const std::string h = dir.write("f.h", "int f(void);\n");
+  ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+  Kdb::StoredFile::Store(a, "int stored;\r\n", 1234);
+  kdbDbClose();
+
+  // Without a snapshot only the disk counts; the latest state holds a copy
+  // of a.c, not of f.h.
+  EXPECT_EQ(Command(kencReadfileCommand, {db, "-lookup", a}), "file '" + a + "' not found\n");
+  EXPECT_EQ(Command(kencReadfileCommand, {db, "-s", "0", "-lookup", a, "-read", a, "-lookup", "f.h"}),
+            "Snapshot: 0\nFile: " + a + "\n  In DB\n  Longname:  " + a +
+                "\n  Shortname: a.c\n  Timestamp: 1234\nFile '" + a +
+                "' contents (In DB)\nint stored;\n\nFile: f.h\n  On Disk\n  Longname:  " + h +
+                "\n  Shortname: f.h\n  Timestamp: " +
+                std::to_string(static_cast<long long>(filModTime(h.c_str()))) + "\n");
 }
 
 }  // namespace

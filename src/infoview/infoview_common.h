@@ -1,0 +1,118 @@
+// What the language views share: the token kinds, the section forms, the
+// filtering and sorting of reference lists, the "recursive" test, the
+// Metrics section, the tokens of a definition text and of a full name, type
+// texts cut at '=' and the walk that prints a view as an indented tree.
+//
+// Every function reads the database through the field engine
+// (kdb/kdb_info.h) and the read interface; none of them changes the
+// database.
+#pragma once
+
+#include <string>
+
+#include "kdb/kdb_info.h"
+
+// Kinds of the tokens of a field line; consumers decide how each looks.
+enum InfoTokenKind {
+    InfoTokenEntity = 1,   // a name that refers to an entity
+    InfoTokenEntry = 2,    // the name of the entity an entry lists
+    InfoTokenFile = 3,     // the file (or scope) of an entry's location
+    InfoTokenRefKind = 4,  // the kind name of an entry's reference
+    InfoTokenLine = 5,     // the line of an entry's location
+    InfoTokenText = 6,     // plain text
+    InfoTokenLabel = 7,    // headers and labels
+    InfoTokenNote = 8,     // annotations
+    InfoTokenType = 9,     // type text
+};
+
+// --- Section forms
+
+// A list section: the field with its header label; its children are
+// computed at once. Appended when it has children (or always with
+// keepEmpty), else freed. Returns the field when appended, else NULL.
+InfoField* infoListSection(InfoField* parent, Ls** list, const char* key, const char* label,
+                           InfoFetch fetch, bool keepEmpty = false);
+// A lazy one-line section: appended at once, its builder runs when its
+// tokens are first asked for.
+void infoLazySection(InfoField* parent, Ls** list, const char* key, InfoTokenBuild build);
+// A field of the section with the label token and nothing else yet.
+InfoField* infoLabelField(InfoField* parent, const char* key, const char* label,
+                          InfoFetch fetch = nullptr);
+
+// --- Reference lists
+
+// Number of references of a NULL-terminated array (0 for NULL).
+int infoRefCount(KdbReference** refs);
+// New array of copies of the references whose kind the first text and
+// whose entity's kind the second text names (NULL: any kind), one per
+// referenced entity with unique. A text that names no kind selects nothing.
+KdbReference** infoFilterRefs(KdbReference** refs, const char* refKinds, const char* entityKinds,
+                              int unique);
+// Whether the kind (of the entity) is one the kind-filter text names; a text
+// that names no kind answers 0. The texts are parsed once for the process.
+int infoIsKind(int kind, const char* kinds);
+int infoEntityIsKind(KdbEntity* entity, const char* kinds);
+// Appends copies of the second array to the first (taking over the second
+// array itself); returns the first.
+KdbReference** infoRefsJoin(KdbReference** refs, KdbReference** more);
+// Keeps the references the test accepts, in order; the others are freed.
+KdbReference** infoRefsKeep(KdbReference** refs, bool (*keep)(KdbReference* ref, void* data),
+                            void* data);
+
+// Kind order of two reference kinds: "Define" first, then "Declare", then
+// the others by short name.
+int infoCompareRefKinds(int a, int b);
+// Sorts the array in place by the field's "Sort" option: "None" keeps it,
+// "Name" compares the listed entity's name (the long name with "Fullname"
+// on), the file's short name, line, column and kind order; "File" the
+// file, line, column, name and kind order; "Reference" the kind order,
+// file, line, column and name. References that compare equal keep their
+// order; none is dropped.
+void infoSortRefs(InfoField* field, KdbReference** refs);
+
+// The "recursive" test of an entry: an ancestor (from the parent up) has the
+// entry's entity as its own entity and does not carry the bit virtualBit in
+// its user value (0: no exception).
+int infoIsRecursive(InfoField* entry, int virtualBit);
+
+// --- Metrics
+
+struct InfoMetricRow {
+    const char* name;
+    const char* display;  // NULL: the metric's name
+};
+// The section key (the language tag and " Metrics") with the fetch that
+// lists the rows: appended, with its has-children and display flags set,
+// when at least one row's metric is defined and applies to the entity.
+void infoMetricsSection(InfoField* parent, Ls** list, const char* key, InfoFetch fetch,
+                        const InfoMetricRow* rows, int count);
+// One field per applicable row, in row order: "%-4d (%s)" of the value
+// truncated toward zero and the row's display name.
+InfoField** infoMetricsList(InfoField* field, const InfoMetricRow* rows, int count);
+
+// --- Token builders
+
+// The tokens of the entity's definition text (see the views' Defined As):
+// leading blanks skipped, tabs made blanks, cut to width (0: no limit) with
+// " ..." at the end, identifiers named by the entity's references of
+// refKinds made entity tokens. One line goes on the field; every further
+// line gets a new field beside it. Each line's field is appended to list.
+void infoTokensDefinedAs(InfoField* field, KdbEntity* entity, int width, Ls** list,
+                         const char* refKinds);
+// The tokens of a full name: a file's name is one entity token; otherwise
+// the "::"-separated parts are matched, from the last, against the entity
+// and its named parents (an enum parent skipped).
+void infoTokensFullname(InfoField* field, KdbEntity* entity, const char* text);
+// A type text up to its first '=', without the blanks and tabs at its end
+// (the first character always stays).
+std::string infoTypeTextCut(const char* text);
+
+// --- Printing
+
+// Walks the fields at the depth: each field's tokens on one line (indented
+// two blanks per depth; a token with an entity in brackets), then the
+// children of section fields, or of every field with full. With out NULL
+// the fields are computed and nothing is printed.
+void infoWalkFields(InfoField** fields, int count, int depth, bool full, std::string* out);
+// The walk of a whole view from its sections.
+std::string infoViewText(InfoView* view, bool full);
