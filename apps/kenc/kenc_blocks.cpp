@@ -37,15 +37,6 @@ void usage() {
   for (const char* line : kLines) std::fputs(line, stdout);
 }
 
-std::string timeText(time_t seconds) {
-  timeRecord t;
-  timeFromTimeT(seconds, &t);
-  char* text = timeStrFixed5(&t);
-  std::string out = text ? text : "";
-  memFreeAny(text, "timeStrFixed5");
-  return out;
-}
-
 // The preheader of a PARSE block, every length checked against the block.
 struct Preheader {
   int language = 0;
@@ -112,7 +103,7 @@ void describe(KdbBlock* block, const BlocksCommand& c) {
         const char* language = languageName(p.language);
         if (language) std::printf(" (lang=%s", language);
         else std::printf(" (lang=%d", p.language);
-        std::printf(" vers=%08X pars=%s)", p.version, timeText(p.parsetime).c_str());
+        std::printf(" vers=%08X pars=%s)", p.version, kencTimeText(p.parsetime).c_str());
       }
       break;
     }
@@ -128,12 +119,12 @@ void describe(KdbBlock* block, const BlocksCommand& c) {
     case Kdbs_MaintainProject: std::printf("Maintain PROJECT"); break;
     case Kdbs_StoredFile:
       Kdb::StoredFile::BlockInfo(block, name, type, time);
-      std::printf("STOREDFILE '%s' [%s]", name.c_str(), timeText(time).c_str());
+      std::printf("STOREDFILE '%s' [%s]", name.c_str(), kencTimeText(time).c_str());
       if (c.verbose) std::printf(" (%s)", type.c_str());
       break;
     case Kdbs_Snapshot:
       Kdb::Snapshot::BlockInfo(block, name, time, id);
-      std::printf("SNAPSHOT '%s', [%s] id=%d", name.c_str(), timeText(time).c_str(), id);
+      std::printf("SNAPSHOT '%s', [%s] id=%d", name.c_str(), kencTimeText(time).c_str(), id);
       break;
     case Kdbs_Depends:
       Kdb::Depends::BlockName(block, name);

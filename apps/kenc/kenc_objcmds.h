@@ -3,8 +3,14 @@
 // words after its command word (null-terminated).
 #pragma once
 
+#include <ctime>
+#include <string>
+
 void kencStats(char** words);
 void kencSourceset(char** words);
 void kencStoredfile(char** words);
 void kencBlobs(char** words);
 void kencBlocks(char** words);
+
+// A time as the month/day/year:hour:minute text of local time.
+std::string kencTimeText(time_t seconds);

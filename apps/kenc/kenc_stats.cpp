@@ -154,15 +154,6 @@ void hashAdd(StringTable& table, const KdbFile& file) {
 
 const char* text(const char* t) { return t ? t : ""; }
 
-std::string timeText(time_t seconds) {
-  timeRecord t;
-  timeFromTimeT(seconds, &t);
-  char* s = timeStrFixed5(&t);
-  std::string out = s ? s : "";
-  memFreeAny(s, "timeStrFixed5");
-  return out;
-}
-
 void printLanguage(KdbStore* store) {
   static const char* const kFlagNames[] = {"Ada ", "C ", "C# ", "Fortran ", "Java ", "Jovial ", "Pascal ", "Plm "};
   static const char* const kCodeNames[] = {"",          "Ada83",     "Ada95", "Ada05",  "C",
@@ -280,7 +271,7 @@ void print(double loadTime) {
                 kdb_sDbBuildCreated(store), kdb_sDbBuildConverted(store), kdb_sDbBuildModified(store));
   else
     std::printf("  Format:      %s\n", kdb_sDbIsMultiLanguage(store) ? "Kenwise ML" : "Kenwise SL");
-  std::printf("  Parsetime:   %s\n", timeText(kdbDbParseTime()).c_str());
+  std::printf("  Parsetime:   %s\n", kencTimeText(kdbDbParseTime()).c_str());
   std::printf("  Size:        %-6d\n", fileSize);
   std::printf("  Blocks:      %-6d (%d%%)\n", blockCount, used);
   std::printf("  Projects:    %-6d (%d)\n", projects, projectBytes);

@@ -26,14 +26,6 @@ namespace {
 
 bool isOption(const char* word) { return word && word[0] == '-'; }
 
-std::string timeText(time_t seconds) {
-  timeRecord t;
-  timeFromTimeT(seconds, &t);
-  char* text = timeStrFixed5(&t);
-  std::string out = text ? text : "";
-  memFreeAny(text, "timeStrFixed5");
-  return out;
-}
 
 // Opens the named database (old and unknown versions accepted).
 void openDb(const char* name, bool analyze) {
@@ -95,7 +87,7 @@ void storedfileList(bool verbose) {
     if (Kdb::StoredFile::Timestamp(name, timestamp) != 0)
       std::printf("  [ERROR READING TIMESTAMP]");
     else
-      std::printf("  [%s]", timeText(timestamp).c_str());
+      std::printf("  [%s]", kencTimeText(timestamp).c_str());
     std::printf("\n");
   }
   if (verbose) std::printf("\n");
@@ -129,7 +121,7 @@ bool storedfileWrite(const std::string& name, const char* contents, bool verbose
     timestamp = filModTime(name.c_str());
   }
   if (verbose)
-    std::printf("WRITE %s [%s] \"%s\"\n", name.c_str(), timeText(timestamp).c_str(), text.c_str());
+    std::printf("WRITE %s [%s] \"%s\"\n", name.c_str(), kencTimeText(timestamp).c_str(), text.c_str());
   Kdb::StoredFile::Store(name, text, static_cast<int>(timestamp));
   int status = kdb_sDbLastStatus(kdbDbStore());
   if (status != 0) {
@@ -195,6 +187,15 @@ void blobsList() {
 }
 
 }  // namespace
+
+std::string kencTimeText(time_t seconds) {
+  timeRecord t;
+  timeFromTimeT(seconds, &t);
+  char* text = timeStrFixed5(&t);
+  std::string out = text ? text : "";
+  memFreeAny(text, "timeStrFixed5");
+  return out;
+}
 
 void kencStoredfile(char** words) {
   bool verbose = false;
