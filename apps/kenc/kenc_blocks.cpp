@@ -224,7 +224,8 @@ KdbBlock* blockById(KdbBlock** blocks, int count, int id) {
   return blocks[id - 1];
 }
 
-// Reads the words; false when a message ended the reading early.
+// Reads the words; a missing argument ends the reading (false) after its
+// message, and the command goes on with what was read.
 bool readWords(char** words, BlocksCommand& c) {
   for (char** w = words; *w; ++w) {
     const char* word = *w;
@@ -273,7 +274,7 @@ bool readWords(char** words, BlocksCommand& c) {
 
 void kencBlocks(char** words) {
   BlocksCommand c;
-  if (!readWords(words, c)) return;
+  readWords(words, c);
   if (!c.help && !c.list && c.rawId == 0 && c.decodeId == 0) c.list = true;
   if (c.help) {
     usage();
