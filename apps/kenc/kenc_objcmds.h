@@ -14,3 +14,5 @@ void kencBlocks(char** words);
 
 // A time as the month/day/year:hour:minute text of local time.
 std::string kencTimeText(time_t seconds);
+// True for status 0; else prints the status name as the command's error.
+bool kencStatusOk(int status);

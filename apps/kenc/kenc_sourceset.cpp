@@ -92,12 +92,6 @@ Kdb::SourceSet* existing(char**& w, bool change) {
   return set;
 }
 
-bool written(int status) {
-  if (status == 0) return true;
-  kencCommandError("%s", kdbStatusName(status));
-  return false;
-}
-
 void show(Kdb::SourceSet* set) {
   if (verbose) std::printf("SHOW: %s\n", set->Name().c_str());
   std::printf("%s\n", set->Definition().c_str());
@@ -149,13 +143,13 @@ bool option(char**& w, bool& named) {
     const char* defn = nameArgument(w, "missing defn argument");
     if (!defn) return false;
     if (verbose) std::printf("SET DEFN: %s=%s\n", set->Name().c_str(), defn);
-    if (!written(Kdb::SourceSet::SetDefinition(set, defn))) return false;
+    if (!kencStatusOk(Kdb::SourceSet::SetDefinition(set, defn))) return false;
     if (verbose) std::printf("\n");
   } else if (kencWordIs(word, "-delete,-d")) {
     Kdb::SourceSet* set = existing(w, true);
     if (!set) return false;
     if (verbose) std::printf("DELETE: %s\n", set->Name().c_str());
-    if (!written(Kdb::SourceSet::Delete(set))) return false;
+    if (!kencStatusOk(Kdb::SourceSet::Delete(set))) return false;
     if (verbose) std::printf("\n");
   } else if (kencWordIs(word, "-help,-h")) {
     usage();
@@ -172,7 +166,7 @@ bool option(char**& w, bool& named) {
       return false;
     }
     if (verbose) std::printf("SET NAME: %s=%s\n", set->Name().c_str(), name);
-    if (!written(Kdb::SourceSet::SetName(set, name))) return false;
+    if (!kencStatusOk(Kdb::SourceSet::SetName(set, name))) return false;
     if (verbose) std::printf("\n");
   } else if (kencWordIs(word, "-new,-n")) {
     const char* name = nameArgument(w, "missing name argument");
@@ -185,7 +179,7 @@ bool option(char**& w, bool& named) {
     if (verbose) std::printf("NEW: %s\n", name);
     if (!Kdb::SourceSet::New(name, defn)) {
       int status = kdb_sDbLastStatus(kdbDbStore());
-      written(status != 0 ? status : Kdb_DBUnableWrite);
+      kencStatusOk(status != 0 ? status : Kdb_DBUnableWrite);
       return false;
     }
     if (verbose) std::printf("\n");

@@ -123,12 +123,7 @@ bool storedfileWrite(const std::string& name, const char* contents, bool verbose
   if (verbose)
     std::printf("WRITE %s [%s] \"%s\"\n", name.c_str(), kencTimeText(timestamp).c_str(), text.c_str());
   Kdb::StoredFile::Store(name, text, static_cast<int>(timestamp));
-  int status = kdb_sDbLastStatus(kdbDbStore());
-  if (status != 0) {
-    kencCommandError("cannot write '%s'", kdbStatusName(status));
-    return false;
-  }
-  return true;
+  return kencStatusOk(kdb_sDbLastStatus(kdbDbStore()));
 }
 
 // ---- blobs ---------------------------------------------------------------
@@ -164,12 +159,6 @@ bool nextBlobKind(char**& w, int& kind) {
   return blobKind(kencNextWord(w), kind);
 }
 
-bool blobStatus(int status) {
-  if (status == 0) return true;
-  kencCommandError("%s", kdbStatusName(status));
-  return false;
-}
-
 void blobsList() {
   KdbStore* store = kdbDbStore();
   std::vector<KdbBlock*> blocks;
@@ -187,6 +176,12 @@ void blobsList() {
 }
 
 }  // namespace
+
+bool kencStatusOk(int status) {
+  if (status == 0) return true;
+  kencCommandError("%s", kdbStatusName(status));
+  return false;
+}
 
 std::string kencTimeText(time_t seconds) {
   timeRecord t;
@@ -264,7 +259,7 @@ void kencBlobs(char** words) {
       }
       if (!kencDbReady(1)) return;
       for (int k : kinds)
-        if (!blobStatus(Kdb::Blob::Delete(kdbDbStore(), k))) return;
+        if (!kencStatusOk(Kdb::Blob::Delete(kdbDbStore(), k))) return;
     } else if (kencWordIs(word, "-help,-h")) {
       blobsUsage();
     } else if (kencWordIs(word, "-list,-l")) {
@@ -284,7 +279,7 @@ void kencBlobs(char** words) {
       const char* text = kencNextWord(w);
       if (!text) return kencCommandError("no text specified");
       if (!kencDbReady(1)) return;
-      if (!blobStatus(Kdb::Blob::Save(kdbDbStore(), kind, text))) return;
+      if (!kencStatusOk(Kdb::Blob::Save(kdbDbStore(), kind, text))) return;
     } else if (kencWordIs(word, "-snapshot,-s")) {
       if (!kencDbReady(0)) return;
       if (!switchSnapshot(w, "missing snapshot argument", verbose, nullptr)) return;
