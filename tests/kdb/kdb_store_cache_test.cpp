@@ -36,6 +36,10 @@ std::vector<std::string> contents(KdbStore* s) {
 
 class StoreCacheTest : public TempDirTest {
  protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    file_ = path("c.kdc");  // the test's own directory exists only now
+  }
   void TearDown() override {
     kdb_sSetCacheBudget(size_t{64} << 20);
     TempDirTest::TearDown();
@@ -72,7 +76,7 @@ class StoreCacheTest : public TempDirTest {
     close(fd);
   }
 
-  std::string file_ = path("c.kdc");
+  std::string file_;
 };
 
 // Random creates, frees, in-place writes, write-lock ends (compaction and
