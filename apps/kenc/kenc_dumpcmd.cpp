@@ -161,8 +161,9 @@ void kencDumpCommand(char** words) {
   for (char** w = words; *w; ++w) {
     const char* word = *w;
     if (kencWordIs(word, "-db")) {
-      if (!w[1]) break;
-      c.db = *++w;
+      const char* value = kencNextWord(w);
+      if (!value) break;
+      c.db = value;
       c.hasDb = true;
     } else if (kencWordIs(word, "-file,-f")) {
       while (w[1] && w[1][0] != '-') c.files.emplace_back(*++w);
@@ -176,11 +177,12 @@ void kencDumpCommand(char** words) {
     } else if (kencWordIs(word, "-resolve")) {
       c.resolve = true;
     } else if (kencWordIs(word, "-s,-snapshot")) {
-      if (!w[1]) {
+      const char* value = kencNextWord(w);
+      if (!value) {
         kencCommandError("missing snapshot");
         break;
       }
-      c.snapshot = *++w;
+      c.snapshot = value;
       c.hasSnapshot = true;
     } else if (kencWordIs(word, "-show_linkname")) {
       c.showLinkname = true;

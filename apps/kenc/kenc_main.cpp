@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -280,6 +281,9 @@ void kencMain(int argc, char** argv) {
   debugParseArgs(&argc, argv);
   FaultNote::ProcessArgs(&argc, &argv, 1);
   sysOnInterrupt(interrupted);
+  // A write past the file-size limit then fails with EFBIG, which the store
+  // undoes, instead of killing the program halfway through a block.
+  std::signal(SIGXFSZ, SIG_IGN);
   vlthomeInit(argc > 0 ? argv[0] : nullptr);
   kencDbProjectInstall();
   configInstall();  // every database open reads the view definitions

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "kdb/kdb.h"
+#include "kdb/kdb_snapshot.h"
+#include "kenc/kenc_objcmds.h"
 #include "util/str.h"
 #include "util/sys.h"
 
@@ -20,8 +22,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"architecture,architectures", "architecture", nullptr},
-    {"blob,blobs", "blobs", nullptr},
-    {"block,blocks", "blocks", nullptr},
+    {"blob,blobs", "blobs", kencBlobs},
+    {"block,blocks", "blocks", kencBlocks},
     {"context", "context", nullptr},
     {"depends", "depends", nullptr},
     {"dump", "dump", kencDumpCommand},
@@ -31,9 +33,9 @@ const Command kCommands[] = {
     {"metric,metrics", "metrics", kencMetricCommand},
     {"readfile", "readfile", kencReadfileCommand},
     {"snapshot,snapshots", "snapshot", nullptr},
-    {"sourceset,sourcesets", "sourceset", nullptr},
-    {"stats", "stats", nullptr},
-    {"storedfile,storedfiles", "storedfile", nullptr},
+    {"sourceset,sourcesets", "sourceset", kencSourceset},
+    {"stats", "stats", kencStats},
+    {"storedfile,storedfiles", "storedfile", kencStoredfile},
 };
 
 [[noreturn]] void listCommands() {
@@ -78,6 +80,11 @@ void kencCheckStatus(int status, int allowOld) {
   sysExitError();
 }
 
+const char* kencNextWord(char**& w) {
+  if (!w[1]) return nullptr;
+  return *++w;
+}
+
 Kdb::Snapshot kencSnapshotArgument(const char* word) {
   Kdb::Snapshot snapshot;
   if (!word || !kdbDbIsOpen()) return snapshot;
@@ -86,6 +93,18 @@ Kdb::Snapshot kencSnapshotArgument(const char* word) {
   else if (std::strcmp(word, "0") == 0) Kdb::Snapshot::Latest(snapshot);
   else Kdb::Snapshot::Lookup(snapshot, word);
   return snapshot;
+}
+
+int kencDbReady(int writable) {
+  if (!kdbDbIsOpen()) {
+    kencCommandError("no db open");
+    return 0;
+  }
+  if (writable && kdbDbCheckReadonly()) {
+    kencCommandError("db is readonly");
+    return 0;
+  }
+  return 1;
 }
 
 void kencMaintenance(char** words) {

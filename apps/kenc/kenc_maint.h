@@ -26,6 +26,13 @@ void kencCheckStatus(int status, int allowOld);
 // word a snapshot by name. Invalid when there is none (or no database).
 Kdb::Snapshot kencSnapshotArgument(const char* word);
 
+// The word after *w, moving w onto it; null (w unchanged) when *w is the
+// last word. Option readers take their arguments through this.
+const char* kencNextWord(char**& w);
+// 1 when a database is open and, with writable set, not read-only; else
+// prints the command error ("no db open" / "db is readonly") and gives 0.
+int kencDbReady(int writable);
+
 // The dump command: the analysis contents of a database as text.
 void kencDumpCommand(char** words);
 // How a source file is found and read; project and code-set metrics; an

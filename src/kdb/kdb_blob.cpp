@@ -20,14 +20,20 @@ KdbStore* currentStore() {
   return sdb;
 }
 
-// The first blob of the kind in file order; several of one kind only occur in
-// a damaged file.
-KdbBlock* find(KdbStore* store, int kind) {
-  std::vector<KdbBlock*> blocks;
+// Every blob of the kind in file order; more than one only occurs in a file
+// written by an interrupted or older save.
+std::vector<KdbBlock*> findAll(KdbStore* store, int kind) {
+  std::vector<KdbBlock*> blocks, found;
   kdb_sBlockCollectGlobal(store, blocks, Kdbs_Blob);
   for (KdbBlock* block : blocks)
-    if (Blob::BlockKind(block) == (kind & 0xFF)) return block;
-  return nullptr;
+    if (Blob::BlockKind(block) == (kind & 0xFF)) found.push_back(block);
+  return found;
+}
+
+// The newest blob of the kind: the last one in file order.
+KdbBlock* find(KdbStore* store, int kind) {
+  std::vector<KdbBlock*> found = findAll(store, kind);
+  return found.empty() ? nullptr : found.back();
 }
 
 }  // namespace
@@ -42,13 +48,13 @@ int Blob::Save(KdbStore* store, int kind, const std::string& text) {
   if (status != Kdb_Okay) return status;
   // The new block is written before the old one is freed, so a failed write
   // keeps the old text.
-  KdbBlock* old = find(store, kind);
+  std::vector<KdbBlock*> old = findAll(store, kind);
   if (!kdb_sBlockCreateExtra(store, payload.data(), static_cast<int>(payload.size()), Kdbs_Blob, -1)) {
     status = kdb_sDbLastStatus(store);
     kdb_sDbWriteEnd(store);
     return status != Kdb_Okay ? status : Kdb_DBUnableWrite;
   }
-  if (old) kdb_sBlockFree(old);
+  for (KdbBlock* block : old) kdb_sBlockFree(block);
   return kdb_sDbWriteEnd(store);
 }
 
@@ -72,11 +78,11 @@ bool Blob::Read(KdbStore* store, int kind, std::string& text) {
 }
 
 int Blob::Delete(KdbStore* store, int kind) {
-  KdbBlock* block = store ? find(store, kind) : nullptr;
-  if (!block) return Kdb_Okay;
+  std::vector<KdbBlock*> blocks = store ? findAll(store, kind) : std::vector<KdbBlock*>{};
+  if (blocks.empty()) return Kdb_Okay;
   int status = kdb_sDbWriteBegin(store);
   if (status != Kdb_Okay) return status;
-  kdb_sBlockFree(block);
+  for (KdbBlock* block : blocks) kdb_sBlockFree(block);
   return kdb_sDbWriteEnd(store);
 }
 

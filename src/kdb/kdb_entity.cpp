@@ -468,6 +468,8 @@ void kdb_etTableRemove(const char* name) {
 
 void kdb_etTableFree() { Store().unique.clear(); }
 
+int kdb_etTableCount() { return static_cast<int>(Store().unique.size()); }
+
 // ---------------------------------------------------------------------------
 // Queries
 

@@ -92,6 +92,7 @@ KdbEntity* kdb_etTableLookup(const char* name);
 void kdb_etTableReplace(KdbEntity* entity, const char* name);
 void kdb_etTableRemove(const char* name);
 void kdb_etTableFree();
+int kdb_etTableCount();
 
 // --- Entity queries (null-safe)
 int kdb_eEntityId(KdbEntity* entity);

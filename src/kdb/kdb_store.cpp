@@ -1325,7 +1325,10 @@ void kdb_sBlockCollectLatest(KdbStore* s, std::vector<KdbBlock*>& out, int kind)
 }
 
 void kdb_sBlockCollectGlobal(KdbStore* s, std::vector<KdbBlock*>& out, int kind) {
-  collect(s, out, kind, [](int extra) { return extra == -1; });
+  // A version-2 block header holds no snapshot word (it reads back as 0):
+  // there every block belongs to no snapshot, whatever word it carries.
+  bool anyWord = s && s->version != 3;
+  collect(s, out, kind, [anyWord](int extra) { return anyWord || extra == -1; });
 }
 
 void kdb_sBlockCollectExtra(KdbStore* s, std::vector<KdbBlock*>& out, int kind, int value) {

@@ -167,6 +167,8 @@ KdbStore* kdb_sBlockDb(KdbBlock* block);
 void kdb_sBlockList(KdbStore* store, KdbBlock*** array, int* count);
 // Append in file order the in-use blocks of a kind (-1: any kind) whose extra
 // word is the current snapshot id, 0, -1, the given value, or anything.
+// In a version-2 store, whose headers hold no extra word, the -1 variant
+// (Global) takes every block of the kind.
 void kdb_sBlockCollect(KdbStore* store, std::vector<KdbBlock*>& out, int kind);
 void kdb_sBlockCollectLatest(KdbStore* store, std::vector<KdbBlock*>& out, int kind);
 void kdb_sBlockCollectGlobal(KdbStore* store, std::vector<KdbBlock*>& out, int kind);

@@ -69,3 +69,40 @@ TEST_F(BlobTest, KindNamesAndSnapshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A version-2 block header holds no snapshot word: a blob saved by one run
+// must be found by the next, and each save replace the one before.
+class BlobVersion2Test : public kdbtest::TempDirTest {};
+
+TEST_F(BlobVersion2Test, FoundAfterReopenAndReplacedBySave) {
+  const std::string file = path("v2.kdc");
+  ASSERT_EQ(kdb_sDbCreateSL(file.c_str(), 19, 5), Kdb_Okay);
+  auto reopen = [&](KdbStore*& store) {
+    if (store) kdb_sDbClose(store);
+    store = nullptr;
+    ASSERT_EQ(kdb_sDbOpen(file.c_str(), &store, 0, 0), Kdb_Okay);
+  };
+  auto count = [](KdbStore* store) {
+    std::vector<KdbBlock*> blocks;
+    kdb_sBlockCollectAll(store, blocks, Kdbs_Blob);
+    return blocks.size();
+  };
+  KdbStore* store = nullptr;
+  std::string text;
+  for (const char* value : {"one", "two", "three"}) {
+    reopen(store);
+    ASSERT_EQ(Blob::Save(store, Blob::INISettings, value), Kdb_Okay);
+    reopen(store);
+    EXPECT_TRUE(Blob::Read(store, Blob::INISettings, text));
+    EXPECT_EQ(text, value);
+    EXPECT_EQ(count(store), 1u);
+  }
+  ASSERT_EQ(Blob::Delete(store, Blob::INISettings), Kdb_Okay);
+  reopen(store);
+  EXPECT_FALSE(Blob::Read(store, Blob::INISettings, text));
+  kdb_sDbClose(store);
+}
+
+}  // namespace

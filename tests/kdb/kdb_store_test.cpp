@@ -393,7 +393,11 @@ TEST_P(BlockTest, ExtraWordsSnapshotsAndCollection) {
   EXPECT_EQ(v, (std::vector<KdbBlock*>{arch}));
   v.clear();
   kdb_sBlockCollectGlobal(store_, v, -1);
-  EXPECT_EQ(v, (std::vector<KdbBlock*>{blob}));
+  // A version-2 header holds no snapshot word: there every block belongs to
+  // no snapshot, whatever word it carries in memory.
+  const std::vector<KdbBlock*> global =
+      GetParam() == 3 ? std::vector<KdbBlock*>{blob} : std::vector<KdbBlock*>{live, snap, arch, blob};
+  EXPECT_EQ(v, global);
   v.clear();
   kdb_sBlockCollectAll(store_, v, Kdbs_Parse);
   EXPECT_EQ(v, (std::vector<KdbBlock*>{live, snap}));
