@@ -147,7 +147,7 @@ const char* cEntityResolvename(KdbFEntity* record) {
     std::string text = BuildName(record, plain, 0);
     if (nameHashing && text.size() >= 18 && !plain && !kdb_kIsFile(record->kind) &&
         !(kdb_kIsExternal(record->kind) && kdb_fFEntityLinkname(record)))
-        text = "#" + md5Hex(text, 8);
+        text = md5Hex(text, 8).insert(0, 1, '#');
     return Keep(buffer, std::move(text));
 }
 
