@@ -20,6 +20,7 @@ struct AcState {
   DeclEntity* predefOp = nullptr;
   DeclEntity* predefEnum = nullptr;
   DeclEntity* library = nullptr;
+  Ls* retiredLibraries = nullptr;  // replaced by a later acLibarary
   Ls* attributes = nullptr;
   Tbl* unknowns = nullptr;     // unknown entities targeted since the last take
   Tbl* incomplete = nullptr;   // library unit -> Hsh (partial id -> full view)
@@ -86,6 +87,10 @@ void acInit() {
 void ac_Finish() {
   ac_DeclEntityFree(s.library, 0);
   s.library = nullptr;
+  void* old = nullptr;
+  while (lsPopFirst(s.retiredLibraries, &old)) ac_DeclEntityFree(static_cast<DeclEntity*>(old), 0);
+  lsDestroy(s.retiredLibraries);
+  s.retiredLibraries = nullptr;
   ac_DeclEntityFree(s.predefOp, 1);
   ac_DeclEntityFree(s.predefEnum, 1);
   s.predefOp = s.predefEnum = nullptr;
@@ -430,7 +435,15 @@ void acLibraryEntity(DeclEntity** out) {
   if (out) *out = s.library;
 }
 
-void ac_LibrarySet(DeclEntity* library) { s.library = library; }
+void ac_LibrarySet(DeclEntity* library) {
+  // A replaced library may still be the parent of compilations: it is freed
+  // at the end of the run.
+  if (s.library && s.library != library) {
+    if (!s.retiredLibraries) s.retiredLibraries = lsNew();
+    lsInsert(s.retiredLibraries, LS_LAST, s.library);
+  }
+  s.library = library;
+}
 
 Ls* ac_AttributeList() { return s.attributes; }
 

@@ -321,6 +321,7 @@ struct DeclEntity {
   char* dbText;
   char* declText;
   DeclEntityTempData* temp;
+  bool linked;  // in its parent's children list (acRefOriginLink)
 };
 
 // ---- run ----

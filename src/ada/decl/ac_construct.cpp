@@ -147,34 +147,35 @@ void ac_RelAdd(DeclEntity* from, int relation, DeclEntity* target, int line, std
 
 // ---- program units ----
 
-int acPackageSpec(ALStore*, DeclEntity* parent, const char* name, int library, int formal, DeclEntity** out) {
+namespace {
+// A program unit at its place (unitPlace) with its completion and markers.
+DeclEntity* unitMake(DeclEntity* parent, const char* name, int kind, DeclEntity* spec, int library, int formal,
+                     DeclEntity** out, const char* tag) {
   clear(out);
-  if (!parent) return ac_Done();
-  DeclEntity* d = unitPlace(parent, name, DK_PACKAGE_SPEC, formal, "acPackageSpec");
-  unitMarkers(d, nullptr, library, formal);
+  if (!parent) return nullptr;
+  DeclEntity* d = unitPlace(parent, name, kind, formal, tag);
+  unitMarkers(d, spec, library, formal);
   give(out, d);
+  return d;
+}
+}  // namespace
+
+int acPackageSpec(ALStore*, DeclEntity* parent, const char* name, int library, int formal, DeclEntity** out) {
+  unitMake(parent, name, DK_PACKAGE_SPEC, nullptr, library, formal, out, "acPackageSpec");
   return ac_Done();
 }
 
 int acProcedure(ALStore*, DeclEntity* parent, const char* name, DeclEntity* spec, int library, int formal,
                 DeclEntity** out) {
-  clear(out);
-  if (!parent) return ac_Done();
-  DeclEntity* d = unitPlace(parent, name, DK_PROCEDURE_BODY, formal, "acProcedure");
-  unitMarkers(d, spec, library, formal);
-  give(out, d);
+  unitMake(parent, name, DK_PROCEDURE_BODY, spec, library, formal, out, "acProcedure");
   return ac_Done();
 }
 
 int acFunction(ALStore*, DeclEntity* parent, const char* name, DeclEntity* spec, int predefOp, int predefEnum,
                int library, int formal, DeclEntity** out) {
-  clear(out);
-  if (!parent) return ac_Done();
   int kind = predefOp ? DK_PREDEF_OPERATOR : predefEnum ? DK_PREDEF_ENUM : DK_FUNCTION_BODY;
-  DeclEntity* d = unitPlace(parent, name, kind, formal, "acFunction");
-  if (predefOp || predefEnum) d->origin = DO_PREDEFINED;
-  unitMarkers(d, spec, library, formal);
-  give(out, d);
+  DeclEntity* d = unitMake(parent, name, kind, spec, library, formal, out, "acFunction");
+  if (d && (predefOp || predefEnum)) d->origin = DO_PREDEFINED;
   return ac_Done();
 }
 
@@ -351,7 +352,10 @@ int acCompilation(ALStore* store, DeclEntity* parent, const char* path, DeclEnti
   DeclEntity* d = simpleDecl(DK_COMPILATION, parent, path, "acCompilation");
   DeclEntity* library = nullptr;
   acLibraryEntity(&library);
-  if (library) ac_DeclRelChildAdd(library, ac_DeclRefAlloc(DR_DECLARED_IN, d, 0, 0));
+  if (library) {
+    ac_DeclRelChildAdd(library, ac_DeclRefAlloc(DR_DECLARED_IN, d, 0, 0));
+    d->linked = library == parent;
+  }
   al_CompilationAppend(store, d);
   *out = d;
   return ac_Done();

@@ -161,12 +161,13 @@ int acRefOriginLink(ALStore*, DeclEntity* decl, int line, std::uint16_t column) 
   if (parent) {
     // A reused declaration (placeholder, generic header) is linked once:
     // a second child entry would free it twice.
-    DeclRef* child = ac_DeclRefFindTarget(parent->children, DR_DECLARED_IN, decl);
+    DeclRef* child = decl->linked ? ac_DeclRefFindTarget(parent->children, DR_DECLARED_IN, decl) : nullptr;
     if (child) {
       child->line = line;
       child->column = column;
     } else {
       ac_DeclRelChildAdd(parent, ac_DeclRefAlloc(DR_DECLARED_IN, decl, line, column));
+      decl->linked = true;
     }
     if (acFlag(parent, DF_FORMAL_OPEN)) ac_DeclFlagSet(decl, DF_IN_FORMAL_PART);
   }

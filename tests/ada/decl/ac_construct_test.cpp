@@ -22,6 +22,12 @@ TEST_F(AcConstruct, PlaceholderBecomesLibraryProcedure) {
   EXPECT_STREQ(p->longName, "P");
   EXPECT_TRUE(flag(p, DF_LIBRARY_UNIT));
   EXPECT_FALSE(flag(p, DF_FORMAL));
+  // Linked again at its new position: still one child of the compilation.
+  acRefOriginLink(store, p, 5, 2);
+  Ls* units = nullptr;
+  alCompilationUnits(store, alCompilationsList(store), &units);
+  EXPECT_EQ(items(units), (std::vector<DeclEntity*>{p}));
+  EXPECT_EQ(compilation->children->first->line, 5);
   // Nested: a new declaration under the unit.
   DeclEntity* q = nullptr;
   acProcedure(store, p, "Q", nullptr, 0, 0, &q);
@@ -572,7 +578,9 @@ TEST_F(AcConstruct, GenericFormalsAndInstances) {
     EXPECT_EQ(f->kind, c.kind);
     EXPECT_TRUE(flag(f, DF_FORMAL));
     EXPECT_EQ(target(f, DR_FORMAL_DEFAULT), c.form == 1 ? def : nullptr);
-    if (c.kind != DK_PACKAGE_SPEC) EXPECT_EQ(alFormalSubprogramForm(store, f), c.form == 2 || c.form == 3 ? c.form : 1);
+    if (c.kind != DK_PACKAGE_SPEC) {
+      EXPECT_EQ(alFormalSubprogramForm(store, f), c.form == 2 || c.form == 3 ? c.form : 1);
+    }
   }
 
   DeclEntity* gbody = nullptr;

@@ -274,6 +274,12 @@ TEST_F(AcStore, TrivialActionsAndAccessors) {
   DeclEntity* lib = nullptr;
   acLibraryEntity(&lib);
   EXPECT_EQ(lib, library);
+  DeclEntity* second = nullptr;  // the first library stays until the end of the run
+  acLibarary(store, "other", &second);
+  acLibraryEntity(&lib);
+  EXPECT_EQ(lib, second);
+  EXPECT_EQ(compilation->parent, library);
+  EXPECT_EQ(library->kind, DK_LIBRARY);
   int word = 7;
   EXPECT_EQ(ac_OutZero(&word), 0);
   EXPECT_EQ(word, 0);
