@@ -447,6 +447,48 @@ TEST_F(AcConstruct, PrimitiveOperations) {
   EXPECT_EQ(items(params).size(), 0u);
 }
 
+TEST_F(AcConstruct, CallReferences) {
+  DeclEntity* p = package("P");
+  DeclEntity* callee = make([&](DeclEntity** o) { acProcedure(store, p, "Callee", nullptr, 0, 0, o); });
+  DeclEntity* caller = make([&](DeclEntity** o) { acProcedure(store, p, "Caller", nullptr, 0, 0, o); });
+  struct Case {
+    int dispatching;
+    int indirect;
+    int code;
+  };
+  const Case cases[] = {{0, 0, DR_CALL}, {1, 0, DR_DISPATCH_CALL}, {0, 1, DR_INDIRECT_CALL},
+                        {1, 1, DR_DISPATCH_INDIRECT_CALL}};
+  for (const Case& c : cases) {
+    DeclRef* ref = nullptr;
+    acCallRefAdd(store, caller, callee, c.dispatching, c.indirect, &ref);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->relation, c.code);
+    EXPECT_EQ(ref->target, callee);
+  }
+  DeclRef* viaAccess = nullptr;
+  acCallRefAdd(store, caller, callee, 0, 0, &viaAccess);
+  acRefPositionSet(store, viaAccess, 12, 8);
+  acCallAccessRefAdd(store, caller, viaAccess);
+  EXPECT_EQ(viaAccess->relation, DR_NONE);
+  const DeclRef* last = caller->temp->refs->last;
+  EXPECT_EQ(last->relation, DR_CALL_ACCESS);
+  EXPECT_EQ(last->target, callee);
+  EXPECT_EQ(last->line, 12);
+  EXPECT_EQ(last->column, 8);
+
+  acLinkParamRefAdd(store, caller, viaAccess, 13, 2);
+  EXPECT_EQ(target(caller, DR_LINK_PARAM_REF), callee);
+  acAccessAttrAdd(store, caller, callee, 14, 1);
+  acAccessAttrTypedAdd(store, callee, p, 14, 1);
+  EXPECT_EQ(target(caller, DR_ACCESS_ATTR), callee);
+  EXPECT_EQ(target(callee, DR_ACCESS_ATTR_TYPED), p);
+  acInstanceActualAdd(store, caller, callee, 15, 1);
+  acInstanceCopyAdd(store, caller, callee);
+  EXPECT_EQ(alInstanceCopyOf(store, caller), callee);
+  acRefKindSet(store, viaAccess, DR_RAISE);
+  EXPECT_EQ(alRefKind(viaAccess), DR_RAISE);
+}
+
 TEST_F(AcConstruct, RenamingsAvoidCycles) {
   DeclEntity* p = package("P");
   DeclEntity* a = make([&](DeclEntity** o) { acProcedure(store, p, "A", nullptr, 0, 0, o); });
