@@ -14,6 +14,8 @@ namespace {
 
 enum : int { kLanguageAda = 1, kLanguageC = 2 };
 
+// The step callback of the last engine reports step, kept for the message
+// callbacks.
 EngineStepCallback gStep = nullptr;
 
 // One report callback's memory: the text it passed on last, without the
@@ -65,6 +67,5 @@ bool runEngineReports(EngineStepCallback step, const std::string& directory) {
     cProjSetHtmlDir(directory.c_str());
     status = kencReport(myKenCMsgFunc);
   }
-  gStep = nullptr;
   return status != 0;
 }
