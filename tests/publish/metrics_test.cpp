@@ -181,6 +181,23 @@ TEST(MetricsCsv, FieldsAreQuotedAsRfc4180Asks) {
   EXPECT_EQ(csvQuoted(nullptr), "\"\"");
 }
 
+TEST_F(MetricsTest, ProgressReachesTheWholeStepOverEveryPageSet) {
+  createC({{"a.c", kTenLines}, {"b.c", "int g;\n"}});
+  metricsOnly();
+  cProjSetZpCollectionsAll(0);
+  const char* sets[] = {"one", "two"};
+  cProjSetZpCollectionsSelected(sets, 2);
+  Collection::AddFile("one", dir.file("a.c").c_str());
+  Collection::AddFile("two", dir.file("b.c").c_str());
+  run();
+  static std::vector<float> fractions;
+  fractions.clear();
+  { Metrics all("demo", dir.file("out/metrics"), [](const char*, float f) { return fractions.push_back(f), 0; }); }
+  ASSERT_FALSE(fractions.empty());
+  for (size_t i = 1; i < fractions.size(); ++i) EXPECT_GE(fractions[i], fractions[i - 1]);
+  EXPECT_FLOAT_EQ(fractions.back(), 1.0f);
+}
+
 TEST_F(MetricsTest, StopFromTheCallbackEndsTheWork) {
   createC({{"a.c", kTenLines}});
   metricsOnly();
