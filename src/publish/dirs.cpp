@@ -128,13 +128,7 @@ std::string dirsMetrics() {
   if (!runRowEnabled(RUN_ROW_METRICS)) return path;
   dirsCreateDir(path.c_str());
   dirsCreateDir(dirsMetricsCodeset(dirsProjectName().c_str()).c_str());
-  const char* const* selected = nullptr;
-  int count = 0;
-  cProjGetZpCollectionsSelected(&selected, &count);
-  std::vector<std::string> names;
-  for (int i = 0; selected && i < count; ++i)
-    if (selected[i]) names.emplace_back(selected[i]);
-  for (const std::string& name : names) dirsCreateDir(dirsMetricsCodeset(name.c_str()).c_str());
+  for (const std::string& name : metricsSelectedCodesets()) dirsCreateDir(dirsMetricsCodeset(name.c_str()).c_str());
   return path;
 }
 

@@ -180,17 +180,6 @@ const Locate kAdaLookups[] = {
 };
 const Locate kCLookups[] = {entityDeclarein, cEntityDeclarein, entityDefinein};
 
-void pageRow(Html& page, const char* label, const std::string& value) {
-  page.line("   <tr>");
-  page.write("      <td>");
-  page.text(label);
-  page.write(":</td>\n");
-  page.write("      <td align=right>");
-  page.text(value.c_str());
-  page.write("</td>\n");
-  page.line("   </tr>");
-}
-
 // ",field" at the end of a comma-separated line.
 void addField(std::string& line, const std::string& field) {
   line += ',';
@@ -202,6 +191,42 @@ void bodyTag(Html& page) { page.printf("<body bgcolor=\"%s\" text=\"%s\">", kBac
 }  // namespace
 
 std::string metricsSetName(const char* name) { return siteSafeFileName(name); }
+
+std::vector<std::string> metricsSelectedCodesets() {
+  const char* const* selected = nullptr;
+  int count = 0;
+  cProjGetZpCollectionsSelected(&selected, &count);
+  std::vector<std::string> names;
+  for (int i = 0; selected && i < count; ++i)
+    if (selected[i]) names.emplace_back(selected[i]);
+  return names;
+}
+
+void metricsTableBegin(Html& page) {
+  page.write("<font size=\"-1\">");
+  page.line("<div align=\"center\">");
+  page.line("<table>");
+  page.line("   <tr>");
+  page.line("      <td colspan=2></td>");
+  page.line("   </tr>");
+}
+
+void metricsTableRow(Html& page, const char* label, const std::string& value) {
+  page.line("   <tr>");
+  page.write("      <td>");
+  page.text(label);
+  page.write(":</td>\n");
+  page.write("      <td align=right>");
+  page.text(value.c_str());
+  page.write("</td>\n");
+  page.line("   </tr>");
+}
+
+void metricsTableEnd(Html& page) {
+  page.line("</table>");
+  page.line("</div>");
+  page.line("</font>");
+}
 
 bool Metrics::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
   return strICmp(a.c_str(), b.c_str()) < 0;
@@ -228,14 +253,7 @@ Metrics::Metrics(const char* projectName, const std::string& metricsDir, Metrics
   language_ = kdbDbLanguage();
   int all = 1;
   cProjGetZpCollectionsAll(&all);
-  std::vector<std::string> codesets;
-  if (!all) {
-    const char* const* selected = nullptr;
-    int count = 0;
-    cProjGetZpCollectionsSelected(&selected, &count);
-    for (int i = 0; selected && i < count; ++i)
-      if (selected[i]) codesets.emplace_back(selected[i]);
-  }
+  const std::vector<std::string> codesets = all ? std::vector<std::string>{} : metricsSelectedCodesets();
   setsTotal_ = 1 + static_cast<int>(codesets.size());
   CodesetMetrics(nullptr);
   for (const std::string& codeset : codesets) {
@@ -527,15 +545,10 @@ void Metrics::WriteRow(KdbEntity* entity, const std::string& name, int table) {
   page.text(name.c_str());
   page.write("</font></strong></b></p>\n");
   page.br();
-  page.write("<font size=\"-1\">");
-  page.line("<div align=\"center\">");
-  page.line("<table>");
-  page.line("   <tr>");
-  page.line("      <td colspan=2></td>");
-  page.line("   </tr>");
+  metricsTableBegin(page);
 
   const std::string kind = kindText(entity, table);
-  pageRow(page, "Kind", kind);
+  metricsTableRow(page, "Kind", kind);
   std::string line = csvField(kind.c_str());
   addField(line, csvField(name.c_str()));
   if (language_ == kLanguageC || language_ == kLanguageJava) {
@@ -554,7 +567,7 @@ void Metrics::WriteRow(KdbEntity* entity, const std::string& name, int table) {
       if (entityDefinein(entity, &file, &fileLine, &column) == 0 && file) {
         const std::string defined = fileName(file, options_.funcFullFilenames);
         addField(line, csvField(defined.c_str()));
-        pageRow(page, "FuncFilename", defined);
+        metricsTableRow(page, "FuncFilename", defined);
       } else {
         line += ",";
       }
@@ -562,14 +575,12 @@ void Metrics::WriteRow(KdbEntity* entity, const std::string& name, int table) {
   }
   for (size_t i = 0; i < metrics_.size(); ++i) {
     addField(line, std::to_string(values[i]));
-    if (values[i] != 0) pageRow(page, kdbMetricName(metrics_[i]), std::to_string(values[i]));
+    if (values[i] != 0) metricsTableRow(page, kdbMetricName(metrics_[i]), std::to_string(values[i]));
   }
   line += "\n";
   csv_->write(line.c_str());
 
-  page.line("</table>");
-  page.line("</div>");
-  page.write("</font>");
+  metricsTableEnd(page);
   page.body(0);
   page.html(0);
 }

@@ -106,6 +106,16 @@ class Metrics {
 // (siteSafeFileName). The table of contents links through the same name.
 std::string metricsSetName(const char* name);
 
+// The code sets of Zp_CollectionsSelected, in order (copies).
+std::vector<std::string> metricsSelectedCodesets();
+
+// The table of labelled values of the entity pages and of the table of
+// contents' summaries: its start, one row ("label:" and the value, both
+// escaped) and its end.
+void metricsTableBegin(Html& page);
+void metricsTableRow(Html& page, const char* label, const std::string& value);
+void metricsTableEnd(Html& page);
+
 // A field of a comma-separated line: the text as it is, or in double quotes
 // with each quote doubled when it holds a comma, a quote or a line end.
 std::string csvField(const char* text);

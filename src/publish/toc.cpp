@@ -94,6 +94,15 @@ void bodyTag(Html& page, const char* background, const char* text) {
   page.printf("<body bgcolor=\"%s\" text=\"%s\">", background, text);
 }
 
+// The head of header.html, footer.html and toc.html and their body tag.
+void pageStart(Html& page, const char* background, const char* text) {
+  page.html(1);
+  page.head(1);
+  page.meta();
+  page.head(0);
+  bodyTag(page, background, text);
+}
+
 // The heading of a section or of the additional info.
 void heading(Html& page, const std::string& text) {
   page.printf("<i><font face=\"Arial, Helvetica, sans-serif\" size=\"2\" color=\"%s\">", kHeadingColor);
@@ -165,12 +174,7 @@ void codesetLinks(Html& page, const char* codeset, const std::string& name) {
 
 // The size metrics of the project (codeset null) or of a code set.
 void metricsSummary(Html& page, const char* codeset) {
-  page.write("<font size=\"-1\">");
-  page.line("<div align=\"center\">");
-  page.line("<table>");
-  page.line("   <tr>");
-  page.line("      <td colspan=2></td>");
-  page.line("   </tr>");
+  metricsTableBegin(page);
   const char* const* names = nullptr;
   const int count = CollectionMetricNames(&names);
   std::vector<std::string> metrics;
@@ -183,16 +187,9 @@ void metricsSummary(Html& page, const char* codeset) {
         codeset ? CollectionMetricValue(codeset, metric.c_str()) : kdbDbMetricValue(kdbMetricLookup(metric.c_str()));
     const unsigned long whole = value > 0.0 && value < 4294967295.0 ? static_cast<unsigned long>(value) : 0;
     if (whole == 0) continue;
-    page.line("   <tr>");
-    page.write("      <td>");
-    page.text(label);
-    page.write(":</td>\n");
-    page.printf("      <td align=right>%lu%s</td>\n", whole, metric == "PercentComment" ? "%" : "");
-    page.line("   </tr>");
+    metricsTableRow(page, label, std::to_string(whole) + (metric == "PercentComment" ? "%" : ""));
   }
-  page.line("</table>");
-  page.line("</div>");
-  page.line("</font>");
+  metricsTableEnd(page);
 }
 
 void section(Html& page, const char* codeset, const std::string& name, bool project) {
@@ -306,11 +303,7 @@ void Toc::WriteHeader() const {
   if (CustomHeader() && copyOver(headerPath(), target)) return;
   Html page(target);
   if (page.failed()) return;
-  page.html(1);
-  page.head(1);
-  page.meta();
-  page.head(0);
-  bodyTag(page, "#000061", "#000000");
+  pageStart(page, "#000061", "#000000");
   page.printf("<div align=\"center\"><b><img src=\"%s\" width=\"800\" height=\"76\"></b></div>", "topbar.jpg");
   page.newline();
   page.line("</body>");
@@ -320,11 +313,7 @@ void Toc::WriteHeader() const {
 void Toc::WriteFooter() const {
   Html page(join(root_, "footer.html"));
   if (page.failed()) return;
-  page.html(1);
-  page.head(1);
-  page.meta();
-  page.head(0);
-  bodyTag(page, "#ccccee", "#000000");
+  pageStart(page, "#ccccee", "#000000");
   page.newline();
   page.line("<table width=\"100%\" height=\"100%\" border=\"0\" cellpadding=\"0\">");
   page.line("<tr>");
@@ -356,11 +345,7 @@ void Toc::WriteFooter() const {
 void Toc::WriteToc() const {
   Html page(join(root_, "toc.html"));
   if (page.failed()) return;
-  page.html(1);
-  page.head(1);
-  page.meta();
-  page.head(0);
-  bodyTag(page, "#eeeeee", "#000000");
+  pageStart(page, "#eeeeee", "#000000");
   page.center(1);
   page.line("<p>&nbsp;</p>");
   page.line("<p><font size=\"5\"><b><strong><u><font size=\"+3\">Pressmark Reports</font></u></strong></b></font></p>");
@@ -370,15 +355,8 @@ void Toc::WriteToc() const {
   section(page, nullptr, project_, true);
   int all = 1;
   cProjGetZpCollectionsAll(&all);
-  if (!all) {
-    const char* const* selected = nullptr;
-    int count = 0;
-    cProjGetZpCollectionsSelected(&selected, &count);
-    std::vector<std::string> codesets;
-    for (int i = 0; selected && i < count; ++i)
-      if (selected[i]) codesets.emplace_back(selected[i]);
-    for (const std::string& codeset : codesets) section(page, codeset.c_str(), codeset, false);
-  }
+  if (!all)
+    for (const std::string& codeset : metricsSelectedCodesets()) section(page, codeset.c_str(), codeset, false);
 
   if (language_ == kLanguageC || language_ == kLanguageAda) {
     page.center(1);
