@@ -5,14 +5,13 @@
 #include "cfront/kenc_host.h"
 #include "cfront/kenc_report.h"
 #include "kdb/kdb.h"
+#include "kdb/kdb_kind.h"
 #include "lang/lang_ada_proj.h"
 #include "lang/lang_c_proj.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
 
 namespace {
-
-enum : int { kLanguageAda = 1, kLanguageC = 2 };
 
 // The step callback of the last engine reports step, kept for the message
 // callbacks.
@@ -58,12 +57,12 @@ bool runEngineReports(EngineStepCallback step, const std::string& directory) {
   gAdaRelay = Relay{};
   int status = 0;
   const int language = kdbDbLanguage();
-  if (language == kLanguageAda) {
+  if (language == KDB_LANG_ADA) {
     adaProjSetHtml(1);
     adaProjSetHtmlDir(directory.c_str());
     const RunAdaAnalyzer& ada = runAdaAnalyzer();
     status = ada.report ? ada.report(myKenAdaMsgFunc) : 1;
-  } else if (language == kLanguageC) {
+  } else if (language == KDB_LANG_C) {
     cProjSetHtmlDir(directory.c_str());
     status = kencReport(myKenCMsgFunc);
   }

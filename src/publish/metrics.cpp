@@ -23,8 +23,6 @@
 
 namespace {
 
-enum : int { kLanguageAda = 1, kLanguageC = 2, kLanguageJava = 16 };
-
 // The tables of a C/C++ page set, in the order they are written; an Ada set
 // has one table of its own (0).
 enum : int { kTableAda = 0, kTableFunctions = 1, kTableClasses = 2, kTableCodeFiles = 3, kTableHeaders = 4 };
@@ -69,9 +67,11 @@ const TableDef kCTables[] = {
     {kTableHeaders, "c header file ~unknown ~unresolved", true},
 };
 
-std::string takeText(char* text) {
-  std::string out = text ? text : "";
-  memFree(text, "Metrics");
+// A path made absolute against the current directory.
+std::string absolutePath(const char* path) {
+  char* made = filMakeAbs(path);
+  std::string out = made ? made : "";
+  memFree(made, "Metrics");
   return out;
 }
 
@@ -106,7 +106,7 @@ std::string categoryText(KdbEntity* entity, int language) {
   const int kind = kdbEntityKind(entity);
   const char* shortName = kdbKindName(kind);
   const std::string name = shortName ? shortName : "";
-  if (language == kLanguageAda) {
+  if (language == KDB_LANG_ADA) {
     if (name == "Procedure" || name == "Program Unit" || name == "Subprogram") return "Subprogram";
     if (name == "Generic Package") return "Package";
     if (name == "Generic Function") return "Function";
@@ -155,13 +155,13 @@ std::vector<KdbMetric*> selectedMetrics(int language) {
   int count = 0;
   KdbMetric** metrics = nullptr;
   int found = 0;
-  if (language == kLanguageAda) {
+  if (language == KDB_LANG_ADA) {
     // The C/C++ getter's default is the C/C++ metrics; an Ada project
     // without the key gets its own language's.
     if (langKeyGetList(CPROJ_ID_ZPMETRICS, "Zp_Metrics", nullptr, &names, &count) == 0)
       found = kdb_mLookupNames(names, count, &metrics);
     else
-      found = kdb_mListLanguage(kLanguageAda, &metrics, 1);
+      found = kdb_mListLanguage(KDB_LANG_ADA, &metrics, 1);
   } else {
     cProjGetZpMetrics(&names, &count);
     found = kdb_mLookupNames(names, count, &metrics);
@@ -291,7 +291,7 @@ void Metrics::ReadOptions() {
 
 void Metrics::OpenFilterPages(const std::string& setDir) {
   filters_.clear();
-  const bool ada = language_ == kLanguageAda || language_ == kLanguageJava;
+  const bool ada = language_ == KDB_LANG_ADA || language_ == KDB_LANG_JAVA;
   const FilterDef* defs = ada ? kAdaFilters : kCFilters;
   const size_t count = ada ? std::size(kAdaFilters) : std::size(kCFilters);
   for (size_t i = 0; i < count; ++i) {
@@ -326,10 +326,10 @@ bool Metrics::InCodeset(KdbEntity* entity) const {
   if (!codeset_) return true;
   const Locate* lookups = nullptr;
   size_t count = 0;
-  if (language_ == kLanguageAda) {
+  if (language_ == KDB_LANG_ADA) {
     lookups = kAdaLookups;
     count = std::size(kAdaLookups);
-  } else if (language_ == kLanguageC) {
+  } else if (language_ == KDB_LANG_C) {
     lookups = kCLookups;
     count = std::size(kCLookups);
   }
@@ -337,7 +337,7 @@ bool Metrics::InCodeset(KdbEntity* entity) const {
     KdbEntity* file = nullptr;
     int line = 0, column = 0;
     if (lookups[i](entity, &file, &line, &column) != 0 || !file) continue;
-    if (codesetFiles_.count(takeText(filMakeAbs(kdbEntityLongname(file))))) return true;
+    if (codesetFiles_.count(absolutePath(kdbEntityLongname(file)))) return true;
   }
   return false;
 }
@@ -350,7 +350,7 @@ void Metrics::Collect(std::vector<std::vector<Row>>* tables) {
     if (!InCodeset(entity)) return;
     table.push_back(Row{std::move(name), entity});
   };
-  if (language_ == kLanguageAda) {
+  if (language_ == KDB_LANG_ADA) {
     tables->assign(1, {});
     for (int i = 0; i < count && all && !stopped_; ++i) {
       KdbEntity* entity = all[i];
@@ -392,7 +392,7 @@ void Metrics::CodesetMetrics(const char* codeset) {
     const char* const* files = nullptr;
     const int count = Collection::ListFiles(codeset, &files, 0);
     for (int i = 0; files && i < count; ++i)
-      if (files[i]) codesetFiles_.insert(takeText(filMakeAbs(files[i])));
+      if (files[i]) codesetFiles_.insert(absolutePath(files[i]));
   }
 
   const std::string name = codeset ? codeset : project_;
@@ -487,7 +487,7 @@ void Metrics::CodesetMetrics(const char* codeset) {
   Collect(&tables);
   metrics_ = selectedMetrics(language_);
 
-  const bool cLike = language_ == kLanguageC || language_ == kLanguageJava;
+  const bool cLike = language_ == KDB_LANG_C || language_ == KDB_LANG_JAVA;
   long total = options_.titles ? 1 : 0;
   for (const std::vector<Row>& table : tables) total += static_cast<long>(table.size());
   long handled = 0;
@@ -501,7 +501,7 @@ void Metrics::CodesetMetrics(const char* codeset) {
     Tick(++handled, total);
   }
   for (size_t t = 0; t < tables.size() && !stopped_; ++t) {
-    const int table = language_ == kLanguageAda ? kTableAda : kCTables[t].table;
+    const int table = language_ == KDB_LANG_ADA ? kTableAda : kCTables[t].table;
     for (const Row& row : tables[t]) {
       WriteRow(row.entity, row.name, table);
       if (Tick(++handled, total)) break;
@@ -551,7 +551,7 @@ void Metrics::WriteRow(KdbEntity* entity, const std::string& name, int table) {
   metricsTableRow(page, "Kind", kind);
   std::string line = csvField(kind.c_str());
   addField(line, csvField(name.c_str()));
-  if (language_ == kLanguageC || language_ == kLanguageJava) {
+  if (language_ == KDB_LANG_C || language_ == KDB_LANG_JAVA) {
     if (options_.funcParameters) {
       const char* parameters = nullptr;
       if (table == kTableFunctions && kdbEntityParameters(entity, &parameters, 1) && parameters)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kdb/kdb.h"
+#include "kdb/kdb_kind.h"
 #include "kdb/kdb_collection.h"
 #include "kdb/kdb_metric.h"
 #include "lang/lang_c_proj.h"
@@ -16,8 +17,6 @@
 #include "publish/run.h"
 
 namespace {
-
-enum : int { kLanguageAda = 1, kLanguageC = 2 };
 
 const char* const kVersion = "1.4 (Build 410) ";
 const char* const kHeadingColor = "#808080";
@@ -47,7 +46,7 @@ const Label kLabels[] = {
     {"CountStmtExe", nullptr},
 };
 
-std::string join(const std::string& dir, const char* name) {
+std::string inDir(const std::string& dir, const char* name) {
   if (!dir.empty() && dir.back() == '/') return dir + name;
   return dir + "/" + name;
 }
@@ -260,13 +259,13 @@ bool Toc::CustomHeader() const {
 
 void Toc::CopyImages() const {
   std::vector<const char*> images = {"VLT_Logo.gif", "topbar.jpg"};
-  if (language_ == kLanguageAda) images.push_back("cr_ada_explained.jpg");
-  if (language_ == kLanguageC) images.push_back("cr_c_explained.jpg");
-  for (const char* image : images) copyOver(join(templates_, image), join(root_, image));
+  if (language_ == KDB_LANG_ADA) images.push_back("cr_ada_explained.jpg");
+  if (language_ == KDB_LANG_C) images.push_back("cr_c_explained.jpg");
+  for (const char* image : images) copyOver(inDir(templates_, image), inDir(root_, image));
 }
 
 void Toc::WriteIndex() const {
-  Html page(join(root_, "index.html"));
+  Html page(inDir(root_, "index.html"));
   if (page.failed()) return;
   std::string height = "100";
   if (CustomHeader()) {
@@ -297,7 +296,7 @@ void Toc::WriteIndex() const {
 }
 
 void Toc::WriteHeader() const {
-  const std::string target = join(root_, "header.html");
+  const std::string target = inDir(root_, "header.html");
   // A header of the project's own replaces the banner; one that cannot be
   // copied leaves the banner, so the frame never shows a missing page.
   if (CustomHeader() && copyOver(headerPath(), target)) return;
@@ -311,7 +310,7 @@ void Toc::WriteHeader() const {
 }
 
 void Toc::WriteFooter() const {
-  Html page(join(root_, "footer.html"));
+  Html page(inDir(root_, "footer.html"));
   if (page.failed()) return;
   pageStart(page, "#ccccee", "#000000");
   page.newline();
@@ -343,7 +342,7 @@ void Toc::WriteFooter() const {
 }
 
 void Toc::WriteToc() const {
-  Html page(join(root_, "toc.html"));
+  Html page(inDir(root_, "toc.html"));
   if (page.failed()) return;
   pageStart(page, "#eeeeee", "#000000");
   page.center(1);
@@ -358,7 +357,7 @@ void Toc::WriteToc() const {
   if (!all)
     for (const std::string& codeset : metricsSelectedCodesets()) section(page, codeset.c_str(), codeset, false);
 
-  if (language_ == kLanguageC || language_ == kLanguageAda) {
+  if (language_ == KDB_LANG_C || language_ == KDB_LANG_ADA) {
     page.center(1);
     page.write("<p align=\"center\">");
     heading(page, "Additional Info");
@@ -366,7 +365,7 @@ void Toc::WriteToc() const {
     page.center(0);
     page.write("<font>");
     page.center(1);
-    page.linkNewWindow(language_ == kLanguageAda ? "cr_ada_explained.jpg" : "cr_c_explained.jpg",
+    page.linkNewWindow(language_ == KDB_LANG_ADA ? "cr_ada_explained.jpg" : "cr_c_explained.jpg",
                        "How to read Code Review output");
     page.center(0);
     page.write("</font>");

@@ -16,8 +16,6 @@ namespace {
 
 using namespace publishtest;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 using EngineReportsTest = PublishTest;
 
 // A step callback that passes the texts on as the run's does.

@@ -17,7 +17,7 @@ namespace {
 
 using namespace publishtest;
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> csvLines(const std::string& text) {
   std::vector<std::string> out;
   size_t start = 0;
   for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -26,9 +26,7 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-int entityId(const std::string& longName) {
+int entityIdOf(const std::string& longName) {
   KdbEntity** all = nullptr;
   int count = 0;
   kdbListEntity(&all, &count);
@@ -52,11 +50,7 @@ class MetricsTest : public PublishTest {
  protected:
   // Only the metrics report, into out/.
   void metricsOnly() {
-    const char* titles[] = {"Navigational/Maintenance view of Project (HTML)", "Code Review (PDF)",
-                            "Metrics", "ApiDoc", "Kenwise Reports and Analysis of Project",
-                            "Globals Used", "Globals Report"};
-    const int flags[] = {0, 0, 1, 0, 0, 0, 0};
-    cProjSetZpReports(titles, flags, 7);
+    setReports({0, 0, 1, 0, 0, 0, 0});
     cProjSetZpOutputDir(dir.file("out").c_str());
   }
   void metrics(std::vector<const char*> names) { cProjSetZpMetrics(names.data(), static_cast<int>(names.size())); }
@@ -74,7 +68,7 @@ TEST_F(MetricsTest, RowsAndPagesOfTheDefaultOptions) {
   metrics({"CountLine", "CountLineComment", "NoSuchMetric"});
   run();
 
-  const std::vector<std::string> csv = lines(out("demo.csv"));
+  const std::vector<std::string> csv = csvLines(out("demo.csv"));
   ASSERT_GE(csv.size(), 2u);
   EXPECT_EQ(csv[0], "Kind,Name,File,CountLine,CountLineComment");
   EXPECT_EQ(csv[1], "Function,f,src/a.c,10,0");
@@ -84,7 +78,7 @@ TEST_F(MetricsTest, RowsAndPagesOfTheDefaultOptions) {
   EXPECT_EQ(csv.size(), 5u);
 
   // The entity page of f: Kind, FuncFilename and the metrics other than 0.
-  const std::string page = out("demo/" + std::to_string(entityId("f")) + ".html");
+  const std::string page = out("demo/" + std::to_string(entityIdOf("f")) + ".html");
   EXPECT_TRUE(contains(page, "<title>Metrics for entity: f</title>"));
   EXPECT_TRUE(contains(page, "<td>Kind:</td>\n      <td align=right>Function</td>"));
   EXPECT_TRUE(contains(page, "<td>FuncFilename:</td>\n      <td align=right>src&#47;a.c</td>"));
@@ -129,7 +123,7 @@ TEST_F(MetricsTest, OptionsChangeTheColumnsAndTheRows) {
     cProjSetZpMetricFullFilenames(c.full);
     received().clear();
     run();
-    EXPECT_EQ(lines(out("demo.csv")), c.expected) << c.what;
+    EXPECT_EQ(csvLines(out("demo.csv")), c.expected) << c.what;
   }
   // Two entities of the same display name both have pages.
   metrics({"CountLine"});
@@ -149,9 +143,9 @@ TEST_F(MetricsTest, CodeSetHoldsTheEntitiesOfItsFilesOnly) {
   Collection::AddFile("<b>&", dir.file("src/b.c").c_str());
   run();
 
-  EXPECT_EQ(lines(out("core.csv")),
+  EXPECT_EQ(csvLines(out("core.csv")),
             (std::vector<std::string>{"Kind,Name,File,CountLine", "Function,in_a,src/a.c,1", "CodeFile,a.c,src/a.c,1"}));
-  EXPECT_EQ(lines(out("demo.csv")).size(), 5u);  // the project has both files
+  EXPECT_EQ(csvLines(out("demo.csv")).size(), 5u);  // the project has both files
   EXPECT_TRUE(saw("Creating metrics for codeset: core"));
   // Names that are no file names stay inside the metrics directory.
   EXPECT_TRUE(contains(out("_.._up.csv"), "Function,in_b,src/b.c,1"));
@@ -167,7 +161,7 @@ TEST_F(MetricsTest, NamesWithCommasAreQuoted) {
   metricsOnly();
   metrics({"CountLine"});
   run();
-  EXPECT_EQ(lines(out("demo.csv")),
+  EXPECT_EQ(csvLines(out("demo.csv")),
             (std::vector<std::string>{"Kind,Name,File,CountLine", "Function,f,\"src/a,b.c\",1",
                                       "CodeFile,\"a,b.c\",\"src/a,b.c\",1"}));
 }

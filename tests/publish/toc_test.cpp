@@ -21,19 +21,12 @@ namespace {
 using namespace publishtest;
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-const char* const kTitles[] = {"Navigational/Maintenance view of Project (HTML)", "Code Review (PDF)",
-                               "Metrics", "ApiDoc", "Kenwise Reports and Analysis of Project",
-                               "Globals Used", "Globals Report"};
-
 class TocTest : public PublishTest {
  protected:
   void SetUp() override {
     PublishTest::SetUp();
     vlthomeSet(KW_SOURCE_DIR "/home");
   }
-  void reports(std::vector<int> flags) { cProjSetZpReports(kTitles, flags.data(), 7); }
   // The table of contents alone, written into out/.
   std::string toc() {
     fs::create_directories(dir.file("out"));
@@ -71,7 +64,7 @@ TEST_F(TocTest, CodeSetSectionsLinkTheirReviewAndMetrics) {
 
 TEST_F(TocTest, DisabledReportsAreNamedWithoutALink) {
   createC({{"a.c", "int a;\n"}});
-  reports({1, 0, 0, 0, 1, 0, 1});
+  setReports({1, 0, 0, 0, 1, 0, 1});
   const std::string page = toc();
   struct Case {
     const char* title;
@@ -93,7 +86,7 @@ TEST_F(TocTest, DisabledReportsAreNamedWithoutALink) {
   EXPECT_TRUE(contains(page, "<li>Metrics <font size=\"-1\">(csv)</font> <font size=\"-1\">(html)</font>"));
   EXPECT_FALSE(contains(page, "ApiDoc"));  // only with VLT_APIDOC
   setenv("VLT_APIDOC", "1", 1);
-  reports({1, 1, 1, 1, 1, 1, 1});
+  setReports({1, 1, 1, 1, 1, 1, 1});
   const std::string apidoc = toc();
   unsetenv("VLT_APIDOC");
   EXPECT_TRUE(contains(apidoc, "<li>ApiDoc <font size=\"-1\">(chm)</font> <font size=\"-1\"><a href='apidoc/index.html'"));
@@ -123,7 +116,7 @@ TEST_F(TocTest, SummaryShowsLabelledMetricsOtherThanZero) {
 
   createC({{"src/a.c", "int f(void)\n{\n  return 1;\n}\n"}, {"src/b.c", "int g;\n"}});
   cProjSetZpOutputDir(dir.file("out").c_str());
-  reports({0, 0, 1, 0, 0, 0, 0});
+  setReports({0, 0, 1, 0, 0, 0, 0});
   cProjSetZpCollectionsAll(0);
   const char* sets[] = {"one"};
   cProjSetZpCollectionsSelected(sets, 1);
@@ -177,7 +170,7 @@ TEST_F(TocTest, EntryPagesImagesAndTheProjectsOwnHeader) {
 }
 
 // Every address of a page (href and src attributes), decoded.
-std::vector<std::string> addresses(const std::string& page) {
+std::vector<std::string> linkedAddresses(const std::string& page) {
   static const std::regex attribute(R"re((?:href|src)\s*=\s*(?:'([^']*)'|"([^"]*)"))re", std::regex::icase);
   std::vector<std::string> out;
   for (std::sregex_iterator it(page.begin(), page.end(), attribute), end; it != end; ++it) {
@@ -196,7 +189,7 @@ TEST_F(TocTest, CrawlFromTheEntryPageFindsEveryLinkedFile) {
   createC({{"src/a.c", "#include \"a.h\"\nint f(void) { return 1; }\n"}, {"src/a.h", "int f(void);\n"},
            {"src/b,c.c", "static int g(int x) { return x; }\n"}});
   cProjSetZpOutputDir(dir.file("out").c_str());
-  reports({1, 0, 1, 0, 1, 0, 0});
+  setReports({1, 0, 1, 0, 1, 0, 0});
   cProjSetZpCollectionsAll(0);
   const char* sets[] = {"core", "../odd"};
   cProjSetZpCollectionsSelected(sets, 2);
@@ -212,7 +205,7 @@ TEST_F(TocTest, CrawlFromTheEntryPageFindsEveryLinkedFile) {
     const fs::path page = todo.back();
     todo.pop_back();
     if (!seen.insert(page).second || page.extension() != ".html") continue;
-    for (const std::string& address : addresses(readFile(page.string()))) {
+    for (const std::string& address : linkedAddresses(readFile(page.string()))) {
       const fs::path target = (page.parent_path() / address).lexically_normal();
       if (!exists(target.string()))
         broken.push_back(page.lexically_relative(root).string() + " -> " + address);
