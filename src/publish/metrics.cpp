@@ -390,7 +390,9 @@ void Metrics::CodesetMetrics(const char* codeset) {
   codesetFiles_.clear();
   if (codeset) {
     const char* const* files = nullptr;
-    const int count = Collection::ListFiles(codeset, &files, 0);
+    // The project's own absolute names: a name the project keeps relative
+    // to its database would point elsewhere made absolute here.
+    const int count = Collection::ListFiles(codeset, &files, 1);
     for (int i = 0; files && i < count; ++i)
       if (files[i]) codesetFiles_.insert(absolutePath(files[i]));
   }

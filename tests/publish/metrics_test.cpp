@@ -156,6 +156,26 @@ TEST_F(MetricsTest, CodeSetHoldsTheEntitiesOfItsFilesOnly) {
   EXPECT_TRUE(contains(out("_b__/index.html"), "<title>Codeset &quot;&lt;b&gt;&amp;&quot; metrics</title>"));
 }
 
+TEST_F(MetricsTest, CodeSetOfAProjectThatKeepsRelativeNames) {
+  createC({});
+  write(dir.file("p/src/a.c"), "int in_a(void) { return 1; }\n");
+  write(dir.file("p/src/b.c"), "int in_b(void) { return 2; }\n");
+  ASSERT_EQ(cProjAddFile("p/src/a.c"), 0);  // relative to the database
+  ASSERT_EQ(cProjAddFile("p/src/b.c"), 0);
+  metricsOnly();
+  metrics({"CountLine"});
+  cProjSetZpCollectionsAll(0);
+  const char* sets[] = {"core"};
+  cProjSetZpCollectionsSelected(sets, 1);
+  Collection::AddFile("core", "p/src/a.c");
+  // Published from another directory.
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  ASSERT_EQ(::chdir(dir.file("elsewhere").c_str()), 0);
+  run();
+  EXPECT_EQ(csvLines(out("core.csv")),
+            (std::vector<std::string>{"Kind,Name,File,CountLine", "Function,in_a,src/a.c,1", "CodeFile,a.c,src/a.c,1"}));
+}
+
 TEST_F(MetricsTest, NamesWithCommasAreQuoted) {
   createC({{"src/a,b.c", "int f(void) { return 1; }\n"}});
   metricsOnly();
