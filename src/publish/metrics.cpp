@@ -3,7 +3,6 @@
 #include "publish/metrics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "kdb/kdb.h"
