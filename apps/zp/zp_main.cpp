@@ -121,8 +121,12 @@ std::string zpWriteChoices(const ZpOptions& o) {
   if (o.pdfPerFile) cProjSetCrPdfPerFile("1");
   if (o.enableGiven || o.disableGiven) writeReportFlags(o);
   if (o.metricFullGiven) cProjSetZpMetricFullFilenames(o.metricFull);
-  cProjSetZpMetricFuncFilenames(o.funcFilenames);
-  if (o.funcFilenamesGiven) cProjSetZpMetricFuncFullFilenames(o.funcFullFilenames);
+  // The "File" column of the metrics files stays as the project has it
+  // (on by default) unless the command line names it.
+  if (o.funcFilenamesGiven) {
+    cProjSetZpMetricFuncFilenames(o.funcFilenames);
+    cProjSetZpMetricFuncFullFilenames(o.funcFullFilenames);
+  }
   cProjSetZpMetricTitles(o.metricTitles);
   cProjSetZpMetricFuncParameters(o.funcParameters);
   cProjSave();

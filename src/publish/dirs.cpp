@@ -9,6 +9,7 @@
 
 #include "kdb/kdb.h"
 #include "lang/lang_c_proj.h"
+#include "publish/metrics.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
 #include "util/dir.h"
@@ -126,23 +127,13 @@ std::string dirsMetrics() {
   std::string path = join(gRoot, "metrics");
   if (!runRowEnabled(RUN_ROW_METRICS)) return path;
   dirsCreateDir(path.c_str());
-  dirsCreateDir(join(path, dirsProjectName().c_str()).c_str());
-  const char* const* selected = nullptr;
-  int count = 0;
-  cProjGetZpCollectionsSelected(&selected, &count);
-  std::vector<std::string> names;
-  for (int i = 0; selected && i < count; ++i)
-    if (selected[i]) names.emplace_back(selected[i]);
-  for (const std::string& name : names) dirsCreateDir(dirsMetricsCodeset(name.c_str()).c_str());
+  dirsCreateDir(dirsMetricsCodeset(dirsProjectName().c_str()).c_str());
+  for (const std::string& name : metricsSelectedCodesets()) dirsCreateDir(dirsMetricsCodeset(name.c_str()).c_str());
   return path;
 }
 
 std::string dirsMetricsCodeset(const char* name) {
-  std::string safe = name ? name : "";
-  for (char& c : safe)
-    if (c == '/') c = '_';
-  if (safe.empty() || safe == "." || safe == "..") safe.assign(1, '_');
-  return join(join(gRoot, "metrics"), safe.c_str());
+  return join(join(gRoot, "metrics"), metricsSetName(name).c_str());
 }
 
 std::string dirsNav() { return rowDir("nav", RUN_ROW_NAV); }

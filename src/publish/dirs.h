@@ -30,8 +30,8 @@ const std::string& dirsRoot();
 // extension.
 std::string dirsProjectName();
 std::string dirsMetrics();
-// metrics/<code set>: a code set's name with '/' made '_' (and "." or ".."
-// made "_"), so that no code set names a directory outside metrics.
+// metrics/<name>: the directory of a page set (the project's or a code
+// set's), named by metricsSetName, so that no name leads outside metrics.
 std::string dirsMetricsCodeset(const char* name);
 std::string dirsNav();
 std::string dirsNavGraphics();

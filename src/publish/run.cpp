@@ -11,9 +11,12 @@
 #include "lang/lang_ada_proj.h"
 #include "lang/lang_c_proj.h"
 #include "publish/dirs.h"
+#include "publish/kenreports.h"
+#include "publish/metrics.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
 #include "publish/site.h"
+#include "publish/toc.h"
 
 namespace {
 
@@ -94,7 +97,7 @@ void emptyStep() {
 void stepMetrics() {
   if (!stepAnnounce(RUN_ROW_METRICS)) return;
   runStepBegin();
-  dirsMetrics();
+  { Metrics metrics(dirsProjectName().c_str(), dirsMetrics(), runStepCallback); }
   runStepEnd();
 }
 
@@ -114,7 +117,7 @@ void stepApidoc() {
 void stepEngineReports() {
   if (!stepAnnounce(RUN_ROW_KENREPORTS)) return;
   runStepBegin();
-  dirsKenreports();
+  runEngineReports(runStepCallback, dirsKenreports());
   runStepEnd();
 }
 
@@ -141,7 +144,7 @@ void stepNavigationalSite() {
 }
 
 // The table of contents and the tree-view files have no step of their own.
-void tableOfContents() {}
+void tableOfContents() { Toc toc(dirsProjectName().c_str(), dirsRoot(), dirsTemplates()); }
 void copyTreeviewFiles() { siteCopyTreeview(); }
 
 // Removes what earlier runs left and this run did not write again. After a

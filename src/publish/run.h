@@ -95,11 +95,13 @@ int runCAnalyzerCallback(int code, const char* file, int line, float fraction, c
 int runAdaAnalyzerCallback(int code, const char* file, int line, float fraction, const char* text);
 
 // The Ada analyzer is installed by its library: its analysis entry (host
-// callback, reparse flag, 0) and its cancel entry. Without it an Ada
-// database cannot be brought up to date and the run says so.
+// callback, reparse flag, 0), its cancel entry and its report entry (message
+// callback; 33 when stopped, else 0). Without it an Ada database cannot be
+// brought up to date and the run says so.
 struct RunAdaAnalyzer {
   int (*analyze)(KencHostCallback callback, int reparse, const char* file) = nullptr;
   int (*checkAbort)() = nullptr;
+  int (*report)(KencHostCallback callback) = nullptr;
 };
 void runSetAdaAnalyzer(const RunAdaAnalyzer& analyzer);
 

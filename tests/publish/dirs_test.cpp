@@ -51,7 +51,7 @@ TEST_F(OutputDirs, DirectoriesOfEnabledReportsOnly) {
   cProjSetZpCollectionsSelected(sets, 4);
   dirsInit();
   EXPECT_EQ(dirsMetrics(), "out/metrics");
-  for (const char* made : {"out/metrics/demo", "out/metrics/A", "out/metrics/B", "out/metrics/.._up", "out/metrics/_"})
+  for (const char* made : {"out/metrics/demo", "out/metrics/A", "out/metrics/B", "out/metrics/_.._up", "out/metrics/_.."})
     EXPECT_TRUE(exists(dir.file(made))) << made;
   EXPECT_FALSE(exists(dir.file("up")));
   EXPECT_EQ(dirsCr(), "out/cr");

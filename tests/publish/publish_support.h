@@ -86,6 +86,19 @@ inline void age(const std::string& path, int seconds) {
   utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+inline bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The report table's switches, by row (0 site, 1 code review, 2 metrics, 3
+// API documentation, 4 engine reports, 5 "Globals Used", 6 "Globals Report").
+inline void setReports(std::vector<int> flags) {
+  const char* titles[] = {"Navigational/Maintenance view of Project (HTML)", "Code Review (PDF)",
+                          "Metrics", "ApiDoc", "Kenwise Reports and Analysis of Project",
+                          "Globals Used", "Globals Report"};
+  cProjSetZpReports(titles, flags.data(), 7);
+}
+
 inline bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;

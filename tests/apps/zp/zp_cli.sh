@@ -87,4 +87,36 @@ run 0 db.kdc -o out -enable metrics bogus -add x.c
 has "Warning: unknown report 'bogus' after -enable ignored"
 has "Warning: files given with -add are used only with -collection and a code set name"
 lacks "Generating Code Review"
+# The table of contents, the metrics files and the engine reports.
+run 0 db.kdc -o site -enable nav_view metrics ken_reports
+for page in index.html toc.html header.html footer.html topbar.jpg; do
+  [ -f "site/$page" ] || fail "no site/$page"
+done
+for link in nav/index.html kenreports/index.html metrics/db.csv metrics/db/index.html; do
+  grep -qF "<a href='$link' target='_blank'>" site/toc.html || fail "toc.html does not link $link"
+done
+# Disabled reports are named without a link.
+grep -qx '<li>Globals Used' site/toc.html || fail "Globals Used is not named plainly"
+grep -q '^<li>Code Review (PDF)$' site/toc.html || fail "Code Review is not named plainly"
+head -1 site/metrics/db.csv | grep -q '^Kind,Name,File,AvgCyclomatic,' || fail "metrics title line"
+grep -q '^Function,main,fastgrep/egrep.c,' site/metrics/db.csv || fail "no row of main"
+# Each text of the C reports once, indented by two blanks.
+sed -n '/<pre>/,/<\/pre>/p' site/genlog.html | sed -n 's/^([0-9]*%)   //p' >reports.txt
+grep -qx 'Data Dictionary' reports.txt || fail "no report title in the log"
+[ -z "$(sort reports.txt | uniq -d)" ] || fail "a report text logged twice: $(sort reports.txt | uniq -d | head -1)"
+
+# A code set of one file: its own section and metrics holding that file's
+# entities only.
+egrep_c=$(dirname "$sample")/egrep.c
+run 0 db.kdc -o sets -enable metrics -collection core -add "$egrep_c"
+grep -q 'Codeset: core' sets/toc.html || fail "no code set section"
+[ "$(sed 1d sets/metrics/core.csv | cut -d, -f3 | sort -u)" = "fastgrep/egrep.c" ] ||
+  fail "metrics/core.csv holds entities of other files: $(cut -d, -f1-3 sets/metrics/core.csv)"
+grep -q '^Function,main,' sets/metrics/core.csv || fail "main is not in the code set"
+
+# File names with a comma are quoted.
+mkdir commas && printf 'int f(int a) { return a; }\n' >'commas/a,b.c'
+(cd commas && "$kenc" -create commas -add 'a,b.c' >/dev/null 2>&1) || fail "kenc -create commas"
+run 0 commas/commas.kdc -o commas/out -enable metrics
+grep -qx 'Function,f,"commas/a,b.c",.*' commas/out/metrics/commas.csv || fail "file name with a comma not quoted"
 echo "zp_cli: ok"

@@ -178,6 +178,13 @@ TEST_F(ZpTest, ChoicesWrittenIntoTheProject) {
   int value = -1;
   cProjGetZpMetricFullFilenames(&value);
   EXPECT_EQ(value, 2);
+  // The "File" column is left as the project has it unless it is named.
+  cProjGetZpMetricFuncFilenames(&value);
+  EXPECT_EQ(value, 1);
+  ASSERT_FALSE(parse({"p.kdc", "-metricsfuncfilenames", "off"}, o).exit);
+  EXPECT_EQ(zpWriteChoices(o), "");
+  cProjGetZpMetricFuncFilenames(&value);
+  EXPECT_EQ(value, 0);
 
   // -disable alone switches off only the named reports; the output
   // directory stored before serves.
