@@ -114,7 +114,8 @@ for line in Format Parsetime Size Blocks Projects Files Entities Unknowns Unique
   grep -q "^  $line: " <<<"$out" || fail "stats lacks $line: $out"
 done
 grep -q '^  Entities:    3 ' <<<"$out" || fail "stats entities: $out"
-[ "$(tail -1 <<<"$out")" = "  Language:    C++" ] || fail "stats language line: $out"
+# The last line is the language's (a load over a second adds its time after it).
+[ "$(grep -v '^  LoadTime: ' <<<"$out" | tail -1)" = "  Language:    C++" ] || fail "stats language line: $out"
 grep -q '^  CommentData: ' <<<"$out" || fail "stats lacks CommentData: $out"
 run 0 -kdb stats t.kdc -hide -file a.c hash
 has "x.xxx"
