@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The navigational site against doxygen on a real C project: builds kenc and
+# zp in Release (build/), lays out the corpus (scripts/corpus.sh) and, on the
+# same *.c and *.h files of each directory given (default: the corpus's
+# zlib), times
+#   zp      - zp DB -o OUT -reparse -enable nav_view: the whole analysis and
+#             the site (source pages, entity pages, indexes, filters) of a
+#             database that kenc created with the files and include
+#             directories (that creation is not timed);
+#   doxygen - HTML only, no graphs: EXTRACT_ALL, EXTRACT_STATIC,
+#             SOURCE_BROWSER, REFERENCES and REFERENCED_BY relations.
+# Prints wall time, processor time (user + system) and peak memory of each
+# (/usr/bin/time) and the ratios zp/doxygen. Target: ratios of 1.0 or less.
+#
+#   bench/site.sh [zlib|binutils|DIRECTORY]...
+#
+# Takes a minute or more; not part of the test suite.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+
+KW_INSTALL_BENCH=1 bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_TESTS=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target kenc zp >/dev/null
+kenc=$here/build/bin/kenc
+zp=$here/build/bin/zp
+
+mapfile -t corpus < <(bash scripts/corpus.sh)
+binutils_dir=${corpus[0]}
+zlib_dir=${corpus[1]}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# measure NAME COMMAND...: runs the command quietly, keeps "wall-seconds
+# kilobytes user-seconds system-seconds" in $work/NAME.time.
+measure() {
+  local name=$1
+  shift
+  if ! /usr/bin/time -f "%e %M %U %S" -o "$work/$name.time" "$@" >"$work/$name.out" 2>&1; then
+    echo "site.sh: $name failed; its output:" >&2
+    tail -20 "$work/$name.out" >&2
+    exit 1
+  fi
+}
+field() { awk -v f="$2" '{ if (f == "cpu") printf "%.2f", $3 + $4; else if (f == "mb") printf "%.1f", $2 / 1024; else print $1 }' "$work/$1.time"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+bench() {
+  local label=$1 dir=$2
+  local out=$work/$label
+  mkdir -p "$out"
+  find "$dir" \( -name '*.c' -o -name '*.h' \) -type f | sort >"$out/files"
+  echo
+  echo "== $label: $dir ($(wc -l <"$out/files") files, $(xargs cat <"$out/files" | wc -l) lines)"
+
+  "$kenc" -create "$out/db.kdc" "@$out/files" -include "$dir" >/dev/null 2>&1
+  measure "$label-zp" "$zp" "$out/db.kdc" -o "$out/site" -reparse -enable nav_view
+  [ -f "$out/site/nav/index.html" ] || { echo "site.sh: no site written" >&2; exit 1; }
+  local pages
+  pages=$(find "$out/site/nav" -name '*.html' | wc -l)
+
+  cat >"$out/Doxyfile" <<DOX
+INPUT            = $dir
+RECURSIVE        = YES
+FILE_PATTERNS    = *.c *.h
+OUTPUT_DIRECTORY = $out/doxygen
+EXTRACT_ALL      = YES
+EXTRACT_STATIC   = YES
+SOURCE_BROWSER   = YES
+REFERENCES_RELATION    = YES
+REFERENCED_BY_RELATION = YES
+HAVE_DOT         = NO
+CLASS_GRAPH      = NO
+COLLABORATION_GRAPH = NO
+GENERATE_LATEX   = NO
+QUIET            = YES
+WARNINGS         = NO
+WARN_IF_UNDOCUMENTED = NO
+DOX
+  measure "$label-doxygen" doxygen "$out/Doxyfile"
+
+  printf "%-8s %8s %8s %8s\n" tool "wall s" "cpu s" "peak MB"
+  for tool in zp doxygen; do
+    printf "%-8s %8s %8s %8s\n" "$tool" "$(field "$label-$tool" wall)" "$(field "$label-$tool" cpu)" \
+      "$(field "$label-$tool" mb)"
+  done
+  echo "zp/doxygen: wall $(ratio "$(field "$label-zp" wall)" "$(field "$label-doxygen" wall)")," \
+    "cpu $(ratio "$(field "$label-zp" cpu)" "$(field "$label-doxygen" cpu)")," \
+    "memory $(ratio "$(field "$label-zp" mb)" "$(field "$label-doxygen" mb)") ($pages site pages)"
+}
+
+[ $# -gt 0 ] || set -- zlib
+for target in "$@"; do
+  case $target in
+    zlib) bench zlib "$zlib_dir" ;;
+    binutils) bench binutils "$binutils_dir" ;;
+    *) bench "$(basename "$target")" "$(cd "$target" && pwd)" ;;
+  esac
+done
