@@ -63,21 +63,7 @@ if [ -n "${KW_BENCH_BASE:-}" ]; then
   baseReports=$baseTree/build/bin/kenc_report_run
 fi
 
-# measure NAME COMMAND...: runs the command quietly, keeps "wall-seconds
-# kilobytes user-seconds system-seconds" in $work/NAME.time.
-measure() {
-  local name=$1
-  shift
-  if ! /usr/bin/time -f "%e %M %U %S" -o "$work/$name.time" "$@" >"$work/$name.out" 2>&1; then
-    echo "bench.sh: $name failed; its output:" >&2
-    tail -20 "$work/$name.out" >&2
-    exit 1
-  fi
-}
-seconds() { cut -d' ' -f1 "$work/$1.time"; }
-cpu() { awk '{ printf "%.2f", $3 + $4 }' "$work/$1.time"; }
-megabytes() { awk '{ printf "%.1f", $2 / 1024 }' "$work/$1.time"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+source "$here/bench/common.sh"
 
 bench() {
   local label=$1 dir=$2
@@ -105,22 +91,7 @@ bench() {
   cp "$out/db.kdc" "$out/reports.kdc"
   measure "$label-reports" "$reports" "$out/reports.kdc" "$out/html" "$out/report.txt"
 
-  cat >"$out/Doxyfile" <<EOF
-INPUT            = $dir
-RECURSIVE        = YES
-FILE_PATTERNS    = *.c *.h
-OUTPUT_DIRECTORY = $out/doxygen
-EXTRACT_ALL      = YES
-EXTRACT_STATIC   = YES
-SOURCE_BROWSER   = YES
-REFERENCES_RELATION    = YES
-REFERENCED_BY_RELATION = YES
-HAVE_DOT         = NO
-GENERATE_LATEX   = NO
-QUIET            = YES
-WARNINGS         = NO
-WARN_IF_UNDOCUMENTED = NO
-EOF
+  doxyfile "$dir" "$out/doxygen" "$out/Doxyfile"
   measure "$label-doxygen" doxygen "$out/Doxyfile"
 
   (cd "$dir" && find . \( -name '*.c' -o -name '*.h' \) -type f | sort) >"$out/gtags.files"

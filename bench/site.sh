@@ -32,19 +32,7 @@ zlib_dir=${corpus[1]}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure NAME COMMAND...: runs the command quietly, keeps "wall-seconds
-# kilobytes user-seconds system-seconds" in $work/NAME.time.
-measure() {
-  local name=$1
-  shift
-  if ! /usr/bin/time -f "%e %M %U %S" -o "$work/$name.time" "$@" >"$work/$name.out" 2>&1; then
-    echo "site.sh: $name failed; its output:" >&2
-    tail -20 "$work/$name.out" >&2
-    exit 1
-  fi
-}
-field() { awk -v f="$2" '{ if (f == "cpu") printf "%.2f", $3 + $4; else if (f == "mb") printf "%.1f", $2 / 1024; else print $1 }' "$work/$1.time"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+source "$here/bench/common.sh"
 
 bench() {
   local label=$1 dir=$2
@@ -60,34 +48,17 @@ bench() {
   local pages
   pages=$(find "$out/site/nav" -name '*.html' | wc -l)
 
-  cat >"$out/Doxyfile" <<DOX
-INPUT            = $dir
-RECURSIVE        = YES
-FILE_PATTERNS    = *.c *.h
-OUTPUT_DIRECTORY = $out/doxygen
-EXTRACT_ALL      = YES
-EXTRACT_STATIC   = YES
-SOURCE_BROWSER   = YES
-REFERENCES_RELATION    = YES
-REFERENCED_BY_RELATION = YES
-HAVE_DOT         = NO
-CLASS_GRAPH      = NO
-COLLABORATION_GRAPH = NO
-GENERATE_LATEX   = NO
-QUIET            = YES
-WARNINGS         = NO
-WARN_IF_UNDOCUMENTED = NO
-DOX
+  doxyfile "$dir" "$out/doxygen" "$out/Doxyfile"
   measure "$label-doxygen" doxygen "$out/Doxyfile"
 
   printf "%-8s %8s %8s %8s\n" tool "wall s" "cpu s" "peak MB"
   for tool in zp doxygen; do
-    printf "%-8s %8s %8s %8s\n" "$tool" "$(field "$label-$tool" wall)" "$(field "$label-$tool" cpu)" \
-      "$(field "$label-$tool" mb)"
+    printf "%-8s %8s %8s %8s\n" "$tool" "$(seconds "$label-$tool")" "$(cpu "$label-$tool")" \
+      "$(megabytes "$label-$tool")"
   done
-  echo "zp/doxygen: wall $(ratio "$(field "$label-zp" wall)" "$(field "$label-doxygen" wall)")," \
-    "cpu $(ratio "$(field "$label-zp" cpu)" "$(field "$label-doxygen" cpu)")," \
-    "memory $(ratio "$(field "$label-zp" mb)" "$(field "$label-doxygen" mb)") ($pages site pages)"
+  echo "zp/doxygen: wall $(ratio "$(seconds "$label-zp")" "$(seconds "$label-doxygen")")," \
+    "cpu $(ratio "$(cpu "$label-zp")" "$(cpu "$label-doxygen")")," \
+    "memory $(ratio "$(megabytes "$label-zp")" "$(megabytes "$label-doxygen")") ($pages site pages)"
 }
 
 [ $# -gt 0 ] || set -- zlib

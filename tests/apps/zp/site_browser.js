@@ -3,7 +3,8 @@
 // DevTools protocol (--remote-debugging-pipe) through the frameset
 // (nav/index.html), Xroot.ibLoad of a function, Xroot.viewSource of its
 // line, the index frame set, and then a letter page, the filter frame set,
-// an entity page and a source page each opened alone. Any script exception,
+// an entity page and a source page each opened alone, the name search and
+// the other pages of the site. Any script exception,
 // console error, failed request or answer other than 200 fails the test.
 //   node site_browser.js PATH_TO_ZP PATH_TO_KENC
 // Exits 77 (skipped) when no Chromium is installed. With KW_SCREENSHOT=FILE
@@ -233,6 +234,14 @@ async function main() {
   await open(base + 'html' + Math.floor(fn.src / 1000) + '/' + src + '#' + fn.line);
   await until('the source page alone', "window.zpMarked && zpMarked.getElementsByTagName('a')[0].name === '" +
                                        fn.line + "'");
+  // The menu's name search, and the other pages of the site alone.
+  await open(base + 'zpLocalSearch.html');
+  await evaluate("document.forms[0].searchstring.value = 'a'; searchIndex(document.forms[0]); 1");
+  await until('the name search', "Number(document.forms[0].MatchCount.value) > 0");
+  for (const page of ['jdb.html', 'zpMenuHelp.html', 'zpNoSrc.html', 'zpNetSearch.html', 'zpSearchApp.html',
+                      'srcFrames.html', 'infoFrames.html', 'zpAbout.html', 'blank.html', 'index/zpIndex.html',
+                      'graphics/zpGraphics.html'])
+    await open(base + page);
   await sleep(300);  // late errors of the last page
   if (problems.length) fail(problems.length + ' problem(s)');
   console.log('OK: function ' + fn.id + ' at ' + src + '#' + fn.line);
