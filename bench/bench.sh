@@ -31,19 +31,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-KW_INSTALL_BENCH=1 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target kenc kenc_report_run >/dev/null
+source "$here/bench/common.sh"
+bench_prepare kenc kenc_report_run
 kenc=$here/build/bin/kenc
 reports=$here/build/bin/kenc_report_run
-
-mapfile -t corpus < <(bash scripts/corpus.sh)
-binutils_dir=${corpus[0]}
-zlib_dir=${corpus[1]}
 root=$(dirname "$binutils_dir")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The programs of KW_BENCH_BASE, built from that revision's files; a
 # revision without the report program gets this tree's.
@@ -63,13 +55,10 @@ if [ -n "${KW_BENCH_BASE:-}" ]; then
   baseReports=$baseTree/build/bin/kenc_report_run
 fi
 
-source "$here/bench/common.sh"
-
 bench() {
   local label=$1 dir=$2
   local out=$work/$label
-  mkdir -p "$out"
-  find "$dir" \( -name '*.c' -o -name '*.h' \) -type f | sort >"$out/files"
+  corpus_files "$dir" "$out"
   local files lines
   files=$(wc -l <"$out/files")
   lines=$(xargs cat <"$out/files" | wc -l)

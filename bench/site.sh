@@ -19,26 +19,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-KW_INSTALL_BENCH=1 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target kenc zp >/dev/null
+source "$here/bench/common.sh"
+bench_prepare kenc zp
 kenc=$here/build/bin/kenc
 zp=$here/build/bin/zp
-
-mapfile -t corpus < <(bash scripts/corpus.sh)
-binutils_dir=${corpus[0]}
-zlib_dir=${corpus[1]}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-source "$here/bench/common.sh"
 
 bench() {
   local label=$1 dir=$2
   local out=$work/$label
-  mkdir -p "$out"
-  find "$dir" \( -name '*.c' -o -name '*.h' \) -type f | sort >"$out/files"
+  corpus_files "$dir" "$out"
   echo
   echo "== $label: $dir ($(wc -l <"$out/files") files, $(xargs cat <"$out/files" | wc -l) lines)"
 
