@@ -31,19 +31,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-KW_INSTALL_BENCH=1 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target kenc kenc_report_run >/dev/null
+source "$here/bench/common.sh"
+bench_prepare kenc kenc_report_run
 kenc=$here/build/bin/kenc
 reports=$here/build/bin/kenc_report_run
-
-mapfile -t corpus < <(bash scripts/corpus.sh)
-binutils_dir=${corpus[0]}
-zlib_dir=${corpus[1]}
 root=$(dirname "$binutils_dir")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The programs of KW_BENCH_BASE, built from that revision's files; a
 # revision without the report program gets this tree's.
@@ -63,27 +55,10 @@ if [ -n "${KW_BENCH_BASE:-}" ]; then
   baseReports=$baseTree/build/bin/kenc_report_run
 fi
 
-# measure NAME COMMAND...: runs the command quietly, keeps "wall-seconds
-# kilobytes user-seconds system-seconds" in $work/NAME.time.
-measure() {
-  local name=$1
-  shift
-  if ! /usr/bin/time -f "%e %M %U %S" -o "$work/$name.time" "$@" >"$work/$name.out" 2>&1; then
-    echo "bench.sh: $name failed; its output:" >&2
-    tail -20 "$work/$name.out" >&2
-    exit 1
-  fi
-}
-seconds() { cut -d' ' -f1 "$work/$1.time"; }
-cpu() { awk '{ printf "%.2f", $3 + $4 }' "$work/$1.time"; }
-megabytes() { awk '{ printf "%.1f", $2 / 1024 }' "$work/$1.time"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-
 bench() {
   local label=$1 dir=$2
   local out=$work/$label
-  mkdir -p "$out"
-  find "$dir" \( -name '*.c' -o -name '*.h' \) -type f | sort >"$out/files"
+  corpus_files "$dir" "$out"
   local files lines
   files=$(wc -l <"$out/files")
   lines=$(xargs cat <"$out/files" | wc -l)
@@ -105,22 +80,7 @@ bench() {
   cp "$out/db.kdc" "$out/reports.kdc"
   measure "$label-reports" "$reports" "$out/reports.kdc" "$out/html" "$out/report.txt"
 
-  cat >"$out/Doxyfile" <<EOF
-INPUT            = $dir
-RECURSIVE        = YES
-FILE_PATTERNS    = *.c *.h
-OUTPUT_DIRECTORY = $out/doxygen
-EXTRACT_ALL      = YES
-EXTRACT_STATIC   = YES
-SOURCE_BROWSER   = YES
-REFERENCES_RELATION    = YES
-REFERENCED_BY_RELATION = YES
-HAVE_DOT         = NO
-GENERATE_LATEX   = NO
-QUIET            = YES
-WARNINGS         = NO
-WARN_IF_UNDOCUMENTED = NO
-EOF
+  doxyfile "$dir" "$out/doxygen" "$out/Doxyfile"
   measure "$label-doxygen" doxygen "$out/Doxyfile"
 
   (cd "$dir" && find . \( -name '*.c' -o -name '*.h' \) -type f | sort) >"$out/gtags.files"

@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev
   libperl-dev
   nodejs
+  chromium
   byacc
 )
 

@@ -463,7 +463,8 @@ int kdbLexerNew(KdbEntity* fileEntity, int linkEntities, KdbLexer** out, int tab
 
     KdbFEntity* record = kdb_ePrimary(fileEntity);
     std::vector<KdbWRange> inactive;
-    if (record && record->file && kdb_rInactive(record->file, inactive) == 0)
+    // kdb_rInactive answers the number of regions it read.
+    if (record && record->file && kdb_rInactive(record->file, inactive) > 0)
         for (const KdbWRange& range : inactive)
             lexerAddInactive(lexer, range.first, range.second);
     lexerRun(lexer);

@@ -37,6 +37,8 @@ std::string replaceChars(const char* text, const Replacement (&table)[N]) {
 
 Html::Html(std::string path) : path_(std::move(path)) {
   file_ = std::fopen(path_.c_str(), "w");
+  // Most pages fit in one buffer and reach the file in one write.
+  if (file_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
 Html::~Html() { close(); }

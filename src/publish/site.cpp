@@ -20,6 +20,7 @@
 #include "publish/dirs.h"
 #include "publish/html.h"
 #include "publish/run.h"
+#include "publish/site_pages.h"
 #include "publish/site_state.h"
 
 SiteState& siteState() {
@@ -179,9 +180,7 @@ int drive(const std::string& nav) {
   s.entities = siteEntityList();
   siteSetTotal(static_cast<int>(s.entities.size()));
   siteSetStage(2);
-  // Entity and source pages are written by their own writer; without it the
-  // step answers 0 and the site goes on.
-  const int pages = 0;
+  const int pages = siteGenEntityPages(nav, s.entities, s.tree);
   sitePutDataScripts(nav);
   if (!s.tree.empty()) sitePutDirPages(nav);
   sitePutProjDataFile(nav);
@@ -197,6 +196,7 @@ int drive(const std::string& nav) {
   s.entities.clear();
   s.fileSequence.clear();
   s.dirNames.clear();
+  siteSourcePagesForget();
   siteOptionClear();
   if (pages) return 1;
   siteSetStage(10);

@@ -20,6 +20,7 @@
 #include "publish/dirs.h"
 #include "publish/html.h"
 #include "publish/site.h"
+#include "publish/site_pages.h"
 #include "publish/site_state.h"
 
 namespace sitetree {
@@ -146,14 +147,6 @@ int putDirEntityPage(const std::string& nav, const SiteDirEntry& dir) {
   return 0;
 }
 
-int putDirEntityPages(const std::string& nav, const SiteDirList& list) {
-  for (const auto& entry : list) {
-    if (entry->kind != SITE_DIR) continue;
-    if (putDirEntityPage(nav, *entry)) return 1;
-    if (putDirEntityPages(nav, entry->children)) return 1;
-  }
-  return 0;
-}
 
 // The directory part of a display name as the search script keys it: before
 // the last backslash, or up to a ':', followed by one backslash.
@@ -285,9 +278,17 @@ int dirMaxId() { return sitetree::gDirMaxId; }
 void sitePutDirPages(const std::string& nav) {
   for (const auto& entry : siteState().tree)
     if (entry->kind == SITE_DIR) sitetree::putDirPage(nav, *entry);
-  // Every directory gets its entity page, so that every link of the
-  // listings and of the filter tree leads to one.
-  sitetree::putDirEntityPages(nav, siteState().tree);
+}
+
+// Every directory gets its entity page, not only those of the top level, so
+// that every link of the listings and of the filter tree leads to one.
+int sitePutDirEntityPages(const std::string& nav, const SiteDirList& tree) {
+  for (const auto& entry : tree) {
+    if (entry->kind != SITE_DIR) continue;
+    if (sitetree::putDirEntityPage(nav, *entry)) return 1;
+    if (sitePutDirEntityPages(nav, entry->children)) return 1;
+  }
+  return 0;
 }
 
 // ---- data files ----

@@ -1,2 +1,8 @@
-// What the tree view asks of the browser.
-var browserVersion = document.getElementById ? 1 : 0;
+// What the tree script needs to know of the browser: whether it can show and
+// hide parts of a page (every current browser can).
+var ua = {
+  dom: !!(document.getElementById && document.createElement),
+  storage: (function () {
+    try { return !!window.sessionStorage; } catch (e) { return false; }
+  })()
+};
