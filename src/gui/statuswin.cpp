@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -226,7 +227,8 @@ void StatusWindow::Close() {
   parentTitle_.reset();
   wxFrame::Close();
   // Queued windows are deleted now, not at the next idle time.
-  wxTheApp->ProcessPendingEvents();
+  wxEventLoopGuarantor loop;
+  wxTheApp->ProcessIdle();
 }
 
 void StatusWindow::OnClose(wxCloseEvent& event) {
