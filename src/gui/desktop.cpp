@@ -11,6 +11,7 @@
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/display.h>
 #include <wx/utils.h>
@@ -259,4 +260,13 @@ void guiYield() {
   if (!wxTheApp) return;
   wxEventLoopGuarantor loop;
   wxTheApp->Yield(true);
+}
+
+void textExtentOf(wxWindow* window, const wxString& text, int* width, int* height) {
+  wxClientDC dc(window);
+  dc.SetFont(window->GetFont());
+  wxCoord w = 0, h = 0;
+  dc.GetMultiLineTextExtent(text, &w, &h);
+  *width = w;
+  *height = h;
 }

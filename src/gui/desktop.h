@@ -7,6 +7,7 @@
 #include <string>
 
 class IniFile;
+class wxString;
 class wxWindow;
 
 // The directory of the option file <name>.ini: the environment variable
@@ -71,3 +72,6 @@ const char* onlineManualLocation(int kind);
 // Lets the window system dispatch the pending events once (also when no
 // event loop runs yet, as during start-up).
 void guiYield();
+
+// The size of a text (of one or more lines) in the window's font.
+void textExtentOf(wxWindow* window, const wxString& text, int* width, int* height);

@@ -34,6 +34,16 @@ void rememberWindow(const char* name, wxWindow* window) {
   if (WindowManager* manager = WindowManager::Get()) manager->RememberWindow(name, window);
 }
 
+// A label sized to its text in the panel's font (the toolkit's own first
+// size may wrap a long text).
+wxStaticText* makeLabel(wxWindow* panel, const wxString& text, const wxPoint& at) {
+  auto* label = new wxStaticText(panel, wxID_ANY, text, at, wxDefaultSize, wxST_NO_AUTORESIZE);
+  int w, h;
+  textExtentOf(panel, text, &w, &h);
+  label->SetSize(w, h);
+  return label;
+}
+
 bool hasNonBlank(const wxString& text) {
   for (wxUniChar c : text)
     if (c != ' ') return true;
@@ -84,8 +94,7 @@ PromptFortext::PromptFortext(wxWindow* parent, const char* title, const char* pr
                              std::optional<std::string>* answer, const wxFont* font,
                              int* cancelled)
     : PromptBase(parent, title, 400, 200, font), answer_(answer), cancelled_(cancelled) {
-  auto* label =
-      new wxStaticText(panel_, wxID_ANY, wxString::FromUTF8(prompt ? prompt : ""), wxPoint(10, 10));
+  auto* label = makeLabel(panel_, wxString::FromUTF8(prompt ? prompt : ""), wxPoint(10, 10));
   wxSize l = label->GetSize();
   text_ = new wxTextCtrl(panel_, wxID_ANY, wxString(), wxPoint(10, l.y + 15),
                          wxSize(std::max(250, l.x), -1), wxTE_PROCESS_ENTER, wxDefaultValidator,
@@ -146,8 +155,7 @@ ChoiceDialog::ChoiceDialog(wxWindow* parent, int listWidth, const char* title, c
       selected_(selected),
       cancelled_(cancelled),
       lastKeyTime_(static_cast<long>(std::time(nullptr))) {
-  auto* label =
-      new wxStaticText(panel_, wxID_ANY, wxString::FromUTF8(prompt ? prompt : ""), wxPoint(10, 10));
+  auto* label = makeLabel(panel_, wxString::FromUTF8(prompt ? prompt : ""), wxPoint(10, 10));
   wxSize l = label->GetSize();
   wxArrayString rows;
   for (const std::string& c : choices) rows.Add(wxString::FromUTF8(c));
@@ -292,7 +300,7 @@ PromptDialog::PromptDialog(wxWindow* parent, const char* title, const char* mess
     MW = 480;
     MH = 100;
   } else {
-    auto* label = new wxStaticText(panel_, wxID_ANY, text, wxPoint(10, 10));
+    auto* label = makeLabel(panel_, text, wxPoint(10, 10));
     wxSize t = label->GetSize();
     MW = t.x + 5;
     MH = count_ == 2 ? t.y + 10 : t.y;

@@ -89,8 +89,12 @@ StatusWindow::StatusWindow(wxWindow* parent, const char* message, const wxFont* 
 
   int M = 6;
   if (message) {
-    message_ = new wxStaticText(panel_, wxID_ANY, wxString::FromUTF8(message), wxPoint(5, 2));
-    wxSize size = message_->GetSize();
+    wxString text = wxString::FromUTF8(message);
+    message_ = new wxStaticText(panel_, wxID_ANY, text, wxPoint(5, 2), wxDefaultSize,
+                                wxST_NO_AUTORESIZE);
+    wxSize size;
+    textExtentOf(panel_, text, &size.x, &size.y);
+    message_->SetSize(size);
     if (W < size.x + 10) W = size.x + 10;
     M = size.y;
   }
