@@ -22,7 +22,9 @@ int progressCancelled = 0;
 
 const char kProgressMessage[] = "Resolving entities...        ";
 
-MainWindow* mainWindow() { return wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), MainWindow) : nullptr; }
+MainWindow* mainWindow() {
+  return wxTheApp ? dynamic_cast<MainWindow*>(wxTheApp->GetTopWindow()) : nullptr;
+}
 
 [[noreturn]] void exitAfterDatabaseError() {
   std::fflush(nullptr);

@@ -419,7 +419,7 @@ int tabToNextControl(wxWindow* panel) {
   const wxWindowList& children = panel->GetChildren();
   if (children.empty()) return 0;
   std::vector<wxWindow*> all(children.begin(), children.end());
-  auto canTake = [](wxWindow* w) { return !wxDynamicCast(w, wxStaticText) && w->IsEnabled(); };
+  auto canTake = [](wxWindow* w) { return !dynamic_cast<wxStaticText*>(w) && w->IsEnabled(); };
   wxWindow* focus = wxWindow::FindFocus();
   int at = -1;
   if (focus) {

@@ -37,14 +37,17 @@ int runOnVirtualDisplay(int argc, char** argv) {
   if (const char* old = std::getenv("LSAN_OPTIONS")) lsan = std::string(old) + ":" + lsan;
   setenv("LSAN_OPTIONS", lsan.c_str(), 1);
 
-  std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+  // Test programs start side by side: each looks for a free display from a
+  // number of its own.
+  std::string from = std::to_string(100 + getpid() % 5000);
+  std::vector<std::string> args = {"xvfb-run", "-a", "-n", from, "-s", "-screen 0 1280x1024x24",
                                    "/proc/self/exe"};
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
     self[n] = 0;
-    args[4] = self;
+    args[6] = self;
   }
   std::vector<char*> cargs;
   for (std::string& a : args) cargs.push_back(a.data());
