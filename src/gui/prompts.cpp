@@ -69,6 +69,28 @@ void PromptBase::Answer() {
   Close();
 }
 
+void PromptBase::AddButtons(int labelHeight, wxWindow* field, int* cancelled) {
+  wxSize f = field->GetSize();
+  int W = f.x + 20;
+  int row = labelHeight + f.y + 35;
+  if (cancelled) {
+    *cancelled = 0;
+    cancel_ = new wxButton(panel_, wxID_ANY, "Cancel", wxPoint(10, row), wxDefaultSize, 0,
+                           wxDefaultValidator, "cancel");
+  }
+  okay_ = new wxButton(panel_, wxID_ANY, "Okay", wxPoint(10, row), wxDefaultSize, 0,
+                       wxDefaultValidator, "okay");
+  wxSize b = cancel_ ? cancel_->GetSize() : okay_->GetSize();
+  if (cancel_) {
+    okay_->SetSize(W / 2 - b.x - 10, row, b.x, b.y);
+    cancel_->SetSize(W / 2 + 10, row, b.x, b.y);
+  } else {
+    okay_->Move(W / 2 - b.x / 2, row);
+  }
+  SetClientSize(W, labelHeight + f.y + b.y + 50);
+  panel_->SetSize(GetClientSize());
+}
+
 void PromptBase::Run(wxWindow* parent) {
   centerDialog(this, parent);
   promptDialogNoop(this);
@@ -99,26 +121,8 @@ PromptFortext::PromptFortext(wxWindow* parent, const char* title, const char* pr
   text_ = new wxTextCtrl(panel_, wxID_ANY, wxString(), wxPoint(10, l.y + 15),
                          wxSize(std::max(250, l.x), -1), wxTE_PROCESS_ENTER, wxDefaultValidator,
                          "text");
-  wxSize f = text_->GetSize();
-  int W = f.x + 20;
-  int row = l.y + f.y + 35;
-  if (cancelled_) {
-    *cancelled_ = 0;
-    cancel_ = new wxButton(panel_, wxID_ANY, "Cancel", wxPoint(10, row), wxDefaultSize, 0,
-                           wxDefaultValidator, "cancel");
-  }
-  okay_ = new wxButton(panel_, wxID_ANY, "Okay", wxPoint(10, row), wxDefaultSize, 0,
-                       wxDefaultValidator, "okay");
-  wxSize b = cancel_ ? cancel_->GetSize() : okay_->GetSize();
-  if (cancel_) {
-    okay_->SetSize(W / 2 - b.x - 10, row, b.x, b.y);
-    cancel_->SetSize(W / 2 + 10, row, b.x, b.y);
-    okay_->Disable();
-  } else {
-    okay_->Move(W / 2 - b.x / 2, row);
-  }
-  SetClientSize(W, l.y + f.y + b.y + 50);
-  panel_->SetSize(GetClientSize());
+  AddButtons(l.y, text_, cancelled_);
+  if (cancel_) okay_->Disable();
 
   text_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Answer(); });
   text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -161,26 +165,8 @@ ChoiceDialog::ChoiceDialog(wxWindow* parent, int listWidth, const char* title, c
   for (const std::string& c : choices) rows.Add(wxString::FromUTF8(c));
   list_ = new wxListBox(panel_, wxID_ANY, wxPoint(10, l.y + 15), wxSize(listWidth, 10 * l.y), rows,
                         wxLB_SINGLE | wxLB_HSCROLL, wxDefaultValidator, "listBox");
-  wxSize f = list_->GetSize();
-  int W = f.x + 20;
-  int row = l.y + f.y + 35;
-  if (cancelled_) {
-    *cancelled_ = 0;
-    cancel_ = new wxButton(panel_, wxID_ANY, "Cancel", wxPoint(10, row), wxDefaultSize, 0,
-                           wxDefaultValidator, "cancel");
-  }
-  okay_ = new wxButton(panel_, wxID_ANY, "Okay", wxPoint(10, row), wxDefaultSize, 0,
-                       wxDefaultValidator, "okay");
-  wxSize b = cancel_ ? cancel_->GetSize() : okay_->GetSize();
-  if (cancel_) {
-    okay_->SetSize(W / 2 - b.x - 10, row, b.x, b.y);
-    cancel_->SetSize(W / 2 + 10, row, b.x, b.y);
-  } else {
-    okay_->Move(W / 2 - b.x / 2, row);
-  }
+  AddButtons(l.y, list_, cancelled_);
   okay_->Disable();
-  SetClientSize(W, l.y + f.y + b.y + 50);
-  panel_->SetSize(GetClientSize());
   if (selected_) *selected_ = -1;
 
   if (parent) {

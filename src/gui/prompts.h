@@ -28,10 +28,16 @@ class PromptBase : public wxDialog {
   void Answer();
   // Called by the close handler once answered: stores the results.
   virtual void Finish() = 0;
+  // The Okay button (and Cancel, given a cancelled flag, which is set to 0)
+  // in one row under the field of the prompt of labelHeight, and the
+  // dialog's size around them.
+  void AddButtons(int labelHeight, wxWindow* field, int* cancelled);
   // Centres, shows modally and returns after the dialog closed.
   void Run(wxWindow* parent);
 
   wxPanel* panel_;
+  wxButton* okay_ = nullptr;
+  wxButton* cancel_ = nullptr;
   int answered_ = 0;
 
  private:
@@ -51,8 +57,6 @@ class PromptFortext : public PromptBase {
  private:
   void Finish() override;
   wxTextCtrl* text_;
-  wxButton* okay_;
-  wxButton* cancel_ = nullptr;
   std::optional<std::string>* answer_;
   int* cancelled_;
 };
@@ -72,8 +76,6 @@ class ChoiceDialog : public PromptBase {
   void TypeAhead(int key);
   void UpdateOkay();
   wxListBox* list_;
-  wxButton* okay_;
-  wxButton* cancel_ = nullptr;
   int* selected_;
   int* cancelled_;
   std::string typed_;
