@@ -155,11 +155,12 @@ std::string waitForFile(const std::string& path) {
 TEST(OpenWithProgram, TheTargetIsOneArgumentAndNoShellRuns) {
   TempDir dir;
   std::string program = recordingProgram(dir);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  fs::path before = fs::current_path();
+  fs::current_path(dir.path());
   EXPECT_EQ(openWithProgram(("  " + program + "  ").c_str(), "a b;touch x"), 1);
   EXPECT_EQ(waitForFile(dir / "args"), "1\na b;touch x\n");
   EXPECT_FALSE(fs::exists(dir / "x"));
-  EXPECT_EQ(chdir("/"), 0);
+  fs::current_path(before);
 }
 
 TEST(OpenWithProgram, FailuresAndTheDesktopsOwnChoice) {
