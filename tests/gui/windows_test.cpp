@@ -5,6 +5,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/panel.h>
 #include <wx/listbox.h>
 #include <wx/scrolbar.h>
@@ -309,4 +311,50 @@ TEST(DatabaseError, RetryReturnsAndExitEndsWithAFailure) {
         dbErrorCallback(3, 0);
       },
       testing::ExitedWithCode(1), "");
+}
+
+TEST(ShowTextInWindow, ShowsTheLinesAndHidesWhenClosed) {
+  int flag = 1;
+  auto* frame = new ShowTextInWindow(nullptr, *wxNORMAL_FONT, {"first", "second"}, "Report Log");
+  frame->SetFlag(&flag);
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(findControl<wxTextCtrl>(frame, "textWindow")->GetValue(), "first\nsecond\n");
+  frame->Close();
+  EXPECT_FALSE(frame->IsShown());
+  EXPECT_EQ(flag, 0);
+  frame->Destroy();
+  deleteClosedWindows();
+}
+
+TEST(CopyTextWindow, ControlCInEitherCaseCopiesTheSelection) {
+  wxFrame frame(nullptr, wxID_ANY, "t");
+  auto* text = new CopyTextWindow(&frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 100), 0);
+  text->SetValue("hello world");
+  for (int code : {3, int('C')}) {  // Ctrl+c arrives as 3, Ctrl+Shift+C as 'C'
+    copyTextToClipboard("other");
+    text->SetSelection(0, 5);
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = code;
+    key.SetControlDown(true);
+    text->OnChar(key);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    EXPECT_EQ(data.GetText(), "hello") << code;
+  }
+}
+
+TEST(FlagTimer, SetsTheFlagOnceItFires) {
+  int flag = 0;
+  startFlagTimer(&flag, 20);
+  for (int i = 0; i < 200 && !flag; ++i) {
+    wxMilliSleep(5);
+    guiYield();
+  }
+  EXPECT_EQ(flag, 1);
+  int other = 0;
+  startFlagTimer(&other, 100000);
+  stopFlagTimer();
+  EXPECT_EQ(other, 1);
 }
