@@ -12,6 +12,9 @@ PACKAGES=(
   nodejs
   chromium
   byacc
+  # The GUI (src/gui, pressmark_c) and its tests, which run real windows on a
+  # virtual display (xvfb-run) and can take screenshots (import).
+  libwxgtk3.2-dev xvfb xauth x11-utils imagemagick
 )
 
 # Large packages only the benchmark and the real-code corpus need

@@ -1,0 +1,4 @@
+// pressmark_c: the GUI program.
+#include "pressmark_c/pm_app.h"
+
+wxIMPLEMENT_APP(MainApp);
