@@ -10,8 +10,6 @@ namespace Asm {
 
 namespace {
 
-int g_tracePreprocessor = 0;
-
 // Expansion texts nested deeper than this expand no further macro: the
 // stack check stops a macro from naming itself, this stops long chains.
 constexpr int kMaxExpansionDepth = 64;
@@ -182,25 +180,6 @@ Lexeme* PreprocessorIA32::ProcessLexeme() {
 }
 
 // ---- PreprocessorC
-
-PreprocessorC::PreprocessorC(Asm::Record* sink, Asm::Message* message, Asm::Include* include, Asm::Symbol* symbol)
-    : Preprocessor(sink, message, include, symbol) {
-  debugFlagLookup("kenasm", "preprocessor", DEBUG_TYPE_BOOL, &g_tracePreprocessor);
-}
-
-PreprocessorC::~PreprocessorC() = default;
-
-Lexeme* PreprocessorC::ProcessLexeme() {
-  for (;;) {
-    // A lexer whose last lexeme a macro call used up gives way to the
-    // lexer below, which goes on after the call.
-    if (!DropUsedUp()) return nullptr;
-    if (ProcessMacro() && !Current()) continue;
-    Lexeme* cur = Current();
-    RecordLexeme(cur);
-    return cur;
-  }
-}
 
 int PreprocessorC::ProcessMacro() {
   Lexeme* cur = Current();
