@@ -11,6 +11,9 @@ PACKAGES=(
   libperl-dev
   nodejs
   byacc
+  # The IA64 cross-assembler and nm: the symbol tables the assembler
+  # analyzer's real-code test compares with.
+  binutils-ia64-linux-gnu
 )
 
 # Large packages only the benchmark and the real-code corpus need

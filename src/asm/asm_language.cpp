@@ -36,9 +36,7 @@ LanguageIA32::~LanguageIA32() = default;
 Lexeme* LanguageIA32::Advance(int keepWhitespace) { return current_ = pre_->Next(keepWhitespace); }
 
 void LanguageIA32::Analyze(const File& file) {
-  symbol_ = std::make_unique<SymbolIA32>(RecordSink());
-  pre_ = std::make_unique<PreprocessorIA32>(RecordSink(), MessageSink(), include_, symbol_.get(), file);
-  Prepare(*pre_, *symbol_);
+  Start(file, include_, pre_, symbol_);
   current_ = resume(*pre_);
   while (current_) {
     switch (current_->GetKind()) {
@@ -170,9 +168,7 @@ bool LanguageIA64::StatementEnd() const {
 
 void LanguageIA64::Analyze(const File& file) {
   tabWidth_ = file.GetTabWidth();
-  symbol_ = std::make_unique<SymbolIA64>(RecordSink());
-  pre_ = std::make_unique<PreprocessorIA64>(RecordSink(), MessageSink(), include_, symbol_.get(), file);
-  Prepare(*pre_, *symbol_);
+  Start(file, include_, pre_, symbol_);
   current_ = resume(*pre_);
   while (current_) {
     switch (current_->GetKind()) {
@@ -346,6 +342,9 @@ void LanguageIA64::LabelStatement() {
 void LanguageIA64::IdentifierStatement() {
   const Lexeme* name = current_;
   Advance();
+  // 'foo# = bar#': the '#' that marks a name as a symbol does not hide the
+  // assignment.
+  if (current_ && std::strcmp(current_->GetText(), "#") == 0) Advance();
   if (!current_ || current_->GetText()[0] != '=') {
     symbol_->UseName(name->GetPosition(), name->GetText());
     RestOfStatement();

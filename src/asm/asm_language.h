@@ -35,12 +35,20 @@ class Language {
 
  protected:
   Asm::Message* MessageSink() const { return message_; }
-  Asm::Record* RecordSink() const { return record_; }
-  // Passes the save flag to the preprocessor and defines the project's
-  // macros through the handler.
-  void Prepare(Preprocessor& preprocessor, Asm::Symbol& symbol) const;
+  // The first steps of an analysis: the dialect's symbol handler and
+  // preprocessor (which opens the file), the save flag passed on, the
+  // project's macros defined through the handler.
+  template <class Pre, class Handler>
+  void Start(const File& file, Asm::Include* include, std::unique_ptr<Pre>& preprocessor,
+             std::unique_ptr<Handler>& symbol) const {
+    symbol = std::make_unique<Handler>(record_);
+    preprocessor = std::make_unique<Pre>(record_, message_, include, symbol.get(), file);
+    Prepare(*preprocessor, *symbol);
+  }
 
  private:
+  void Prepare(Preprocessor& preprocessor, Asm::Symbol& symbol) const;
+
   Asm::Message* message_;
   Asm::Record* record_;
   std::vector<std::string> defines_;

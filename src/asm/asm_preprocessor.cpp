@@ -14,6 +14,10 @@ namespace {
 // stack check stops a macro from naming itself, this stops long chains.
 constexpr int kMaxExpansionDepth = 64;
 
+// Files nested deeper than this are not opened: a file that includes
+// itself without a guard would otherwise nest without end.
+constexpr int kMaxIncludeDepth = 200;
+
 }  // namespace
 
 // ---- Preprocessor
@@ -148,6 +152,9 @@ void Preprocessor::IncludeFile(const char* name, const Position& position) {
   const int projectFile = found && include_ ? include_->IsProjectFile(located.c_str()) : 0;
   if (symbol_) symbol_->Include(position, located.c_str(), found);
   if (!found || !filExists(located.c_str())) return;
+  int files = 0;
+  for (const Frame& frame : stack_) files += frame.lexer->GetFile() != nullptr;
+  if (files >= kMaxIncludeDepth) return;
   if (message_) message_->InfoBeginFile(located.c_str());
   const File file(located.c_str(), 8);
   if (symbol_) symbol_->StartFile(file, projectFile);

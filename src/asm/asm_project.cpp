@@ -8,12 +8,28 @@
 
 namespace Asm {
 
-int ProjectIA32::TokenKinds(const Token** table) const {
+namespace {
+
+int tokenKinds(const Token* (*kinds)(int*), const Token** table) {
   int count = 0;
-  const Token* rows = TokenKindsIA32(&count);
+  const Token* rows = kinds(&count);
   if (table) *table = rows;
   return count;
 }
+
+}  // namespace
+
+// The analysis of one file is the same in both dialects but for the
+// classes of the context.
+template <class Context>
+void Project::AnalyzeWith(const File& file, Asm::Message* message, Asm::Record* record) {
+  Context context(message, record, &include_);
+  context.SetSaveMacroExpansionText(saveExpansion_);
+  for (const std::string& d : defines_) context.AddProjectDefine(d.c_str());
+  context.Analyze(file);
+}
+
+int ProjectIA32::TokenKinds(const Token** table) const { return tokenKinds(TokenKindsIA32, table); }
 
 std::unique_ptr<Lexer> ProjectIA32::CreateLexer(const char* text, int state, int word, int line, int column,
                                                 int tabWidth, bool expandTabs) const {
@@ -21,17 +37,10 @@ std::unique_ptr<Lexer> ProjectIA32::CreateLexer(const char* text, int state, int
 }
 
 void ProjectIA32::Analyze(const File& file, Asm::Message* message, Asm::Record* record) {
-  LanguageIA32 context(message, record, &Includes());
-  Configure(context);
-  context.Analyze(file);
+  AnalyzeWith<LanguageIA32>(file, message, record);
 }
 
-int ProjectIA64::TokenKinds(const Token** table) const {
-  int count = 0;
-  const Token* rows = TokenKindsIA64(&count);
-  if (table) *table = rows;
-  return count;
-}
+int ProjectIA64::TokenKinds(const Token** table) const { return tokenKinds(TokenKindsIA64, table); }
 
 std::unique_ptr<Lexer> ProjectIA64::CreateLexer(const char* text, int state, int word, int line, int column,
                                                 int tabWidth, bool expandTabs) const {
@@ -39,9 +48,7 @@ std::unique_ptr<Lexer> ProjectIA64::CreateLexer(const char* text, int state, int
 }
 
 void ProjectIA64::Analyze(const File& file, Asm::Message* message, Asm::Record* record) {
-  LanguageIA64 context(message, record, &Includes());
-  Configure(context);
-  context.Analyze(file);
+  AnalyzeWith<LanguageIA64>(file, message, record);
 }
 
 std::unique_ptr<Project> CreateAssemblerProject(const char* name) {

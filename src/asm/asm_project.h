@@ -52,13 +52,10 @@ class Project {
   const Include& GetInclude() const { return include_; }
 
  protected:
-  // Hands the defines and the save flag to a language context.
+  // Runs the dialect's language context over the file with the project's
+  // include locator, defines and save flag.
   template <class Context>
-  void Configure(Context& context) const {
-    context.SetSaveMacroExpansionText(saveExpansion_);
-    for (const std::string& d : defines_) context.AddProjectDefine(d.c_str());
-  }
-  Include& Includes() { return include_; }
+  void AnalyzeWith(const File& file, Asm::Message* message, Asm::Record* record);
 
  private:
   Include include_;

@@ -27,6 +27,20 @@ using namespace reporthtml;
 
 namespace {
 
+// The start of a line: its anchor, its number in the line-number colour,
+// and a font tag of the colour the text goes on in.
+void lineStartHtml(std::string& out, int line, const std::string& color) {
+  out += "<a name=\"";
+  appendNumber(out, line);
+  out += "\"><font  color=\"#";
+  out += state().lineNumberColor;
+  out += "\" size=-1>";
+  appendNumber(out, line, 5);
+  out += "</font></a> <font color=\"#";
+  out += color;
+  out += "\">";
+}
+
 // Writes the annotated text of one file: tracks the column for tab
 // expansion, the line number, the inactive state and the colour of the open
 // font tag. The text is gathered and handed to the page in large pieces
@@ -53,15 +67,7 @@ class SourceWriter {
   }
 
   void lineStart() {
-    out_ += "<a name=\"";
-    appendNumber(out_, line_);
-    out_ += "\"><font  color=\"#";
-    out_ += state().lineNumberColor;
-    out_ += "\" size=-1>";
-    appendNumber(out_, line_, 5);
-    out_ += "</font></a> <font color=\"#";
-    out_ += current_;
-    out_ += "\">";
+    lineStartHtml(out_, line_, current_);
     opened_ = current_;
   }
 
@@ -308,18 +314,6 @@ std::string asmLexemeColor(const Asm::Lexeme* lexeme, EntityCategories& colourer
 
 constexpr size_t kAsmFlushSize = 64 * 1024;
 
-void asmLineStart(std::string& out, int line, const std::string& color) {
-  out += "<a name=\"";
-  appendNumber(out, line);
-  out += "\"><font  color=\"#";
-  out += state().lineNumberColor;
-  out += "\" size=-1>";
-  appendNumber(out, line, 5);
-  out += "</font></a> <font color=\"#";
-  out += color;
-  out += "\">";
-}
-
 }  // namespace
 
 int reporthtmlAsmAnnotate(KdbEntity* file, const char* path) {
@@ -343,7 +337,7 @@ int reporthtmlAsmAnnotate(KdbEntity* file, const char* path) {
     std::string out;
     std::string current = s.textColor;
     int line = 1;
-    asmLineStart(out, line, current);
+    lineStartHtml(out, line, current);
     for (Asm::Lexeme* l = lexer->First(); l; l = lexer->Next()) {
       const std::string color = asmLexemeColor(l, colourer, line);
       if (color != current) {
@@ -355,7 +349,7 @@ int reporthtmlAsmAnnotate(KdbEntity* file, const char* path) {
       if (l->GetKind() == Asm::TokenKind::Newline) {
         // Each line closes its font tag, as the pages of C files do.
         out += "</font>\n";
-        asmLineStart(out, ++line, current);
+        lineStartHtml(out, ++line, current);
       } else {
         out += reporthtml_Escape(l->GetText());
       }

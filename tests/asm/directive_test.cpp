@@ -3,6 +3,7 @@
 // lines that are no directive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,19 @@ TEST(AsmDirective, IncludeWithoutAName) {
   x.Open(t.file("a.s", "a\n#include"));
   EXPECT_EQ(x.Walk(), (Lines{"a", "\\n", "\\n"}));
   EXPECT_EQ(x.message.calls, (Lines{"begin " + t.path("a.s"), "bad #include 2", "end"}));
+}
+
+TEST(AsmDirective, FileIncludingItselfNestsBoundedly) {
+  Tree t;
+  const std::string a = t.file("self.s", "x\n#include \"self.s\"\ny\n");
+  Ia64 x;
+  x.Open(a);
+  const Lines walked = x.Walk();
+  // Two hundred files deep, then the include is not opened; every level
+  // ends with its 'y'.
+  EXPECT_EQ(std::count(walked.begin(), walked.end(), "x"), 200);
+  EXPECT_EQ(std::count(walked.begin(), walked.end(), "y"), 200);
+  EXPECT_EQ(x.pre->Depth(), 0);
 }
 
 TEST(AsmDirective, TraceOfAnInclude) {

@@ -87,6 +87,15 @@ TEST(AsmLanguage, MasmStatements) {
   EXPECT_EQ(entities(a), (Ops{"foo Procedure", "a Parameter type 'word'", "b Parameter type 'ptr MYREC'"}));
 }
 
+TEST(AsmLanguage, MasmProceduresOfBothBranchesOfAConditionalAreDefinedInTheFile) {
+  Analysis a;
+  analyze("MASM IA32", "IFDEF X\na proc near\nELSE\nb proc near\nENDIF\nret\nb endp\n", a);
+  Ops refs;
+  for (const std::string& c : a.sink.calls)
+    if (c.rfind("ref ", 0) == 0) refs.push_back(c);
+  EXPECT_EQ(refs, (Ops{"ref a.s 6 X 1:7", "ref a.s 2 a 2:1", "ref a.s 2 b 4:1", "ref b 3 b 7:3"}));
+}
+
 TEST(AsmLanguage, MasmIncludeForms) {
   for (const char* text : {"include <file.inc>\n", "include file.inc\n"}) {
     Analysis a;
@@ -116,6 +125,7 @@ TEST(AsmLanguage, Ia64Statements) {
       {".text\n.data\n.previous\n", {"[1,1] section '.text'", "[2,1] section '.data'", "[3,1] previous"}},
       {"x == 5\n", {"[1,1] equate 'x' = '5'"}},
       {"x = y + 1\n", {"[1,5] use 'y'", "[1,1] assign 'x' = 'y+1'"}},
+      {"foo# = bar#\n", {"[1,8] use 'bar'", "[1,1] assign 'foo' = 'bar#'"}},
       {"br.call.sptk.many b0 = foo#\n", {"[1,24] call 'foo'"}},
       {"L1: br.call b0 = foo#\n", {"[1,1] label 'L1'", "[1,18] use 'foo'"}},
       {"foo::\n", {"[1,1] global-label 'foo'"}},
