@@ -7,7 +7,9 @@
 # KW_FUZZ_MACRO_SECONDS that of the macro expander, KW_FUZZ_XML_SECONDS that
 # of the XML reader, KW_FUZZ_PARSER_SECONDS that of the C/C++ parser,
 # KW_FUZZ_ANALYSIS_SECONDS that of the whole C/C++ analysis into a database,
-# KW_FUZZ_ASM_SECONDS that of the assembler lexers, KW_FUZZ_ADA_PREPROC_SECONDS
+# KW_FUZZ_ASM_SECONDS that of the assembler lexers, KW_FUZZ_ASM_MACRO_SECONDS
+# that of the assembler macros, KW_FUZZ_ASM_PROJECT_SECONDS that of the whole
+# assembler analysis in both dialects, KW_FUZZ_ADA_PREPROC_SECONDS
 # that of the Ada preprocessor, KW_FUZZ_MSVC_SECONDS that of the Visual C++
 # project import, KW_FUZZ_ADA_PARSER_SECONDS that of the Ada scanner and
 # parser;
@@ -19,7 +21,7 @@ build=build-test
 out=$build/fuzz
 test_seeds=${KW_FUZZ_SEEDS:-$here/build-test/fuzz-corpus}
 targets=(kdb_store_fuzz kdb_raw_fuzz kdb_xml_fuzz cfront_macro_fuzz cfront_parser_fuzz cfront_analysis_fuzz
-  asm_lexer_fuzz asm_macro_fuzz ada_preproc_fuzz cfront_msvc_fuzz ada_parser_fuzz)
+  asm_lexer_fuzz asm_macro_fuzz asm_project_fuzz ada_preproc_fuzz cfront_msvc_fuzz ada_parser_fuzz)
 
 # scripts/test.sh has built them already (KW_FUZZ_BUILT=1).
 if [ "${KW_FUZZ_BUILT:-0}" != 1 ]; then
@@ -80,6 +82,7 @@ start cfront_parser "${KW_FUZZ_PARSER_SECONDS:-20}" "$here/fuzz/seeds"
 start cfront_analysis "${KW_FUZZ_ANALYSIS_SECONDS:-20}" "$here/fuzz/seeds"
 start asm_lexer "${KW_FUZZ_ASM_SECONDS:-10}" "$here/fuzz/seeds"
 start asm_macro "${KW_FUZZ_ASM_MACRO_SECONDS:-10}" "$here/fuzz/seeds"
+start asm_project "${KW_FUZZ_ASM_PROJECT_SECONDS:-10}" "$here/fuzz/seeds"
 start ada_preproc "${KW_FUZZ_ADA_PREPROC_SECONDS:-10}" "$here/fuzz/seeds"
 start cfront_msvc "${KW_FUZZ_MSVC_SECONDS:-10}" "$here/fuzz/seeds"
 start ada_parser "${KW_FUZZ_ADA_PARSER_SECONDS:-10}" "$here/fuzz/seeds"

@@ -15,6 +15,9 @@ PACKAGES=(
   # The GUI (src/gui, pressmark_c) and its tests, which run real windows on a
   # virtual display (xvfb-run) and can take screenshots (import).
   libwxgtk3.2-dev xvfb xauth x11-utils imagemagick
+  # The IA64 cross-assembler and nm: the symbol tables the assembler
+  # analyzer's real-code test compares with.
+  binutils-ia64-linux-gnu
 )
 
 # Large packages only the benchmark and the real-code corpus need

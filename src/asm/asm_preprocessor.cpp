@@ -10,11 +10,13 @@ namespace Asm {
 
 namespace {
 
-int g_tracePreprocessor = 0;
-
 // Expansion texts nested deeper than this expand no further macro: the
 // stack check stops a macro from naming itself, this stops long chains.
 constexpr int kMaxExpansionDepth = 64;
+
+// Files nested deeper than this are not opened: a file that includes
+// itself without a guard would otherwise nest without end.
+constexpr int kMaxIncludeDepth = 200;
 
 }  // namespace
 
@@ -150,6 +152,9 @@ void Preprocessor::IncludeFile(const char* name, const Position& position) {
   const int projectFile = found && include_ ? include_->IsProjectFile(located.c_str()) : 0;
   if (symbol_) symbol_->Include(position, located.c_str(), found);
   if (!found || !filExists(located.c_str())) return;
+  int files = 0;
+  for (const Frame& frame : stack_) files += frame.lexer->GetFile() != nullptr;
+  if (files >= kMaxIncludeDepth) return;
   if (message_) message_->InfoBeginFile(located.c_str());
   const File file(located.c_str(), 8);
   if (symbol_) symbol_->StartFile(file, projectFile);
@@ -182,25 +187,6 @@ Lexeme* PreprocessorIA32::ProcessLexeme() {
 }
 
 // ---- PreprocessorC
-
-PreprocessorC::PreprocessorC(Asm::Record* sink, Asm::Message* message, Asm::Include* include, Asm::Symbol* symbol)
-    : Preprocessor(sink, message, include, symbol) {
-  debugFlagLookup("kenasm", "preprocessor", DEBUG_TYPE_BOOL, &g_tracePreprocessor);
-}
-
-PreprocessorC::~PreprocessorC() = default;
-
-Lexeme* PreprocessorC::ProcessLexeme() {
-  for (;;) {
-    // A lexer whose last lexeme a macro call used up gives way to the
-    // lexer below, which goes on after the call.
-    if (!DropUsedUp()) return nullptr;
-    if (ProcessMacro() && !Current()) continue;
-    Lexeme* cur = Current();
-    RecordLexeme(cur);
-    return cur;
-  }
-}
 
 int PreprocessorC::ProcessMacro() {
   Lexeme* cur = Current();

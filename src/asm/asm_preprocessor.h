@@ -118,8 +118,38 @@ class PreprocessorIA32 : public Preprocessor {
   Lexeme* ProcessLexeme() override;
 };
 
-// The C-style preprocessor: macro calls (and, in its hook, the '#'
-// directives).
+// One open conditional (#if ... #endif) of the C-style preprocessor,
+// chained from the innermost outwards. While its state is not Active the
+// lines are inactive; each inactive range goes to the record sink when the
+// conditional becomes Active again or is closed.
+class Conditional {
+ public:
+  enum : int { Active = 0, Waiting = 1, Skipping = 2 };
+
+  Conditional(Asm::Record* sink, int state, int start, std::unique_ptr<Conditional> outer)
+      : sink_(sink), state_(state), outer_(std::move(outer)), start_(start) {}
+
+  int State() const { return state_; }
+  int Start() const { return start_; }
+  const Conditional* Outer() const { return outer_.get(); }
+  // Moves to the state at the line: leaving an inactive state for Active
+  // reports the range up to the line before; between inactive states the
+  // range goes on.
+  void SetState(int newState, int line);
+  // Closes the conditional at the line (reporting an open range) and hands
+  // back the enclosing one.
+  std::unique_ptr<Conditional> Pop(int line);
+
+ private:
+  Asm::Record* sink_;
+  int state_;
+  std::unique_ptr<Conditional> outer_;
+  int start_;
+};
+
+// The C-style preprocessor: the '#' directives (#define, #undef, #include,
+// the conditionals; #error, #line and #pragma are passed over), inactive
+// regions and macro calls.
 class PreprocessorC : public Preprocessor {
  public:
   PreprocessorC(Asm::Record* sink, Asm::Message* message, Asm::Include* include, Asm::Symbol* symbol);
@@ -130,6 +160,50 @@ class PreprocessorC : public Preprocessor {
   // call (with its parenthesised arguments) is consumed and the expansion
   // pushed as a text lexer. 1 when the lexeme named a defined macro.
   int ProcessMacro();
+
+  // The directive handlers, entered with the directive lexeme current; each
+  // gives the lexeme to hand on (normally the newline ending the line).
+  Lexeme* DoDefine();
+  Lexeme* DoUndef();
+  Lexeme* DoInclude();
+  Lexeme* DoIf();
+  Lexeme* DoIfdef();
+  Lexeme* DoIfndef();
+  Lexeme* DoElif();
+  Lexeme* DoElse();
+  Lexeme* DoEndif();
+  // Reads on through Next up to the newline ending the line (a '\' lexeme
+  // carries the line over the next newline) and gives that newline.
+  Lexeme* SkipLine();
+  // The rest of the directive line read raw from the current lexeme, up to
+  // (not including) its newline: a '\' before a newline joins the next
+  // line, comments stay; each identifier is reported as a macro use.
+  std::string LineText();
+
+  // Whether the current lines are inactive: the innermost conditional is
+  // not Active.
+  bool InInactiveRegion() const { return conditional_ && conditional_->State() != Conditional::Active; }
+  const Conditional* InnermostConditional() const { return conditional_.get(); }
+
+ private:
+  // #if, #ifdef and #ifndef: prefix goes before the condition text, and
+  // swap exchanges the outcomes (#ifndef).
+  Lexeme* OpenConditional(const char* prefix, bool swap);
+  // The value of a condition text after macro expansion.
+  int Condition(const std::string& text);
+  // The current lexeme, or, when the top lexer is used up, the lexeme the
+  // lexer below hands on.
+  Lexeme* Resume();
+  // Advances the top lexer raw past whitespace and comments; false when its
+  // lexemes run out.
+  bool AdvanceRawToWord();
+  // The next lexeme through the hook, whitespace passed over, while the
+  // lexer of the directive (at stack depth) has lexemes left; null when
+  // they ran out.
+  Lexeme* NextWithin(int depth);
+
+  std::unique_ptr<Conditional> conditional_;
+  int lastLine_ = 0;  // the line of the last lexeme LineText read
 };
 
 // The "Intel IA64" preprocessor.

@@ -206,7 +206,12 @@ std::unique_ptr<Macro> SymbolIA32::NewMacro(const char* definition) const {
 }
 
 void SymbolIA32::Proc(const Lexeme* name) {
-  if (name) OpenProcedure(name->GetPosition(), name->GetText());
+  if (!name) return;
+  // MASM nests no procedures: a PROC while one is open comes from the
+  // branches of conditional assembly ('IFDEF X / a PROC / ELSE / b PROC'),
+  // which are not evaluated, and is defined in the file like the first.
+  SetOpenProcedure(nullptr);
+  OpenProcedure(name->GetPosition(), name->GetText());
 }
 
 void SymbolIA32::Endp(const Position& position) { CloseProcedure(position); }

@@ -10,6 +10,7 @@
 #include "cfront/met.h"
 #include "cfront/pars.h"
 #include "cfront/pp.h"
+#include "cfront/pp_asm.h"
 #include "cfront/projimport/msvc_sync.h"
 #include "cfront/report.h"
 #include "cfront/scan.h"
@@ -20,8 +21,8 @@ void macroListFileUnreadable(const char* name) { kencMsgMacroFileUnreadable(name
 
 // The modules of the analyzer that exist so far: inline assembler blocks,
 // identifier lists, the lexer, the macro table, the metrics, the
-// preprocessor, the report run, the token stream and the Visual C++
-// synchronisation. The others keep the base class's empty operations.
+// preprocessor, the report run, the token stream, the Visual C++
+// synchronisation and the assembler analyzer. The others keep the base class's empty operations.
 class AnalyzerModules : public KencModules {
  public:
   void InitOnce(KencModule m) override {
@@ -93,6 +94,9 @@ class AnalyzerModules : public KencModules {
     }
   }
   bool MsvcSync() override { return kencMsvcSync() != 0; }
+  KencAsmProject* CreateAssemblerProject(const std::string& dialect) override {
+    return kencAsmProjectCreate(dialect).release();
+  }
   void PpSetAsmProject(KencAsmProject* project) override { ppSetAsmProject(project); }
   void PpSetAutoInclude(const std::string& name) override { ppSetAutoInclude(name.c_str()); }
   void PpSetIncludeReplaces(const std::vector<std::string>& searches,

@@ -361,6 +361,7 @@ void reporthtmlBegin(const char* directory, int mode, int splitSize, int date) {
 
   loadColors();
   s.tabSize = cProjGetTabsize();
+  s.assembler = Asm::CreateAssemblerProject(cProjGetAssembler());
 
   KdbEntity** files = nullptr;
   int fileCount = 0;
@@ -398,6 +399,7 @@ void reporthtmlEnd() {
   reporthtml_TOC_Close();
   if (s.mode == 2) EntindexCleanup();
   reporthtml_ColorsClear();
+  s.assembler.reset();
   DeleteFilesLoadedList();
   for (auto& set : s.listed) set.clear();
   s.entities = nullptr;

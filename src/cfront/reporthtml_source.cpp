@@ -4,9 +4,11 @@
 // relative path; and the syntax colours of the C reports.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "asm/asm_lexer.h"
 #include "cfront/file.h"
 #include "cfront/kenc_host.h"
 #include "cfront/kenc_parse.h"
@@ -24,6 +26,20 @@
 using namespace reporthtml;
 
 namespace {
+
+// The start of a line: its anchor, its number in the line-number colour,
+// and a font tag of the colour the text goes on in.
+void lineStartHtml(std::string& out, int line, const std::string& color) {
+  out += "<a name=\"";
+  appendNumber(out, line);
+  out += "\"><font  color=\"#";
+  out += state().lineNumberColor;
+  out += "\" size=-1>";
+  appendNumber(out, line, 5);
+  out += "</font></a> <font color=\"#";
+  out += color;
+  out += "\">";
+}
 
 // Writes the annotated text of one file: tracks the column for tab
 // expansion, the line number, the inactive state and the colour of the open
@@ -51,15 +67,7 @@ class SourceWriter {
   }
 
   void lineStart() {
-    out_ += "<a name=\"";
-    appendNumber(out_, line_);
-    out_ += "\"><font  color=\"#";
-    out_ += state().lineNumberColor;
-    out_ += "\" size=-1>";
-    appendNumber(out_, line_, 5);
-    out_ += "</font></a> <font color=\"#";
-    out_ += current_;
-    out_ += "\">";
+    lineStartHtml(out_, line_, current_);
     opened_ = current_;
   }
 
@@ -279,7 +287,40 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* path) {
   return lines;
 }
 
+namespace {
+
+// The colour of an assembler lexeme: the user's colour of its token kind
+// ("Assembly <kind>"), else the kind's own; the text colour for a kind
+// without colour; the colour of the category of the entity it names
+// before all.
+std::string asmLexemeColor(const Asm::Lexeme* lexeme, EntityCategories& colourer, int line) {
+  const State& s = state();
+  std::string color = s.textColor;
+  if (const Asm::Token* token = lexeme->GetToken(); token && token->HasColour()) {
+    const std::string name = std::string("Assembly ") + token->GetName();
+    if (const char* user = reporthtml_ColorLookup(name.c_str())) {
+      color = user;
+    } else {
+      char own[8];
+      std::snprintf(own, sizeof own, "%02X%02X%02X", token->GetRed() & 0xff, token->GetGreen() & 0xff,
+                    token->GetBlue() & 0xff);
+      color = own;
+    }
+  }
+  if (const char* category = colourer.CategoryAt(lexeme->GetText(), line, lexeme->GetPosition().column - 1))
+    if (const char* categoryColor = reporthtml_ColorLookup(category)) color = categoryColor;
+  return color;
+}
+
+constexpr size_t kAsmFlushSize = 64 * 1024;
+
+}  // namespace
+
 int reporthtmlAsmAnnotate(KdbEntity* file, const char* path) {
+  const State& s = state();
+  KdbEntity* declFile = kdbEntityDeclFile(file);
+  if (!declFile) declFile = file;
+  EntityCategories colourer(declFile);
   int lineEnds = 0;
   char* text = fileLoadText(path, &lineEnds);
   Page page;
@@ -288,9 +329,39 @@ int reporthtmlAsmAnnotate(KdbEntity* file, const char* path) {
     return 0;
   }
   writeStart(page, file, path, false);
-  // The assembler analyzer's lexer is not part of this system: the text is
-  // written escaped as one block.
-  if (text) page.putEscaped(text);
+  // Positions are tracked from line 1, column 1: the colourer finds the
+  // entity a name refers to by its line and column.
+  std::unique_ptr<Asm::Lexer> lexer =
+      text && s.assembler ? s.assembler->CreateLexer(text, 0, 0, 1, 1, 8, false) : nullptr;
+  if (lexer) {
+    std::string out;
+    std::string current = s.textColor;
+    int line = 1;
+    lineStartHtml(out, line, current);
+    for (Asm::Lexeme* l = lexer->First(); l; l = lexer->Next()) {
+      const std::string color = asmLexemeColor(l, colourer, line);
+      if (color != current) {
+        out += "</font><font color=\"#";
+        out += color;
+        out += "\">";
+        current = color;
+      }
+      if (l->GetKind() == Asm::TokenKind::Newline) {
+        // Each line closes its font tag, as the pages of C files do.
+        out += "</font>\n";
+        lineStartHtml(out, ++line, current);
+      } else {
+        out += reporthtml_Escape(l->GetText());
+      }
+      if (out.size() >= kAsmFlushSize) {
+        page.put(out);
+        out.clear();
+      }
+    }
+    page.put(out);
+  } else if (text) {
+    page.putEscaped(text);
+  }
   memFree(text, "reporthtmlAsmAnnotate");
   endPage(page, file);
   return 1 + lineEnds;

@@ -4,11 +4,13 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "asm/asm_project.h"
 #include "cfront/reporthtml_site.h"
 
 struct Ls;
@@ -122,6 +124,10 @@ struct State {
   std::string preprocessorColor = "238E23";
   std::string backgroundColor = "FFFFFF";
   std::string inactiveColor = "FF8080";
+
+  // The assembler project of the project's dialect (its lexer colours the
+  // pages of assembler files); none without a dialect.
+  std::unique_ptr<Asm::Project> assembler;
 };
 
 State& state();

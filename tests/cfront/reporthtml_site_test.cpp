@@ -242,6 +242,34 @@ TEST_F(ReportHtmlSite, AssemblerFileIsOneEscapedBlock) {
   EXPECT_TRUE(exists("src/names_c.html")) << "the frame page follows";
 }
 
+TEST_F(ReportHtmlSite, AssemblerFileIsColouredLexemeByLexeme) {
+  const char* colors[] = {"Assembly Mnemonic,0,1,2,3"};
+  cProjSetRepColors(colors, 1);
+  cProjSetAssembler("Intel IA64");
+  const std::string path = dir.write("start.s", "mov r1 = <2> // c&\nfoo:\n");
+  KdbEntity* names = fileEntity("src/names.c");
+  ASSERT_EQ(run(0, 1000, {"none"}), 0);
+  // The run's assembler project lives from the begin to the end of the
+  // HTML reports.
+  reporthtmlBegin(out.c_str(), 0, 1000, 0);
+  EXPECT_EQ(reporthtmlAsmAnnotate(names, path.c_str()), 3);
+  reporthtmlEnd();
+  cProjSetAssembler(nullptr);
+  const std::string text = page(std::string(reportEntityAnchor(names)) + ".html");
+  // The user's colour of a kind, else the kind's own; the text colour for
+  // kinds without colour; each line with its number and anchor.
+  EXPECT_NE(text.find("<pre><a name=\"1\"><font  color=\"#000000\" size=-1>    1</font></a> "
+                      "<font color=\"#000000\"></font><font color=\"#010203\">mov</font>"
+                      "<font color=\"#000000\"> </font><font color=\"#800000\">r1</font>"
+                      "<font color=\"#000000\"> = &lt;</font><font color=\"#FF00FF\">2</font>"
+                      "<font color=\"#000000\">&gt; </font><font color=\"#FF0000\">// c&amp;</font>"
+                      "<font color=\"#000000\"></font>\n<a name=\"2\">"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<font color=\"#808000\">foo</font><font color=\"#000000\">:</font>\n"), std::string::npos)
+      << text;
+}
+
 TEST_F(ReportHtmlSite, FramePageMirrorsTheRelativePath) {
   ASSERT_EQ(run(0, 1000, {"Annotated Source"}), 0);
   KdbEntity* a = fileEntity("src/util/a.c");

@@ -1,0 +1,57 @@
+// Fuzz target: the whole analysis of one assembler file in both dialects.
+//
+// The input is written to a scratch file and analysed by a "MASM IA32" and
+// an "Intel IA64" project (directives, conditionals, macros, statements,
+// the symbol handlers and the record sink's groups). The analysis must end
+// and deliver exactly one group for the file; a broken rule stops the run
+// with a trap.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "asm/asm_project.h"
+
+namespace {
+
+// Counts the groups and checks that they nest.
+struct GroupSink : Asm::Record {
+  int open = 0;
+  int groups = 0;
+  void BeginFile(Asm::Entity* file) override {
+    if (!file) __builtin_trap();
+    ++open;
+  }
+  void EndFile() override {
+    if (--open < 0) __builtin_trap();
+    ++groups;
+  }
+  void Inactive(int first, int last) override {
+    if (first > last) __builtin_trap();
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The scratch file goes when the process ends.
+  static const struct Scratch {
+    std::string path = "/tmp/asm_project_fuzz." + std::to_string(::getpid()) + ".s";
+    ~Scratch() { std::remove(path.c_str()); }
+  } scratch;
+  if (FILE* f = std::fopen(scratch.path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  for (const char* dialect : {"MASM IA32", "Intel IA64"}) {
+    std::unique_ptr<Asm::Project> project = Asm::CreateAssemblerProject(dialect);
+    project->AddProjectDefine("F(x) x+x");
+    project->AddProjectDefine("ONE 1");
+    project->SetSaveMacroExpansionText(1);
+    GroupSink sink;
+    project->Analyze(Asm::File(scratch.path.c_str(), 8), nullptr, &sink);
+    if (sink.open != 0 || sink.groups != 1) __builtin_trap();
+  }
+  return 0;
+}
