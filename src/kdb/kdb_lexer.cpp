@@ -372,6 +372,10 @@ void lexerDelete(Lexer* lexer) {
     }
     if (lexer->useCount < 0)
         return;  // deletion already pending
+    if (lexer->holders > 0) {
+        lexer->orphaned = true;  // the last kdbLexemeRelease frees it
+        return;
+    }
     freeLexer(lexer);
 }
 
@@ -521,7 +525,10 @@ void kdbLexerUnlock(KdbLexer** handle) {
     if (lexer->useCount > 0) {
         --lexer->useCount;
     } else if (lexer->useCount < 0 && ++lexer->useCount == 0) {
-        freeLexer(lexer);
+        if (lexer->holders > 0)
+            lexer->orphaned = true;
+        else
+            freeLexer(lexer);
         KdbLexer* h = *handle;
         h->~KdbLexer();
         memFree(h, "kdbLexerUnlock");
@@ -572,3 +579,16 @@ const char* kdbLexemeText(KdbLexeme* l) { return l ? l->text : nullptr; }
 int kdbLexemeToken(KdbLexeme* l) { return l ? l->token : 0; }
 KdbLexeme* kdbLexemeNext(KdbLexeme* l) { return l ? l->next : nullptr; }
 KdbLexeme* kdbLexemePrevious(KdbLexeme* l) { return l ? l->prev : nullptr; }
+
+void kdbLexemeHold(KdbLexeme* l) {
+    if (l && l->lexer)
+        ++l->lexer->holders;
+}
+
+void kdbLexemeRelease(KdbLexeme* l) {
+    Lexer* lexer = l ? l->lexer : nullptr;
+    if (!lexer || lexer->holders <= 0)
+        return;
+    if (--lexer->holders == 0 && lexer->orphaned)
+        freeLexer(lexer);
+}
