@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr int kStatusModified = 19;
 constexpr int kStatusUnreadable = 20;
 constexpr int kStatusUnsupported = 21;
 
@@ -436,6 +437,12 @@ int kdbLexerNew(KdbEntity* fileEntity, int linkEntities, KdbLexer** out, int tab
     int status = kdbLexerCheck(fileEntity);
     if (status)
         return status;
+    // Lexemes of a text other than the analysed one would not meet the
+    // stored references.
+    const KdbFile* analysed = kdb_ePrimary(fileEntity)->file;
+    if (analysed->modTime != 0 &&
+        static_cast<uint32_t>(lexerFileTime(fileNameOf(fileEntity).c_str())) != analysed->modTime)
+        return kStatusModified;
 
     int dialect = 0, fixedFormat = 0, truncateColumn = 0;
     const int language = kdb_eLanguage(fileEntity);

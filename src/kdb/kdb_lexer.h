@@ -103,8 +103,8 @@ time_t lexerFileTime(const char* fileName);
 KdbLexeme* lexerLexemeAt(Lexer* lexer, int line, int column);
 
 // --- Creating and releasing
-// 0 with a new handle; 20 (file unreadable) or 21 (unsupported language)
-// with *out null.
+// 0 with a new handle; 19 (the file changed since it was analysed), 20
+// (file unreadable) or 21 (unsupported language) with *out null.
 int kdbLexerNew(KdbEntity* fileEntity, int linkEntities, KdbLexer** out, int tabStop,
                 int keepInactive);
 int kdbLexerNewDefault(KdbEntity* fileEntity, int linkEntities, KdbLexer** out);

@@ -5,7 +5,9 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -338,6 +340,17 @@ TEST_F(ApiDbTest, LexersAndLexemes) {
             "Newline|undef\n"
             "Return|13\n"
             "0|FileUnreadable|0|undef\n");
+}
+
+TEST_F(ApiDbTest, AFileChangedSinceTheAnalysisHasNoLexer) {
+  namespace fs = std::filesystem;
+  const fs::path file = Project::Get().dir / "c.cpp";
+  const fs::file_time_type analysed = fs::last_write_time(file);
+  fs::last_write_time(file, analysed + std::chrono::seconds(100));
+  const std::string out = Out("say(Kenwise::Api::ent_lexer(ent('c.cpp')), Kenwise::Api::ent_lexer_test(ent('c.cpp')));");
+  fs::last_write_time(file, analysed);
+  EXPECT_EQ(out, "0|FileModified|undef\n");
+  EXPECT_EQ(Out("my ($l, $s) = Kenwise::Api::ent_lexer(ent('c.cpp')); say($s); Kenwise::Api::lexer_destroy($l);"), "0\n");
 }
 
 TEST_F(ApiDbTest, AHeldLexemeOutlivesItsLexer) {
