@@ -204,14 +204,10 @@ void xs_db_name(pTHX_ CV*) {
 void xs_db_language(pTHX_ CV*) {
   dXSARGS;
   dbArg(aTHX_ items, "Usage: Kenwise::Api::db_language(db)");
-  static const struct {
-    int bit;
-    const char* name;
-  } languages[] = {{1, "Ada"}, {2, "C"}, {8, "Fortran"}, {16, "Java"}, {32, "Jovial"}, {64, "Pascal"}, {128, "Plm"}};
   const int bits = kdbDbLanguage();
   std::vector<std::string> names;
-  for (const auto& l : languages)
-    if (bits & l.bit) names.emplace_back(l.name);
+  for (int bit = 1; bit <= 128; bit <<= 1)
+    if (const char* name = (bits & bit) ? apiLanguageName(bit) : nullptr) names.emplace_back(name);
   if (names.empty()) XSRETURN_UNDEF;
   apiPushTexts(aTHX_ ax, items, names);
 }

@@ -32,19 +32,6 @@ void entityText(pTHX_ I32 ax, I32 items, const char* usageText, const char* (*ge
   XSRETURN(1);
 }
 
-const char* languageName(int language) {
-  switch (language) {
-    case 1: return "Ada";
-    case 2: return "C";
-    case 8: return "Fortran";
-    case 16: return "Java";
-    case 32: return "Jovial";
-    case 64: return "Pascal";
-    case 128: return "Plm";
-    default: return nullptr;
-  }
-}
-
 // The free-text options in the order they are tried, with their codes.
 struct FreetextOption {
   const char* name;
@@ -68,6 +55,19 @@ constexpr FreetextOption kFreetextOptions[] = {
 constexpr int kFreetextInline = 3;
 
 }  // namespace
+
+const char* apiLanguageName(int language) {
+  switch (language) {
+    case 1: return "Ada";
+    case 2: return "C";
+    case 8: return "Fortran";
+    case 16: return "Java";
+    case 32: return "Jovial";
+    case 64: return "Pascal";
+    case 128: return "Plm";
+    default: return nullptr;
+  }
+}
 
 void xs_ent_name(pTHX_ CV*) {
   dXSARGS;
@@ -117,7 +117,7 @@ void xs_ent_value(pTHX_ CV*) {
 void xs_ent_language(pTHX_ CV*) {
   dXSARGS;
   entityText(aTHX_ ax, items, "Usage: Kenwise::Api::ent_language(entity)",
-             [](KdbEntity* entity) { return languageName(kdbEntityLanguage(entity)); });
+             [](KdbEntity* entity) { return apiLanguageName(kdbEntityLanguage(entity)); });
 }
 
 void xs_ent_library(pTHX_ CV*) {

@@ -40,6 +40,10 @@ SV* apiText(pTHX_ const char* text);
 void apiPushTexts(pTHX_ I32 ax, I32 items, const std::vector<std::string>& texts);
 void apiPushInts(pTHX_ I32 ax, I32 items, const std::vector<IV>& values);
 
+// The name of one language bit ("Ada", "C", ... "Plm"); null for C# and
+// anything that is not one language.
+const char* apiLanguageName(int language);
+
 // A reference handed to the script: a new live handle owning the copy.
 IV apiReferenceHandle(KdbReference* copy);
 
