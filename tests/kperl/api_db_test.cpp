@@ -486,7 +486,7 @@ TEST(ApiTable, TheDatabaseFamiliesAreRegistered) {
   for (const char* name : apiFunctionNames()) {
     const std::string n = name;
     const bool drawing = n.rfind("graph_", 0) == 0 || n.rfind("visio_", 0) == 0 || n == "ent_draw";
-    if (!drawing) EXPECT_TRUE(apiFunctionRegistered(name)) << name;
+    EXPECT_TRUE(drawing || apiFunctionRegistered(name)) << name;
   }
 }
 
