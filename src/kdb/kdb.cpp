@@ -252,6 +252,10 @@ int kdbDbOpenNameCase(const char* path, int nameCase, KdbDb** db) {
     return Open(path, true, nameCase, false, false, true, db);
 }
 
+int kdbDbOpenDisplay(const char* path, int displayMode, KdbDb** db) {
+    return Open(path, true, displayMode, false, false, false, db);
+}
+
 int kdbDbOpenVersion3(const char* path, KdbDb** db) {
     return Open(path, true, 0, false, true, true, db);
 }

@@ -49,6 +49,10 @@ void kdbInit();
 int kdbDbOpen(const char* path);                      // load, not alongside
 int kdbDbOpenAnalyze(const char* path, KdbDb** db);   // no load, alongside
 int kdbDbOpenNameCase(const char* path, int nameCase, KdbDb** db);
+// kdbDbOpen with the case in which the names of a case-insensitive language
+// are shown: 0 the project's setting, 1 Original, 2 Upper, 3 Lower, 4 First,
+// 5 Mixed. The opened database is given in *db when db is not null.
+int kdbDbOpenDisplay(const char* path, int displayMode, KdbDb** db);
 int kdbDbOpenVersion3(const char* path, KdbDb** db);  // requires version 3
 int kdbDbOpenReadonly(const char* path, KdbDb** db);
 // Closes the current database with the DbClosing and DbClosed broadcasts.

@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr int kStatusModified = 19;
 constexpr int kStatusUnreadable = 20;
 constexpr int kStatusUnsupported = 21;
 
@@ -372,6 +373,10 @@ void lexerDelete(Lexer* lexer) {
     }
     if (lexer->useCount < 0)
         return;  // deletion already pending
+    if (lexer->holders > 0) {
+        lexer->orphaned = true;  // the last kdbLexemeRelease frees it
+        return;
+    }
     freeLexer(lexer);
 }
 
@@ -432,6 +437,12 @@ int kdbLexerNew(KdbEntity* fileEntity, int linkEntities, KdbLexer** out, int tab
     int status = kdbLexerCheck(fileEntity);
     if (status)
         return status;
+    // Lexemes of a text other than the analysed one would not meet the
+    // stored references.
+    const KdbFile* analysed = kdb_ePrimary(fileEntity)->file;
+    if (analysed->modTime != 0 &&
+        static_cast<uint32_t>(lexerFileTime(fileNameOf(fileEntity).c_str())) != analysed->modTime)
+        return kStatusModified;
 
     int dialect = 0, fixedFormat = 0, truncateColumn = 0;
     const int language = kdb_eLanguage(fileEntity);
@@ -522,7 +533,10 @@ void kdbLexerUnlock(KdbLexer** handle) {
     if (lexer->useCount > 0) {
         --lexer->useCount;
     } else if (lexer->useCount < 0 && ++lexer->useCount == 0) {
-        freeLexer(lexer);
+        if (lexer->holders > 0)
+            lexer->orphaned = true;
+        else
+            freeLexer(lexer);
         KdbLexer* h = *handle;
         h->~KdbLexer();
         memFree(h, "kdbLexerUnlock");
@@ -573,3 +587,16 @@ const char* kdbLexemeText(KdbLexeme* l) { return l ? l->text : nullptr; }
 int kdbLexemeToken(KdbLexeme* l) { return l ? l->token : 0; }
 KdbLexeme* kdbLexemeNext(KdbLexeme* l) { return l ? l->next : nullptr; }
 KdbLexeme* kdbLexemePrevious(KdbLexeme* l) { return l ? l->prev : nullptr; }
+
+void kdbLexemeHold(KdbLexeme* l) {
+    if (l && l->lexer)
+        ++l->lexer->holders;
+}
+
+void kdbLexemeRelease(KdbLexeme* l) {
+    Lexer* lexer = l ? l->lexer : nullptr;
+    if (!lexer || lexer->holders <= 0)
+        return;
+    if (--lexer->holders == 0 && lexer->orphaned)
+        freeLexer(lexer);
+}

@@ -67,6 +67,11 @@ struct Lexer {
     LexerFilter filter = nullptr;
     int lineLimit = 0;     // 0: none
     int useCount = 0;      // negative: deletion asked while in use
+    // Script objects holding lexemes of the stream (kdbLexemeHold). A stream
+    // whose deletion was asked for while held is orphaned and freed by the
+    // last release.
+    int holders = 0;
+    bool orphaned = false;
     int fixedFormat = 0;
     int truncateColumn = 0;
     LexScanState scan;
@@ -98,8 +103,8 @@ time_t lexerFileTime(const char* fileName);
 KdbLexeme* lexerLexemeAt(Lexer* lexer, int line, int column);
 
 // --- Creating and releasing
-// 0 with a new handle; 20 (file unreadable) or 21 (unsupported language)
-// with *out null.
+// 0 with a new handle; 19 (the file changed since it was analysed), 20
+// (file unreadable) or 21 (unsupported language) with *out null.
 int kdbLexerNew(KdbEntity* fileEntity, int linkEntities, KdbLexer** out, int tabStop,
                 int keepInactive);
 int kdbLexerNewDefault(KdbEntity* fileEntity, int linkEntities, KdbLexer** out);
@@ -132,6 +137,11 @@ const char* kdbLexemeText(KdbLexeme* lexeme);
 int kdbLexemeToken(KdbLexeme* lexeme);
 KdbLexeme* kdbLexemeNext(KdbLexeme* lexeme);
 KdbLexeme* kdbLexemePrevious(KdbLexeme* lexeme);
+// Adds and removes one holder of the lexeme's token stream: a stream keeps
+// its lexemes while held, even after its lexer was deleted; the last release
+// of such a stream frees it (and the lexeme with it). Null does nothing.
+void kdbLexemeHold(KdbLexeme* lexeme);
+void kdbLexemeRelease(KdbLexeme* lexeme);
 
 // --- Choosing the dialect of a file entity
 // The host's override: fills the dialect, the fixed-format flag and the

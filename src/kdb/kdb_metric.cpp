@@ -151,6 +151,12 @@ const char* format(const KdbMetric* metric, double value) {
   return state().text.c_str();
 }
 
+// Keeps a value text as the answer until the next call.
+const char* keepText(const char* text) {
+  state().text = text;
+  return state().text.c_str();
+}
+
 }  // namespace
 
 void kdb_mAccessSet(const KdbMetricAccess* a) { state().access = a; }
@@ -497,4 +503,16 @@ const char* kdbEntityMetricText(KdbEntity* entity, KdbMetric* metric) {
 
 const char* kdbDbMetricText(KdbMetric* metric) {
   return format(metric, kdbDbMetricValue(metric));
+}
+
+const char* kdbEntityMetricValueText(KdbEntity* entity, KdbMetric* metric) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2g", kdbEntityMetricValue(entity, metric));
+  return keepText(buf);
+}
+
+const char* kdbDbMetricValueText(KdbMetric* metric) {
+  char buf[512];  // "%.2f" of the largest double needs some 300 characters
+  std::snprintf(buf, sizeof buf, "%.2f", kdbDbMetricValue(metric));
+  return keepText(buf);
 }

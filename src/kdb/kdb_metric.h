@@ -137,3 +137,7 @@ double kdb_mValueProject(KdbMetric* metric, const char* fileSet);
 // Formatted values, held here until the next call.
 const char* kdbEntityMetricText(KdbEntity* entity, KdbMetric* metric);
 const char* kdbDbMetricText(KdbMetric* metric);
+// The values as printf writes them with "%.2g" (an entity's) and "%.2f" (the
+// project's), whatever the metric's type; held here until the next call.
+const char* kdbEntityMetricValueText(KdbEntity* entity, KdbMetric* metric);
+const char* kdbDbMetricValueText(KdbMetric* metric);

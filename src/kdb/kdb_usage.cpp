@@ -3,6 +3,7 @@
 #include "kdb/kdb.h"
 #include "kdb/kdb_entity.h"
 #include "kdb/kdb_fdb.h"
+#include "kdb/kdb_kind.h"
 #include "kdb/kdb_ref.h"
 #include "kdb/kdb_store.h"
 
@@ -28,9 +29,10 @@ int kdbEntityCount() {
 
 KdbEntity* kdbEntityById(int id) { return id > 0 ? kdb_elListLookup(id) : nullptr; }
 
-KdbFile* kdbEntityFileRecord(KdbEntity* entity, int) {
+KdbFile* kdbEntityFileRecord(KdbEntity* entity, int primaryOnly) {
   KdbFEntity* primary = kdb_ePrimary(entity);
-  return primary ? primary->file : nullptr;
+  if (!primary || (primaryOnly && !kdb_kIsFile(primary->kind))) return nullptr;
+  return primary->file;
 }
 
 int kdbUniqueNameCount() { return kdb_etTableCount(); }

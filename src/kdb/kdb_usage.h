@@ -31,7 +31,8 @@ int kdbDbParseTime();
 // when there is none).
 int kdbEntityCount();
 KdbEntity* kdbEntityById(int id);
-// The file record of an entity's primary record (null when it has none).
+// The file record of an entity's primary record (null when it has none);
+// with primaryOnly only for a file's own entity.
 KdbFile* kdbEntityFileRecord(KdbEntity* entity, int primaryOnly);
 // The number of entries of the unique-name table.
 int kdbUniqueNameCount();

@@ -43,6 +43,20 @@ int kperlHandleRemove(KperlHandleKind kind, KperlHandle handle) {
   return 1;
 }
 
+std::vector<void*> kperlHandleRemoveAll(KperlHandleKind kind) {
+  std::vector<void*> objects;
+  auto& live = table().live;
+  for (auto it = live.begin(); it != live.end();) {
+    if (it->second.kind == kind) {
+      objects.push_back(it->second.object);
+      it = live.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return objects;
+}
+
 const char* kperlHandleKindName(KperlHandleKind kind) {
   switch (kind) {
     case KperlHandleKind::Reference: return "reference";

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 enum class KperlHandleKind { Reference = 1, Lexer, Lexeme, Graph, Context, Bridge };
 
@@ -20,6 +21,8 @@ KperlHandle kperlHandleAdd(KperlHandleKind kind, void* object);
 void* kperlHandleFind(KperlHandleKind kind, KperlHandle handle);
 // Forgets a handle; 1 when it was live and of that kind, else 0.
 int kperlHandleRemove(KperlHandleKind kind, KperlHandle handle);
+// Forgets every handle of a kind; their objects, for the caller to free.
+std::vector<void*> kperlHandleRemoveAll(KperlHandleKind kind);
 // The kind's name for messages: "reference", "lexer", ...
 const char* kperlHandleKindName(KperlHandleKind kind);
 // Number of live handles of a kind (for tests and leak checks).

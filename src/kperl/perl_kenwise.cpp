@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "kdb/kdb.h"
+#include "kdb/kdb_observer.h"
 #include "kdb/kdb_ref.h"
 #include "kperl/script_runner.h"
 #include "util/md5.h"
 #include "util/vlthome.h"
 
-#include "kperl/perl_embed.h"
+#include "kperl/perl_api.h"
 
 namespace {
 
@@ -23,11 +24,8 @@ AV* g_docHeader = nullptr;
 AV* g_docTags = nullptr;
 AV* g_docFooter = nullptr;
 
-// Dies with a usage text (a literal: never a format).
-[[noreturn]] void usage(pTHX_ const char* text) { Perl_croak(aTHX_ "%s", text); }
-
 void checkCount(pTHX_ I32 items, I32 least, I32 most, const char* text) {
-  if (items < least || items > most) usage(aTHX_ text);
+  apiCheckCount(aTHX_ items, least, most, text);
 }
 
 // One text result (a copy) in the first slot of the stack.
@@ -186,20 +184,12 @@ void xs_gui_word(pTHX_ CV*) {
   returnEditorText(aTHX_ ax, items, "Usage: Kenwise::Api::gui_word()", &ApiEditorContext::Word);
 }
 
-void pushTexts(pTHX_ I32 ax, I32 items, const std::vector<std::string>& texts) {
-  SV** sp = PL_stack_base + ax - 1 + items;
-  SP -= items;
-  EXTEND(SP, static_cast<SSize_t>(texts.size()));
-  for (const std::string& text : texts) PUSHs(sv_2mortal(newSVpvn(text.data(), text.size())));
-  PUTBACK;
-}
-
 void xs_gui_open_files(pTHX_ CV*) {
   dXSARGS;
   apiCancelCheck(aTHX);
   checkCount(aTHX_ items, 0, 0, "Usage: Kenwise::Api::gui_open_files()");
   if (!g_editor) XSRETURN_UNDEF;
-  pushTexts(aTHX_ ax, items, g_editor->OpenFiles());
+  apiPushTexts(aTHX_ ax, items, g_editor->OpenFiles());
 }
 
 void xs_gui_do_command(pTHX_ CV*) {
@@ -292,22 +282,22 @@ struct ApiFunction {
 
 const std::vector<ApiFunction>& apiFunctions() {
   static const std::vector<ApiFunction> functions = {
-      {"db_check_comm_assoc", nullptr}, {"db_close", nullptr}, {"db_collections", nullptr},
-      {"db_collection_files", nullptr}, {"db_collection_metric", nullptr}, {"db_collection_metrics", nullptr},
-      {"db_ents", nullptr}, {"db_language", nullptr}, {"db_lastid", nullptr},
-      {"db_lookup_uniquename", nullptr}, {"db_metric", nullptr}, {"db_metrics", nullptr},
-      {"db_name", nullptr}, {"db_open", nullptr}, {"db_snapshots", nullptr},
-      {"db_switch", nullptr}, {"doc_header", xs_doc_header}, {"doc_tags", xs_doc_tags},
-      {"doc_footer", xs_doc_footer}, {"ent_comments", nullptr}, {"ent_draw", nullptr},
-      {"ent_ents", nullptr}, {"ent_extname", nullptr}, {"ent_filerefs", nullptr},
-      {"ent_freetext", nullptr}, {"ent_hasref", nullptr}, {"ent_ib", nullptr},
-      {"ent_kind", nullptr}, {"ent_language", nullptr}, {"ent_lexer", nullptr},
-      {"ent_lexer_test", nullptr}, {"ent_library", nullptr}, {"ent_longname", nullptr},
-      {"ent_metric", nullptr}, {"ent_metrics", nullptr}, {"ent_name", nullptr},
-      {"ent_overloads", nullptr}, {"ent_parameters", nullptr}, {"ent_parent", nullptr},
-      {"ent_parsetime", nullptr}, {"ent_ref", nullptr}, {"ent_refs", nullptr},
-      {"ent_relname", nullptr}, {"ent_simplename", nullptr}, {"ent_type", nullptr},
-      {"ent_uniquename", nullptr}, {"ent_value", nullptr}, {"graph_attr", nullptr},
+      {"db_check_comm_assoc", xs_db_check_comm_assoc}, {"db_close", xs_db_close}, {"db_collections", xs_db_collections},
+      {"db_collection_files", xs_db_collection_files}, {"db_collection_metric", xs_db_collection_metric}, {"db_collection_metrics", xs_db_collection_metrics},
+      {"db_ents", xs_db_ents}, {"db_language", xs_db_language}, {"db_lastid", xs_db_lastid},
+      {"db_lookup_uniquename", xs_db_lookup_uniquename}, {"db_metric", xs_db_metric}, {"db_metrics", xs_db_metrics},
+      {"db_name", xs_db_name}, {"db_open", xs_db_open}, {"db_snapshots", xs_db_snapshots},
+      {"db_switch", xs_db_switch}, {"doc_header", xs_doc_header}, {"doc_tags", xs_doc_tags},
+      {"doc_footer", xs_doc_footer}, {"ent_comments", xs_ent_comments}, {"ent_draw", nullptr},
+      {"ent_ents", xs_ent_ents}, {"ent_extname", xs_ent_extname}, {"ent_filerefs", xs_ent_filerefs},
+      {"ent_freetext", xs_ent_freetext}, {"ent_hasref", xs_ent_hasref}, {"ent_ib", xs_ent_ib},
+      {"ent_kind", xs_ent_kind}, {"ent_language", xs_ent_language}, {"ent_lexer", xs_ent_lexer},
+      {"ent_lexer_test", xs_ent_lexer_test}, {"ent_library", xs_ent_library}, {"ent_longname", xs_ent_longname},
+      {"ent_metric", xs_ent_metric}, {"ent_metrics", xs_ent_metrics}, {"ent_name", xs_ent_name},
+      {"ent_overloads", xs_ent_overloads}, {"ent_parameters", xs_ent_parameters}, {"ent_parent", xs_ent_parent},
+      {"ent_parsetime", xs_ent_parsetime}, {"ent_ref", xs_ent_ref}, {"ent_refs", xs_ent_refs},
+      {"ent_relname", xs_ent_relname}, {"ent_simplename", xs_ent_simplename}, {"ent_type", xs_ent_type},
+      {"ent_uniquename", xs_ent_uniquename}, {"ent_value", xs_ent_value}, {"graph_attr", nullptr},
       {"graph_default", nullptr}, {"graph_destroy", nullptr}, {"graph_edge", nullptr},
       {"graph_new", nullptr}, {"graph_node", nullptr}, {"graph_render", nullptr},
       {"graph_subgraph", nullptr}, {"gui_active", xs_gui_active}, {"gui_column", xs_gui_column},
@@ -315,23 +305,79 @@ const std::vector<ApiFunction>& apiFunctions() {
       {"gui_entity", xs_gui_entity}, {"gui_file", xs_gui_file}, {"gui_filename", xs_gui_filename},
       {"gui_flush", xs_gui_flush}, {"gui_line", xs_gui_line}, {"gui_open_files", xs_gui_open_files},
       {"gui_progress_bar", xs_gui_progress_bar}, {"gui_script", xs_gui_script}, {"gui_selection", xs_gui_selection},
-      {"gui_word", xs_gui_word}, {"gui_yield", xs_gui_yield}, {"lexeme_columnbegin", nullptr},
-      {"lexeme_columnend", nullptr}, {"lexeme_destroy", nullptr}, {"lexeme_entity", nullptr},
-      {"lexeme_inactive", nullptr}, {"lexeme_linebegin", nullptr}, {"lexeme_lineend", nullptr},
-      {"lexeme_new", nullptr}, {"lexeme_next", nullptr}, {"lexeme_previous", nullptr},
-      {"lexeme_ref", nullptr}, {"lexeme_text", nullptr}, {"lexeme_token", nullptr},
-      {"lexer_destroy", nullptr}, {"lexer_first", nullptr}, {"lexer_lexeme", nullptr},
-      {"lexer_lexemes", nullptr}, {"lexer_lines", nullptr}, {"kind_check", nullptr},
-      {"kind_inv", nullptr}, {"kind_list_entity", nullptr}, {"kind_list_reference", nullptr},
-      {"kind_longname", nullptr}, {"kind_name", nullptr}, {"metric_description", nullptr},
-      {"metric_list", nullptr}, {"print", xs_print}, {"project_lookup", nullptr},
-      {"ref_column", nullptr}, {"ref_destroy", nullptr}, {"ref_ent", nullptr},
-      {"ref_file", nullptr}, {"ref_kind", nullptr}, {"ref_line", nullptr},
-      {"ref_scope", nullptr}, {"util_checksum", xs_util_checksum}, {"version", xs_version},
+      {"gui_word", xs_gui_word}, {"gui_yield", xs_gui_yield}, {"lexeme_columnbegin", xs_lexeme_columnbegin},
+      {"lexeme_columnend", xs_lexeme_columnend}, {"lexeme_destroy", xs_lexeme_destroy}, {"lexeme_entity", xs_lexeme_entity},
+      {"lexeme_inactive", xs_lexeme_inactive}, {"lexeme_linebegin", xs_lexeme_linebegin}, {"lexeme_lineend", xs_lexeme_lineend},
+      {"lexeme_new", xs_lexeme_new}, {"lexeme_next", xs_lexeme_next}, {"lexeme_previous", xs_lexeme_previous},
+      {"lexeme_ref", xs_lexeme_ref}, {"lexeme_text", xs_lexeme_text}, {"lexeme_token", xs_lexeme_token},
+      {"lexer_destroy", xs_lexer_destroy}, {"lexer_first", xs_lexer_first}, {"lexer_lexeme", xs_lexer_lexeme},
+      {"lexer_lexemes", xs_lexer_lexemes}, {"lexer_lines", xs_lexer_lines}, {"kind_check", xs_kind_check},
+      {"kind_inv", xs_kind_inv}, {"kind_list_entity", xs_kind_list_entity}, {"kind_list_reference", xs_kind_list_reference},
+      {"kind_longname", xs_kind_longname}, {"kind_name", xs_kind_name}, {"metric_description", xs_metric_description},
+      {"metric_list", xs_metric_list}, {"print", xs_print}, {"project_lookup", xs_project_lookup},
+      {"ref_column", xs_ref_column}, {"ref_destroy", xs_ref_destroy}, {"ref_ent", xs_ref_ent},
+      {"ref_file", xs_ref_file}, {"ref_kind", xs_ref_kind}, {"ref_line", xs_ref_line},
+      {"ref_scope", xs_ref_scope}, {"util_checksum", xs_util_checksum}, {"version", xs_version},
       {"visio_draw", nullptr}, {"visio_quit", nullptr},
   };
   return functions;
 }
+
+}  // namespace
+
+// ---- Conventions shared by the families
+
+void apiUsage(pTHX_ const char* text) { Perl_croak(aTHX_ "%s", text); }
+
+void apiCheckCount(pTHX_ I32 items, I32 least, I32 most, const char* text) {
+  if (items < least || items > most) apiUsage(aTHX_ text);
+}
+
+IV apiInt(pTHX_ SV* value) { return SvIV(value); }
+
+const char* apiString(pTHX_ SV* value) { return SvOK(value) ? SvPV_nolen(value) : ""; }
+
+KdbEntity* apiEntity(pTHX_ SV* value) { return kdbLookupEntityById(static_cast<int>(SvIV(value))); }
+
+void* apiHandle(pTHX_ SV* value, KperlHandleKind kind, const char* function) {
+  const IV handle = SvIV(value);
+  if (handle == 0) return nullptr;
+  void* object = kperlHandleFind(kind, static_cast<KperlHandle>(handle));
+  if (!object)
+    Perl_croak(aTHX_ "Kenwise::Api::%s: %" IVdf " is not a live %s handle", function, handle,
+               kperlHandleKindName(kind));
+  return object;
+}
+
+SV* apiText(pTHX_ const char* text) { return text ? sv_2mortal(newSVpv(text, 0)) : &PL_sv_undef; }
+
+void apiPushTexts(pTHX_ I32 ax, I32 items, const std::vector<std::string>& texts) {
+  SV** sp = PL_stack_base + ax - 1 + items;
+  SP -= items;
+  EXTEND(SP, static_cast<SSize_t>(texts.size()));
+  for (const std::string& text : texts) PUSHs(sv_2mortal(newSVpvn(text.data(), text.size())));
+  PUTBACK;
+}
+
+void apiPushInts(pTHX_ I32 ax, I32 items, const std::vector<IV>& values) {
+  SV** sp = PL_stack_base + ax - 1 + items;
+  SP -= items;
+  EXTEND(SP, static_cast<SSize_t>(values.size()));
+  for (IV value : values) PUSHs(sv_2mortal(newSViv(value)));
+  PUTBACK;
+}
+
+namespace {
+
+// Reference, lexer and lexeme handles point into the database: they are
+// released before it closes, so that a script never reaches freed entities.
+class HandleReleaser : public Kdb::Observer {
+ public:
+  void DbClosing() override {
+    apiReleaseReferences();
+    apiReleaseLexers();
+  }
+};
 
 }  // namespace
 
@@ -375,6 +421,9 @@ bool apiFunctionRegistered(const char* name) {
 
 void register_api_xs(PerlInterpreter* my_perl) {
   vlthomeInitArgv0(PL_origargv && PL_origargv[0] ? PL_origargv[0] : "kperl");
+  // Made once and kept for the life of the process, as the interpreter is.
+  static HandleReleaser* releaser = new HandleReleaser;
+  (void)releaser;
   for (const ApiFunction& f : apiFunctions()) {
     if (!f.xsub) continue;
     std::string name = std::string("Kenwise::Api::") + f.name;

@@ -244,7 +244,8 @@ use strict;
 use warnings;
 
 # An object that owns a native handle and frees it with the native function
-# its class names in _free (when this build has that function).
+# its class names in _free (when this build has that function). A handle
+# that is no longer live (its database closed) has nothing left to free.
 sub new {
     my ($class, $handle) = @_;
     return bless \$handle, $class;
@@ -254,7 +255,7 @@ sub DESTROY {
     my ($self) = @_;
     no strict 'refs';
     my $free = $self->_free;
-    &$free($$self) if $$self && defined &$free;
+    eval { &$free($$self) } if $$self && defined &$free;
     $$self = 0;
 }
 
