@@ -44,7 +44,7 @@ void addEntry(const std::string& entry, Options& o, int depth) {
     return;
   }
   std::string text;
-  if (depth > 16 || ada::fileLoadText(entry.substr(1), text) != 0) {
+  if (depth > 16 || ada::fileLoadText(ada::fileNameAbsolute(entry.substr(1)), text) != 0) {
     std::fprintf(stderr, "ada_analyze: cannot read list file %s\n", entry.c_str() + 1);
     std::exit(2);
   }

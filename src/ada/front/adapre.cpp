@@ -64,6 +64,15 @@ int adaPreparseFile(const std::string& file, AdaNameList& declares, AdaNameList&
     ord_MsgOpenFailed(("Unable to open file " + file + ".").c_str());
     return 0;
   }
+  adaPreparseText(std::move(text), file, declares, depends, renames);
+  return 0;
+}
+
+void adaPreparseText(std::string text, const std::string& file, AdaNameList& declares, AdaNameList& depends,
+                     AdaNameList& renames) {
+  declares.clear();
+  depends.clear();
+  renames.clear();
   clearUnitState();
   adalexSetFile(std::move(text), file, g_pre.filesSet++ > 0 ? 1 : 0);
   adadecl_FileBegin();
@@ -81,7 +90,6 @@ int adaPreparseFile(const std::string& file, AdaNameList& declares, AdaNameList&
   adadecl_FileEnd();
   clearUnitState();
   lexInputFree();
-  return 0;
 }
 
 // ---- recording actions ----

@@ -26,6 +26,9 @@ namespace ada {
 
 // Pre-parses the file into the three lists (replaced); returns 0.
 int adaPreparseFile(const std::string& file, AdaNameList& declares, AdaNameList& depends, AdaNameList& renames);
+// The same for a text already loaded; file names it in messages.
+void adaPreparseText(std::string text, const std::string& file, AdaNameList& declares, AdaNameList& depends,
+                     AdaNameList& renames);
 // Clears the pre-parse state and the scanner's input (at the start of an
 // order run).
 void adapre_Reset();
