@@ -17,6 +17,7 @@
 
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
+#include "ada/front/pp.h"
 #include "lang/lang_ada_proj.h"
 #include "lang/lang_profiles.h"
 #include "lang/lang_proj.h"
@@ -48,17 +49,12 @@ void addEntry(const std::string& entry, Options& o, int depth) {
     std::fprintf(stderr, "ada_analyze: cannot read list file %s\n", entry.c_str() + 1);
     std::exit(2);
   }
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
+  ada::ppEachLine(text, [&](std::string_view line) {
     size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    size_t last = line.find_last_not_of(" \t\r");
-    addEntry(line.substr(first, last - first + 1), o, depth + 1);
-  }
+    if (first == std::string_view::npos || line[first] == '#' || line[first] == '\n') return;
+    size_t last = line.find_last_not_of(" \t\r\n");
+    addEntry(std::string(line.substr(first, last - first + 1)), o, depth + 1);
+  });
 }
 
 Options parse(int argc, char** argv) {

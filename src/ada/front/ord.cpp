@@ -236,17 +236,24 @@ void storeFileDependencies(OrdRun& run) {
   }
 }
 
-void markAffected(OrdRun& run) {
-  std::vector<OrdNode*> todo;
-  for (auto& [name, node] : run.nodes)
-    if (changedOrNew(*node)) todo.push_back(node.get());
+// Sets the flag on the nodes and on every node reached from them through
+// the links, transitively.
+void markReached(std::vector<OrdNode*> todo, bool OrdNode::*flag, std::vector<OrdNode*> OrdNode::*links) {
   while (!todo.empty()) {
     OrdNode* n = todo.back();
     todo.pop_back();
-    if (n->affected) continue;
-    n->affected = true;
-    for (OrdNode* d : n->dependents) todo.push_back(d);
+    if (n->*flag) continue;
+    n->*flag = true;
+    for (OrdNode* next : n->*links) todo.push_back(next);
   }
+}
+
+// Changed and new files and every file that depends on one of them.
+void markAffected(OrdRun& run) {
+  std::vector<OrdNode*> start;
+  for (auto& [name, node] : run.nodes)
+    if (changedOrNew(*node)) start.push_back(node.get());
+  markReached(std::move(start), &OrdNode::affected, &OrdNode::dependents);
 }
 
 // The depth-first search of one root: the node's level, or 0 once a cycle
@@ -290,17 +297,12 @@ bool levels(OrdRun& run) {
   return !anyCycle;
 }
 
+// The affected files and everything they need.
 void markParse(OrdRun& run) {
-  std::vector<OrdNode*> todo;
+  std::vector<OrdNode*> start;
   for (auto& [name, node] : run.nodes)
-    if (changedOrNew(*node) || node->affected) todo.push_back(node.get());
-  while (!todo.empty()) {
-    OrdNode* n = todo.back();
-    todo.pop_back();
-    if (n->parse) continue;
-    n->parse = true;
-    for (OrdNode* d : n->dependencies) todo.push_back(d);
-  }
+    if (changedOrNew(*node) || node->affected) start.push_back(node.get());
+  markReached(std::move(start), &OrdNode::parse, &OrdNode::dependencies);
 }
 
 OrdResult order(bool full) {
