@@ -256,40 +256,60 @@ void markAffected(OrdRun& run) {
   markReached(std::move(start), &OrdNode::affected, &OrdNode::dependents);
 }
 
-// The depth-first search of one root: the node's level, or 0 once a cycle
-// was found (then `path` holds the files from the root on).
-int levelOf(OrdRun& run, OrdNode* n, std::set<OrdNode*>& visiting, std::vector<OrdNode*>& path, bool& cycle) {
-  if (n->level || n->circular) return n->level;
-  visiting.insert(n);
-  path.push_back(n);
-  int highest = 0;
-  for (OrdNode* d : n->dependencies) {
-    if (visiting.count(d)) {
-      d->circular = true;
-      cycle = true;
-      return 0;
-    }
-    int level = levelOf(run, d, visiting, path, cycle);
-    if (cycle) return 0;
-    highest = std::max(highest, level);
-  }
-  visiting.erase(n);
-  path.pop_back();
-  n->level = highest + 1;
+void addToLevel(OrdRun& run, OrdNode* n) {
   if (n->level > static_cast<int>(run.levels.size())) run.levels.emplace_back();
   run.levels[n->level - 1].push_back(n);
-  return n->level;
+}
+
+// The depth-first search from one root over the dependencies, without
+// recursion (chains of dependencies may be long): every node reached gets its
+// level, one more than the highest level of its dependencies. False once the
+// search reaches a node it is inside of: that node gets the circular flag and
+// `path` holds the files from the root on.
+bool searchLevels(OrdRun& run, OrdNode* root, std::vector<OrdNode*>& path) {
+  if (root->level || root->circular) return true;
+  struct Frame {
+    OrdNode* node;
+    size_t next = 0;  // the next dependency to search
+    int highest = 0;  // the highest level of its dependencies so far
+  };
+  std::set<OrdNode*> visiting;
+  std::vector<Frame> stack;
+  auto enter = [&](OrdNode* n) {
+    visiting.insert(n);
+    path.push_back(n);
+    stack.push_back(Frame{n});
+  };
+  enter(root);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < top.node->dependencies.size()) {
+      OrdNode* d = top.node->dependencies[top.next++];
+      if (visiting.count(d)) {
+        d->circular = true;
+        return false;
+      }
+      if (d->level || d->circular) top.highest = std::max(top.highest, d->level);
+      else enter(d);
+      continue;
+    }
+    OrdNode* n = top.node;
+    n->level = top.highest + 1;
+    stack.pop_back();
+    visiting.erase(n);
+    path.pop_back();
+    addToLevel(run, n);
+    if (!stack.empty()) stack.back().highest = std::max(stack.back().highest, n->level);
+  }
+  return true;
 }
 
 // Levels of every node; false when a cycle was found.
 bool levels(OrdRun& run) {
   bool anyCycle = false;
   for (auto& [name, node] : run.nodes) {
-    std::set<OrdNode*> visiting;
     std::vector<OrdNode*> path;
-    bool cycle = false;
-    levelOf(run, node.get(), visiting, path, cycle);
-    if (!cycle) continue;
+    if (searchLevels(run, node.get(), path)) continue;
     anyCycle = true;
     for (OrdNode* p : path) kenada_MsgCircular(p->file.c_str());
   }

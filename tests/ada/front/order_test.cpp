@@ -233,3 +233,30 @@ TEST_F(OrderTest, ACancelDuringTheOrderParsesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a multi-language database the order also stores, for each new or
+// changed file, the files it depends on.
+TEST(OrderMultiLanguageTest, StoresTheFilesEachFileDependsOn) {
+  unsetenv("VLT_KDB_PROJECT_DEBUG");
+  langInstall();
+  TempDir tmp;
+  std::string standard = tmp.write("standard.ads", "package Standard is end Standard;\n");
+  std::string p = tmp.write("p.ads", "package P is end P;\n");
+  std::string q = tmp.write("q.ads", "with P;\npackage Q is end Q;\n");
+  ASSERT_EQ(kdbDbCreateMultiLanguage((tmp / "m.kdb").c_str(), 1, 1), 0);
+  for (const std::string& f : {standard, p, q}) mlProjAddFile(f.c_str());
+  mlProjSetLibrary(standard.c_str(), "standard");
+  HostRecorder host;
+  EXPECT_EQ(ada::kenada_Analyze(HostRecorder::callback, 1, 0), 0);
+  for (const HostMsg& m : host.msgs) EXPECT_NE(m.code, 5) << m.text;
+  const char* const* names = nullptr;
+  int count = mlProjGetParseDepends(q.c_str(), &names);
+  Names deps(names, names + (count > 0 ? count : 0));
+  std::sort(deps.begin(), deps.end());
+  EXPECT_EQ(deps, (Names{p, standard}));
+  kdbDbClose();
+}
+
+}  // namespace
