@@ -109,8 +109,11 @@ TEST_F(OrderTest, FullThenIncrementalOrder) {
   EXPECT_EQ(stored(adaProjGetParseDependsEntities, standard_), Names{});
   EXPECT_EQ(stored(adaProjGetParseRenamedEntities, p), Names{});
 
-  // Nothing changed since the last analysis: nothing is read or parsed.
+  // Nothing changed since the last analysis (the lists come back from the
+  // database file): nothing is read or parsed.
   recordAnalysed({standard_, p, pb, q});
+  langProjDbClose();
+  ASSERT_EQ(langProjDbOpen(db_.c_str()), 0);
   EXPECT_EQ(analyze(), 0);
   EXPECT_EQ(preparsed(), Names{});
   EXPECT_EQ(parsed(), Names{});
@@ -205,8 +208,11 @@ TEST_F(OrderTest, SyntaxErrorsAndUnreadableFilesAreOrderMessages) {
   EXPECT_EQ(analyze(1), 0);
   ASSERT_EQ(texts(5), Names{"syntax error - at token ;"});
   EXPECT_EQ(files(5), Names{bad});
-  for (const HostMsg& m : host_.msgs)
-    if (m.code == 5) EXPECT_EQ(m.line, 2);
+  for (const HostMsg& m : host_.msgs) {
+    if (m.code == 5) {
+      EXPECT_EQ(m.line, 2);
+    }
+  }
   EXPECT_EQ(texts(1), Names{"Unable to open file " + gone + "."});
   EXPECT_EQ(files(1), Names{gone});
 }
