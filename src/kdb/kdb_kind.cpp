@@ -1,7 +1,9 @@
 #include "kdb/kdb_kind.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -437,6 +439,42 @@ KdbKindList* kdbKindListSelection(const char* text, bool* none) {
   return list;
 }
 
+namespace {
+
+// Lists shorter than this are searched; longer ones get a bit table.
+constexpr int kPresentTableMin = 3;
+
+// The ranges of kRanges start at the powers of two from 0x100 to 0x800000
+// and hold fewer than 512 ids each: an id's place in the bit table is its
+// range's number and its offset in the range; -1 for an id outside them.
+constexpr int kRangeSlots = 512;
+constexpr int kDenseIds = 16 * kRangeSlots;
+
+int denseIndex(int id) {
+  if (id < 0x100 || id >= 0x1000000) return -1;
+  const int top = 31 - __builtin_clz(static_cast<unsigned>(id));
+  const int offset = id - (1 << top);
+  return offset < kRangeSlots ? (top - 8) * kRangeSlots + offset : -1;
+}
+
+constexpr bool rangesFitDenseIndex() {
+  for (const LanguageRange& r : kRanges) {
+    for (int base : {r.entityBase, r.referenceBase}) {
+      if (base < 0x100 || base > 0x800000 || (base & (base - 1)) != 0) return false;
+    }
+    if (r.entityCount > kRangeSlots || r.referenceCount > kRangeSlots) return false;
+  }
+  return true;
+}
+static_assert(rangesFitDenseIndex(), "kind id ranges must start at powers of two and hold at most 512 ids");
+
+void dropPresentTable(KdbKindList* list) {
+  memFree(list->present, "kdbKindList");
+  list->present = nullptr;
+}
+
+}  // namespace
+
 void kdbKindList(int id, KdbKindList** list) {
   if (!list) return;
   KdbKindList* l = *list;
@@ -459,7 +497,9 @@ void kdbKindList(int id, KdbKindList** list) {
     l->capacity = l->capacity ? l->capacity * 2 : 8;
     l->ids = static_cast<int*>(memRealloc(l->ids, kIntSize * l->capacity, "kdbKindList"));
   }
-  // The ids stay ascending: membership is a binary search.
+  // The ids stay ascending: membership is a binary search (or the table,
+  // made again when next asked).
+  dropPresentTable(l);
   int* end = l->ids + l->count;
   int* at = std::upper_bound(l->ids, end, id);
   std::copy_backward(at, end, end + 1);
@@ -475,12 +515,28 @@ KdbKindList* kdbKindListCopy(KdbKindList* list) {
 
 void kdbKindListFree(KdbKindList* list) {
   if (!list || --list->refs > 0) return;
+  dropPresentTable(list);
   memFree(list->ids, "kdbKindListFree");
   memFree(list, "kdbKindListFree");
 }
 
 int kdbKindListContains(int id, const KdbKindList* list) {
   if (!list) return 1;
+  if (!list->present && list->count >= kPresentTableMin) {
+    // Lists are asked about many times (every reference a report walks):
+    // the first question makes the table. A list is only ever created
+    // writable, so the table may be added to it here.
+    KdbKindList* l = const_cast<KdbKindList*>(list);
+    l->present = static_cast<unsigned char*>(memCalloc(kDenseIds / 8, "kdbKindListContains"));
+    for (int i = 0; i < l->count; ++i) {
+      const int at = denseIndex(l->ids[i]);
+      if (at >= 0) l->present[at / 8] = static_cast<unsigned char>(l->present[at / 8] | (1u << (at % 8)));
+    }
+  }
+  if (list->present) {
+    const int at = denseIndex(id);
+    if (at >= 0) return (list->present[at / 8] >> (at % 8)) & 1;
+  }
   return std::binary_search(list->ids, list->ids + list->count, id) ? 1 : 0;
 }
 
@@ -494,9 +550,26 @@ int kdbKindListsIntersect(const KdbKindList* a, const KdbKindList* b) {
 int kdbIsKind(int id, const char* text) {
   // A filter parsed before is asked in place: no copy of its list.
   if (text && state().tablesBuilt) {
+    // Callers ask with the same few filter texts over and over, most from
+    // literals: a small table by the text's address answers those after one
+    // comparison of the text, without hashing it. Cached lists live as long
+    // as the process, so a remembered one stays valid.
+    struct Recent {
+      const char* address = nullptr;
+      std::string text;
+      const KdbKindList* list = nullptr;
+    };
+    static std::array<Recent, 64> recent;
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % recent.size()];
+    if (slot.address == text && slot.text == text) return slot.list ? kdbKindListContains(id, slot.list) : 0;
     const KindState& s = state();
     auto found = s.cache.find(std::string_view(text));
-    if (found != s.cache.end()) return found->second ? kdbKindListContains(id, found->second) : 0;
+    if (found != s.cache.end()) {
+      slot.address = text;
+      slot.text = text;
+      slot.list = found->second;
+      return found->second ? kdbKindListContains(id, found->second) : 0;
+    }
   }
   KdbKindList* list = kdbKindListParse(text);
   if (!list) return 0;

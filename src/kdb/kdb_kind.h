@@ -86,6 +86,10 @@ struct KdbKindList {
   int count;
   int* ids;
   int capacity;
+  // Membership by bit table over the kind id ranges of the languages, made
+  // on the first question about a longer list and dropped whenever the ids
+  // change.
+  unsigned char* present;
 };
 
 // What the kind engine needs of one language profile: its declared table
