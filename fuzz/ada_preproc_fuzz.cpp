@@ -31,28 +31,18 @@ size_t lineCount(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  ada::macroInit();
-  ada::macroCInit();
-  ada::evalInit();
-  ada::evalCInit();
+  ada::ppTablesInit();
   ada::ppModeSet(data[0] % 3);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    size_t end = nl == std::string::npos ? text.size() : nl + 1;
-    std::string line = text.substr(pos, end - pos);
-    pos = end;
+  ada::ppEachLine(text, [](std::string_view view) {
+    std::string line(view);
     if (!line.empty() && line[0] == '=') {
       ada::macroDefine(line.substr(1), 1);
       ada::macroCDefine(line.substr(1), 1);
     }
     ada::Eval(ada::macroExpandLine(line));
     ada::EvalC(ada::macroCExpandLine(line, 1));
-  }
+  });
   check(lineCount(ada::ppAnalyze(text)) == lineCount(text));
-  ada::macroFinish();
-  ada::macroCFinish();
-  ada::evalFinish();
-  ada::evalCFinish();
+  ada::ppTablesFinish();
   return 0;
 }

@@ -9,7 +9,14 @@
 
    Every empty action in the middle of a rule is a place for the semantic
    actions of the expression module; they keep their own empty symbol so
-   that the rule numbers stay fixed. */
+   that the rule numbers stay fixed.
+
+   One grammar, two parsers: byacc generates the full parser (prefix
+   adapars) and the declaration pre-parser (prefix adapre, compiled with
+   ADA_PREPARSE defined) from this file. FULL(...) holds the full parser's
+   part of an action, PRE(...) the pre-parser's recording (adapre.h); the
+   pre-parser's values carry a unit name (a text) in word 0 and, for a
+   subprogram specification, its unit kind in word 1. */
 
 %{
 #include <cstdio>
@@ -18,7 +25,19 @@
 
 #include "ada/exp/exp.h"
 #include "ada/front/ada_tokens.h"
+#include "ada/front/adapre.h"
 #include "ada/front/pars.h"
+
+#ifdef ADA_PREPARSE
+#define FULL(...)
+#define PRE(...) __VA_ARGS__
+#else
+#define FULL(...) __VA_ARGS__
+#define PRE(...)
+#endif
+/* The name in a value's word 0, and a subprogram's unit kind in word 1. */
+#define NAME(v) ((v).text())
+#define UNIT(v) (static_cast<int>((v).word[1]))
 
 #define YYSTYPE ada::ParsValue
 #define YYSTYPE_IS_DECLARED 1
@@ -26,8 +45,9 @@
 #define YYSTACKSIZE 500
 #define YYMAXDEPTH 500
 
-int adaparslex(void);
-void adaparserror(const char* message);
+/* yylex and yyerror carry the parser's prefix (adaparslex, adapreerror ...). */
+int yylex(void);
+void yyerror(const char* message);
 using ada::parsState;
 %}
 
@@ -156,12 +176,15 @@ BasicDecl
   | ProtectedD
   | error semicolon
     {
+      FULL(
       ada::ParsState& s = parsState();
       s.aggrDepth = 0;
       s.genericFormal = 0;
       ada::exp_MatchModeSet();
       ada::exp_ResolveStateReset();
       s.reportErrors = 1;
+      )
+      PRE(ada::adapre_Recovered();)
     }
   ;
 ObjectD
@@ -526,12 +549,15 @@ Stmt
   | LabelList CompoundStmt
   | error semicolon
     {
+      FULL(
       ada::ParsState& s = parsState();
       s.aggrDepth = 0;
       s.genericFormal = 0;
       ada::exp_MatchModeSet();
       ada::exp_ResolveStateReset();
       s.reportErrors = 1;
+      )
+      PRE(ada::adapre_Recovered();)
     }
   ;
 SimpleStmt
@@ -598,14 +624,19 @@ GotoStmt
   ;
 SubprogD
   : SubprogSpec semicolon
+    { PRE(ada::adapre_PushPop(UNIT($1), NAME($1), 1);) }
   | SubprogSpec IS_ ABSTRACT_ semicolon
+    { PRE(ada::adapre_PushPop(UNIT($1), NAME($1), 1);) }
   | SubprogSpec IS_ NULL_ semicolon
+    { PRE(ada::adapre_PushPop(UNIT($1), NAME($1), 1);) }
   ;
 FunctionDesignator
   : NotOpt OverridingOpt FUNCTION_ ExpandedName
+    { PRE($$.word[0] = $4.word[0]; $$.word[1] = ada::ADA_UNIT_FUNCTION;) }
   ;
 ProcSpec
   : NotOpt OverridingOpt PROCEDURE_ ExpandedName {} FormalPartOpt
+    { PRE($$.word[0] = $4.word[0]; $$.word[1] = ada::ADA_UNIT_PROCEDURE;) }
   ;
 FuncSpecHead
   : FunctionDesignator
@@ -633,12 +664,14 @@ FormalPart
   : '(' PrmDecl PrmDeclList ')'
   | '(' error ')'
     {
+      FULL(
       ada::ParsState& s = parsState();
       s.aggrDepth = 0;
       s.genericFormal = 0;
       ada::exp_MatchModeSet();
       ada::exp_ResolveStateReset();
       s.reportErrors = 1;
+      )
     }
   ;
 PrmSpec
@@ -654,25 +687,31 @@ Mode
   | OUT_
   ;
 SubprogBody
-  : SubprogSpec IS_ {} BodyDeclPart BEGIN_ {} StmtSeq HandlersOpt END_ {} ExpandedNameOpt semicolon
+  : SubprogSpec IS_ { PRE(ada::adapre_Push(UNIT($1), NAME($1), 0);) } BodyDeclPart BEGIN_ {} StmtSeq HandlersOpt END_ {} ExpandedNameOpt semicolon
+    { PRE(ada::adapre_Pop();) }
   ;
 PackageD
   : PackageSpec semicolon
   ;
 PackageHead
   : PACKAGE_ ExpandedName
+    { PRE($$ = $2;) }
   ;
 PackageSpecHead
   : PackageHead IS_
+    { PRE(ada::adapre_Push(ada::ADA_UNIT_PACKAGE, NAME($1), 1);) }
   ;
 PackageSpec
   : PackageSpecHead SpecDeclList PrivatePartOpt END_ {} ExpandedNameOpt
+    { PRE(ada::adapre_Pop();) }
   ;
 PackageBodyHead
   : PACKAGE_ BODY_ ExpandedName
+    { PRE($$ = $3; ada::adapre_Push(ada::ADA_UNIT_PACKAGE, NAME($3), 0);) }
   ;
 PackageBody
   : PackageBodyHead IS_ BodyDeclPart PackageBodyStmtsOpt END_ {} ExpandedNameOpt semicolon
+    { PRE(ada::adapre_Pop();) }
   ;
 PrivTypeD
   : TypeHead IS_ AbstractOpt TaggedOpt LimitedOpt PRIVATE_ semicolon
@@ -692,25 +731,31 @@ TaskD
   : TaskSpec semicolon
   ;
 TaskSpec
-  : TASK_ TypeOpt identifier {} DiscrPartOpt {} TaskDefOpt
+  : TASK_ TypeOpt identifier { PRE(ada::adapre_Push(ada::ADA_UNIT_TASK, NAME($3), 1);) } DiscrPartOpt {} TaskDefOpt
+    { PRE(ada::adapre_Pop();) }
   ;
 TaskBodyHead
   : TASK_ BODY_ SimN
+    { PRE(ada::adapre_Push(ada::ADA_UNIT_TASK, NAME($3), 0);) }
   ;
 TaskBody
   : TaskBodyHead IS_ BodyDeclPart BEGIN_ {} StmtSeq HandlersOpt END_ {} ExpandedNameOpt semicolon
+    { PRE(ada::adapre_Pop();) }
   ;
 ProtectedD
   : ProtectedSpec semicolon
   ;
 ProtectedSpec
-  : PROTECTED_ TypeOpt identifier {} DiscrPartOpt {} IS_ ProtectedOpDeclList ProtectedPrivatePartOpt END_ {} ExpandedNameOpt
+  : PROTECTED_ TypeOpt identifier { PRE(ada::adapre_Push(ada::ADA_UNIT_PROTECTED, NAME($3), 1);) } DiscrPartOpt {} IS_ ProtectedOpDeclList ProtectedPrivatePartOpt END_ {} ExpandedNameOpt
+    { PRE(ada::adapre_Pop();) }
   ;
 ProtectedBodyHead
   : PROTECTED_ BODY_ SimN
+    { PRE(ada::adapre_Push(ada::ADA_UNIT_PROTECTED, NAME($3), 0);) }
   ;
 ProtectedBody
   : ProtectedBodyHead IS_ ProtectedOpItemList END_ {} ExpandedNameOpt semicolon
+    { PRE(ada::adapre_Pop();) }
   ;
 ProtectedOpDecl
   : SubprogD
@@ -804,6 +849,7 @@ Compilation
   : CompUnitList
   | error semicolon
     {
+      FULL(
       ada::ParsState& s = parsState();
       s.aggrDepth = 0;
       s.genericFormal = 0;
@@ -812,6 +858,8 @@ Compilation
       ada::exp_MatchModeSet();
       ada::exp_ResolveStateReset();
       s.reportErrors = 1;
+      )
+      PRE(ada::adapre_Recovered();)
     }
   ;
 CompUnit
@@ -819,6 +867,7 @@ CompUnit
   | ContextClause PrivateOpt SecondaryUnit
   | error semicolon
     {
+      FULL(
       ada::ParsState& s = parsState();
       s.aggrDepth = 0;
       s.genericFormal = 0;
@@ -827,6 +876,8 @@ CompUnit
       ada::exp_MatchModeSet();
       ada::exp_ResolveStateReset();
       s.reportErrors = 1;
+      )
+      PRE(ada::adapre_Recovered();)
     }
   ;
 LibraryUnit
@@ -839,9 +890,11 @@ LibraryUnit
   ;
 RenamePackage
   : PackageHead RENAMES_ {} ExpandedName
+    { PRE(ada::adapre_PushPop(ada::ADA_UNIT_PACKAGE, NAME($1), 1, NAME($4));) }
   ;
 RenameSubprog
   : SubprogSpec RENAMES_ {} Name
+    { PRE(ada::adapre_PushPop(UNIT($1), NAME($1), 1);) }
   ;
 UnitRenamingD
   : RenamePackage semicolon
@@ -856,18 +909,24 @@ LibraryUnitBody
   ;
 ContextClause
   : ContextItemList
+    { PRE(ada::adapre_ContextEnd();) }
   ;
 WithCl
   : WITH_ {} ExpandedName ExpandedNameList semicolon
+    { PRE(ada::adapre_WithClause(NAME($3));) }
   ;
 BodyStub
   : SubprogSpec IS_ SEPARATE_ semicolon
+    { PRE(ada::adapre_PushPop(UNIT($1), NAME($1), 1);) }
   | PackageBodyHead IS_ SEPARATE_ semicolon
+    { PRE(ada::adapre_Pop();) }
   | TaskBodyHead IS_ SEPARATE_ semicolon
+    { PRE(ada::adapre_Pop();) }
   | ProtectedBodyHead IS_ SEPARATE_ semicolon
+    { PRE(ada::adapre_Pop();) }
   ;
 Subunit
-  : SEPARATE_ '(' ExpandedName ')' {} ProperBody
+  : SEPARATE_ '(' ExpandedName ')' { PRE(ada::adapre_Separate(NAME($3));) } ProperBody
   ;
 ExptnD
   : ObjectD EXCEPTION_ semicolon
@@ -877,6 +936,7 @@ HandlerWhen
   ;
 Handler
   : HandlerWhen identifier ':' ExcptChoice ExcptChoiceList ARROW_ {} StmtSeq
+    { PRE(ada::adapre_ExceptDepend();) }
   | HandlerWhen ExcptChoice ExcptChoiceList ARROW_ {} StmtSeq
   ;
 ExcptChoice
@@ -895,13 +955,17 @@ GenD
   ;
 GenSpec
   : GenFormalPart SubprogSpec
+    { PRE(ada::adapre_PushPop(UNIT($2), NAME($2), 1);) }
   | GenFormalPart PackageSpec
   | GenFormalPart RenamePackage
   | GenFormalPart ProcSpec RENAMES_ {} Name
+    { PRE(ada::adapre_PushPop(ada::ADA_UNIT_PROCEDURE, NAME($2), 1);) }
   | GenFormalPart FunctionDesignator RENAMES_ {} Name
+    { PRE(ada::adapre_PushPop(ada::ADA_UNIT_FUNCTION, NAME($2), 1);) }
   ;
 GenFormalPart
-  : GENERIC_ {} GenFormalList
+  : GENERIC_ { PRE(ada::adapre_GenericFormal(1);) } GenFormalList
+    { PRE(ada::adapre_GenericFormal(0);) }
   ;
 GenPrmD
   : DefIdList ':'
@@ -920,6 +984,7 @@ GenFormalD
   | UseCl
   | error semicolon
     {
+      FULL(
       ada::ParsState& s = parsState();
       s.aggrDepth = 0;
       s.genericFormal = 0;
@@ -927,6 +992,7 @@ GenFormalD
       ada::exp_MatchModeSet();
       ada::exp_ResolveStateReset();
       s.reportErrors = 1;
+      )
     }
   ;
 GenFormalTyDef
@@ -941,8 +1007,11 @@ GenFormalTyDef
   ;
 GenInstan
   : PackageSpecHead NEW_ ExpandedName GenActualPartOpt semicolon
+    { PRE(ada::adapre_Pop();) }
   | SubprogInstanHead NEW_ ExpandedName GenActualPartOpt semicolon
+    { PRE(ada::adapre_PushPop(UNIT($1), NAME($1), 0);) }
   | FunctionDesignator IS_ NEW_ ExpandedName GenActualPartOpt semicolon
+    { PRE(ada::adapre_PushPop(ada::ADA_UNIT_FUNCTION, NAME($1), 0);) }
   ;
 GenActualPart
   : '(' GenAscElem GenAscList ')'
@@ -1021,6 +1090,7 @@ ConstrtOpt
 ExpandedName
   : Designator
   | ExpandedName '.' Designator
+    { PRE($$.word[0] = reinterpret_cast<uintptr_t>(ada::adapre_Join(NAME($1), NAME($3)));) }
   ;
 UseTypeName
   : Designator
@@ -1241,7 +1311,9 @@ ExpandedNameOpt
   ;
 ExpandedNameList
   : /* empty */
+    { PRE(ada::adapre_NamesBegin();) }
   | ExpandedNameList ',' ExpandedName
+    { PRE(ada::adapre_NameAdd(NAME($3));) }
   ;
 UseTypeNameList
   : /* empty */
@@ -1332,6 +1404,7 @@ LibraryPackageBody
   ;
 ContextItemList
   : /* empty */
+    { PRE(ada::adapre_ContextBegin();) }
   | ContextItemList WithCl ContextUseList
   ;
 ContextUseList

@@ -12,6 +12,13 @@ inline bool charIsBlank(char c) { return c == ' ' || c == '\t'; }
 inline char charUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char charLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The text with its ASCII capitals made small: a key for names that compare
+// without case.
+inline std::string charLowerText(std::string text) {
+  for (char& c : text) c = charLower(c);
+  return text;
+}
+
 // Texts ordered without regard to case.
 struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const {

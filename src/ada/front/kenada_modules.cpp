@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "ada/front/adadecl.h"
 #include "ada/front/cmmt.h"
 #include "ada/front/lex.h"
+#include "ada/front/ord.h"
 #include "ada/front/pars.h"
 #include "ada/front/pass1.h"
 #include "publish/adareport/ada_report.h"
@@ -11,12 +13,24 @@
 namespace ada {
 namespace {
 
-// The modules of the Ada analyzer that exist so far: the scanner, the generic
-// pre-scan, the parser, the comment module, the expression module, the Ada
-// reports and the metrics export. The others keep the base class's empty
-// operations.
+// The modules of the Ada analyzer that exist so far: the compilation order
+// and unit dependencies, the scanner, the generic pre-scan, the parser, the
+// comment module, the expression module, the Ada reports and the metrics
+// export. The others keep the base class's empty operations.
 class AnalyzerModules : public KenadaModules {
  public:
+  void AdadeclInit() override { adadecl_Init(); }
+  void AdadeclFinish() override { adadecl_Finish(); }
+  void OrdLanguageSet(int dialect) override { ord_LanguageSet(dialect); }
+  void OrdFreeUnneededSet(int flag) override { ord_FreeUnneededSet(flag); }
+  void OrdAbortFlagSet() override { ord_AbortFlagSet(); }
+  std::vector<std::string> OrdParseInOrder() override { return ord_ParseInOrder().names; }
+  std::vector<std::string> OrdParseAllInOrder() override { return ord_ParseAllInOrder().names; }
+  float OrdFraction() override { return ord_Fraction(); }
+  std::string OrdCurrentFile() override { return ord_CurrentFile(); }
+  // The symbol tables pass the option on to the unit dependencies.
+  void AsymFreeUnneededSet(int flag) override { adadeclFreeUnneededSet(flag); }
+
   void CmmtInit() override { cmmtInit(); }
   void CmmtMsgCallbackSet(ExpFileErrorCallback callback) override { cmmtMsgCallbackSet(callback); }
   void CmmtFinish() override { cmmtFinish(); }

@@ -77,6 +77,7 @@ struct LexState {
   std::string tokenText;   // the text of the current token, for yyerror
   ParsValue value{};
   int trace = 0;
+  bool quiet = false;  // the pre-parser's mode: no line, comment or note reports
 };
 LexState g_lex;
 
@@ -142,7 +143,7 @@ void advanceColumn(std::string_view text) {
 void advanceLine() {
   ++g_lex.line;
   g_lex.column = 1;
-  if (g_lex.line % 100 == 0) kenada_MsgNote("Processing", g_lex.line, 0);
+  if (g_lex.line % 100 == 0 && !g_lex.quiet) kenada_MsgNote("Processing", g_lex.line, 0);
 }
 
 // A run of digits and underscores from i; its end.
@@ -291,8 +292,10 @@ void comment(size_t n, bool wholeLine) {
   int line = g_lex.line;
   int column = g_lex.column;
   KenadaModules* m = kenadaModules();
-  if (wholeLine) m->CntCommentLine(line);
-  else m->CntCodeCommentLine(line);
+  if (!g_lex.quiet) {
+    if (wholeLine) m->CntCommentLine(line);
+    else m->CntCodeCommentLine(line);
+  }
   in.pos += n;
   in.atLineStart = false;
   if (!text.empty() && text.back() == '\n') {
@@ -301,7 +304,7 @@ void comment(size_t n, bool wholeLine) {
   } else if (g_lex.trace) {
     std::printf("%s", text.c_str());
   }
-  m->CmmtParse(text, line, column);
+  if (!g_lex.quiet) m->CmmtParse(text, line, column);
 }
 
 int identifierOrWord(size_t n) {
@@ -312,7 +315,10 @@ int identifierOrWord(size_t n) {
     auto found = reservedWords().find(std::string(lower, n));
     if (found != reservedWords().end()) {
       const Reserved& r = found->second;
-      if (g_lex.dialect >= r.dialect) {
+      // The pre-parser keeps "until" an identifier in Ada 83, as that
+      // dialect has no such word.
+      int first = g_lex.quiet && r.code == UNTIL_ ? 1 : r.dialect;
+      if (g_lex.dialect >= first) {
         Cond next = r.code == ALL_ ? Cond::AfterName : Cond::AfterOther;
         return emit(r.code, n, next);
       }
@@ -365,7 +371,7 @@ int scan() {
       if (at(j) == '\r' && has(j)) ++j;
       if (has(j) && at(j) == '\n') {
         in.pos = j + 1;
-        kenadaModules()->CntBlankLine(g_lex.line);
+        if (!g_lex.quiet) kenadaModules()->CntBlankLine(g_lex.line);
         advanceLine();
         continue;
       }
@@ -375,7 +381,7 @@ int scan() {
       continue;
     }
     if (c == '\n') {
-      kenadaModules()->CntCodeLine(g_lex.line);
+      if (!g_lex.quiet) kenadaModules()->CntCodeLine(g_lex.line);
       ++in.pos;
       in.atLineStart = true;
       advanceLine();
@@ -434,6 +440,7 @@ int scan() {
 }  // namespace
 
 void lexInit(int dialect) {
+  g_lex.quiet = false;
   g_lex.dialect = dialect;
   g_lex.in = Input{};
   g_lex.in.ended = true;
@@ -443,6 +450,11 @@ void lexInit(int dialect) {
   g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
   g_lex.tokenText.clear();
   debugFlagLookup("lex", "trace", DEBUG_TYPE_BOOL, &g_lex.trace);
+}
+
+void lexPreparseInit(int dialect) {
+  lexInit(dialect);
+  g_lex.quiet = true;
 }
 
 void lexFinish() {
@@ -472,12 +484,14 @@ LexPos lexPosGet() { return LexPos{g_lex.line, g_lex.column & 0xFFFF}; }
 int lexTokenBack2() { return g_lex.last[2]; }
 int lexTokenBack1() { return g_lex.last[1]; }
 
-int yyerror(const char* message) {
+std::string lexErrorText(const char* message) {
   constexpr size_t kLongest = 1997;
   std::string text = std::string(message ? message : "") + " - at token ";
   if (text.size() < kLongest) text += g_lex.tokenText.substr(0, kLongest - text.size());
-  return kenada_MsgError(text.c_str(), g_lex.line);
+  return text;
 }
+
+int yyerror(const char* message) { return kenada_MsgError(lexErrorText(message).c_str(), g_lex.line); }
 
 void lexFilePush(const uintptr_t words[6], std::string text) {
   Suspended s;
@@ -513,12 +527,13 @@ void lexInputFree() {
 }
 
 int yywrap() {
-  kenadaModules()->CmmtDeclClear();
+  if (!g_lex.quiet) kenadaModules()->CmmtDeclClear();
   Input& in = g_lex.in;
   in.text.clear();
   in.text.shrink_to_fit();
   in.pos = 0;
-  return file_InputEnd();
+  // The pre-parser reads one file at a time, never a stacked one.
+  return g_lex.quiet ? 1 : file_InputEnd();
 }
 
 const char* lexTokenName(int code) {

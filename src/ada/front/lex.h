@@ -37,6 +37,10 @@ namespace ada {
 
 // dialect: 0 Ada 83, 1 Ada 95, 2 Ada 2005.
 void lexInit(int dialect);
+// The same for the declaration pre-parser: the scanner reports no line ends
+// or comments and sends no notes, and in Ada 83 "until" is an identifier.
+// lexInit ends this mode.
+void lexPreparseInit(int dialect);
 void lexFinish();
 // The text becomes the input from its first line; restart is kept for the
 // callers' sake (the input always restarts at the new text).
@@ -62,6 +66,8 @@ int lexTokenBack1();
 // Reports "<message> - at token <current token>" as an error of the current
 // file at the current line; returns what the host answered.
 int yyerror(const char* message);
+// That message's text: at most 1997 characters.
+std::string lexErrorText(const char* message);
 
 // The file stack: lexFilePush suspends the current input with six words of
 // the source-file module's state and makes the new text the input;

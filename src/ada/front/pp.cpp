@@ -166,12 +166,8 @@ std::string ppAnalyze(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   int lineNo = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    size_t end = nl == std::string::npos ? text.size() : nl + 1;
-    std::string line = text.substr(pos, end - pos);
-    pos = end;
+  ppEachLine(text, [&](std::string_view view) {
+    std::string line(view);
     ++lineNo;
     Parsed p = parse(line, g_pp.mode);
     bool inactive = false;
@@ -218,7 +214,7 @@ std::string ppAnalyze(const std::string& text) {
         if (g_pp.state == ACTIVE) {
           out += line;
           if (g_pp.trace) std::printf("%s%s", line.c_str(), line.empty() || line.back() != '\n' ? "\n" : "");
-          continue;
+          return;
         }
         inactive = true;
         break;
@@ -226,11 +222,25 @@ std::string ppAnalyze(const std::string& text) {
     out += '\n';
     if (g_pp.trace) std::printf("\n");
     if (inactive) file_SkippedLineAdd(lineNo);
-  }
+  });
   g_pp.stack.clear();
   macroFileEnd();
   macroCFileEnd();
   return out;
+}
+
+void ppTablesInit() {
+  macroInit();
+  macroCInit();
+  evalInit();
+  evalCInit();
+}
+
+void ppTablesFinish() {
+  macroFinish();
+  macroCFinish();
+  evalFinish();
+  evalCFinish();
 }
 
 }  // namespace ada

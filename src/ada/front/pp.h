@@ -20,8 +20,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ada {
+
+// Calls fn with each line of the text, its line feed included (the last line
+// may have none); an empty text has no lines.
+template <typename Fn>
+void ppEachLine(const std::string& text, Fn&& fn) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    size_t end = nl == std::string::npos ? text.size() : nl + 1;
+    fn(std::string_view(text).substr(pos, end - pos));
+    pos = end;
+  }
+}
+
+// Creates both macro tables and both condition evaluators (Ada and C syntax),
+// as every preprocessing mode may need them; ppTablesFinish releases them.
+void ppTablesInit();
+void ppTablesFinish();
 
 // 0 pragma forms only; 1 also '#' forms in C syntax; 2 also '#' forms in Ada
 // syntax. For all later calls.
