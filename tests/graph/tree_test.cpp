@@ -27,6 +27,10 @@ Tree VIEW "Calls" {
   OPTION "Level" = "2" { Level: 2; }
   OPTION "Sort" { Sort: True; }
   OPTION "NoDup" { DuplicateSubtrees: 0; }
+  OPTION "Flat" { SkipRelation: c call; SkipEntity: c function; }
+  OPTION "Leaves" { ExcludeSecondRelation: "c call"; }
+  OPTION "Params" = "Off";
+  OPTION "Params" = "On" { SUBVIEW { Relation: c define; Entity: c parameter; Name: "[type] [name]"; } }
 }
 )";
 
@@ -322,6 +326,38 @@ TEST_F(TreeTest, LevelLimitAndToggleOpenOneLevelMore) {
   EXPECT_EQ(t->nodes.size(), 5u);
   EXPECT_EQ(nodeOf(t, "lv5")->level, 5);
   EXPECT_TRUE(tree_nodeVisible(nodeOf(t, "lv5")));
+}
+
+TEST_F(TreeTest, SkipsExclusionsAndSubEntries) {
+  // Skipping through calls flattens what is called below onto the root.
+  TreeDiag* t = tree("twice", {{"Layout", "Crossing"}, {"Flat", "On"}});
+  Strings children;
+  for (TreeRelation* r : outgoing(t->root)) children.push_back(kdbEntityName(r->to->entity));
+  EXPECT_EQ(children, (Strings{"shared", "mid", "leaf1"}));
+
+  // Callees that call something themselves are left out.
+  t = tree("two", {{"Leaves", "On"}});
+  EXPECT_EQ(t->nodes.size(), 1u);
+  EXPECT_EQ(t->root->state, TREE_LEAF);
+  t = tree("three", {{"Leaves", "On"}});
+  EXPECT_EQ(t->nodes.size(), 4u);
+
+  // The node subview lists the parameters inside the node, below its label.
+  t = tree("params", {{"Layout", "Vert"}, {"Params", "On"}});
+  const TreeNode* root = t->root;
+  ASSERT_EQ(root->subs.size(), 2u);
+  EXPECT_EQ(root->subs[0].label, "int first");
+  EXPECT_EQ(root->subs[1].label, "int second");
+  EXPECT_EQ(root->subs[0].box.x1, NX);
+  EXPECT_EQ(root->subs[0].box.y1, NY + 14 + NY);
+  EXPECT_EQ(root->subs[1].box.y1, NY + 14 + NY + 14);
+  EXPECT_EQ(root->textBox.x2, NX + 7 * 10 + NX);
+  EXPECT_EQ(root->textBox.y2, NY + 14 + NY + 2 * 14 + NY);
+  EXPECT_EQ(root->box.height(), root->textBox.height() + 2 * NY);
+  // Other nodes list nothing.
+  EXPECT_TRUE(nodeOf(t, "aaa")->subs.empty());
+  t = tree("params", {{"Layout", "Vert"}});
+  EXPECT_TRUE(t->root->subs.empty());
 }
 
 TEST_F(TreeTest, HighlightSelectAndThickLines) {
