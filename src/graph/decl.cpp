@@ -160,7 +160,7 @@ void connector(DeclRegion& r, int index, const DiagBox& centre, int yc, int k, i
 
 }  // namespace
 
-DeclDiag::DeclDiag(Diagram* diagram) : diag(diagram) { initRegions(); }
+DeclDiag::DeclDiag(Diagram* diagram) : DiagramKindData(diagram) { initRegions(); }
 
 void DeclDiag::initRegions() {
   for (int i = 0; i < DECL_REGION_COUNT; ++i) {
@@ -170,11 +170,6 @@ void DeclDiag::initRegions() {
     r.outer = kRegions[i].outer;
     r.growsRight = kRegions[i].growsRight;
   }
-}
-
-void DeclDiag::size(int* w, int* h) const {
-  if (w) *w = width;
-  if (h) *h = height;
 }
 
 void DeclDiag::layout() { decl_layout(this); }

@@ -56,27 +56,18 @@ struct DeclRegion {
   int headDirection = 0, headX = 0, headY = 0;
 };
 
-class DeclDiag : public DiagramData {
+class DeclDiag : public DiagramKindData {
  public:
   explicit DeclDiag(Diagram* diagram);
 
   void layout() override;
   void reload(int keepCollapsed) override;
-  void abort() override { aborted = 1; }
-  int isAborted() const override { return aborted; }
-  void size(int* w, int* h) const override;
-  int filteredCount() const override { return filtered; }
   void copyInto(Diagram* to, int load) const override;
 
-  Diagram* diag;
   std::unique_ptr<DeclNode> centre;
-  int width = 0, height = 0;
   std::string title;
-  int filtered = 0;
-  int aborted = 0;
   DeclRegion regions[DECL_REGION_COUNT];
 
-  DiagramHost* host() const { return diag ? diag->host.get() : nullptr; }
   void initRegions();
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/dg.h"
+#include "graph/diagram.h"
 
 struct KdbEntity;
 struct OptionList;
@@ -62,4 +63,25 @@ struct DiagBox {
   int y2 = 0;
   int width() const { return x2 - x1; }
   int height() const { return y2 - y1; }
+};
+
+// What the tree and declaration diagrams both keep: the diagram they belong
+// to, the laid-out extent, the count of filtered nodes and the abort flag
+// (set from the host during a load or layout, which then empties the data).
+class DiagramKindData : public DiagramData {
+ public:
+  explicit DiagramKindData(Diagram* diagram) : diag(diagram) {}
+  void abort() override { aborted = 1; }
+  int isAborted() const override { return aborted; }
+  void size(int* w, int* h) const override {
+    if (w) *w = width;
+    if (h) *h = height;
+  }
+  int filteredCount() const override { return filtered; }
+  DiagramHost* host() const { return diag ? diag->host.get() : nullptr; }
+
+  Diagram* diag;
+  int width = 0, height = 0;
+  int filtered = 0;
+  int aborted = 0;
 };

@@ -44,17 +44,12 @@ void appendOnce(std::vector<KdbEntity*>& list, std::set<KdbEntity*>& seen, KdbEn
 
 // ---- record
 
-TreeDiag::TreeDiag(Diagram* diagram) : diag(diagram) {}
+TreeDiag::TreeDiag(Diagram* diagram) : DiagramKindData(diagram) {}
 
 TreeDiag::~TreeDiag() { kdbKindListFree(secondRelationKinds); }
 
 int TreeDiag::prop(const char* name, int kind) const {
   return propInt(diag ? diag->view : nullptr, kind, name, diag ? diag->options.get() : nullptr);
-}
-
-void TreeDiag::size(int* w, int* h) const {
-  if (w) *w = width;
-  if (h) *h = height;
 }
 
 void TreeDiag::layout() { tree_diagLayout(this, 1); }

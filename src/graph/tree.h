@@ -76,20 +76,15 @@ struct TreeColours {
 class TreeDiag;
 TreeDiag* treeCopy(const TreeDiag* source, Diagram* copy, int layout);
 
-class TreeDiag : public DiagramData {
+class TreeDiag : public DiagramKindData {
  public:
   explicit TreeDiag(Diagram* diagram);
   ~TreeDiag() override;
 
   void layout() override;
   void reload(int keepCollapsed) override;
-  void abort() override { aborted = 1; }
-  int isAborted() const override { return aborted; }
-  void size(int* w, int* h) const override;
-  int filteredCount() const override { return filtered; }
   void copyInto(Diagram* to, int load) const override { treeCopy(this, to, load); }
 
-  Diagram* diag;
   TreeNode* root = nullptr;
   TreeNode* selected = nullptr;
   std::string title;
@@ -110,17 +105,13 @@ class TreeDiag : public DiagramData {
   int layoutLevel = 0;
   int lastLevel = -1;
   int loadLevel = 0;
-  int width = 0, height = 0;
   int levelCount = 0;
   int duplicateSubtrees = 0, maxNodes = 0;
   int nodeCount = 0;
-  int filtered = 0;
   TreeColours colours;
   int lineWidth = 1, highlightWidth = 5;
-  int aborted = 0;
 
   // Helpers of the loader and the layout.
-  DiagramHost* host() const { return diag ? diag->host.get() : nullptr; }
   int prop(const char* name, int kind = 0) const;
   TreeNode* nodeNew(KdbEntity* entity, int depth, bool withSubs);
   TreeRelation* relationNew(int kind, TreeNode* from, TreeNode* to);
