@@ -82,6 +82,13 @@ class DiagramDb : public GraphDb {
          "int usep(void) { return params(1, 2); }\n",
          1, 0},
         {"fan.c", fan.c_str(), 1, 0},
+        {"v.cpp",
+         "class Base { public: virtual void v(); };\n"
+         "class Derived : public Base { public: void v(); };\n"
+         "void Base::v() {}\n"
+         "void Derived::v() {}\n"
+         "void use(Base* b) { b->v(); }\n",
+         2, 0},
     };
     analyse(sources);
   }

@@ -29,8 +29,17 @@ Tree VIEW "Calls" {
   OPTION "NoDup" { DuplicateSubtrees: 0; }
   OPTION "Flat" { SkipRelation: c call; SkipEntity: c function; }
   OPTION "Leaves" { ExcludeSecondRelation: "c call"; }
+  OPTION "Virtual" { VirtualCall: True; VirtualCallShape: Oval; }
   OPTION "Params" = "Off";
   OPTION "Params" = "On" { SUBVIEW { Relation: c define; Entity: c parameter; Name: "[type] [name]"; } }
+}
+
+Tree VIEW "Callers" {
+  StartEntity: c function;
+  Relation: c callby;
+  Entity: c function;
+  Layout: NonCrossing;
+  OPTION "Virtual" { VirtualCallby: True; }
 }
 )";
 
@@ -358,6 +367,36 @@ TEST_F(TreeTest, SkipsExclusionsAndSubEntries) {
   EXPECT_TRUE(nodeOf(t, "aaa")->subs.empty());
   t = tree("params", {{"Layout", "Vert"}});
   EXPECT_TRUE(t->root->subs.empty());
+}
+
+TEST_F(TreeTest, VirtualCallsAndCallers) {
+  // A call through a virtual function: one VIRTUAL node for it, below which
+  // the function and every override appear.
+  TreeDiag* t = tree("use", {{"Layout", "Horiz"}, {"Virtual", "On"}});
+  auto out = outgoing(t->root);
+  ASSERT_EQ(out.size(), 1u);
+  TreeNode* dispatch = out.front()->to;
+  EXPECT_NE(dispatch->virtualKind, 0);
+  EXPECT_EQ(dispatch->label, "VIRTUAL");
+  EXPECT_EQ(dispatch->shape, 5);
+  Strings targets;
+  for (TreeRelation* r : outgoing(dispatch)) targets.push_back(kdbEntityLongname(r->to->entity));
+  EXPECT_EQ(targets, (Strings{"Base::v", "Derived::v"}));
+  // Without VirtualCall the call is an ordinary relation.
+  t = tree("use", {{"Layout", "Horiz"}});
+  ASSERT_EQ(outgoing(t->root).size(), 1u);
+  EXPECT_EQ(outgoing(t->root).front()->to->virtualKind, 0);
+  EXPECT_STREQ(kdbEntityLongname(outgoing(t->root).front()->to->entity), "Base::v");
+
+  // The callers of an override include those of the function it overrides.
+  auto callers = [&](std::vector<OptionValue> settings) {
+    TreeDiag* c = treeOf(make("Callers", "Derived::v", std::move(settings)));
+    Strings names;
+    for (TreeRelation* r : outgoing(c->root)) names.push_back(kdbEntityName(r->to->entity));
+    return names;
+  };
+  EXPECT_EQ(callers({}), Strings{});
+  EXPECT_EQ(callers({{"Virtual", "On"}}), Strings{"use"});
 }
 
 TEST_F(TreeTest, HighlightSelectAndThickLines) {
