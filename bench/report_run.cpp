@@ -11,6 +11,7 @@
 #include "kdb/kdb.h"
 #include "kdb/kdb_status.h"
 #include "lang/lang_c_proj.h"
+#include "util/heap.h"
 #include "util/vlthome.h"
 
 namespace {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s DATABASE HTML-DIRECTORY TEXT-FILE\n", argv[0]);
     return 2;
   }
+  heapPreferLargePages(64u << 20);
   vlthomeInit(argv[0]);
   kencDbProjectInstall();
   int status = kdbDbOpen(argv[1]);

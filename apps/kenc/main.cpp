@@ -1,4 +1,9 @@
 // kenc: the command-line analyzer and database tool.
 #include "kenc/kenc.h"
+#include "util/heap.h"
 
-int main(int argc, char** argv) { kencMain(argc, argv); }
+int main(int argc, char** argv) {
+  // Analysis and publishing runs allocate tens of megabytes in small blocks.
+  heapPreferLargePages(64u << 20);
+  kencMain(argc, argv);
+}

@@ -1,6 +1,7 @@
 #include "cfront/compprobe.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,12 +43,14 @@ std::string findProgram(const std::string& program) {
 }
 
 // Runs the program with the arguments, standard input from /dev/null, and
-// collects what it writes on standard output (or on standard error with
-// fromStderr; the other stream goes to /dev/null). True when it ran and
-// exited with status 0. Everything the child needs is made before fork, so
-// the child only duplicates descriptors and calls execve.
-bool runCapture(const std::string& path, const std::vector<std::string>& args, bool fromStderr, std::string& out) {
+// collects what it writes on standard output and on standard error (both
+// read as they come, so neither pipe fills while the other is waited on).
+// True when it ran and exited with status 0. Everything the child needs is
+// made before fork, so the child only duplicates descriptors and calls
+// execve.
+bool runCapture(const std::string& path, const std::vector<std::string>& args, std::string& out, std::string& err) {
   out.clear();
+  err.clear();
   std::vector<std::string> argStore{path};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -64,37 +67,60 @@ bool runCapture(const std::string& path, const std::vector<std::string>& args, b
   for (std::string& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (null < 0) return false;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) != 0) {
     close(null);
+    return false;
+  }
+  if (pipe2(errPipe, O_CLOEXEC) != 0) {
+    close(null);
+    close(outPipe[0]);
+    close(outPipe[1]);
     return false;
   }
   pid_t pid = fork();
-  if (pid < 0) {
-    close(null);
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
   if (pid == 0) {
     dup2(null, 0);
-    dup2(fromStderr ? null : fds[1], 1);
-    dup2(fromStderr ? fds[1] : null, 2);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(null);
-  close(fds[1]);
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (out.size() < kOutputLimit) out.append(buffer, static_cast<size_t>(n));
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (pid < 0) {
+    close(outPipe[0]);
+    close(errPipe[0]);
+    return false;
   }
-  close(fds[0]);
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  int streams = 2;
+  char buffer[8192];
+  while (streams > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --streams;
+        continue;
+      }
+      if (sinks[i]->size() < kOutputLimit) sinks[i]->append(buffer, static_cast<size_t>(n));
+    }
+  }
+  for (const pollfd& f : fds)
+    if (f.fd >= 0) close(f.fd);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return false;
@@ -106,12 +132,19 @@ CompProbe ask(const std::string& program) {
   CompProbe probe;
   const std::string path = findProgram(program);
   if (path.empty()) return probe;
-  std::string text;
-  if (!runCapture(path, {"-dM", "-E", "-x", "c", "/dev/null"}, false, text)) return probe;
-  probe.macros = comp_probeMacros(text);
+  // One run answers both questions: the predefined macros on standard
+  // output, the include search list (-v) on standard error. A compiler
+  // that does not take both at once is asked again for the list alone.
+  std::string macros;
+  std::string messages;
+  if (!runCapture(path, {"-dM", "-v", "-E", "-x", "c", "/dev/null"}, macros, messages)) {
+    if (!runCapture(path, {"-dM", "-E", "-x", "c", "/dev/null"}, macros, messages)) return probe;
+    std::string ignored;
+    if (!runCapture(path, {"-v", "-E", "-x", "c", "/dev/null"}, ignored, messages)) messages.clear();
+  }
+  probe.macros = comp_probeMacros(macros);
   probe.ok = !probe.macros.empty();
-  if (runCapture(path, {"-v", "-E", "-x", "c", "/dev/null"}, true, text))
-    probe.includeDirs = comp_probeIncludeDirs(text);
+  probe.includeDirs = comp_probeIncludeDirs(messages);
   return probe;
 }
 

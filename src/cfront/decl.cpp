@@ -2,6 +2,7 @@
 // and traces.
 #include "cfront/decl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -40,7 +41,7 @@ DeclNameTable::~DeclNameTable() {
 DeclEntities DeclNameTable::Find(const char* name) const {
   DeclEntities result;
   if (!name) return result;
-  auto it = rings_.find(name);
+  auto it = rings_.find(std::string_view(name));
   if (it == rings_.end()) return result;
   const CDeclEntityList* newest = it->second;
   const CDeclEntityList* p = newest->next;
@@ -55,7 +56,7 @@ void DeclNameTable::Add(const char* name, CDeclEntity* entity) {
   if (!name || !entity) return;
   const bool classLike = decl_kindIsClass(entity->kind) != 0;
   const bool defined = classLike && !(entity->flags & DFLAG_UNRESOLVED);
-  auto it = rings_.find(name);
+  auto it = rings_.find(std::string_view(name));
   if (it != rings_.end() && classLike && !defined) {
     // A declaration adds nothing to a ring that already holds the definition.
     for (CDeclEntity* e : Find(name))
@@ -76,9 +77,13 @@ void DeclNameTable::Add(const char* name, CDeclEntity* entity) {
 }
 
 DeclEntities DeclNameTable::All() const {
+  std::vector<const std::string*> names;
+  names.reserve(rings_.size());
+  for (const auto& entry : rings_) names.push_back(&entry.first);
+  std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
   DeclEntities result;
-  for (const auto& entry : rings_) {
-    DeclEntities ring = Find(entry.first.c_str());
+  for (const std::string* name : names) {
+    DeclEntities ring = Find(name->c_str());
     result.insert(result.end(), ring.begin(), ring.end());
   }
   return result;

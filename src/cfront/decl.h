@@ -18,10 +18,14 @@
 // kdb.
 #pragma once
 
+#include <array>
 #include <map>
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cfront/declkinds.h"
@@ -70,8 +74,36 @@ class DeclNameTable;
 
 using DeclEntities = std::vector<CDeclEntity*>;
 // Entities already searched by one lookup (cuts cycles through bases and
-// using-directives); also holds the address of a searched table.
-using DeclVisited = std::set<const void*>;
+// using-directives); also holds the address of a searched table. A lookup
+// visits a handful of scopes, so a short list searched in order is cheaper
+// than a tree; a long walk switches to a hash set.
+class DeclVisited {
+ public:
+  size_t count(const void* p) const {
+    if (!many_.empty()) return many_.count(p);
+    for (size_t i = 0; i < size_; ++i)
+      if (few_[i] == p) return 1;
+    return 0;
+  }
+  void insert(const void* p) {
+    if (!many_.empty()) {
+      many_.insert(p);
+      return;
+    }
+    if (count(p)) return;
+    if (size_ < few_.size()) {
+      few_[size_++] = p;
+      return;
+    }
+    many_.insert(few_.begin(), few_.end());
+    many_.insert(p);
+  }
+
+ private:
+  std::array<const void*, 16> few_{};
+  size_t size_ = 0;
+  std::unordered_set<const void*> many_;
+};
 
 // One recorded macro expansion; the text is normalised on construction.
 class DeclMacroExpansion {
@@ -204,7 +236,12 @@ class DeclNameTable {
   DeclEntities All() const;
 
  private:
-  std::map<std::string, CDeclEntityList*> rings_;
+  // Looked up by a name's text without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, CDeclEntityList*, NameHash, std::equal_to<>> rings_;
 };
 
 // The suspended state of a function context.

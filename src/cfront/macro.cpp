@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -43,8 +45,52 @@ struct MacroFile {
   MacroFile* including = nullptr;    // the open-file stack; not a reference
 };
 
+// The definitions in force in a translation unit, by name. Each entry owns
+// its definition; the key is the definition's own name text. Looked up for
+// every identifier of the source, and filled again for every unit from the
+// cached records, so it is a hash table.
+class MacroTable {
+ public:
+  MacroTable() = default;
+  MacroTable(const MacroTable&) = delete;
+  MacroTable& operator=(const MacroTable&) = delete;
+  ~MacroTable() {
+    for (auto& entry : map_) macro_defineFree(entry.second);
+  }
+  // Takes the definition, replacing (and freeing) one of the same name.
+  void Replace(MacroDefine* d) {
+    auto it = map_.find(std::string_view(d->name));
+    if (it == map_.end()) {
+      map_.emplace(std::string_view(d->name), d);
+      return;
+    }
+    // The key points into the old definition's name: re-key the node
+    // before that definition goes.
+    auto node = map_.extract(it);
+    MacroDefine* old = node.mapped();
+    node.key() = std::string_view(d->name);
+    node.mapped() = d;
+    map_.insert(std::move(node));
+    macro_defineFree(old);
+  }
+  void Remove(const char* name) {
+    auto it = map_.find(std::string_view(name));
+    if (it == map_.end()) return;
+    MacroDefine* d = it->second;
+    map_.erase(it);
+    macro_defineFree(d);
+  }
+  MacroDefine* Find(const char* name) const {
+    auto it = map_.find(std::string_view(name));
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, MacroDefine*> map_;
+};
+
 struct MacroState {
-  Tbl* table = nullptr;    // name -> MacroDefine*, while a translation unit is open
+  std::unique_ptr<MacroTable> table;  // while a translation unit is open
   Ls* pending = nullptr;   // definitions made while no table exists
   MacroFile* top = nullptr;
   int counter = 0;         // translation units begun in this analysis
@@ -59,14 +105,10 @@ MacroListFileErrorFn g_listFileError = nullptr;
 MacroPositionFn g_position = nullptr;
 
 void defineFreeCB(void* item) { macro_defineFree(static_cast<MacroDefine*>(item)); }
-void tableFreeCB(void*, void* data) { macro_defineFree(static_cast<MacroDefine*>(data)); }
 
 // Inserts a definition (its reference passes to the table), replacing any
 // definition of the same name.
-void table_replace(MacroDefine* d) {
-  tblDelete(S.table, d->name);
-  tblInsert(S.table, d->name, d);
-}
+void table_replace(MacroDefine* d) { S.table->Replace(d); }
 
 class MacroFileDefine : public MacroFileAction {
  public:
@@ -86,7 +128,7 @@ class MacroFileUndefine : public MacroFileAction {
       : name_(memString(name.c_str(), "MacroFileUndefine")) {}
   ~MacroFileUndefine() override { memFree(name_, "MacroFileUndefine"); }
   void Apply() override {
-    if (S.table) tblDelete(S.table, name_);
+    if (S.table) S.table->Remove(name_);
   }
 
  private:
@@ -305,8 +347,7 @@ void macroFinish() {
   }
   lsDestroy(S.pending);
   S.pending = nullptr;
-  tblDestroy(S.table);
-  S.table = nullptr;
+  S.table.reset();
   // Records can reach one another in a cycle (an include that reuses a file
   // open around it): detach every child list before releasing anything.
   std::vector<MacroFile*> detached;
@@ -480,7 +521,7 @@ void macroUndefine(const char* text) {
     return;
   }
   if (S.table) {
-    tblDelete(S.table, name.c_str());
+    S.table->Remove(name.c_str());
     if (recordingActions()) S.top->actions.push_back(std::make_unique<MacroFileUndefine>(name));
     return;
   }
@@ -511,9 +552,7 @@ void macroUndefineList(const char* const* entries) {
 
 MacroDefine* macro_lookup(const char* name) {
   if (!S.table || !name) return nullptr;
-  void* data = nullptr;
-  if (tblLookup(S.table, name, &data) != TBL_OK) return nullptr;
-  return static_cast<MacroDefine*>(data);
+  return S.table->Find(name);
 }
 
 int macro_lookupSystem(const char* name, char** text) {
@@ -583,7 +622,7 @@ void macroFileBegin(const char* name, int cplusplus) {
   if (!S.table) {
     // The first file of a translation unit: the table starts with the
     // pending definitions, which stay pending for the next unit.
-    S.table = tblCreateTable(1, tblCMPString, tableFreeCB);
+    S.table = std::make_unique<MacroTable>();
     int count = lsSize(S.pending);
     for (int pos = 1; pos <= count; ++pos) {
       MacroDefine* d = static_cast<MacroDefine*>(lsGet(S.pending, pos));
@@ -598,10 +637,7 @@ void macroFileEnd() {
   S.top = f->including;
   f->including = nullptr;
   macro_fileFree(f);
-  if (!S.top) {
-    tblDestroy(S.table);
-    S.table = nullptr;
-  }
+  if (!S.top) S.table.reset();
 }
 
 void macroFileReuse(const char* name) {

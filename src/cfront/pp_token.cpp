@@ -1,10 +1,12 @@
 // The preprocessor's token scanner: cuts the current file's text into raw
 // tokens in place, counts lines and columns, runs directives, expands macros
 // in active code and reports line kinds to the metrics.
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cfront/ctoken.h"
 #include "cfront/inlineasm.h"
@@ -43,6 +45,20 @@ const Op kOps[] = {
     {"{", 1, CTOK_LBRACE},      {"}", 1, CTOK_RBRACE},     {"|", 1, CTOK_BAR},
     {"~", 1, CTOK_TILDE},
 };
+
+// The operators of each leading character, in the order of kOps (longest
+// first), so a token is matched against the few that can match it.
+struct OpsByFirst {
+  std::array<std::vector<const Op*>, 256> lists;
+  OpsByFirst() {
+    for (const Op& op : kOps) lists[static_cast<unsigned char>(op.text[0])].push_back(&op);
+  }
+};
+
+const std::vector<const Op*>& opsStartingWith(char c) {
+  static const OpsByFirst table;
+  return table.lists[static_cast<unsigned char>(c)];
+}
 
 bool isInactive(int state) { return state == PP_FALSE || state == PP_INACTIVE; }
 
@@ -318,15 +334,21 @@ void pp_countText(const char* start, const char* end) {
   PpOpenFile* f = g_pp.current;
   if (!f || f->inExpansion || !start || end <= start) return;
   if (f->analysed) pp_lineMarksScan(start, end, f->line);
-  for (const char* p = start; p < end; ++p) {
-    if (*p == '\n') {
-      ++f->line;
-      f->column = 0;
-    } else if (*p == '\t') {
+  // Whole lines are only counted; the column is that of the text after the
+  // last newline (tabs to the next multiple of 8).
+  const char* from = start;
+  for (const char* p = start;; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!p) break;
+    ++f->line;
+    f->column = 0;
+    from = p + 1;
+  }
+  for (const char* p = from; p < end; ++p) {
+    if (*p == '\t')
       f->column = (f->column / 8 + 1) * 8;
-    } else {
+    else
       ++f->column;
-    }
   }
 }
 
@@ -453,10 +475,10 @@ int pp_Token(int* code, int* line, int* column, CDeclFile** file, const char** t
       }
     } else {
       *code = CTOK_UNKNOWN_CHAR;
-      for (const Op& op : kOps) {
-        if (end - p >= op.length && std::memcmp(p, op.text, static_cast<size_t>(op.length)) == 0) {
-          *code = op.kind;
-          q = p + op.length;
+      for (const Op* op : opsStartingWith(c)) {
+        if (end - p >= op->length && std::memcmp(p, op->text, static_cast<size_t>(op->length)) == 0) {
+          *code = op->kind;
+          q = p + op->length;
           break;
         }
       }

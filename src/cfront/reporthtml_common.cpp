@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "cfront/kenc_host.h"
@@ -131,10 +132,21 @@ void reporthtml_AppendEscaped(std::string& out, char c) {
   }
 }
 
+void reporthtml_AppendEscapedText(std::string& out, const char* text) {
+  if (!text) return;
+  // Runs of characters that need no entity are copied whole.
+  for (const char* p = text;;) {
+    const size_t plain = std::strcspn(p, "\"&<>");
+    out.append(p, plain);
+    p += plain;
+    if (!*p) break;
+    reporthtml_AppendEscaped(out, *p++);
+  }
+}
+
 std::string reporthtml_Escape(const char* text) {
   std::string out;
-  if (!text) return out;
-  for (const char* p = text; *p; ++p) reporthtml_AppendEscaped(out, *p);
+  reporthtml_AppendEscapedText(out, text);
   return out;
 }
 

@@ -228,15 +228,16 @@ class HtmlPages : public ReportPages {
               int pad, KdbEntity* fileEntity) override {
     Page& page = state().page;
     if (!page.isOpen()) return 0;
-    page.printf("    %s", reporthtml_Escape(kind).c_str());
-    page.put(reporthtml_FileLink(file, line, fileEntity));
-    if (!name) {
-      page.put("\n");
-      return 1;
+    // The most frequent line of the cross-references: made in one buffer.
+    static std::string row;
+    row.assign("    ");
+    reporthtml_AppendEscapedText(row, kind);
+    row += reporthtml_FileLink(file, line, fileEntity);
+    if (name) {
+      if (pad > 0) row.append(static_cast<size_t>(pad), ' ');
+      row += ' ';
+      row += entityName(entity, name);
     }
-    page.put(std::string(pad > 0 ? static_cast<size_t>(pad) : 0, ' '));
-    std::string row = " ";
-    row += entityName(entity, name);
     row += '\n';
     page.put(row);
     return 1;

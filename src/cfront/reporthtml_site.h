@@ -95,3 +95,5 @@ std::string reporthtml_FrameDir(const char* rel, int* depth);
 std::string reporthtml_Escape(const char* text);
 // Appends the character, escaped as reporthtml_Escape does.
 void reporthtml_AppendEscaped(std::string& out, char c);
+// Appends the text escaped (nothing for a null text).
+void reporthtml_AppendEscapedText(std::string& out, const char* text);

@@ -23,10 +23,13 @@ const char* const kLetters[kLetterPages] = {"Non-Alpha", "A", "B", "C", "D", "E"
 // The letter page of a name: the last of "A".."Z" it does not sort before
 // (ignoring case), 0 ("Non-Alpha") before "A".
 int letterOf(const char* name) {
-  int page = 0;
-  for (int i = 1; i < kLetterPages; ++i)
-    if (strICmp(name ? name : "", kLetters[i]) >= 0) page = i;
-  return page;
+  // A name sorts at or after the one-letter text "X" exactly when its first
+  // character, folded to lower case, is at or after 'x'.
+  int c = name ? static_cast<unsigned char>(name[0]) : 0;
+  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+  if (c < 'a') return 0;
+  if (c > 'z') return kLetterPages - 1;
+  return c - 'a' + 1;
 }
 
 // The last page whose start the name does not sort before; page 0 for names

@@ -437,7 +437,21 @@ int reporttext_declaredAs(const char* text) {
 
 int reporttext_refLine(const char* kind, const char* file, const char* line, const char* entity,
                        int pad) {
-  put("    %s [%s, %s]   %*s%s\n", s(kind), s(file), s(line), pad < 0 ? 0 : pad, "", s(entity));
+  // One line per reference, the most frequent line of the text reports:
+  // assembled in place rather than through printf.
+  if (!g_text.out) return 1;
+  static std::string row;
+  row.assign("    ");
+  row += s(kind);
+  row += " [";
+  row += s(file);
+  row += ", ";
+  row += s(line);
+  row += "]   ";
+  if (pad > 0) row.append(static_cast<size_t>(pad), ' ');
+  row += s(entity);
+  row += '\n';
+  std::fwrite(row.data(), 1, row.size(), g_text.out);
   return 1;
 }
 

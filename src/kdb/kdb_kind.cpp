@@ -1,7 +1,9 @@
 #include "kdb/kdb_kind.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -437,6 +439,22 @@ KdbKindList* kdbKindListSelection(const char* text, bool* none) {
   return list;
 }
 
+namespace {
+
+// Lists shorter than this are searched; kind ids of one list spread over at
+// most this many values get a table.
+constexpr int kPresentTableMin = 8;
+constexpr int kPresentTableMaxSpan = 1 << 16;
+
+void dropPresentTable(KdbKindList* list) {
+  memFree(list->present, "kdbKindList");
+  list->present = nullptr;
+  list->presentBase = 0;
+  list->presentSpan = 0;
+}
+
+}  // namespace
+
 void kdbKindList(int id, KdbKindList** list) {
   if (!list) return;
   KdbKindList* l = *list;
@@ -459,7 +477,9 @@ void kdbKindList(int id, KdbKindList** list) {
     l->capacity = l->capacity ? l->capacity * 2 : 8;
     l->ids = static_cast<int*>(memRealloc(l->ids, kIntSize * l->capacity, "kdbKindList"));
   }
-  // The ids stay ascending: membership is a binary search.
+  // The ids stay ascending: membership is a binary search (or the table,
+  // made again when next asked).
+  dropPresentTable(l);
   int* end = l->ids + l->count;
   int* at = std::upper_bound(l->ids, end, id);
   std::copy_backward(at, end, end + 1);
@@ -475,12 +495,30 @@ KdbKindList* kdbKindListCopy(KdbKindList* list) {
 
 void kdbKindListFree(KdbKindList* list) {
   if (!list || --list->refs > 0) return;
+  dropPresentTable(list);
   memFree(list->ids, "kdbKindListFree");
   memFree(list, "kdbKindListFree");
 }
 
 int kdbKindListContains(int id, const KdbKindList* list) {
   if (!list) return 1;
+  if (!list->present && list->count >= kPresentTableMin) {
+    // Lists are asked about many times (every reference a report walks):
+    // the first question makes the table. A list is only ever created
+    // writable, so the table may be added to it here.
+    KdbKindList* l = const_cast<KdbKindList*>(list);
+    const int span = l->ids[l->count - 1] - l->ids[0] + 1;
+    if (span <= kPresentTableMaxSpan) {
+      l->present = static_cast<unsigned char*>(memCalloc(span, "kdbKindListContains"));
+      l->presentBase = l->ids[0];
+      l->presentSpan = span;
+      for (int i = 0; i < l->count; ++i) l->present[l->ids[i] - l->presentBase] = 1;
+    }
+  }
+  if (list->present) {
+    const unsigned offset = static_cast<unsigned>(id - list->presentBase);
+    return offset < static_cast<unsigned>(list->presentSpan) ? list->present[offset] : 0;
+  }
   return std::binary_search(list->ids, list->ids + list->count, id) ? 1 : 0;
 }
 
@@ -494,9 +532,26 @@ int kdbKindListsIntersect(const KdbKindList* a, const KdbKindList* b) {
 int kdbIsKind(int id, const char* text) {
   // A filter parsed before is asked in place: no copy of its list.
   if (text && state().tablesBuilt) {
+    // Callers ask with the same few filter texts over and over, most from
+    // literals: a small table by the text's address answers those after one
+    // comparison of the text, without hashing it. Cached lists live as long
+    // as the process, so a remembered one stays valid.
+    struct Recent {
+      const char* address = nullptr;
+      std::string text;
+      const KdbKindList* list = nullptr;
+    };
+    static std::array<Recent, 64> recent;
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % recent.size()];
+    if (slot.address == text && slot.text == text) return slot.list ? kdbKindListContains(id, slot.list) : 0;
     const KindState& s = state();
     auto found = s.cache.find(std::string_view(text));
-    if (found != s.cache.end()) return found->second ? kdbKindListContains(id, found->second) : 0;
+    if (found != s.cache.end()) {
+      slot.address = text;
+      slot.text = text;
+      slot.list = found->second;
+      return found->second ? kdbKindListContains(id, found->second) : 0;
+    }
   }
   KdbKindList* list = kdbKindListParse(text);
   if (!list) return 0;

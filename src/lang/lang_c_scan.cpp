@@ -2,6 +2,9 @@
 #include "lang/lang_scan.h"
 #include "lang/lang_scan_chars.h"
 
+#include <string_view>
+#include <unordered_set>
+
 using namespace lexscan;
 
 namespace {
@@ -12,25 +15,24 @@ constexpr std::string_view kDirectiveWords[] = {
 
 constexpr DirectiveRules kDirectives = {kDirectiveWords, std::size(kDirectiveWords), true, false};
 
+// Every identifier of a file is looked up: hash sets, made once.
 bool isKeyword(std::string_view word, bool cplusplus) {
-  if (wordIn(word,
-             {"do",     "if",      "asm",      "for",      "int",      "auto",     "case",
-              "char",   "else",    "enum",     "goto",     "long",     "void",     "break",
-              "const",  "float",   "short",    "union",    "while",    "double",   "export",
-              "extern", "return",  "signed",   "sizeof",   "static",   "struct",   "switch",
-              "default", "typedef", "continue", "register", "unsigned", "volatile", "_asm",
-              "__asm",  "__asm__"},
-             false))
-    return true;
-  return cplusplus &&
-         wordIn(word,
-                {"new",       "try",        "bool",        "this",         "true",
-                 "catch",     "class",      "false",       "throw",        "using",
-                 "delete",    "friend",     "inline",      "public",       "typeid",
-                 "mutable",   "private",    "wchar_t",     "virtual",      "explicit",
-                 "operator",  "template",   "typename",    "namespace",    "protected",
-                 "const_cast", "static_cast", "dynamic_cast", "reinterpret_cast"},
-                false);
+  static const std::unordered_set<std::string_view> kC = {
+      "do",     "if",      "asm",      "for",      "int",      "auto",     "case",
+      "char",   "else",    "enum",     "goto",     "long",     "void",     "break",
+      "const",  "float",   "short",    "union",    "while",    "double",   "export",
+      "extern", "return",  "signed",   "sizeof",   "static",   "struct",   "switch",
+      "default", "typedef", "continue", "register", "unsigned", "volatile", "_asm",
+      "__asm",  "__asm__"};
+  static const std::unordered_set<std::string_view> kCpp = {
+      "new",       "try",        "bool",        "this",         "true",
+      "catch",     "class",      "false",       "throw",        "using",
+      "delete",    "friend",     "inline",      "public",       "typeid",
+      "mutable",   "private",    "wchar_t",     "virtual",      "explicit",
+      "operator",  "template",   "typename",    "namespace",    "protected",
+      "const_cast", "static_cast", "dynamic_cast", "reinterpret_cast"};
+  if (word.size() < 2 || word.size() > 16) return false;
+  return kC.count(word) != 0 || (cplusplus && kCpp.count(word) != 0);
 }
 
 bool isIntSuffix(int c) { return c == 'l' || c == 'L' || c == 'u' || c == 'U'; }
@@ -59,8 +61,24 @@ const char* skipNumber(const char* p) {
   return p;
 }
 
+// Characters that begin an operator of more than one character.
+bool beginsLongOperator(int c) {
+  switch (c) {
+    case '!': case '%': case '&': case '*': case '+': case '-': case '.': case '/':
+    case ':': case '<': case '=': case '>': case '^': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
 int scanOperator(const char** cursor) {
   const char* p = *cursor;
+  if (!beginsLongOperator(at(p))) {
+    *cursor = p + 1;
+    return at(p) == '?' || at(p) == '[' || at(p) == ']' || at(p) == '~' || at(p) == ',' ? LEX_OPERATOR
+                                                                                          : LEX_PUNCTUATION;
+  }
   if (std::size_t n = matchOperator(p, {"..."})) {
     *cursor = p + n;
     return LEX_PUNCTUATION;

@@ -436,18 +436,31 @@ char* filMakeRealCase(const char* path, char* buffer) {
     p.absolute = 1;
   }
 
-  for (size_t i = first; i < p.dirs.size(); ++i) {
-    std::string dir = host.empty() && p.absolute ? "/" : host;
-    if (p.absolute || before) {
-      out += sep;
-      host += '/';
+  // Each name as the file system spells it: with asGiven the names are
+  // taken as written (a path that exists as written needs no directory
+  // looked at: one status call answers for the whole path).
+  auto spell = [&](bool asGiven, std::string& outText, std::string& hostText) {
+    bool any = before;
+    for (size_t i = first; i < p.dirs.size(); ++i) {
+      std::string dir = hostText.empty() && p.absolute ? "/" : hostText;
+      if (p.absolute || any) {
+        outText += sep;
+        hostText += '/';
+      }
+      std::string name = !p.dirs[i] ? ".." : asGiven ? *p.dirs[i] : filparts::onDiskName(dir, *p.dirs[i]);
+      outText += name;
+      hostText += name;
+      any = true;
     }
-    std::string name = p.dirs[i] ? filparts::onDiskName(dir, *p.dirs[i]) : "..";
-    out += name;
-    host += name;
-    before = true;
-  }
-  if (p.absolute && !before) out += sep;
+    if (p.absolute && !any) outText += sep;
+  };
+  std::string givenOut = out;
+  std::string givenHost = host;
+  spell(true, givenOut, givenHost);
+  struct stat st;
+  if (!givenHost.empty() && ::lstat(givenHost.c_str(), &st) == 0)
+    return deliverBuffer(givenOut, buffer, "filMakeRealCase");
+  spell(false, out, host);
   return deliverBuffer(out, buffer, "filMakeRealCase");
 }
 

@@ -162,10 +162,10 @@ int strCharIn(int c, const char* set) {
 }
 
 int strCountChar(const char* text, int c) {
+  const char wanted = static_cast<char>(c);
+  if (!text || wanted == 0) return 0;
   int n = 0;
-  for (const char* p = text; p && *p; ++p) {
-    if (*p == static_cast<char>(c)) ++n;
-  }
+  for (const char* p = std::strchr(text, wanted); p; p = std::strchr(p + 1, wanted)) ++n;
   return n;
 }
 

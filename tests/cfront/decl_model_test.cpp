@@ -370,3 +370,16 @@ TEST_F(DeclModel, TracesNameUnnamedEntities) {
 }
 
 }  // namespace
+
+// The visited set of a lookup keeps every entry across the change from its
+// short list to its hash set.
+TEST(DeclVisitedSet, KeepsEntriesPastTheShortList) {
+  DeclVisited visited;
+  int cells[40] = {};
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(visited.count(&cells[i]), 0u) << i;
+    visited.insert(&cells[i]);
+    visited.insert(&cells[i]);
+    for (int j = 0; j <= i; ++j) ASSERT_EQ(visited.count(&cells[j]), 1u) << i << ' ' << j;
+  }
+}

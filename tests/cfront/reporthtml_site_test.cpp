@@ -294,7 +294,8 @@ TEST_F(ReportHtmlSite, PageStartsAndLetterPages) {
     const char* name;
     const char* letter;
   } cases[] = {{"9lives", "Non-Alpha"}, {"_x", "Non-Alpha"}, {"apple", "A"}, {"Apple", "A"},
-               {"mid", "M"},           {"z", "Z"},          {"Zulu", "Z"},   {"~tilde", "Z"}};
+               {"mid", "M"},           {"z", "Z"},          {"Zulu", "Z"},   {"~tilde", "Z"},
+               {"", "Non-Alpha"},      {"[x", "Non-Alpha"}, {"\xc3\xa9t\xc3\xa9", "Z"}};
   for (const Case& c : cases) EXPECT_STREQ(reporthtml_Letter(reporthtml_PageOf(1, c.name)), c.letter) << c.name;
   reporthtml::state().mode = 0;
 }
