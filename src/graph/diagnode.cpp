@@ -12,8 +12,11 @@ int diagFilterAction(KdbEntity* /*entity*/) {
 }
 
 KindFilter diagKindsExcluding(const View* view, const OptionList* options, const char* base) {
-  const std::string name(base);
-  return propKindsExcluding(view, options, base, ("Exclude" + name + "List").c_str(), ("Exclude" + name).c_str());
+  std::string exclude("Exclude");
+  exclude.append(base);
+  std::string excludeList(exclude);
+  excludeList.append("List");
+  return propKindsExcluding(view, options, base, excludeList.c_str(), exclude.c_str());
 }
 
 std::vector<dgRelation> diagRelations(KdbEntity* entity, const KindFilter& relationKinds,

@@ -16,9 +16,15 @@
 class FixedHost : public DiagramHost {
  public:
   int FontSize() override { return 10; }
-  void SetFont(const char* name, int size) override { fonts.emplace_back(std::string(name ? name : "") + "/" + std::to_string(size)); }
+  void SetFont(const char* name, int size) override {
+    std::string font(name ? name : "");
+    font.append("/").append(std::to_string(size));
+    fonts.push_back(font);
+  }
   void Progress(int percent, const char* message) override {
-    reports.emplace_back(std::to_string(percent) + " " + (message ? message : ""));
+    std::string report = std::to_string(percent);
+    report.append(" ").append(message ? message : "");
+    reports.push_back(report);
     if (onProgress) onProgress();
   }
   void MeasureText(const char* text, int* width, int* height, int, int) override {
@@ -45,9 +51,9 @@ class DiagramDb : public GraphDb {
   static void SetUpTestSuite() {
     static std::string fan;
     fan.clear();
-    for (int i = 0; i < 120; ++i) fan += "int f" + std::to_string(i) + "(void) { return 0; }\n";
+    for (int i = 0; i < 120; ++i) fan.append("int f").append(std::to_string(i)).append("(void) { return 0; }\n");
     fan += "int fan(void) { return 0";
-    for (int i = 0; i < 120; ++i) fan += " + f" + std::to_string(i) + "()";
+    for (int i = 0; i < 120; ++i) fan.append(" + f").append(std::to_string(i)).append("()");
     fan += "; }\n";
     const Source sources[] = {
         {"t.c",

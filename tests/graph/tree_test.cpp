@@ -121,7 +121,8 @@ TEST_F(TreeTest, LoneAndCollapsedRootsMeasureBorderNodeBorder) {
     EXPECT_EQ(w, c.width) << c.layout << " " << c.function;
     EXPECT_EQ(h, c.height) << c.layout << " " << c.function;
     EXPECT_EQ(t->root->box.x1, B);
-    EXPECT_EQ(t->title, std::string(c.function) + " Calls");
+    std::string title(c.function);
+    EXPECT_EQ(t->title, title.append(" Calls"));
   }
 }
 
@@ -476,7 +477,9 @@ TEST_F(TreeTest, CopiesAndAborts) {
     EXPECT_EQ(c->nodes[i]->entity, t->nodes[i]->entity);
     EXPECT_EQ(c->nodes[i]->state, t->nodes[i]->state);
     EXPECT_EQ(c->nodes[i]->hidden, t->nodes[i]->hidden);
-    if (tree_nodeVisible(t->nodes[i].get())) EXPECT_EQ(c->nodes[i]->box.x1, t->nodes[i]->box.x1);
+    if (tree_nodeVisible(t->nodes[i].get())) {
+      EXPECT_EQ(c->nodes[i]->box.x1, t->nodes[i]->box.x1);
+    }
   }
   EXPECT_EQ(c->root, c->nodes.front().get());
   EXPECT_EQ(c->width, t->width);
