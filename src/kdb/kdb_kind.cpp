@@ -441,16 +441,36 @@ KdbKindList* kdbKindListSelection(const char* text, bool* none) {
 
 namespace {
 
-// Lists shorter than this are searched; kind ids of one list spread over at
-// most this many values get a table.
-constexpr int kPresentTableMin = 8;
-constexpr int kPresentTableMaxSpan = 1 << 16;
+// Lists shorter than this are searched; longer ones get a bit table.
+constexpr int kPresentTableMin = 3;
+
+// The ranges of kRanges start at the powers of two from 0x100 to 0x800000
+// and hold fewer than 512 ids each: an id's place in the bit table is its
+// range's number and its offset in the range; -1 for an id outside them.
+constexpr int kRangeSlots = 512;
+constexpr int kDenseIds = 16 * kRangeSlots;
+
+int denseIndex(int id) {
+  if (id < 0x100 || id >= 0x1000000) return -1;
+  const int top = 31 - __builtin_clz(static_cast<unsigned>(id));
+  const int offset = id - (1 << top);
+  return offset < kRangeSlots ? (top - 8) * kRangeSlots + offset : -1;
+}
+
+constexpr bool rangesFitDenseIndex() {
+  for (const LanguageRange& r : kRanges) {
+    for (int base : {r.entityBase, r.referenceBase}) {
+      if (base < 0x100 || base > 0x800000 || (base & (base - 1)) != 0) return false;
+    }
+    if (r.entityCount > kRangeSlots || r.referenceCount > kRangeSlots) return false;
+  }
+  return true;
+}
+static_assert(rangesFitDenseIndex(), "kind id ranges must start at powers of two and hold at most 512 ids");
 
 void dropPresentTable(KdbKindList* list) {
   memFree(list->present, "kdbKindList");
   list->present = nullptr;
-  list->presentBase = 0;
-  list->presentSpan = 0;
 }
 
 }  // namespace
@@ -507,17 +527,15 @@ int kdbKindListContains(int id, const KdbKindList* list) {
     // the first question makes the table. A list is only ever created
     // writable, so the table may be added to it here.
     KdbKindList* l = const_cast<KdbKindList*>(list);
-    const int span = l->ids[l->count - 1] - l->ids[0] + 1;
-    if (span <= kPresentTableMaxSpan) {
-      l->present = static_cast<unsigned char*>(memCalloc(span, "kdbKindListContains"));
-      l->presentBase = l->ids[0];
-      l->presentSpan = span;
-      for (int i = 0; i < l->count; ++i) l->present[l->ids[i] - l->presentBase] = 1;
+    l->present = static_cast<unsigned char*>(memCalloc(kDenseIds / 8, "kdbKindListContains"));
+    for (int i = 0; i < l->count; ++i) {
+      const int at = denseIndex(l->ids[i]);
+      if (at >= 0) l->present[at / 8] = static_cast<unsigned char>(l->present[at / 8] | (1u << (at % 8)));
     }
   }
   if (list->present) {
-    const unsigned offset = static_cast<unsigned>(id - list->presentBase);
-    return offset < static_cast<unsigned>(list->presentSpan) ? list->present[offset] : 0;
+    const int at = denseIndex(id);
+    if (at >= 0) return (list->present[at / 8] >> (at % 8)) & 1;
   }
   return std::binary_search(list->ids, list->ids + list->count, id) ? 1 : 0;
 }

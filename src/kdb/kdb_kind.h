@@ -86,12 +86,10 @@ struct KdbKindList {
   int count;
   int* ids;
   int capacity;
-  // Membership by table, made on the first question about a longer list:
-  // present[id - presentBase] for ids in [presentBase, presentBase +
-  // presentSpan). Dropped whenever the ids change.
+  // Membership by bit table over the kind id ranges of the languages, made
+  // on the first question about a longer list and dropped whenever the ids
+  // change.
   unsigned char* present;
-  int presentBase;
-  int presentSpan;
 };
 
 // What the kind engine needs of one language profile: its declared table

@@ -1,6 +1,7 @@
 // The kind engine: tables, lookups, kind lists and filter texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -140,6 +141,31 @@ TEST_F(KindEngine, LanguageFromRangesAndDispatch) {
   EXPECT_FALSE(kdb_kIsSubprogram(0x1001));  // no profile installed for Ada
   EXPECT_FALSE(kdb_kLinksLexeme(514, 1));   // the profile has no predicate
   EXPECT_FALSE(kdb_kIsDeclarein(257, 514));
+}
+
+// Membership of a longer list (answered from its bit table) agrees with the
+// ids it holds, at the edges of every language range and outside them, and
+// follows the list when ids are added.
+TEST_F(KindEngine, LongListMembership) {
+  KdbKindList* list = nullptr;
+  const std::vector<int> held = {0x100, 0x101, 0x1b0, 0x200, 0x25a, 0x1000, 0x2081,
+                                 0x40000, 0x40108, 0x800000, 0x80001d, 7, 0x1000000};
+  for (int id : held) kdbKindList(id, &list);
+  std::vector<int> probes;
+  for (int base = 0x100; base <= 0x800000; base <<= 1)
+    for (int id : {base - 1, base, base + 1, base + 511, base + 512}) probes.push_back(id);
+  for (int id : {0, 7, 8, -1, 0xffffff, 0x1000000}) probes.push_back(id);
+  auto check = [&](const char* when) {
+    for (int id : probes) {
+      const bool expected = std::find(held.begin(), held.end(), id) != held.end();
+      EXPECT_EQ(kdbKindListContains(id, list) != 0, expected) << when << " id " << id;
+    }
+  };
+  check("first");
+  check("again");  // the table made by the first pass
+  kdbKindList(0x101 + 511, &list);
+  EXPECT_TRUE(kdbKindListContains(0x101 + 511, list));
+  kdbKindListFree(list);
 }
 
 // A table that defines other than its declared number of kinds stops the
