@@ -3,8 +3,10 @@
 // counters.
 #include <algorithm>
 
+#include "graph/decl.h"
 #include "graph/dg.h"
 #include "graph/diagram.h"
+#include "graph/tree.h"
 #include "graph/view.h"
 #include "graph/viewprop.h"
 
@@ -30,9 +32,14 @@ std::unique_ptr<Diagram> take(Diagram* diagram) {
   return taken;
 }
 
-// The kind data of a new diagram. List views keep none; tree and
-// declaration diagrams are made here once their models exist.
-std::unique_ptr<DiagramData> newKindData(Diagram&, int /*load*/) { return nullptr; }
+// Gives a new diagram its kind data (List views keep none) and, with load,
+// loads and lays it out. The data is attached before it loads so that the
+// host can abort the load through the diagram.
+void attachKindData(Diagram* diagram, int load) {
+  if (diagram->kind == VIEW_TREE) tree_diagNew(diagram);
+  else if (diagram->kind == VIEW_DECL) decl_diagNew(diagram);
+  if (load && diagram->data) diagram->data->reload(0);
+}
 
 }  // namespace
 
@@ -79,7 +86,7 @@ Diagram* diagNew(View* view, KdbEntity* entity, const OptionList* options, std::
   record->options = optionListDuplicate(options ? options : viewOptionList(view));
   Diagram* diagram = append(std::move(record));
   if (diagram->kind == VIEW_ALIAS) return diag_aliasNew(diagram, load, options);
-  diagram->data = newKindData(*diagram, load);
+  attachKindData(diagram, load);
   return diagram;
 }
 
@@ -101,7 +108,7 @@ Diagram* diagCopy(Diagram* diagram, std::unique_ptr<DiagramHost> host, int load)
   record->options = optionListDuplicate(diagram->options.get());
   record->host = std::move(host);
   Diagram* copy = append(std::move(record));
-  copy->data = newKindData(*copy, load);
+  if (diagram->data) diagram->data->copyInto(copy, load);
   return copy;
 }
 

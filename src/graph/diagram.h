@@ -128,6 +128,8 @@ class DiagramData {
   virtual int isAborted() const = 0;
   virtual void size(int* width, int* height) const = 0;
   virtual int filteredCount() const = 0;
+  // Gives the copy diagram kind data like this, laid out when load is set.
+  virtual void copyInto(Diagram* to, int load) const = 0;
 };
 
 struct Diagram {

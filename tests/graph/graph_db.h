@@ -23,25 +23,14 @@
 
 class GraphDb : public ::testing::Test {
  public:
+  struct Source {
+    const char* name;
+    const char* text;
+    int language;  // 1 C, 2 C++
+    int header;
+  };
+
   static void SetUpTestSuite() {
-    langInstall();
-    kdb_kInit();
-    configInstall();
-    vlthomeSet(installHome().c_str());
-    sources_ = std::make_unique<TempDir>();
-    db_ = *sources_ / "g.kdc";
-    ASSERT_EQ(kdbDbCreate(db_.c_str(), 5), 0);
-    ASSERT_EQ(kdbDbOpen(db_.c_str()), 0);
-    kencSetCallback(quiet, KENC_RUN_ANALYZE);
-    ASSERT_EQ(kdbAnalyzeBegin(), 0);
-    analysis::startModules();
-    ppSetStoreInactiveRefs(1);
-    struct Source {
-      const char* name;
-      const char* text;
-      int language;
-      int header;
-    };
     const Source sources[] = {
         {"a.h", "int caller(void);\n", 1, 1},
         {"a.c",
@@ -60,6 +49,25 @@ class GraphDb : public ::testing::Test {
          "void use(Base* b) { b->v(); }\n",
          2, 0},
     };
+    analyse(sources);
+  }
+
+  // Analyses the sources into the suite's database (a suite of its own
+  // sources calls this from its own SetUpTestSuite).
+  template <size_t N>
+  static void analyse(const Source (&sources)[N]) {
+    langInstall();
+    kdb_kInit();
+    configInstall();
+    vlthomeSet(installHome().c_str());
+    sources_ = std::make_unique<TempDir>();
+    db_ = *sources_ / "g.kdc";
+    ASSERT_EQ(kdbDbCreate(db_.c_str(), 5), 0);
+    ASSERT_EQ(kdbDbOpen(db_.c_str()), 0);
+    kencSetCallback(quiet, KENC_RUN_ANALYZE);
+    ASSERT_EQ(kdbAnalyzeBegin(), 0);
+    analysis::startModules();
+    ppSetStoreInactiveRefs(1);
     for (const Source& s : sources) {
       const std::string path = sources_->write(s.name, s.text);
       ppAddFile(path.c_str(), s.language, s.header, nullptr);
