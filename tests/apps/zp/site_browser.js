@@ -45,13 +45,25 @@ function finish(code) {
   finishing = true;
   if (server) server.close();
   const done = () => {
-    fs.rmSync(work, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helper processes may still be writing into the profile for
+    // a moment after the group is killed: the temporary directory is removed
+    // on a best-effort basis, never failing the test.
+    try {
+      fs.rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (error) {
+      console.log('note: could not remove ' + work + ': ' + error.code);
+    }
     process.exit(code);
   };
   if (browser && browser.exitCode === null && browser.signalCode === null) {
     browser.removeAllListeners('exit');
     browser.on('exit', done);
-    browser.kill('SIGKILL');
+    // The browser leads its own process group: its helpers go with it.
+    try {
+      process.kill(-browser.pid, 'SIGKILL');
+    } catch (error) {
+      browser.kill('SIGKILL');
+    }
   } else {
     done();
   }
@@ -180,7 +192,7 @@ async function main() {
   browser = spawn(chromium, ['--headless', '--no-sandbox', '--remote-debugging-pipe', '--disable-gpu',
                              '--no-first-run', '--disable-extensions', '--user-data-dir=' + path.join(work, 'profile'),
                              '--window-size=1280,900'],
-                  { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+                  { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
   browser.on('exit', (code) => { if (browser) problems.push('chromium exited ' + code); });
   let buffer = '';
   browser.stdio[4].on('data', (chunk) => {
