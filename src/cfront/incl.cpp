@@ -4,7 +4,6 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 #include "cfront/file.h"
 #include "cfront/kenc_host.h"
@@ -33,11 +32,6 @@ struct InclState {
   // List files being read right now: a list that names itself, directly or
   // through others, is not read again.
   std::set<std::string> openLists;
-  // Found include paths and their spelling on disk. The same headers are
-  // found over and over (every file of a project includes them), and the
-  // case walk costs a status call per directory of the path; the spelling
-  // does not change during an analysis run.
-  std::unordered_map<std::string, std::string> realCase;
 };
 
 InclState g_incl;
@@ -217,14 +211,8 @@ void lookup(const char* includer, const char* name, int system, bool next, char*
     if (lsSize(g_incl.projectPaths) <= paths) break;
   }
   if (!found.empty()) {
-    auto known = g_incl.realCase.find(found);
-    if (known != g_incl.realCase.end()) {
-      found = known->second;
-    } else if (char* real = filMakeRealCase(found.c_str(), nullptr)) {
-      std::string spelled = take(real, "inclLookup");
-      g_incl.realCase.emplace(found, spelled);
-      found = std::move(spelled);
-    }
+    char* real = filMakeRealCase(found.c_str(), nullptr);
+    if (real) found = take(real, "inclLookup");
   }
   if (g_incl.trace) {
     if (system) std::printf("Incl: %s<%s>", next ? "next " : "", name);
@@ -252,7 +240,6 @@ void inclReset() {
 }
 
 void inclFinish() {
-  g_incl.realCase.clear();
   for (Ls** list : {&g_incl.filePaths, &g_incl.projectFiles, &g_incl.projectPaths,
                     &g_incl.systemPaths}) {
     lsDestroy(*list);
