@@ -124,6 +124,25 @@ TEST_F(MacroTable, LaterDefinitionsAndUndefinitionsWin) {
   macroFileEnd();
 }
 
+// Thousands of definitions (the table grows several times) with every third
+// one undefined again, in an order that leaves removals in the middle of
+// probe runs: every name still answers with its own body or none.
+TEST_F(MacroTable, ManyDefinitionsAndUndefinitions) {
+  const auto name = [](int i) { return std::string(1, 'M').append(std::to_string(i)); };
+  macroFileBegin("many.c", 0);
+  constexpr int kCount = 5000;
+  for (int i = 0; i < kCount; ++i) macroDefine((name(i) + ' ' + std::to_string(i)).c_str(), 0, 0);
+  for (int i = kCount - 1; i >= 0; i -= 3) macroUndefine(name(i).c_str());
+  for (int i = 0; i < kCount; i += 7)  // redefined: replaced in place
+    macroDefine((name(i) + " r").c_str(), 0, 0);
+  for (int i = 0; i < kCount; ++i) {
+    const bool undefined = (kCount - 1 - i) % 3 == 0;
+    const std::string expected = i % 7 == 0 ? "r" : undefined ? "<none>" : std::to_string(i);
+    ASSERT_EQ(body(name(i).c_str()), expected) << name(i);
+  }
+  macroFileEnd();
+}
+
 TEST_F(MacroTable, AssertionsAreNamedByTheirWholeText) {
   macroDefine("#machine(x86)=", 1, 1);
   macroFileBegin("a.c", 0);

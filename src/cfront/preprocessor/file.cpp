@@ -13,6 +13,7 @@
 #include "kdb/model/readfile.h"
 #include "util/system/fil.h"
 #include "util/system/incpath.h"
+#include "util/system/sysfile.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/text/str.h"
@@ -88,25 +89,47 @@ bool lookupSource(const char* name, Readfile& file) {
 int ReadfileSource::ReadText(const char* name, int convert, char** text) {
   *text = nullptr;
   Readfile file;
-  std::string data;
   if (!lookupSource(name, file)) return 1;
-  long size = 0;
-  if (file.IsOnDisk() && (filSize(name, &size) != 0 || size > FILE_SIZE_LIMIT)) return 1;
-  if (file.Read(data, false, true) != 0) return 1;
+  char* buffer = nullptr;
+  size_t length = 0;
+  if (file.IsOnDisk()) {
+    // Straight from the disk into the block handed out: one allocation of
+    // the file's size per file opened (a header is opened by every unit
+    // that includes it).
+    long size = 0;
+    int fd = -1;
+    if (filSize(name, &size) != 0 || size < 0 || size > FILE_SIZE_LIMIT) return 1;
+    if (sysfileOpen(name, 0, &fd) != SYSFILE_OK) return 1;
+    buffer = static_cast<char*>(memAlloc(static_cast<int>(size) + 1, "ReadfileSource::ReadText"));
+    const int status = size ? sysfileRead(fd, buffer, static_cast<int>(size), nullptr) : SYSFILE_OK;
+    sysfileClose(fd);
+    if (status != SYSFILE_OK) {
+      memFree(buffer, "ReadfileSource::ReadText");
+      return 1;
+    }
+    length = static_cast<size_t>(size);
+  } else {
+    std::string data;
+    if (file.Read(data, false, true) != 0) return 1;
+    length = data.size();
+    buffer = static_cast<char*>(memAlloc(static_cast<int>(length) + 1, "ReadfileSource::ReadText"));
+    std::memcpy(buffer, data.data(), length);
+  }
   // Only CR LF pairs become LF: the reader's own conversion also turns lone
   // CRs into line ends and adds a final LF, which would change the line count
   // and the line of every later character.
   // The text moves down over the dropped CRs, from the first CR on.
-  const size_t firstCr = convert ? data.find('\r') : std::string::npos;
-  if (firstCr != std::string::npos) {
-    size_t to = firstCr;
-    for (size_t i = firstCr; i < data.size(); ++i)
-      if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) data[to++] = data[i];
-    data.resize(to);
+  const char* cr = convert ? static_cast<const char*>(std::memchr(buffer, '\r', length)) : nullptr;
+  if (cr) {
+    size_t to = static_cast<size_t>(cr - buffer);
+    for (size_t i = to; i < length; ++i)
+      if (!(buffer[i] == '\r' && i + 1 < length && buffer[i + 1] == '\n')) buffer[to++] = buffer[i];
+    length = to;
   }
   // A NUL byte is a blank, as compilers take it: it must not end the text.
-  std::replace(data.begin(), data.end(), '\0', ' ');
-  *text = memString(data.c_str(), "ReadfileSource::ReadText");
+  std::replace(buffer, buffer + length, '\0', ' ');
+  buffer[length] = '\0';
+  *text = buffer;
   return 0;
 }
 

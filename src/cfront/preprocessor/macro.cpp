@@ -3,12 +3,11 @@
 
 #include "cfront/preprocessor/macro.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -49,44 +48,99 @@ struct MacroFile {
 // its definition; the key is the definition's own name text. Looked up for
 // every identifier of the source, and filled again for every unit from the
 // cached records, so it is a hash table.
+// The definitions in force, by name: an open-addressing table (linear
+// probing, at most half full) whose slots keep each name's hash, so that a
+// lookup of an identifier that is no macro -- most lookups -- ends at the
+// first empty slot or hash mismatch without reading any name.
 class MacroTable {
  public:
-  MacroTable() = default;
+  MacroTable() : slots_(kInitialSlots) {}
   MacroTable(const MacroTable&) = delete;
   MacroTable& operator=(const MacroTable&) = delete;
   ~MacroTable() {
-    for (auto& entry : map_) macro_defineFree(entry.second);
+    for (Slot& slot : slots_)
+      if (slot.define) macro_defineFree(slot.define);
   }
   // Takes the definition, replacing (and freeing) one of the same name.
   void Replace(MacroDefine* d) {
-    auto it = map_.find(std::string_view(d->name));
-    if (it == map_.end()) {
-      map_.emplace(std::string_view(d->name), d);
+    const std::uint64_t hash = hashName(d->name);
+    const size_t i = probe(d->name, hash);
+    if (slots_[i].define) {
+      MacroDefine* old = slots_[i].define;
+      slots_[i].define = d;
+      macro_defineFree(old);
       return;
     }
-    // The key points into the old definition's name: re-key the node
-    // before that definition goes.
-    auto node = map_.extract(it);
-    MacroDefine* old = node.mapped();
-    node.key() = std::string_view(d->name);
-    node.mapped() = d;
-    map_.insert(std::move(node));
-    macro_defineFree(old);
+    slots_[i] = Slot{hash, d};
+    if (++count_ * 2 > slots_.size()) grow();
   }
   void Remove(const char* name) {
-    auto it = map_.find(std::string_view(name));
-    if (it == map_.end()) return;
-    MacroDefine* d = it->second;
-    map_.erase(it);
+    size_t i = probe(name, hashName(name));
+    if (!slots_[i].define) return;
+    MacroDefine* d = slots_[i].define;
+    // Backward-shift deletion: move later members of the probe run into
+    // the hole wherever their home slot allows it, so that no run is broken.
+    const size_t mask = slots_.size() - 1;
+    size_t hole = i;
+    for (size_t j = (i + 1) & mask; slots_[j].define; j = (j + 1) & mask) {
+      const size_t home = slots_[j].hash & mask;
+      // Members whose home lies cyclically in (hole, j] stay put.
+      const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (stays) continue;
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+    slots_[hole] = Slot{};
+    --count_;
     macro_defineFree(d);
   }
   MacroDefine* Find(const char* name) const {
-    auto it = map_.find(std::string_view(name));
-    return it == map_.end() ? nullptr : it->second;
+    return slots_[probe(name, hashName(name))].define;
   }
 
  private:
-  std::unordered_map<std::string_view, MacroDefine*> map_;
+  struct Slot {
+    std::uint64_t hash = 0;
+    MacroDefine* define = nullptr;  // null: an empty slot
+  };
+  static constexpr size_t kInitialSlots = 1024;
+
+  // FNV-1a over the name, then mixed so that the low bits (the slot index)
+  // depend on every byte.
+  static std::uint64_t hashName(const char* name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+      h ^= *p;
+      h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+  }
+  // The slot holding `name`, else the empty slot where it would go.
+  size_t probe(const char* name, std::uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (!slot.define) return i;
+      if (slot.hash == hash && std::strcmp(slot.define->name, name) == 0) return i;
+    }
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (!slot.define) continue;
+      size_t i = slot.hash & mask;
+      while (slots_[i].define) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 struct MacroState {
