@@ -17,18 +17,27 @@
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
 // The merged entities of one database state.
+// Hash of the name tables, looked up by std::string_view or C string without
+// making a string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct EntityStore {
     bool loading = false;
     int lastId = 0;
     KdbEntity** index = nullptr;   // entry id-1; the entry after the last is null
     int count = 0;
     int capacity = 0;
-    std::map<std::string, KdbEntity*> unique;
-    std::map<std::string, std::list<std::string>> overloads;
+    std::unordered_map<std::string, KdbEntity*, NameHash, std::equal_to<>> unique;
+    std::unordered_map<std::string, std::list<std::string>, NameHash, std::equal_to<>> overloads;
 
     EntityStore() = default;
     EntityStore(const EntityStore&) = delete;
@@ -172,7 +181,7 @@ void NewEntity(EntityStore& store, KdbFEntity* record, KdbEntity* ringAfter, con
         entity->ring = ringAfter->ring;
         ringAfter->ring = entity;
     } else {
-        store.unique[name] = entity;
+        store.unique.insert_or_assign(std::string(name), entity);
     }
     IndexAdd(store, entity);
     OverloadAdd(store, entity);
@@ -314,10 +323,10 @@ void kdb_eLink(KdbFEntity* record) {
     if (!store.loading)
         return;
     const char* resolved = kdb_eFEntityResolvename(record);
-    const std::string name = resolved ? resolved : "";
-    auto found = store.unique.find(name);
+    const char* name = resolved ? resolved : "";
+    auto found = store.unique.find(std::string_view(name));
     if (found == store.unique.end()) {
-        NewEntity(store, record, nullptr, name.c_str());
+        NewEntity(store, record, nullptr, name);
         return;
     }
     KdbEntity* first = found->second;
@@ -354,8 +363,7 @@ void kdb_eFEntityRemove(KdbFEntity* record, KdbEntity* entity) {
     }
     // The entity goes: its name, overloads, index slot and ring place.
     const char* resolved = kdb_eFEntityResolvename(record);
-    const std::string name = resolved ? resolved : "";
-    auto found = store.unique.find(name);
+    auto found = store.unique.find(std::string_view(resolved ? resolved : ""));
     if (found != store.unique.end() && found->second == entity) {
         if (entity->ring != entity)
             found->second = entity->ring;
@@ -448,7 +456,7 @@ KdbEntity* kdb_etTableLookup(const char* name) {
     if (!name)
         return nullptr;
     auto& unique = Store().unique;
-    auto found = unique.find(name);
+    auto found = unique.find(std::string_view(name));
     return found == unique.end() ? nullptr : found->second;
 }
 
@@ -456,7 +464,7 @@ void kdb_etTableReplace(KdbEntity* entity, const char* name) {
     if (!name)
         return;
     auto& unique = Store().unique;
-    auto found = unique.find(name);
+    auto found = unique.find(std::string_view(name));
     if (found != unique.end())
         found->second = entity;
 }
