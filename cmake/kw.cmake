@@ -65,6 +65,12 @@ function(kw_tests name)
   target_compile_definitions(${name} PRIVATE
     KW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # gcc 12's optimizer warns about "text" + std::string (a false -Wrestrict
+  # inside libstdc++, gcc bug 105329, fixed in gcc 13); tests build names
+  # that way all the time.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   if(KW_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${KW_PCH_STD})
   endif()

@@ -6,40 +6,12 @@
 #   kenc_analysis.sh PATH_TO_KENC
 set -u
 kenc=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# begin NAME: a fresh directory for the case
-begin() {
-  name=$1
-  mkdir -p "$work/$name"
-  cd "$work/$name" || exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/kenc_dump_checks.sh"
 
 # analyse FILE...: a new database of the files; the dump in $dump
 analyse() {
   "$kenc" -create t.kdc "$@" -compiler "GNU C Linux" >/dev/null 2>&1 || fail "$name: analysis failed"
   dump=$("$kenc" -kdb dump t.kdc -resolve)
-}
-
-# block HEADER: the reference lines of every entity shown as HEADER
-block() {
-  awk -v h="$1" '/^[^ ]/ { inside = ($0 == h); next } inside' <<<"$dump"
-}
-
-# has HEADER LINE: the entity has the reference line
-has() {
-  block "$1" | grep -qxF -- "    $2" || { fail "$name: '$1' lacks '$2'"; block "$1"; }
-}
-# lacks TEXT: no line of the dump holds the text
-lacks() {
-  if grep -qF -- "$1" <<<"$dump"; then fail "$name: unexpected '$1'"; grep -F -- "$1" <<<"$dump"; fi
 }
 
 # 1. A function defined in a header keeps its parameters, locals and
@@ -195,8 +167,4 @@ for listed in "c.c d.c h.h" "c.c d.c"; do
   has "main [C Function]" "C Use  BOUND  [2]"
 done
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all analysis cases passed"
+finish analysis

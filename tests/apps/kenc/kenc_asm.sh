@@ -8,22 +8,9 @@
 set -u
 kenc=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 corpus=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/kenc_dump_checks.sh"
 # "MASM IA32" is offered while VLT_ASSEMBLY is set.
 export VLT_ASSEMBLY=1
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-begin() {
-  name=$1
-  mkdir -p "$work/$name"
-  cd "$work/$name" || exit 1
-}
 
 # analyse DIALECT EXTENSIONS FILE...: a new database; the dump in $dump
 analyse() {
@@ -34,12 +21,6 @@ analyse() {
   dump=$("$kenc" -kdb dump t.kdc -resolve)
 }
 
-block() {
-  awk -v h="$1" '/^[^ ]/ { inside = ($0 == h); next } inside' <<<"$dump"
-}
-has() {
-  block "$1" | grep -qxF -- "    $2" || { fail "$name: '$1' lacks '$2'"; block "$1"; }
-}
 # defined NAME FILE: some entity NAME [C Asm ...] is defined in the file
 defined() {
   grep -E "^$1 \[C Asm (Function|Label)" <<<"$dump" >/dev/null || { fail "$name: no procedure $1"; return; }
@@ -108,8 +89,4 @@ else
   echo "kenc_asm.sh: no corpus at '$corpus' (scripts/corpus.sh lays it out): the zlib case is skipped"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all assembler cases passed"
+finish assembler
