@@ -83,7 +83,10 @@ int asymLookupParent(const char* text, int filter, ASYMHandle* out) {
   int saved = g_asymParentFilter;
   g_asymParentFilter = filter;
   for (AsymLibrary& lib : g_asym.libraries) {
-    SymdbSymbol* s = symdb_dotted_lookup(lib.scope, text, asymCBParentUnit);
+    // A parent body is a complete scope (it has stubs); a parent unit is one
+    // that is not a body.
+    SymdbSymbol* s = filter == 0 ? symdb_dotted_lookup(lib.scope, text, asymCBParentUnit)
+                                 : symdb_dotted_lookup_cb(lib.scope, text, asymCBParentUnit);
     if (s) {
       *out = ASYMHandle{lib.scope, s, asymSymbolDecl(s)};
       break;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "ada/decl/asym.h"
 #include "ada/decl/asym_internal.h"
@@ -586,7 +587,14 @@ int asym_SymAddIdToTable(SymdbTable* scope, DeclEntity* decl, ASYMHandle* out) {
   int alKind = asym_AlKind(decl);
   if (alKind == 29) return asym_Err(0);
   int kind = asym_SymKindOf(decl);
-  const char* name = decl->name ? decl->name : "";
+  // Operator symbols are entered without their quotes, as the lookups
+  // search them.
+  std::string unquoted = decl->name ? decl->name : "";
+  if (unquoted.size() > 1 && unquoted.front() == '"') {
+    unquoted.erase(0, 1);
+    if (std::size_t quote = unquoted.find('"'); quote != std::string::npos) unquoted.resize(quote);
+  }
+  const char* name = unquoted.c_str();
   SymdbSymbol* s = nullptr;
   bool predefined = alDeclOrigin(store, decl) == 3;
   if (asymIsUnitKind(kind) && !predefined) {

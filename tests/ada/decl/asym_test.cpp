@@ -401,3 +401,181 @@ TEST_F(Asym, BadInputGivesStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+class AsymUnits : public Asym {
+ protected:
+  // The first candidate of a lookup.
+  ASYMHandle first(const ASYMHandle& from, const char* name) {
+    Ls* c = nullptr;
+    asym_Lookup(from, 0, name, &c, nullptr);
+    ASYMHandle h = asymHandleListGet(c, 1);
+    asymHandleListFree(c);
+    return h;
+  }
+};
+
+TEST_F(AsymUnits, ChildUnitSeesItsParentAndIsFoundByItsFullName) {
+  DeclEntity* a = package("A");
+  DeclEntity* inA = object(a, "In_A", integer);
+  DeclEntity* b = package("B");
+  acChildLibUnit(store, 0, b, a, 1, 1);
+  DeclEntity* inB = object(b, "In_B", integer);
+  ASSERT_EQ(open(), 0);
+  Ls* units = nullptr;
+  asym_CompUnitsWithName("a.b", &units);
+  ASSERT_EQ(lsSize(units), 1);
+  ASYMHandle hb = asymHandleListGet(units, 1);
+  asymHandleListFree(units);
+  EXPECT_EQ(hb.decl, b);
+  EXPECT_STREQ(symdb_symbol_sep_text(hb.symbol), "A");
+  EXPECT_EQ(lookup(hb, "In_A", 0), std::vector<DeclEntity*>{inA});
+  EXPECT_EQ(lookup(hb, "In_B", 0), std::vector<DeclEntity*>{inB});
+  // B alone is not the child unit A.B.
+  units = nullptr;
+  asym_CompUnitsWithName("b", &units);
+  EXPECT_EQ(lsSize(units), 0);
+  asymHandleListFree(units);
+
+  // The entity by its full name and path.
+  Ls* path = nullptr;
+  alFullPath(store, inB, &path);
+  ASYMHandle found;
+  asym_LookupEntity(asymLibraryContext()->scope, "A.B.In_B", path, &found);
+  lsDestroy(path);
+  EXPECT_EQ(found.decl, inB);
+  asym_LookupEntity(asymLibraryContext()->scope, "A.B.Missing", nullptr, &found);
+  EXPECT_TRUE(asymHandleIsNull(found));
+}
+
+TEST_F(AsymUnits, SubunitSeesItsParentBody) {
+  DeclEntity* outer = nullptr;
+  acPackageBody(store, placeholder(), "Outer", nullptr, &outer);
+  DeclEntity* shared = object(outer, "Shared", integer);
+  DeclEntity* stub = procedure(outer, "S");
+  acBodyStub(store, stub);
+  DeclEntity* sub = nullptr;
+  acProcedure(store, placeholder(), "S", nullptr, 0, 0, &sub);
+  acSubunit(store, 0, sub, outer, 1, 11, stub);
+  DeclEntity* local = object(sub, "Local", integer);
+  ASSERT_EQ(open(), 0);
+  SymdbTable* root = asymLibraryContext()->scope;
+  // The subunit S, not the stub inside Outer.
+  SymdbSymbol* s = symdb_lookup_all(root, "S", nullptr);
+  ASSERT_NE(s, nullptr);
+  ASYMHandle hs{root, s, asymSymbolDecl(s)};
+  EXPECT_EQ(hs.decl, sub);
+  EXPECT_EQ(lookup(hs, "Local", 0), std::vector<DeclEntity*>{local});
+  EXPECT_EQ(lookup(hs, "Shared", 0), std::vector<DeclEntity*>{shared});
+  EXPECT_STREQ(symdb_symbol_sep_text(s), "Outer");
+}
+
+TEST_F(AsymUnits, PackageRenamingSharesTheRenamedScopeOrIsLeftOut) {
+  DeclEntity* q = package("Q");
+  DeclEntity* x = object(q, "X", integer);
+  DeclEntity* p = package("P");
+  DeclEntity* r = make([&](DeclEntity** o) { acPackageSpec(store, p, "R", 0, 0, o); });
+  acRenameRelAdd(store, r, q, 1, 1);
+  DeclEntity* gone = nullptr;
+  acUnknownLibUnit(store, nullptr, "Gone", &gone);
+  DeclEntity* lost = make([&](DeclEntity** o) { acPackageSpec(store, p, "Lost", 0, 0, o); });
+  acRenameRelAdd(store, lost, gone, 1, 1);
+  ASSERT_EQ(open(), 0);
+  ASYMHandle hp = first(ASYMHandle{asymLibraryContext()->scope, nullptr, library}, "P");
+  ASSERT_EQ(hp.decl, p);
+  ASYMHandle hr = first(hp, "R");
+  ASSERT_EQ(hr.decl, r);
+  EXPECT_EQ(symdb_symbol_flag3(hr.symbol), 1);
+  EXPECT_EQ(lookup(hp, "R.X", 0), std::vector<DeclEntity*>{x});
+  EXPECT_TRUE(lookup(hp, "Lost", 0).empty());
+  ac_DeclEntityFree(gone, 1);
+}
+
+TEST_F(AsymUnits, OperatorsByQuotedNameAndCandidatesThroughTwoPathsOnce) {
+  DeclEntity* p = package("P");
+  DeclEntity* plus = function(p, "\"+\"", integer);
+  DeclEntity* run = procedure(p, "Run");
+  ASSERT_EQ(open(), 0);
+  ASYMHandle hp = first(ASYMHandle{asymLibraryContext()->scope, nullptr, library}, "P");
+  EXPECT_EQ(lookup(hp, "\"+\"", 0), std::vector<DeclEntity*>{plus});
+  // A scope that sees P as its spec and uses it as well.
+  ASYMHandle anon;
+  ASSERT_EQ(asymScopeNewAnonymous(ASYMHandle{asymLibraryContext()->scope, nullptr, library}, nullptr, &anon), 0);
+  SymdbTable* pScope = nullptr;
+  asymHandleScope(hp, 1, &pScope);
+  symdb_join_specbody(pScope, anon.scope);
+  symdb_use_link(anon.scope, pScope);
+  asymSubprogramMatchOn();
+  std::vector<DeclEntity*> uses;
+  EXPECT_EQ(lookup(anon, "Run", 0, nullptr, &uses), std::vector<DeclEntity*>{run});
+  EXPECT_EQ(uses, std::vector<DeclEntity*>{run});
+  asymSubprogramMatchOff();
+}
+
+TEST_F(AsymUnits, ProfilesAndResultTypesWithPrivateViews) {
+  DeclEntity* p = package("P");
+  DeclEntity* priv = type(p, "T");
+  acPrivateType(store, priv, 0, 0, 0, 0, 0, nullptr);
+  DeclEntity* full = nullptr;
+  acType(store, p, "T", 0, priv, &full, nullptr);
+  acRefOriginLink(store, full, 9, 1);
+  acTySpecIntegerSigned(store, full, 0, "range 1 .. 2", nullptr);
+  DeclEntity* f1 = function(p, "F1", priv);
+  DeclEntity* f2 = function(p, "F2", full);
+  DeclEntity* f3 = function(p, "F3", integer);
+  param(f1, "A", integer);
+  param(f2, "A", integer);
+  param(f3, "A", integer);
+  ASSERT_EQ(open(), 0);
+  ASYMHandle hp = first(ASYMHandle{asymLibraryContext()->scope, nullptr, library}, "P");
+  ASYMHandle h1 = first(hp, "F1");
+  ASYMHandle h2 = first(hp, "F2");
+  ASYMHandle h3 = first(hp, "F3");
+  ASSERT_EQ(h3.decl, f3);
+  EXPECT_EQ(asymHasParams(h1), 1);
+  EXPECT_EQ(asymProfilesMatch(h1, h2, 1), 1);
+  EXPECT_EQ(asymProfilesMatch(h2, h1, 1), 1);
+  EXPECT_EQ(asymProfilesMatch(h1, h3, 1), 0);
+  EXPECT_EQ(asymTypeCovers(h1, h2), 1);
+  EXPECT_EQ(asymTypeCovers(h1, h3), 0);
+  // The function's parameter is an object of its scope.
+  EXPECT_EQ(lookup(h1, "A", 0).size(), 1u);
+}
+
+TEST_F(AsymUnits, LibraryLevelBodyScopeIsFreedAtTheEndOfTheCompilation) {
+  DeclEntity* p = package("P");
+  ASSERT_EQ(open(), 0);
+  ASYMHandle root{asymLibraryContext()->scope, nullptr, library};
+  ASYMHandle body;
+  ASSERT_EQ(asymAddUnitBody(root, nullptr, "Work", p, p, ASYM_PACKAGE_BODY, ASYMHandle{}, &body), 0);
+  ASYMHandle inner;
+  asymAddSymbol(body, "Item", p, p, ASYM_OBJECT, &inner);
+  SymdbTable* scope = nullptr;
+  asymHandleScope(body, 0, &scope);
+  ASSERT_NE(scope, nullptr);
+  EXPECT_EQ(asymScopeEnd(body), 0);
+  EXPECT_EQ(asymCompilationEnd(), 0);
+  EXPECT_EQ(symdb_symbol_flag4(body.symbol), 0);
+  asymHandleScope(body, 0, &scope);
+  EXPECT_EQ(scope, nullptr);
+  EXPECT_TRUE(lookup(root, "Work", 0).empty());
+}
+
+TEST_F(AsymUnits, FileRecordsFindCompilationsByNameWithoutCase) {
+  ASSERT_EQ(open(), 0);
+  DeclEntity* found = nullptr;
+  asymFileCompilationLookup(library, "/SRC/UNIT.ADB", &found);
+  EXPECT_EQ(found, compilation);
+  asymFileCompilationLookup(library, "/src/other.adb", &found);
+  EXPECT_EQ(found, nullptr);
+  asymFileAdd(library, "/src/other.adb", compilation);
+  asymFileCompilationLookup(library, "/src/Other.adb", &found);
+  EXPECT_EQ(found, compilation);
+  const std::vector<DeclEntity*>* files = nullptr;
+  asymLibraryFiles(library, &files);
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->size(), 2u);
+}
+
+}  // namespace
