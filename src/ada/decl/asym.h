@@ -147,6 +147,9 @@ int asymFileReset();
 int asymFileCompilationLookup(DeclEntity* library, const char* file, DeclEntity** out);
 int asymFileAdd(DeclEntity* library, const char* file, DeclEntity* compilation);
 int asymLibraryFiles(DeclEntity* library, const std::vector<DeclEntity*>** out);
+// With the switch on, asymCompilationEnd releases the units the unit
+// dependencies no longer need, else the scopes queued by asymScopeEnd.
+void asymFreeUnneededSet(int flag);
 int asymCompilationEnd();
 
 // ---- handles ----

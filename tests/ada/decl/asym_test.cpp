@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ada/front/adadecl.h"
 #include "ada/front/symdb.h"
 #include "decl_fixture.h"
 #include "util/ls.h"
@@ -576,6 +577,32 @@ TEST_F(AsymUnits, FileRecordsFindCompilationsByNameWithoutCase) {
   asymLibraryFiles(library, &files);
   ASSERT_NE(files, nullptr);
   EXPECT_EQ(files->size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Asym, UnitsNoLongerNeededAreReleasedAtTheEndOfTheCompilation) {
+  DeclEntity* p = package("P");
+  ASSERT_EQ(open(), 0);
+  adadecl_Init();
+  adadeclFreeUnneededSet(1);
+  adadeclFile("work.adb", {"work-body"}, {});
+  adadecl_BuildUnitDeps();
+  adadecl_FileToParse("work.adb");
+  ASYMHandle root{asymLibraryContext()->scope, nullptr, library};
+  ASYMHandle work;
+  ASSERT_EQ(asymAddUnitBody(root, nullptr, "Work", p, p, ASYM_PACKAGE_BODY, ASYMHandle{}, &work), 0);
+  adadecrParseCount("Work", nullptr, ADA_NAME_BODY, work);
+  asymFreeUnneededSet(1);
+  EXPECT_EQ(asymCompilationEnd(), 0);
+  asymFreeUnneededSet(0);
+  adadecl_Finish();
+  EXPECT_EQ(symdb_symbol_flag4(work.symbol), 0);
+  SymdbTable* scope = nullptr;
+  asymHandleScope(work, 0, &scope);
+  EXPECT_EQ(scope, nullptr);
 }
 
 }  // namespace

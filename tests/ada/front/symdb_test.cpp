@@ -236,6 +236,79 @@ TEST_F(Symdb, BadInputGivesStatusesNotCrashes) {
   EXPECT_EQ(symdb_status(), 4);
 }
 
+std::vector<std::string> g_walked;
+int visit(SymdbTable*, SymdbSymbol* s) {
+  g_walked.push_back(s->name);
+  return 0;
+}
+
+TEST_F(Symdb, WalkVisitsInNameOrderAndDeepOnlyThroughOpenScopes) {
+  SymdbTable* t = scope(root, "P");
+  for (const char* name : {"m", "C", "x", "a", "Q"}) symdb_insert(t, name, nullptr, 12);
+  SymdbSymbol* open = symdb_insert_id(t, "open", nullptr, 10, 1);
+  SymdbSymbol* closed = symdb_insert_id(t, "shut", nullptr, 9, 0);
+  symdb_insert(symdb_child_table(t, open, 1), "in_open", nullptr, 12);
+  symdb_insert(symdb_child_table(t, closed, 1), "in_shut", nullptr, 12);
+  owned.push_back(symdb_child_table(t, open, 0));
+  owned.push_back(symdb_child_table(t, closed, 0));
+  g_walked.clear();
+  EXPECT_EQ(symdb_table_walk(t, visit, 0), 0);
+  EXPECT_EQ(g_walked, (std::vector<std::string>{"a", "C", "m", "open", "Q", "shut", "x"}));
+  g_walked.clear();
+  symdb_table_walk(t, visit, 1);
+  EXPECT_EQ(g_walked, (std::vector<std::string>{"a", "C", "m", "open", "in_open", "Q", "shut", "x"}));
+}
+
+TEST_F(Symdb, InnerDeclarationsByDottedNameDependOnTheScopeFlag) {
+  SymdbTable* used = scope(root, "U");
+  SymdbSymbol* closedSym = symdb_insert_id(used, "Closed", nullptr, 3, 0);
+  SymdbSymbol* openSym = symdb_insert_id(used, "Open", nullptr, 10, 1);
+  SymdbTable* closed = symdb_child_table(used, closedSym, 1);
+  SymdbTable* open = symdb_child_table(used, openSym, 1);
+  owned.push_back(closed);
+  owned.push_back(open);
+  SymdbSymbol* x1 = symdb_insert(closed, "X", nullptr, 12);
+  SymdbSymbol* x2 = symdb_insert(open, "X", nullptr, 12);
+  SymdbTable* client = scope(root, "Client");
+  symdb_use_link(client, used);
+  SymdbTable* inside = scope(closed, "Block");
+  struct Case {
+    SymdbTable* from;
+    const char* name;
+    SymdbSymbol* expected;
+  };
+  const Case cases[] = {
+      {client, "Open.X", x2},   // through a use link: open scopes only
+      {client, "Closed.X", nullptr},
+      {inside, "Closed.X", x1},  // from inside the unit
+      {used, "Closed.X", x1},    // at the outermost level of the search
+  };
+  for (const Case& c : cases) EXPECT_EQ(symdb_lookup(c.from, c.name, nullptr), c.expected) << c.name;
+}
+
+TEST_F(Symdb, WithedChildUnitIsVisibleByItsSimpleNameInTheFamilyOrWhereItsParentIsUsed) {
+  SymdbSymbol* symB = nullptr;
+  SymdbSymbol* symC = nullptr;
+  SymdbSymbol* symF = nullptr;
+  SymdbTable* a = unit("A", "A");
+  SymdbTable* b = unit("B", "A.B", &symB);
+  SymdbTable* c = unit("C", "A.B.C", &symC);
+  SymdbTable* family = unit("F", "A.F", &symF);
+  symdb_separate_from(root, symB, "A", a);
+  symdb_separate_from(root, symC, "A.B", b);
+  symdb_separate_from(root, symF, "A", a);
+  SymdbTable* stranger = unit("Z", "Z");
+  for (SymdbTable* t : {stranger, family}) symdb_with_table(root, t, "C", nullptr, nullptr, nullptr);
+  EXPECT_EQ(symdb_2lookup(stranger, "A", nullptr, nullptr), symdb_table_owner(a));
+  EXPECT_EQ(symdb_2lookup(stranger, "C", nullptr, nullptr), nullptr);
+  EXPECT_EQ(symdb_2lookup(family, "B", nullptr, nullptr), symB);
+  EXPECT_EQ(symdb_2lookup(family, "C", nullptr, nullptr), nullptr);  // C is in A.B's family, not A's
+  symdb_use_link(stranger, b);
+  EXPECT_EQ(symdb_2lookup(stranger, "C", nullptr, nullptr), symC);
+  EXPECT_EQ(symdb_lookup_selected(stranger, b, "A.B", "C"), c);
+  EXPECT_EQ(symdb_lookup_selected(stranger, a, nullptr, "C"), nullptr);
+}
+
 // A load that runs a lookup of its own from another unit must not take the
 // outer lookup's origin and unit away.
 SymdbTable* g_elsewhere = nullptr;
