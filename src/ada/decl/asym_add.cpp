@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ada/decl/asym.h"
+#include "ada/decl/al_internal.h"
 #include "ada/decl/asym_internal.h"
 #include "ada/decl/asym_override.h"
 #include "util/ls.h"

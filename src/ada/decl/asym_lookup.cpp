@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ada/decl/asym.h"
+#include "ada/decl/al_internal.h"
 #include "ada/decl/asym_internal.h"
 #include "util/ls.h"
 #include "util/mem.h"
