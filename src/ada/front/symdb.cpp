@@ -43,6 +43,21 @@ std::string g_symdbSelectedText;
 
 int sdbFail(int status) { return g_symdbStatus = status; }
 
+// Starts an operation: status 0, or 2 for a null scope and 5 for a null
+// name (when one is expected), answering whether the arguments are there.
+bool sdbStart(const SymdbTable* scope, const char* name = "") {
+  g_symdbStatus = 0;
+  if (!scope) {
+    sdbFail(SYMDB_NULL_SCOPE);
+    return false;
+  }
+  if (!name) {
+    sdbFail(SYMDB_NULL_NAME);
+    return false;
+  }
+  return true;
+}
+
 bool sdbSameName(const char* a, const char* b) { return a && b && strICmp(a, b) == 0; }
 
 SymdbBody* sdbBodyOf(const SymdbSymbol* s) {
@@ -92,8 +107,14 @@ SymdbLink* sdbLinkNew(int kind, SymdbTable* target, SymdbSymbol* symbol, const c
 
 // ---- AVL tree ----
 
+SymdbSymbol*& sdbSide(SymdbSymbol* n, bool right) { return right ? n->right : n->left; }
+unsigned sdbBalance(const SymdbSymbol* n) { return n->flags & SYMDB_SYM_BALANCE; }
+void sdbBalanceSet(SymdbSymbol* n, unsigned b) { n->flags = (n->flags & ~SYMDB_SYM_BALANCE) | b; }
+
 // Inserts below *node; sets grew when the subtree got higher. An equal name
-// counts as less, so a homograph goes into the left subtree.
+// counts as less, so a homograph goes into the left subtree. One code serves
+// both sides: "heavy" is the balance of a node higher on the side inserted
+// into, "light" the other.
 void sdbAvlInsert(SymdbSymbol** node, SymdbSymbol* fresh, bool& grew) {
   SymdbSymbol* n = *node;
   if (!n) {
@@ -101,69 +122,41 @@ void sdbAvlInsert(SymdbSymbol** node, SymdbSymbol* fresh, bool& grew) {
     grew = true;
     return;
   }
-  unsigned bal = n->flags & SYMDB_SYM_BALANCE;
-  auto setBal = [](SymdbSymbol* s, unsigned b) { s->flags = (s->flags & ~SYMDB_SYM_BALANCE) | b; };
-  if (strICmp(fresh->name, n->name) <= 0) {
-    sdbAvlInsert(&n->left, fresh, grew);
-    if (!grew) return;
-    if (bal == 2) {
-      setBal(n, 1);
-      grew = false;
-    } else if (bal == 1) {
-      setBal(n, 0);
-    } else {
-      SymdbSymbol* l = n->left;
-      if ((l->flags & SYMDB_SYM_BALANCE) == 0) {  // single right rotation
-        n->left = l->right;
-        l->right = n;
-        setBal(n, 1);
-        setBal(l, 1);
-        *node = l;
-      } else {  // double rotation
-        SymdbSymbol* lr = l->right;
-        unsigned b = lr->flags & SYMDB_SYM_BALANCE;
-        l->right = lr->left;
-        n->left = lr->right;
-        lr->left = l;
-        lr->right = n;
-        setBal(n, b == 0 ? 2 : 1);
-        setBal(l, b == 2 ? 0 : 1);
-        setBal(lr, 1);
-        *node = lr;
-      }
-      grew = false;
-    }
-  } else {
-    sdbAvlInsert(&n->right, fresh, grew);
-    if (!grew) return;
-    if (bal == 0) {
-      setBal(n, 1);
-      grew = false;
-    } else if (bal == 1) {
-      setBal(n, 2);
-    } else {
-      SymdbSymbol* r = n->right;
-      if ((r->flags & SYMDB_SYM_BALANCE) == 2) {  // single left rotation
-        n->right = r->left;
-        r->left = n;
-        setBal(n, 1);
-        setBal(r, 1);
-        *node = r;
-      } else {
-        SymdbSymbol* rl = r->left;
-        unsigned b = rl->flags & SYMDB_SYM_BALANCE;
-        r->left = rl->right;
-        n->right = rl->left;
-        rl->right = r;
-        rl->left = n;
-        setBal(n, b == 2 ? 0 : 1);
-        setBal(r, b == 0 ? 2 : 1);
-        setBal(rl, 1);
-        *node = rl;
-      }
-      grew = false;
-    }
+  bool right = strICmp(fresh->name, n->name) > 0;
+  unsigned heavy = right ? 2 : 0;
+  unsigned light = right ? 0 : 2;
+  sdbAvlInsert(&sdbSide(n, right), fresh, grew);
+  if (!grew) return;
+  unsigned bal = sdbBalance(n);
+  if (bal == light) {
+    sdbBalanceSet(n, 1);
+    grew = false;
+    return;
   }
+  if (bal == 1) {
+    sdbBalanceSet(n, heavy);
+    return;
+  }
+  SymdbSymbol* c = sdbSide(n, right);
+  if (sdbBalance(c) == heavy) {  // single rotation
+    sdbSide(n, right) = sdbSide(c, !right);
+    sdbSide(c, !right) = n;
+    sdbBalanceSet(n, 1);
+    sdbBalanceSet(c, 1);
+    *node = c;
+  } else {  // double rotation
+    SymdbSymbol* g = sdbSide(c, !right);
+    unsigned b = sdbBalance(g);
+    sdbSide(c, !right) = sdbSide(g, right);
+    sdbSide(n, right) = sdbSide(g, !right);
+    sdbSide(g, right) = c;
+    sdbSide(g, !right) = n;
+    sdbBalanceSet(n, b == heavy ? light : 1);
+    sdbBalanceSet(c, b == light ? heavy : 1);
+    sdbBalanceSet(g, 1);
+    *node = g;
+  }
+  grew = false;
 }
 
 // Tree search of one scope's tree. Hidden nodes are skipped but their
@@ -534,30 +527,18 @@ SymdbTable* symdb_table_new(SymdbTable* parent, const char* name, int flags) {
 }
 
 const char* symdb_table_name_set(SymdbTable* scope, const char* name) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   scope->name = sdbScopeName(scope, name);
   return scope->name;
 }
 
 SymdbSymbol* symdb_table_owner(SymdbTable* scope) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   return scope->owner;
 }
 
 SymdbTable* symdb_table_enclosing(SymdbTable* scope) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   if (!scope->enclosing) sdbFail(SYMDB_NO_ENCLOSING);
   return scope->enclosing;
 }
@@ -633,15 +614,7 @@ void symdb_callback_set(SymdbLoadCB load) { g_symdbLoad = load; }
 // ---- symbols ----
 
 SymdbSymbol* symdb_insert(SymdbTable* scope, const char* name, void* data, int kind) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
-  if (!name) {
-    sdbFail(SYMDB_NULL_NAME);
-    return nullptr;
-  }
+  if (!sdbStart(scope, name)) return nullptr;
   SymdbSymbol* s = sdbSymbolMake(scope, name, 0);
   if (s) {
     s->kind = static_cast<std::uint16_t>(kind);
@@ -651,15 +624,7 @@ SymdbSymbol* symdb_insert(SymdbTable* scope, const char* name, void* data, int k
 }
 
 SymdbSymbol* symdb_insert_id(SymdbTable* scope, const char* name, void* data, int kind, int scopeFlag) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
-  if (!name) {
-    sdbFail(SYMDB_NULL_NAME);
-    return nullptr;
-  }
+  if (!sdbStart(scope, name)) return nullptr;
   SymdbBody* body = sdbBodyMake(scope, kind, data, nullptr, scopeFlag);
   if (!body) return nullptr;
   SymdbSymbol* s = sdbSymbolMake(scope, name, SYMDB_SYM_HAS_BODY);
@@ -686,11 +651,7 @@ SymdbSymbol* symdb_insert_object(SymdbTable* scope, SymdbTable* shared, const ch
 }
 
 SymdbSymbol* symdb_symbol_new(SymdbTable* scope, void* data, int kind, int scopeFlag) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   if (!scope->enclosing) {
     sdbFail(SYMDB_NO_ENCLOSING);
     return nullptr;
@@ -717,11 +678,7 @@ SymdbSymbol* symdb_symbol_new(SymdbTable* scope, void* data, int kind, int scope
 }
 
 SymdbSymbol* symdb_symbol_scope_create(SymdbTable* scope, SymdbSymbol* symbol, int flags, int scopeFlag) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   if (!symbol) {
     sdbFail(SYMDB_NULL_SYMBOL);
     return nullptr;
@@ -743,15 +700,7 @@ SymdbSymbol* symdb_symbol_scope_create(SymdbTable* scope, SymdbSymbol* symbol, i
 
 SymdbSymbol* symdb_symbol_body_set(SymdbTable* scope, const char* name, void* data, int kind,
                                    SymdbSymbol* existing) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
-  if (!name) {
-    sdbFail(SYMDB_NULL_NAME);
-    return nullptr;
-  }
+  if (!sdbStart(scope, name)) return nullptr;
   if (!existing) return nullptr;
   SymdbBody* other = sdbBodyOf(existing);
   SymdbSymbol* s = symdb_insert(scope, name, data, kind);
@@ -768,11 +717,7 @@ SymdbSymbol* symdb_symbol_body_set(SymdbTable* scope, const char* name, void* da
 
 SymdbSymbol* symdb_symbol_body_share(SymdbTable* scope, SymdbSymbol* symbol, SymdbSymbol* other,
                                      SymdbFreeCB freeCB) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   if (!symbol || !other) {
     sdbFail(SYMDB_NULL_SYMBOL);
     return nullptr;
@@ -881,20 +826,12 @@ int symdb_symbol_flag4_clear(SymdbSymbol* symbol) {
 // ---- links ----
 
 SymdbTable* symdb_parent_table(SymdbTable* scope) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   return scope->links && scope->links->kind == SYMDB_LINK_SPEC ? scope->links->target : nullptr;
 }
 
 SymdbTable* symdb_separate_parent(SymdbTable* scope) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
+  if (!sdbStart(scope)) return nullptr;
   for (SymdbLink* l = scope->links; l; l = l->next) {
     if (l->kind == SYMDB_LINK_SEPARATE) return l->target;
   }
@@ -1099,15 +1036,7 @@ SymdbSymbol* symdb_2lookup(SymdbTable* scope, const char* name, SymdbTable** out
 }
 
 SymdbSymbol* symdb_lookup_all(SymdbTable* scope, const char* name, SymdbMatchCB cb) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
-  if (!name) {
-    sdbFail(SYMDB_NULL_NAME);
-    return nullptr;
-  }
+  if (!sdbStart(scope, name)) return nullptr;
   return sdbTreeFind(scope, name, cb, 0);
 }
 
@@ -1154,15 +1083,7 @@ int sdbDottedFilterCb(SymdbTable* holder, SymdbSymbol* candidate, int value) {
 }
 
 SymdbSymbol* sdbDotted(SymdbTable* scope, const char* name, SymdbMatchCB cb, SymdbMatchCB filter) {
-  g_symdbStatus = 0;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
-  if (!name) {
-    sdbFail(SYMDB_NULL_NAME);
-    return nullptr;
-  }
+  if (!sdbStart(scope, name)) return nullptr;
   SdbContextGuard<SdbDottedContext> guard(g_symdbDotted);
   std::string whole = name;
   std::size_t dot = whole.rfind('.');

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -257,6 +258,36 @@ TEST_F(Symdb, WalkVisitsInNameOrderAndDeepOnlyThroughOpenScopes) {
   g_walked.clear();
   symdb_table_walk(t, visit, 1);
   EXPECT_EQ(g_walked, (std::vector<std::string>{"a", "C", "m", "open", "in_open", "Q", "shut", "x"}));
+}
+
+int height(const SymdbSymbol* n) { return n ? 1 + std::max(height(n->left), height(n->right)) : 0; }
+
+TEST_F(Symdb, TreeStaysBalancedAndOrderedWhateverTheInsertionOrder) {
+  // Ascending, descending and zig-zag orders exercise both single and
+  // double rotations on both sides; homographs go in between.
+  const int n = 1000;
+  std::vector<std::vector<int>> orders(3);
+  for (int i = 0; i < n; ++i) {
+    orders[0].push_back(i);
+    orders[1].push_back(n - 1 - i);
+    orders[2].push_back(i % 2 ? i : n - 1 - i);
+  }
+  for (const std::vector<int>& order : orders) {
+    SymdbTable* t = scope(root, "P");
+    for (int i : order) symdb_insert(t, ("n" + std::to_string(1000 + i / 2)).c_str(), nullptr, 12);
+    EXPECT_LE(height(t->root), 15);  // 1.44 log2(1000) rounded up
+    g_walked.clear();
+    symdb_table_walk(t, visit, 0);
+    ASSERT_EQ(g_walked.size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(std::is_sorted(g_walked.begin(), g_walked.end()));
+    g_offered.clear();
+    g_answer = 1;
+    symdb_lookup_all(t, "N1250", [](SymdbTable*, SymdbSymbol*, int) {
+      g_offered.push_back("x");
+      return 1;
+    });
+    EXPECT_EQ(g_offered.size(), 2u);
+  }
 }
 
 TEST_F(Symdb, InnerDeclarationsByDottedNameDependOnTheScopeFlag) {
