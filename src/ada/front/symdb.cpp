@@ -985,16 +985,8 @@ int symdb_use_table(SymdbTable* scope, SymdbTable* fallback, const char* package
 // ---- lookups ----
 
 SymdbSymbol* symdb_lookup(SymdbTable* scope, const char* name, SymdbTable** outScope) {
-  g_symdbStatus = 0;
   if (outScope) *outScope = nullptr;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
-  if (!name) {
-    sdbFail(SYMDB_NULL_NAME);
-    return nullptr;
-  }
+  if (!sdbStart(scope, name)) return nullptr;
   std::string first;
   const char* rest = nullptr;
   std::string copy = name;
@@ -1003,16 +995,8 @@ SymdbSymbol* symdb_lookup(SymdbTable* scope, const char* name, SymdbTable** outS
 }
 
 SymdbSymbol* symdb_2lookup(SymdbTable* scope, const char* name, SymdbTable** outScope, SymdbMatchCB cb) {
-  g_symdbStatus = 0;
   if (outScope) *outScope = nullptr;
-  if (!scope) {
-    sdbFail(SYMDB_NULL_SCOPE);
-    return nullptr;
-  }
-  if (!name) {
-    sdbFail(SYMDB_NULL_NAME);
-    return nullptr;
-  }
+  if (!sdbStart(scope, name)) return nullptr;
   std::string copy = name;
   std::string first = copy;
   const char* rest = nullptr;
