@@ -350,6 +350,7 @@ struct SdbCore {
 
   SymdbSymbol* find(SymdbTable* t, const char* n, const char* r, SymdbTable** out, bool e, bool o, int v, bool w) {
     SymdbSymbol* s = nullptr;
+    SymdbTable* holder = t;  // the scope that holds s
     bool specSearched = false;
     // 1. own tree
     if (w) {
@@ -360,6 +361,7 @@ struct SdbCore {
     if (!s && o) {
       if (SymdbTable* p = symdb_parent_table(t)) {
         s = sdbTreeFind(p, n, r ? nullptr : cb, v);
+        holder = p;
         specSearched = true;
         if (g_symdbStatus) return nullptr;
       }
@@ -368,7 +370,8 @@ struct SdbCore {
     if (!s && o) {
       for (SymdbLink* l = t->links; l && !s; l = l->next) {
         if (l->kind == SYMDB_LINK_WITH && sdbSameName(l->target->name, n)) {
-          s = checked(l->target->enclosing, l->target->owner, r, v);
+          holder = l->target->enclosing;
+          s = checked(holder, l->target->owner, r, v);
           if (g_symdbStatus) return nullptr;
         }
       }
@@ -386,7 +389,8 @@ struct SdbCore {
     }
     // 5. the scope's own name
     if (!s && sdbSameName(t->name, n)) {
-      s = checked(t->enclosing ? t->enclosing : t, t->owner, r, v);
+      holder = t->enclosing ? t->enclosing : t;
+      s = checked(holder, t->owner, r, v);
       if (g_symdbStatus) return nullptr;
     }
     // 6. found without a rest
@@ -398,7 +402,7 @@ struct SdbCore {
     if (s) {
       SymdbBody* body = sdbBodyOf(s);
       if (body && (body->scopeFlag != 0 || sdbEncloses(t, start) || (e && o))) {
-        SymdbTable* child = body->child ? body->child : sdbChildLoad(t, s);
+        SymdbTable* child = body->child ? body->child : sdbChildLoad(holder, s);
         if (child) {
           SymdbSymbol* found = splitRun(child, r, out, false, false, v);
           if (g_symdbStatus) return nullptr;

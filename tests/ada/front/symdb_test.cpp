@@ -203,6 +203,20 @@ TEST_F(Symdb, ScopeIsLoadedOnceOnFirstEntryAndTheCurrentScopeSurvives) {
   EXPECT_EQ(symdb_child_table(root, p, 1), first);
 }
 
+TEST_F(Symdb, ScopeLoadedThroughTheSpecIsMadeUnderTheSpec) {
+  symdb_callback_set(fillOnLoad);
+  SymdbTable* spec = scope(root, "P");
+  SymdbTable* body = scope(root, "P");
+  symdb_join_specbody(spec, body);
+  SymdbSymbol* inner = symdb_insert_id(spec, "Inner", const_cast<char*>("Inner"), 10, 1);
+  g_loaded = nullptr;
+  EXPECT_STREQ(tagOf(symdb_lookup(body, "Inner.Inside", nullptr)), "inside");
+  ASSERT_NE(g_loaded, nullptr);
+  owned.push_back(g_loaded);
+  EXPECT_EQ(symdb_table_enclosing(g_loaded), spec);
+  EXPECT_EQ(symdb_child_table(spec, inner, 0), g_loaded);
+}
+
 TEST_F(Symdb, BadInputGivesStatusesNotCrashes) {
   struct Case {
     const char* what;
@@ -274,7 +288,11 @@ TEST_F(Symdb, TreeStaysBalancedAndOrderedWhateverTheInsertionOrder) {
   }
   for (const std::vector<int>& order : orders) {
     SymdbTable* t = scope(root, "P");
-    for (int i : order) symdb_insert(t, ("n" + std::to_string(1000 + i / 2)).c_str(), nullptr, 12);
+    for (int i : order) {
+      std::string name = std::to_string(1000 + i / 2);
+      name.insert(name.begin(), 'n');
+      symdb_insert(t, name.c_str(), nullptr, 12);
+    }
     EXPECT_LE(height(t->root), 15);  // 1.44 log2(1000) rounded up
     g_walked.clear();
     symdb_table_walk(t, visit, 0);
