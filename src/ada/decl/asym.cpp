@@ -7,9 +7,9 @@
 
 #include "ada/decl/asym_internal.h"
 #include "ada/front/adadecl.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace ada {
 

@@ -10,8 +10,8 @@
 #include "ada/decl/al_internal.h"
 #include "ada/decl/asym_internal.h"
 #include "ada/decl/asym_override.h"
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace ada {
 

@@ -4,7 +4,7 @@
 // and cached for the rest of the analysis.
 #include "ada/decl/asym.h"
 #include "ada/decl/asym_internal.h"
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 namespace ada {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "util/mem.h"
-#include "util/mem_block.h"
-#include "util/str.h"
+#include "util/memory/mem.h"
+#include "util/memory/mem_block.h"
+#include "util/text/str.h"
 
 namespace ada {
 

@@ -11,8 +11,8 @@
 #include "ada/front/adadecl.h"
 #include "ada/front/symdb.h"
 #include "decl_fixture.h"
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace {
 
