@@ -1,0 +1,265 @@
+// The unit symbol tables of the Ada analyzer (module asym).
+//
+// For every Ada library of the declaration store, and for the compilation
+// being analysed, a tree of scopes on the symbol store (ada/front/symdb.h):
+// one root scope per library holding a symbol for each library unit, the
+// scopes of those units holding their declarations, and so on down to blocks
+// and loops. Symbols point into the declaration store; asym answers which
+// declaration a name denotes at a place. Scopes of units from earlier
+// compilations are filled from the declaration store the first time a lookup
+// enters them.
+//
+// Operations returning a status return the module error code they leave (0
+// success); asymErrGet reads it and asymErrPrint prints it. One thread; all
+// state is module-global.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ada/decl/al.h"
+#include "ada/decl/handles.h"
+
+struct Ls;
+
+namespace ada {
+
+// Symbol kinds.
+enum AsymKind : int {
+  ASYM_TYPE = 1,
+  ASYM_ENUM_LITERAL = 2,
+  ASYM_PROCEDURE = 3,
+  ASYM_FUNCTION = 4,
+  ASYM_TASK_BODY = 5,
+  ASYM_TASK = 6,
+  ASYM_TASK_OBJECT = 7,
+  ASYM_TASK_TYPE = 8,
+  ASYM_PACKAGE_BODY = 9,
+  ASYM_PACKAGE = 10,
+  ASYM_ENTRY = 11,
+  ASYM_OBJECT = 12,
+  ASYM_BLOCK = 13,
+  ASYM_EXCEPTION = 14,
+  ASYM_LABEL = 15,
+  ASYM_COMPOSITE_OBJECT = 16,
+  ASYM_ACCESS_SUBPROG_OBJECT = 17,
+  ASYM_ACCESS_PROT_SUBPROG_OBJECT = 18,
+  ASYM_PROTECTED_BODY = 19,
+  ASYM_PROTECTED = 20,
+  ASYM_PROTECTED_OBJECT = 21,
+  ASYM_PROTECTED_TYPE = 22,
+  ASYM_NO_SYMBOL = 23,
+};
+
+// Error codes.
+enum AsymStatus : int {
+  ASYM_OK = 0,
+  ASYM_BAD_STRUCTURE = 105,
+  ASYM_NESTED_BODY_GIVEN = 110,
+  ASYM_LIB_NOT_IN_DB = 114,
+  ASYM_LOOKUP_FAILED = 116,
+  ASYM_BAD_CONTEXT = 118,
+  ASYM_EMPTY_LIB_LIST = 119,
+  ASYM_BAD_HANDLE = 120,
+  ASYM_LIB_NOT_ON_LIST = 146,
+  ASYM_NO_PARAM_NAMED = 148,
+  ASYM_NO_STANDARD = 149,
+  ASYM_NO_BOOLEAN = 150,
+  ASYM_NO_INTEGER = 151,
+  ASYM_NO_ADDRESS = 152,
+  ASYM_NO_STRING = 153,
+  ASYM_NO_DURATION = 154,
+  ASYM_NO_PARENT_UNIT = 155,
+  ASYM_NO_STUB = 156,
+  ASYM_PARENT_NOT_PACKAGE = 158,
+  ASYM_NO_BIT_ORDER = 159,
+  ASYM_NO_TASK_ID = 160,
+  ASYM_NO_EXCEPTION_ID = 161,
+  ASYM_NO_EXCEPTION_OCCURRENCE = 162,
+  ASYM_NO_TAG = 163,
+  ASYM_NO_WIDE_STRING = 164,
+  ASYM_NO_CHARACTER = 166,
+  ASYM_NO_SYSTEM = 167,
+  ASYM_OPERATOR = 168,
+};
+
+// One parameter or discriminant of a profile.
+struct AsymProfileEntry {
+  std::string name;
+  DeclEntity* decl = nullptr;
+  int mode = 1;  // 2 in, 3 in out, 4 out, 1 no mode, 5 not a parameter
+  DeclEntity* type = nullptr;
+  bool hasDefault = false;
+  bool base = false;  // the type is written T'Base
+};
+
+// The data record of a symbol. Types keep their discriminants and the types
+// they are built from; subprograms, entries and access-to-subprogram objects
+// their parameters and result type. A list left empty (nullopt) by the
+// loader is filled from the declaration store on first use.
+struct AsymRecord {
+  int kind = 0;
+  DeclEntity* decl = nullptr;
+  std::optional<std::vector<AsymProfileEntry>> profile;  // parameters, or a type's discriminants
+  std::vector<ASYMHandle> members;                        // type: the types it is built from
+  DeclEntity* fullType = nullptr;                         // type: the full type mark when it has none
+  DeclEntity* resultType = nullptr;                       // function-like kinds
+  void* extra = nullptr;
+  void* fifth = nullptr;
+  ASYMHandle implicitObject;
+};
+
+// A library on the library list.
+struct AsymLibrary {
+  std::string name;
+  SymdbTable* scope = nullptr;
+  DeclEntity* decl = nullptr;
+};
+
+using AsymHostCallback = void (*)(int code, const char* file, int line, float fraction, const char* text);
+
+// ---- module ----
+int asymInit();
+int asymFinish();
+// The number of asymInit calls not yet matched by asymFinish.
+int asymInitCount();
+void asymCallbackSet(AsymHostCallback callback);
+int asym_ErrSet(const ASYMHandle& handle, int code);
+int asym_ErrGet();
+int asymErrGet();
+int asymErrClear();
+// The prefix (when given) followed by the current code's text; into *text,
+// allocated (tag "asymErrPrint") when *text is null.
+int asymErrPrint(const char* prefix, char** text);
+
+// ---- libraries ----
+int asymOpenAllLibs(ALStore* store, const char* current);
+int asymOpen(ALStore* store, const std::vector<std::string>& names);
+int asym_AddLib(std::vector<AsymLibrary>& list, int position, const char* name, SymdbTable* scope,
+                DeclEntity* decl);
+// The current library (the first of the list), or null.
+const AsymLibrary* asymLibraryContext();
+const std::vector<AsymLibrary>& asymLibraries();
+// The library name asymOpen could not find.
+const std::string& asymMissingLibrary();
+int asymFileReset();
+int asymFileCompilationLookup(DeclEntity* library, const char* file, DeclEntity** out);
+int asymFileAdd(DeclEntity* library, const char* file, DeclEntity* compilation);
+int asymLibraryFiles(DeclEntity* library, const std::vector<DeclEntity*>** out);
+// With the switch on, asymCompilationEnd releases the units the unit
+// dependencies no longer need, else the scopes queued by asymScopeEnd.
+void asymFreeUnneededSet(int flag);
+int asymCompilationEnd();
+
+// ---- handles ----
+int asym_SymbolToASYMHandle(SymdbTable* scope, SymdbSymbol* symbol, ASYMHandle* handle);
+int asym_TableToASYMHandle(SymdbTable* scope, DeclEntity* decl, ASYMHandle* out);
+int asymTableOwnerHandle(SymdbTable* scope, ASYMHandle* out);
+// The scope of a handle: its scope word without a symbol, the symbol's child
+// scope (made and loaded when create is set) with one.
+int asymHandleScope(const ASYMHandle& handle, int create, SymdbTable** out);
+DeclEntity* asymSymbolDecl(SymdbSymbol* symbol);
+AsymRecord* asymSymbolRecord(SymdbSymbol* symbol);
+// The symbol kind of a handle; 23 without scope or symbol.
+int asymHandleKind(const ASYMHandle& handle);
+
+// ---- predefined environment ----
+int asymStdStandard(ASYMHandle* out);
+int asymStdSystem(ASYMHandle* out);
+int asymStdBoolean(ASYMHandle* out);
+int asymStdCharacter(ASYMHandle* out);
+int asymStdDuration(ASYMHandle* out);
+int asymStdFloat(ASYMHandle* out);
+int asymStdInteger(ASYMHandle* out);
+int asymStdRootInteger(ASYMHandle* out);
+int asymStdRootReal(ASYMHandle* out);
+int asymStdString(ASYMHandle* out);
+int asymStdWideString(ASYMHandle* out);
+void asymStdUniversalFixed(ASYMHandle* out);
+void asymStdUndefinedType(ASYMHandle* out);
+int asymStdAddress(ASYMHandle* out);
+int asymStdAstHandler(ASYMHandle* out);
+int asymStdBitOrder(ASYMHandle* out);
+int asymStdTypeClass(ASYMHandle* out);
+int asymStdExceptionId(ASYMHandle* out);
+int asymStdExceptionOccurrence(ASYMHandle* out);
+int asymStdTag(ASYMHandle* out);
+int asymStdTaskId(ASYMHandle* out);
+// How many lookups the predefined environment has run (cached answers run
+// none).
+int asymStdLookupCount();
+
+// ---- adding symbols and scopes ----
+int asym_SymBodyCreate(int kind, DeclEntity* decl, int defer, AsymRecord** out);
+int asymAddSymbol(const ASYMHandle& scope, const char* name, DeclEntity* decl, DeclEntity* handleDecl, int kind,
+                  ASYMHandle* out);
+struct AsymScopeRequest {
+  ASYMHandle scope;
+  const char* name = nullptr;
+  DeclEntity* decl = nullptr;
+  DeclEntity* handleDecl = nullptr;
+  int scopeFlag = 0;
+  int kind = 0;
+  ASYMHandle* out = nullptr;
+};
+int asymAddScopeSymbol(const AsymScopeRequest& request);
+int asymAddUnitSpec(const ASYMHandle& scope, const char* sepText, const char* name, DeclEntity* decl,
+                    DeclEntity* handleDecl, int kind, const ASYMHandle& parent, ASYMHandle* out);
+int asymAddUnitBody(const ASYMHandle& scope, const char* sepText, const char* name, DeclEntity* decl,
+                    DeclEntity* handleDecl, int kind, const ASYMHandle& parent, ASYMHandle* out);
+int asymUnitScopeNameSet(const ASYMHandle& scope, const ASYMHandle& parent, const char* sepText,
+                         const ASYMHandle& previous, const char* name, int kind, DeclEntity* decl, int scopeFlag,
+                         ASYMHandle* out);
+int asymAddDiscrim(const ASYMHandle& type, const char* name, DeclEntity* decl, DeclEntity* typeDecl,
+                   ASYMHandle* out);
+int asymPendingDiscrimsClear();
+int asymAddParam(const ASYMHandle& handle, DeclEntity* param, const char* name, int mode, DeclEntity* type,
+                 int hasDefault, int base);
+int asymAddOperatorParams(const ASYMHandle& op, DeclEntity* left, DeclEntity* right);
+int asymProfileListReset(const ASYMHandle& handle);
+int asymScopeEnsure(const ASYMHandle& handle, const char* name, DeclEntity* decl, DeclEntity* type,
+                    ASYMHandle* out);
+int asymScopeSelect(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);
+int asymScopeNewAnonymous(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);
+int asymSymbolHide(const ASYMHandle& handle);
+int asymSpecLinkClear(const ASYMHandle& handle);
+int asymScopeEnd(const ASYMHandle& handle);
+int asymIncompleteArray(const ASYMHandle& array, const ASYMHandle& component);
+int asymAddIdToScope(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);
+int asymHandleContentsLoad(const ASYMHandle& handle);
+int asymHandleContentsLoadDeep(const ASYMHandle& handle);
+int asymCopyParentLib(const ASYMHandle& a, const ASYMHandle& b);
+int asym_AddObject(const ASYMHandle& scope, const char* name, DeclEntity* decl, DeclEntity* type, ASYMHandle* out);
+int asym_SymLoadParams(const ASYMHandle& subprogram, DeclEntity* decl);
+int asym_SymAddIdToTable(SymdbTable* scope, DeclEntity* decl, ASYMHandle* out);
+// Whether a parameter's type text ends in 'Base (any case) followed by white
+// space or the end.
+bool asymTextIsBase(const char* text);
+// The profile of a handle (parameters, or a type's discriminants), loaded
+// when still deferred; null for kinds without one.
+const std::vector<AsymProfileEntry>* asymParamList(const ASYMHandle& handle);
+
+// ---- lookup and profiles ----
+// Candidate lists are Ls lists of separately allocated ASYMHandle copies,
+// owned by the caller (free them with asymHandleListFree).
+int asym_Lookup(const ASYMHandle& scope, int searchStandard, const char* name, Ls** candidates, Ls** useVisible);
+void asym_PruneDuplicates(Ls* list);
+int asym_CompUnitsWithName(const char* name, Ls** list);
+int asym_LookupEntity(SymdbTable* library, const char* fullName, Ls* path, ASYMHandle* out);
+char* asymLongNameBuild(const ASYMHandle& handle);
+int asymProfilesMatch(const ASYMHandle& a, const ASYMHandle& b, int modes);
+int asymTypeCovers(const ASYMHandle& a, const ASYMHandle& b);
+int asymHasParams(const ASYMHandle& handle);
+int asymParamsAllDefault(const ASYMHandle& handle);
+int asymSubprogramExtra(const ASYMHandle& handle, void** out);
+void asymSubprogramMatchOn();
+void asymSubprogramMatchOff();
+void asymLookupContextSet(DeclEntity* decl);
+void asymLookupContextClear();
+// A new list for handles, and its release.
+Ls* asymHandleListNew();
+void asymHandleListFree(Ls* list);
+ASYMHandle asymHandleListGet(Ls* list, int position);
+
+}  // namespace ada
