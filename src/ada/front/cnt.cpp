@@ -32,7 +32,7 @@ CntRecord* top() { return g_cnt.stack.empty() ? nullptr : &g_cnt.stack.back(); }
 
 CntRecord newRecord(int complexity) {
   CntRecord r;
-  r.cyclomatic = r.modifiedCyclomatic = r.strictCyclomatic = complexity;
+  r.counts.cyclomatic = r.counts.modifiedCyclomatic = r.counts.strictCyclomatic = complexity;
   return r;
 }
 
@@ -61,13 +61,13 @@ void countLine(LineKind kind, int line) {
   bool code = kind == LineKind::Code || kind == LineKind::CodeComment;
   bool executable = t->executable && line != g_cnt.beginLine;
   for (CntRecord& r : g_cnt.stack) {
-    ++r.lines;
-    if (kind == LineKind::Blank) ++r.blankLines;
-    if (kind == LineKind::Comment || kind == LineKind::CodeComment) ++r.commentLines;
+    ++r.counts.lines;
+    if (kind == LineKind::Blank) ++r.counts.blankLines;
+    if (kind == LineKind::Comment || kind == LineKind::CodeComment) ++r.counts.commentLines;
     if (code) {
-      ++r.codeLines;
-      if (executable) ++r.exeCodeLines;
-      else ++r.declCodeLines;
+      ++r.counts.codeLines;
+      if (executable) ++r.counts.exeCodeLines;
+      else ++r.counts.declCodeLines;
     }
   }
   if (kind == LineKind::Blank) return;
@@ -81,18 +81,18 @@ void countLine(LineKind kind, int line) {
 // The three complexities of the top record.
 void complexity(int cyclomatic, int modified, int strict) {
   if (CntRecord* t = top()) {
-    t->cyclomatic += cyclomatic;
-    t->modifiedCyclomatic += modified;
-    t->strictCyclomatic += strict;
+    t->counts.cyclomatic += cyclomatic;
+    t->counts.modifiedCyclomatic += modified;
+    t->counts.strictCyclomatic += strict;
   }
 }
 
 void nest(int delta) {
   CntRecord* t = top();
   if (!t) return;
-  t->nesting += delta;
-  if (t->nesting < 0) t->nesting = 0;
-  if (t->nesting > t->maxNesting) t->maxNesting = t->nesting;
+  t->counts.nesting += delta;
+  if (t->counts.nesting < 0) t->counts.nesting = 0;
+  if (t->counts.nesting > t->counts.maxNesting) t->counts.maxNesting = t->counts.nesting;
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ void cntUnitStart(int flag) {
   if (!t) return;
   if (t->unclaimed) {
     t->unclaimed = false;
-    if (flag == 0) t->cyclomatic = t->modifiedCyclomatic = t->strictCyclomatic = 0;
+    if (flag == 0) t->counts.cyclomatic = t->counts.modifiedCyclomatic = t->counts.strictCyclomatic = 0;
     return;
   }
   g_cnt.stack.push_back(newRecord(flag));
@@ -173,9 +173,9 @@ void cntSemicolon(int flag) {
   CntRecord* t = top();
   if (!t) return;
   if (t->executable) {
-    for (CntRecord& r : g_cnt.stack) ++r.exeStmts;
+    for (CntRecord& r : g_cnt.stack) ++r.counts.exeStmts;
   } else if (flag == 0) {
-    for (CntRecord& r : g_cnt.stack) ++r.declStmts;
+    for (CntRecord& r : g_cnt.stack) ++r.counts.declStmts;
   }
 }
 
@@ -198,7 +198,7 @@ void cntBlockEnd() {
 }
 
 void cntPackageBegin() {
-  if (CntRecord* t = top()) t->cyclomatic = t->modifiedCyclomatic = t->strictCyclomatic = 1;
+  if (CntRecord* t = top()) t->counts.cyclomatic = t->counts.modifiedCyclomatic = t->counts.strictCyclomatic = 1;
 }
 
 void cntDeclNoBody() {

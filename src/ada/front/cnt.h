@@ -15,6 +15,7 @@
 // option of the expression module, and two helpers of the parser.
 #pragma once
 
+#include "ada/decl/ac.h"
 #include "ada/decl/handles.h"
 
 namespace ada {
@@ -22,19 +23,7 @@ namespace ada {
 // The counts of one file or program unit.
 struct CntRecord {
   ASYMHandle owner;  // the declaration the counts belong to; null until known
-  int lines = 0;
-  int commentLines = 0;
-  int blankLines = 0;
-  int codeLines = 0;
-  int declCodeLines = 0;
-  int exeCodeLines = 0;
-  int exeStmts = 0;
-  int declStmts = 0;
-  int cyclomatic = 0;
-  int modifiedCyclomatic = 0;
-  int strictCyclomatic = 0;
-  int nesting = 0;
-  int maxNesting = 0;
+  AcUnitCounts counts;
   bool executable = false;  // in the unit's sequence of statements
   bool unclaimed = false;   // a compilation unit's record not yet taken by its head
   bool noBody = false;      // a declaration without a body

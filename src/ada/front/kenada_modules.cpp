@@ -19,22 +19,7 @@ namespace {
 // The counting module's metrics callback: the counts of a unit are kept with
 // its declaration (a record whose owner is still null is dropped).
 void storeMetrics(const CntRecord& r) {
-  if (!r.owner.decl) return;
-  AcUnitCounts counts;
-  counts.lines = r.lines;
-  counts.commentLines = r.commentLines;
-  counts.blankLines = r.blankLines;
-  counts.codeLines = r.codeLines;
-  counts.declCodeLines = r.declCodeLines;
-  counts.exeCodeLines = r.exeCodeLines;
-  counts.exeStmts = r.exeStmts;
-  counts.declStmts = r.declStmts;
-  counts.cyclomatic = r.cyclomatic;
-  counts.modifiedCyclomatic = r.modifiedCyclomatic;
-  counts.strictCyclomatic = r.strictCyclomatic;
-  counts.nesting = r.nesting;
-  counts.maxNesting = r.maxNesting;
-  acMetrics(kdbiStoreGet(), r.owner.decl, &counts);
+  if (r.owner.decl) acMetrics(kdbiStoreGet(), r.owner.decl, &r.counts);
 }
 
 // The modules of the Ada analyzer that exist so far: the compilation order

@@ -37,7 +37,7 @@ class AdaCountTest : public AdaScanTest {
   static std::vector<int> unit(const std::string& statements) {
     std::vector<ada::CntRecord> r = count("procedure P is\nbegin\n" + statements + "end P;\n");
     if (r.size() != 2) return {};
-    return {r[0].cyclomatic, r[0].modifiedCyclomatic, r[0].strictCyclomatic, r[0].maxNesting};
+    return {r[0].counts.cyclomatic, r[0].counts.modifiedCyclomatic, r[0].counts.strictCyclomatic, r[0].counts.maxNesting};
   }
 };
 
@@ -52,17 +52,17 @@ TEST_F(AdaCountTest, LinesAndStatementsOfABody) {
       "\n");
   ASSERT_EQ(r.size(), 2u);
   const ada::CntRecord& p = r[0];
-  EXPECT_EQ(p.lines, 6);
-  EXPECT_EQ(p.codeLines, 6);
-  EXPECT_EQ(p.declCodeLines, 5);
-  EXPECT_EQ(p.exeCodeLines, 1);
-  EXPECT_EQ(p.declStmts, 3);
-  EXPECT_EQ(p.exeStmts, 1);
-  EXPECT_EQ(p.cyclomatic, 1);
-  EXPECT_EQ(p.blankLines, 0);
+  EXPECT_EQ(p.counts.lines, 6);
+  EXPECT_EQ(p.counts.codeLines, 6);
+  EXPECT_EQ(p.counts.declCodeLines, 5);
+  EXPECT_EQ(p.counts.exeCodeLines, 1);
+  EXPECT_EQ(p.counts.declStmts, 3);
+  EXPECT_EQ(p.counts.exeStmts, 1);
+  EXPECT_EQ(p.counts.cyclomatic, 1);
+  EXPECT_EQ(p.counts.blankLines, 0);
   // The blank line is the file's only.
-  EXPECT_EQ(r[1].lines, 7);
-  EXPECT_EQ(r[1].blankLines, 1);
+  EXPECT_EQ(r[1].counts.lines, 7);
+  EXPECT_EQ(r[1].counts.blankLines, 1);
 }
 
 TEST_F(AdaCountTest, CommentLinesCountInEveryEnclosingRecord) {
@@ -77,12 +77,12 @@ TEST_F(AdaCountTest, CommentLinesCountInEveryEnclosingRecord) {
       "   end P;\n"
       "end Q;\n");
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].commentLines, 2);  // P
-  EXPECT_EQ(r[1].commentLines, 2);  // Q
-  EXPECT_EQ(r[2].commentLines, 2);  // the file
-  EXPECT_EQ(r[0].lines, 7);
-  EXPECT_EQ(r[1].lines, 9);
-  EXPECT_EQ(r[0].codeLines, 6);
+  EXPECT_EQ(r[0].counts.commentLines, 2);  // P
+  EXPECT_EQ(r[1].counts.commentLines, 2);  // Q
+  EXPECT_EQ(r[2].counts.commentLines, 2);  // the file
+  EXPECT_EQ(r[0].counts.lines, 7);
+  EXPECT_EQ(r[1].counts.lines, 9);
+  EXPECT_EQ(r[0].counts.codeLines, 6);
 }
 
 TEST_F(AdaCountTest, DecisionPoints) {
@@ -114,15 +114,15 @@ TEST_F(AdaCountTest, DecisionPoints) {
 TEST_F(AdaCountTest, PackagesAndNesting) {
   std::vector<ada::CntRecord> spec = count("package S is\n   X : Integer;\nend S;\n");
   ASSERT_EQ(spec.size(), 2u);
-  EXPECT_EQ(spec[0].cyclomatic, 0);
-  EXPECT_EQ(spec[0].declStmts, 2);
+  EXPECT_EQ(spec[0].counts.cyclomatic, 0);
+  EXPECT_EQ(spec[0].counts.declStmts, 2);
   std::vector<ada::CntRecord> body = count("package body S is\nbegin\n   null;\nend S;\n");
   ASSERT_EQ(body.size(), 2u);
-  EXPECT_EQ(body[0].cyclomatic, 1);
-  EXPECT_EQ(body[0].exeStmts, 1);
+  EXPECT_EQ(body[0].counts.cyclomatic, 1);
+  EXPECT_EQ(body[0].counts.exeStmts, 1);
   std::vector<ada::CntRecord> quiet = count("package body S is\nend S;\n");
   ASSERT_EQ(quiet.size(), 2u);
-  EXPECT_EQ(quiet[0].cyclomatic, 0);
+  EXPECT_EQ(quiet[0].counts.cyclomatic, 0);
 
   // Deep nesting up to the parser's stack limit counts every level.
   std::string nested;
@@ -138,13 +138,13 @@ TEST_F(AdaCountTest, BrokenUnitsDoNotDisturbTheNextFile) {
   // starts clean.
   std::vector<ada::CntRecord> broken = count("package body S is\n   procedure P is\n   begin\n      if A then\n");
   ASSERT_FALSE(broken.empty());
-  EXPECT_EQ(broken.back().lines, 4);
+  EXPECT_EQ(broken.back().counts.lines, 4);
   std::vector<ada::CntRecord> r = count("procedure P is\nbegin\n   null;\nend P;\n");
   ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].lines, 4);
-  EXPECT_EQ(r[0].exeStmts, 1);
-  EXPECT_EQ(r[0].maxNesting, 0);
-  EXPECT_EQ(r[1].lines, 4);
+  EXPECT_EQ(r[0].counts.lines, 4);
+  EXPECT_EQ(r[0].counts.exeStmts, 1);
+  EXPECT_EQ(r[0].counts.maxNesting, 0);
+  EXPECT_EQ(r[1].counts.lines, 4);
 }
 
 }  // namespace
