@@ -100,6 +100,9 @@ TEST_F(AdaCountTest, DecisionPoints) {
       {"   for I in 1 .. 3 loop exit when I = 2; end loop;\n", {3, 3, 3, 1}},
       {"   declare\n   begin\n      loop null; end loop;\n   end;\n", {1, 1, 1, 2}},
       {"   null;\n   exception\n      when others => null;\n", {2, 2, 2, 0}},
+      {"   select\n      accept E do null; end E;\n   or\n      delay 1.0;\n   else\n      null;\n   end select;\n",
+       {3, 3, 3, 2}},
+      {"   select\n      E;\n   then abort\n      null;\n   end select;\n", {3, 3, 3, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(unit(c.statements), c.expected) << c.statements;
 
