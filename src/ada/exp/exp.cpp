@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ada/exp/exp_actions.h"
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 namespace ada {
 

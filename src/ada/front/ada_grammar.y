@@ -39,7 +39,7 @@
 #include "ada/front/kenada_modules.h"
 #include "ada/front/lex.h"
 #include "ada/front/pars.h"
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 #ifdef ADA_PREPARSE
 #define FULL(...)

@@ -13,10 +13,10 @@
 #include "ada/front/kenada_modules.h"
 #include "ada/front/lex.h"
 #include "ada/front/pass1.h"
-#include "util/debug.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/system/debug.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace ada {
 namespace {

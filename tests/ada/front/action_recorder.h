@@ -21,7 +21,7 @@
 #include "ada/front/kenada_modules.h"
 #include "ada/front/lex.h"
 #include "ada/front/pass1.h"
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 class AdaActionRecorder : public ada::ExpActions, public ada::KenadaModules {
  public:
