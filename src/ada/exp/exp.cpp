@@ -1,5 +1,10 @@
 #include "ada/exp/exp.h"
 
+#include <functional>
+
+#include "ada/exp/exp_actions.h"
+#include "util/containers/ls.h"
+
 namespace ada {
 
 void expInit(ALStore*, ExpErrorCallback, ExpFileErrorCallback) {}
@@ -36,11 +41,27 @@ void expErrSet(int code, const char* text) {
 
 void expErrClear() { g_error.code = 0; }
 const char* expErrText() { return g_error.text.c_str(); }
-void exp_MatchModeSet() {}
-void exp_ResolveStateReset() {}
 
 std::string expErrPrint(const char* prefix) {
   return std::string(prefix ? prefix : "") + "No current error in the  EXP module.";
+}
+
+namespace {
+ExpActions g_placeholder;
+ExpActions* g_actions = nullptr;
+}  // namespace
+
+ExpActions* expActions() { return g_actions ? g_actions : &g_placeholder; }
+void expActionsSet(ExpActions* actions) { g_actions = actions; }
+
+int ExpActions::expHandleCompare(ASYMHandle a, ASYMHandle b) {
+  if (a.decl == b.decl) return 0;
+  return std::less<DeclEntity*>()(a.decl, b.decl) ? 1 : 2;
+}
+
+int ExpActions::expPragma(ASYMHandle, ExpToken, void* args) {
+  lsDestroy(static_cast<Ls*>(args));
+  return 0;
 }
 
 }  // namespace ada

@@ -4,7 +4,8 @@
 //
 // Until the semantic actions are written, the module is a placeholder: every
 // entry succeeds and does nothing, the error code stays 0 until expErrSet
-// sets it, and every handle it gives out is the null handle.
+// sets it, and every handle it gives out is the null handle. The semantic
+// actions that the parser calls are in exp_actions.h.
 #pragma once
 
 #include <string>
@@ -42,9 +43,5 @@ const char* expErrText();
 // The prefix (may be null) followed by the message of the current code:
 // "No current error in the  EXP module." for code 0.
 std::string expErrPrint(const char* prefix);
-
-// Modes of the next lookups, set by the parser between constructs.
-void exp_MatchModeSet();
-void exp_ResolveStateReset();
 
 }  // namespace ada

@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "ada/front/adadecl.h"
+#include "ada/decl/ac_construct.h"
 #include "ada/front/cmmt.h"
+#include "ada/front/cnt.h"
+#include "ada/front/file.h"
 #include "ada/front/lex.h"
 #include "ada/front/ord.h"
 #include "ada/front/pars.h"
@@ -13,10 +16,16 @@
 namespace ada {
 namespace {
 
+// The counting module's metrics callback: the counts of a unit are kept with
+// its declaration (a record whose owner is still null is dropped).
+void storeMetrics(const CntRecord& r) {
+  if (r.owner.decl) acMetrics(kdbiStoreGet(), r.owner.decl, &r.counts);
+}
+
 // The modules of the Ada analyzer that exist so far: the compilation order
 // and unit dependencies, the scanner, the generic pre-scan, the parser, the
-// comment module, the expression module, the Ada reports and the metrics
-// export. The others keep the base class's empty operations.
+// comment module, the counting module, the expression module, the Ada
+// reports and the metrics export. The others keep the base class's empty operations.
 class AnalyzerModules : public KenadaModules {
  public:
   void AdadeclInit() override { adadecl_Init(); }
@@ -37,6 +46,30 @@ class AnalyzerModules : public KenadaModules {
   void CmmtReinit() override { cmmtReinit(); }
   void CmmtParse(const std::string& text, int line, int column) override { cmmtParse(text, line, column); }
   void CmmtDeclClear() override { cmmtDeclClear(); }
+  void CmmtDeclStart() override { cmmtDeclStart(); }
+  void CmmtDeclNew() override { cmmtDeclNew(); }
+  void CmmtParamsStart() override { cmmt_ParamsStart(); }
+  void CmmtParamsEnd() override { cmmt_ParamsEnd(); }
+
+  void CntInit() override { cntInit(storeMetrics); }
+  void CntFinish() override { cntFinish(); }
+  void CntFileStart() override { cntFileStart(); }
+  void CntEndFile(int line) override {
+    ASYMHandle file;
+    if (fileHandleCurrent(&file) != 0) file = ASYMHandle{};
+    cnt_EndFile(file, line);
+  }
+  void CntCountForLoopsSet(int flag) override { cntCountForLoopsSet(flag); }
+  void CntCountConditionsSet(int flag) override { cntCountConditionsSet(flag); }
+  void CntCountExcpHandlersSet(int flag) override { cntCountExcpHandlersSet(flag); }
+  void CntCodeLine(int line) override { cntCodeLine(line); }
+  void CntBlankLine(int line) override { cntBlankLine(line); }
+  void CntCommentLine(int line) override { cntCommentLine(line); }
+  void CntCodeCommentLine(int line) override { cntCodeCommentLine(line); }
+  void KdbiStoreSet(ALStore* store) override { kdbiStoreSet(store); }
+  void KdbiLanguageSet(int dialect) override { kdbiLanguageSet(dialect); }
+  void KdbiLexingSet(int flag) override { kdbiLexingSet(flag); }
+  void ExpRefRecordCompsSet(int flag) override { expRefRecordCompsSet(flag); }
 
   void LexInit(int dialect) override { lexInit(dialect); }
   void LexFinish() override { lexFinish(); }

@@ -149,6 +149,11 @@ class KenadaModules {
   // line and the column where it began.
   virtual void CmmtParse(const std::string& /*text*/, int /*line*/, int /*column*/) {}
   virtual void CmmtDeclClear() {}
+  // ---- used by the parser: declaration boundaries ----
+  virtual void CmmtDeclStart() {}
+  virtual void CmmtDeclNew() {}
+  virtual void CmmtParamsStart() {}   // cmmt_ParamsStart
+  virtual void CmmtParamsEnd() {}     // cmmt_ParamsEnd
 
   // ---- the Ada reports and the metrics export ----
   virtual void ReportInitOnce() {}  // ada_report_InitOnce

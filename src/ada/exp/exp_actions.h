@@ -1,0 +1,312 @@
+// The semantic actions of the expression module as the Ada parser calls them.
+//
+// The parser's rule actions reach the expression module only through the
+// object that expActions() returns, one virtual operation per semantic
+// action, named after the action and taking its arguments in the parser's
+// order. The base class is the placeholder of the programs until the
+// semantic actions are written: every operation succeeds (status 0) and
+// gives nothing back, so that out values keep what the parser put in them
+// (null, or the handle they held). Tests install an object that records the
+// calls.
+//
+// Argument conventions: a handle is passed by value; a node of the module (a
+// name, an expression, a range, a list ...) is an untyped pointer that the
+// parser carries on its value stack and hands back; an out node or handle
+// is written by the action; a token passes its text (null for a position
+// without a text), line and column. A list that the parser builds and then
+// hands over (the arguments of a pragma) belongs to the action from then on.
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "ada/decl/handles.h"
+
+namespace ada {
+
+// A token or a name with its position.
+struct ExpToken {
+  const char* text = nullptr;
+  int line = 0;
+  int column = 0;
+};
+
+// The declarations made by the most recent declaration: heap copies of
+// their handles.
+using ExpHandleList = std::list<std::unique_ptr<ASYMHandle>>;
+
+// X(name, (parameters), (arguments)): every semantic action of the parser.
+// clang-format off
+#define KW_EXP_ACTIONS(X) \
+  X(expAcceptEntryIdx, (ASYMHandle context, const char* labels, void* index), (context, labels, index)) \
+  X(expAccessProtSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
+  X(expAccessSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
+  X(expAccessTyDef, (ASYMHandle type, int notNull, int accessMod, void* subtype), (type, notNull, accessMod, subtype)) \
+  X(expAddressClause, (void* name, void* expr), (name, expr)) \
+  X(expAggrCreate, (void* ancestor, void* list, void** out), (ancestor, list, out)) \
+  X(expAllocNEWSubtype, (ASYMHandle context, void* typeMark, void* aggr, void** out), (context, typeMark, aggr, out)) \
+  X(expAllocNewQualifiedExpr, (void* typeMark, void* aggr, void** out), (typeMark, aggr, out)) \
+  X(expAnonAccessFuncHead, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
+  X(expAnonAccessFuncReturnAccess, (ASYMHandle def, ASYMHandle access), (def, access)) \
+  X(expAnonAccessFuncReturnTyMk, (ASYMHandle def, void* typeMark), (def, typeMark)) \
+  X(expAnonAccessObjDef, (ASYMHandle context, int notNull, int accessMod, void* subtype, int line, int column, ASYMHandle* out), (context, notNull, accessMod, subtype, line, column, out)) \
+  X(expAnonAccessProcDef, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
+  X(expArrayTyDefUncnstrnd, (ASYMHandle type, void* indexes, int aliased, void* subtype, int line, int column), (type, indexes, aliased, subtype, line, column)) \
+  X(expAttrDsgACCESS, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgDELTA, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgDIGITS, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgRANGE, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgSimN, (ExpToken token, void** out), (token, out)) \
+  X(expAttrPrefixAttrDsg, (void* prefix, void* designator, void** out), (prefix, designator, out)) \
+  X(expBodyStub, (ASYMHandle context), (context)) \
+  X(expCArrDef, (void* index, int aliased, void* subtype, void** out), (index, aliased, subtype, out)) \
+  X(expCArrDefAlt, (void* index, int aliased, ASYMHandle access, void** out), (index, aliased, access, out)) \
+  X(expChoiceNameRngC, (void* name, void* range, void** out), (name, range, out)) \
+  X(expChoiceOthers, (void** out), (out)) \
+  X(expChoiceSimExpr, (void* expr, void** out), (expr, out)) \
+  X(expChoiceSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
+  X(expCmponAscExpr, (void* choices, void* expr, void** out), (choices, expr, out)) \
+  X(expCmponAscNameRngC, (void* name, void* range, void** out), (name, range, out)) \
+  X(expCmponAscSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
+  X(expCmponClause, (ASYMHandle clause, void* name, void* position, void* range), (clause, name, position, range)) \
+  X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
+  X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
+  X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
+  X(expCompUnit, (ASYMHandle file, ASYMHandle* out), (file, out)) \
+  X(expCond, (void* expr, void** out), (expr, out)) \
+  X(expConstrtAggr, (void* aggr, void** out), (aggr, out)) \
+  X(expConstrtFixedPointC, (void* constraint, void** out), (constraint, out)) \
+  X(expConstrtFltgPointC, (void* constraint, void** out), (constraint, out)) \
+  X(expConstrtRngC, (void* range, void** out), (range, out)) \
+  X(expContextItemUseCl, (void* items, void* names, int useType), (items, names, useType)) \
+  X(expDeclUseCl, (ASYMHandle context, int formal, void* names, int useType), (context, formal, names, useType)) \
+  X(expDeltaConstrt, (void* delta, void* digits, void* range, void** out), (delta, digits, range, out)) \
+  X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
+  X(expDigitsConstrt, (void* digits, void* range, void** out), (digits, range, out)) \
+  X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
+  X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
+  X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
+  X(expDscrRngNameRngC, (void* name, void* range, void** out), (name, range, out)) \
+  X(expDscrRngRng, (void* range, void** out), (range, out)) \
+  X(expEndLoopContext, (ASYMHandle context, void* name), (context, name)) \
+  X(expEndName, (ASYMHandle context, int line, int column, void* name), (context, line, column, name)) \
+  X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
+  X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryFamilyD, (ASYMHandle context, void* range), (context, range)) \
+  X(expEntryHomographCheck, (ASYMHandle context), (context)) \
+  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
+  X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
+  X(expEnumTyDef, (ASYMHandle type, int line, int column, ASYMHandle* def), (type, line, column, def)) \
+  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
+  X(expExcptChoiceName, (void* name, void** out), (name, out)) \
+  X(expExprAndRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expExprOrRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expExprRel, (void* rel, void** out), (rel, out)) \
+  X(expExprXorRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
+  X(expFactorABS, (ASYMHandle context, int line, int column, void* primary, void** out), (context, line, column, primary, out)) \
+  X(expFactorEXP, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expFactorNOT, (ASYMHandle context, int line, int column, void* primary, void** out), (context, line, column, primary, out)) \
+  X(expFactorPri, (void* primary, void** out), (primary, out)) \
+  X(expFixedPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
+  X(expFloatPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
+  X(expFuncReturnAccess, (ASYMHandle context, ASYMHandle def, ASYMHandle access), (context, def, access)) \
+  X(expFuncReturnTyMk, (ASYMHandle context, ASYMHandle def, int notNull, void* typeMark), (context, def, notNull, typeMark)) \
+  X(expFunctionDesignator, (ASYMHandle context, void* name, int zero1, int zero2, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, zero1, zero2, items, parent, privateUnit, genericFormal, out)) \
+  X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
+  X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
+  X(expGenFormalTyDef, (ASYMHandle type, int line, int column, int kind), (type, line, column, kind)) \
+  X(expGenInstan, (ASYMHandle context, int formal, void* name, void* actuals), (context, formal, name, actuals)) \
+  X(expGenPrmD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
+  X(expGenPrmDObject, (ASYMHandle context, void* decl, void* init, void* typeMark, int mode, int hasInit, ExpHandleList** out), (context, decl, init, typeMark, mode, hasInit, out)) \
+  X(expGenPrmDObjectAlt, (ASYMHandle context, void* decl, int mode, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, mode, access, init, hasInit, out)) \
+  X(expGenPrmPartEnd, (ASYMHandle context), (context)) \
+  X(expGuardCond, (ASYMHandle context, void* cond, int line, int column, int endLine, int endColumn), (context, cond, line, column, endLine, endColumn)) \
+  X(expIdxConstrt, (void** out), (out)) \
+  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
+  X(expIntegerTyDef, (ASYMHandle type, void* range, int line, int column), (type, range, line, column)) \
+  X(expInterfaceTyDef, (ASYMHandle type, int limited, int task, int isProtected, int synchronized, void* interfaces, int line, int column), (type, limited, task, isProtected, synchronized, interfaces, line, column)) \
+  X(expIterWhile, (int line, int column, void* cond, void** out), (line, column, cond, out)) \
+  X(expIteration, (ASYMHandle context, int line, int column, ExpToken name, int reverse, void* range, void** out), (context, line, column, name, reverse, range, out)) \
+  X(expLoopStart, (ASYMHandle context, const char* labels, ExpToken id, void* scheme, int line, int column), (context, labels, id, scheme, line, column)) \
+  X(expModularTyDef, (ASYMHandle type, void* expr, int line, int column), (type, expr, line, column)) \
+  X(expNameAttr, (void* attr, void** out), (attr, out)) \
+  X(expNameCharacterLiteral, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
+  X(expNameIdxedCmpon, (void* prefix, void* aggr, void** out), (prefix, aggr, out)) \
+  X(expNameOpSymbol, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
+  X(expNameSelectedCmpon, (void* prefix, void* selector, void** out), (prefix, selector, out)) \
+  X(expNameSimNArrow, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
+  X(expNameUnresolved, (void* name, void** out), (name, out)) \
+  X(expNullCmponList, (ASYMHandle def), (def)) \
+  X(expNumberD, (ASYMHandle context, void* decl, int aliased, void* expr, ExpHandleList** out), (context, decl, aliased, expr, out)) \
+  X(expObjectD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
+  X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
+  X(expObjectDArray, (ASYMHandle context, void* decl, int constant, int aliased, void* array, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, array, init, hasInit, out)) \
+  X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
+  X(expPackageBody, (ASYMHandle context, void* name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expPackageSpec, (ASYMHandle context, void* name, void* items, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, privateUnit, genericFormal, out)) \
+  X(expPrefix, (void* name, void** out), (name, out)) \
+  X(expPriAggr, (ASYMHandle context, void* aggr, void** out), (context, aggr, out)) \
+  X(expPriAlloc, (void* alloc, void** out), (alloc, out)) \
+  X(expPriName, (void* name, void** out), (name, out)) \
+  X(expPriNull, (ASYMHandle context, const char* text, void** out), (context, text, out)) \
+  X(expPriNumLit, (ASYMHandle context, const char* text, void** out), (context, text, out)) \
+  X(expPriQualifiedExpr, (void* expr, void** out), (expr, out)) \
+  X(expPrivTyDef, (ASYMHandle type, int discriminants, int isAbstract, int tagged, int limited, int line, int column), (type, discriminants, isAbstract, tagged, limited, line, column)) \
+  X(expPrmSpec, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* ids, void** out), (context, type, def, ids, out)) \
+  X(expPrmSpecTypeInit, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, void* init, void* typeMark, int mode, int notNull, int hasInit, ExpHandleList** out), (context, type, def, decl, init, typeMark, mode, notNull, hasInit, out)) \
+  X(expPrmSpecTypeInitAlt, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, type, def, decl, access, init, hasInit, out)) \
+  X(expProcedureId, (ASYMHandle context, void* name, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, parent, privateUnit, genericFormal, out)) \
+  X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
+  X(expQualifiedExprPrefixAggr, (void* prefix, void* aggr, void** out), (prefix, aggr, out)) \
+  X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
+  X(expRecordExtPrivate, (ASYMHandle def), (def)) \
+  X(expRecordRepClause, (ASYMHandle clause, void* expr), (clause, expr)) \
+  X(expRecordRepClauseStart, (void* name, ASYMHandle* out), (name, out)) \
+  X(expRefOriginSetEntity, (ASYMHandle entity), (entity)) \
+  X(expRelSimExpr, (void* expr, void** out), (expr, out)) \
+  X(expRelSimExprINRng, (void* expr, int negated, void* range, void** out), (expr, negated, range, out)) \
+  X(expRelSimExprRelOpSimExpr, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
+  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
+  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
+  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
+  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
+  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
+  X(expRepresentationClause, (void* attr, void* expr), (attr, expr)) \
+  X(expRngCRANGERng, (void* range, void** out), (range, out)) \
+  X(expRngName, (void* name, void** out), (name, out)) \
+  X(expRngSimExpr, (void* expr, void** out), (expr, out)) \
+  X(expRngSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
+  X(expSelectorALL, (ExpToken token, void** out), (token, out)) \
+  X(expSelectorCharLit, (ExpToken token, void** out), (token, out)) \
+  X(expSelectorOpSymbol, (ExpToken token, void** out), (token, out)) \
+  X(expSelectorSimN, (ExpToken token, void** out), (token, out)) \
+  X(expSimExprAddOp, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
+  X(expSimExprTerm, (void* term, void** out), (term, out)) \
+  X(expSimExprUnaryOp, (ASYMHandle context, int line, int column, const char* op, void* term, void** out), (context, line, column, op, term, out)) \
+  X(expStmtAbort, (ASYMHandle context, const char* labels, void* names, int line, int column, int endLine, int endColumn), (context, labels, names, line, column, endLine, endColumn)) \
+  X(expStmtAccept, (ASYMHandle context, const char* labels, ExpToken name, int line, int column, ASYMHandle* out), (context, labels, name, line, column, out)) \
+  X(expStmtAcceptDo, (ASYMHandle context, const char* labels, int hasDo), (context, labels, hasDo)) \
+  X(expStmtAcceptEnd, (ASYMHandle context, const char* labels, int hasDo, int endLine, int endColumn), (context, labels, hasDo, endLine, endColumn)) \
+  X(expStmtAssignment, (ASYMHandle context, const char* labels, void* target, void* value, int endLine, int endColumn), (context, labels, target, value, endLine, endColumn)) \
+  X(expStmtBlock, (ASYMHandle context, const char* labels, ExpToken id, int line, int column, ASYMHandle* out), (context, labels, id, line, column, out)) \
+  X(expStmtBlockBegin, (ASYMHandle context, const char* labels, int line, int column), (context, labels, line, column)) \
+  X(expStmtCase, (ASYMHandle context, const char* labels, void* expr, int line, int column, int isLine, int isColumn, void** out), (context, labels, expr, line, column, isLine, isColumn, out)) \
+  X(expStmtCaseWhen, (ASYMHandle context, void* caseNode, void* choices, int line, int column, int arrowLine, int arrowColumn), (context, caseNode, choices, line, column, arrowLine, arrowColumn)) \
+  X(expStmtCode, (ASYMHandle context, const char* labels, void* expr, int endLine, int endColumn), (context, labels, expr, endLine, endColumn)) \
+  X(expStmtDelay, (ASYMHandle context, const char* labels, void* expr, int line, int column, int endLine, int endColumn), (context, labels, expr, line, column, endLine, endColumn)) \
+  X(expStmtElse, (ASYMHandle context, int line, int column), (context, line, column)) \
+  X(expStmtElsif, (ASYMHandle context, void* cond, int line, int column, int thenLine, int thenColumn), (context, cond, line, column, thenLine, thenColumn)) \
+  X(expStmtEndBlock, (ASYMHandle context), (context)) \
+  X(expStmtEndCase, (ASYMHandle context, void* caseNode, int line, int column, int endLine, int endColumn), (context, caseNode, line, column, endLine, endColumn)) \
+  X(expStmtEndIf, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
+  X(expStmtEndLoop, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
+  X(expStmtEndSelect, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
+  X(expStmtExcptHandler, (ASYMHandle context, int line, int column, void* choiceName, void* choices, ASYMHandle* out), (context, line, column, choiceName, choices, out)) \
+  X(expStmtExit, (ASYMHandle context, const char* labels, void* loop, int line, int column, int endLine, int endColumn), (context, labels, loop, line, column, endLine, endColumn)) \
+  X(expStmtExitWhen, (ASYMHandle context, const char* labels, void* loop, void* cond, int line, int column, int endLine, int endColumn), (context, labels, loop, cond, line, column, endLine, endColumn)) \
+  X(expStmtGoto, (ASYMHandle context, const char* labels, void* target, int line, int column, int endLine, int endColumn), (context, labels, target, line, column, endLine, endColumn)) \
+  X(expStmtIf, (ASYMHandle context, const char* labels, void* cond, int line, int column, int thenLine, int thenColumn), (context, labels, cond, line, column, thenLine, thenColumn)) \
+  X(expStmtLabel, (ASYMHandle context, ExpToken label), (context, label)) \
+  X(expStmtLoop, (ASYMHandle context, const char* labels, ExpToken id, int line, int column, ASYMHandle* out), (context, labels, id, line, column, out)) \
+  X(expStmtPassive, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
+  X(expStmtProcedureCall, (ASYMHandle context, const char* labels, void* name, int endLine, int endColumn), (context, labels, name, endLine, endColumn)) \
+  X(expStmtRaise, (ASYMHandle context, const char* labels, void* name, int line, int column, int endLine, int endColumn), (context, labels, name, line, column, endLine, endColumn)) \
+  X(expStmtRequeue, (ASYMHandle context, const char* labels, void* name, int line, int column, int endLine, int endColumn), (context, labels, name, line, column, endLine, endColumn)) \
+  X(expStmtReturn, (ASYMHandle context, const char* labels, void* expr, int line, int column, int endLine, int endColumn), (context, labels, expr, line, column, endLine, endColumn)) \
+  X(expStmtSelect, (ASYMHandle context, const char* labels, int line, int column), (context, labels, line, column)) \
+  X(expStmtSelectElse, (ASYMHandle context, int line, int column), (context, line, column)) \
+  X(expStmtSelectOr, (ASYMHandle context, int line, int column), (context, line, column)) \
+  X(expStmtSelectThenAbort, (ASYMHandle context, int line, int column, int abortLine, int abortColumn), (context, line, column, abortLine, abortColumn)) \
+  X(expStmtTerminate, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
+  X(expSubprogBody, (ASYMHandle context, int stub), (context, stub)) \
+  X(expSubprogD, (ASYMHandle context, int isAbstract, int isNull), (context, isAbstract, isNull)) \
+  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
+  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
+  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expSubtyIndApply, (ASYMHandle type, void* array, int line, int column), (type, array, line, column)) \
+  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
+  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
+  X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
+  X(expTermFactor, (void* factor, void** out), (factor, out)) \
+  X(expTermTermMulOpFactor, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
+  X(expTypeId, (ASYMHandle context, int genericUnit, ExpToken name, ASYMHandle* out), (context, genericUnit, name, out)) \
+  X(expUArrDef, (void* indexes, void** out), (indexes, out)) \
+  X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
+  X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
+  X(expWithCl, (void* items, void* names), (items, names)) \
+  X(exp_BodyEnd, (ASYMHandle context), (context)) \
+  X(exp_ChoiceListCreate, (void** out), (out)) \
+  X(exp_CmponAscListFree, (void* association), (association)) \
+  X(exp_ContextListCreate, (void** out), (out)) \
+  X(exp_DeclContextSet, (), ()) \
+  X(exp_DscrRngListAdd, (void* constraint, void* range), (constraint, range)) \
+  X(exp_EndNameModeOff, (), ()) \
+  X(exp_EndNameModeOn, (), ()) \
+  X(exp_ExprExprANDTHENRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(exp_ExprExprORELSERel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(exp_ExprListAdd, (void* list, int position, void* expr), (list, position, expr)) \
+  X(exp_ExprListCreate, (void** out), (out)) \
+  X(exp_GenAscListCreate, (void** out), (out)) \
+  X(exp_HandlerContextSet, (), ()) \
+  X(exp_InterfaceListAdd, (void* list, int position, void* subtype), (list, position, subtype)) \
+  X(exp_InterfaceListCreate, (void** out), (out)) \
+  X(exp_MatchModeOff, (), ()) \
+  X(exp_MatchModeReset, (), ()) \
+  X(exp_MatchModeSet, (), ()) \
+  X(exp_NameCompoundResolve, (ASYMHandle context, void* names, void** out), (context, names, out)) \
+  X(exp_NameListAdd, (void* list, int position, void* name), (list, position, name)) \
+  X(exp_NameListCreate, (void** out), (out)) \
+  X(exp_NameSimNResolve, (ASYMHandle context, ASYMHandle type, int line, int column, const char* text, void** out), (context, type, line, column, text, out)) \
+  X(exp_PendingDiscrimsClear, (), ()) \
+  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
+  X(exp_RaiseContextSet, (), ()) \
+  X(exp_RefOriginsClear, (), ()) \
+  X(exp_RefOriginsSet, (void* decls), (decls)) \
+  X(exp_RefRecordingOff, (), ()) \
+  X(exp_RefRecordingOn, (), ()) \
+  X(exp_RenameLookupSet, (ASYMHandle context), (context)) \
+  X(exp_ResolveStateReset, (), ()) \
+  X(exp_RslvFlagClear, (), ()) \
+  X(exp_StringRefListAdd, (void* list, int position, void* ref), (list, position, ref)) \
+  X(exp_StringRefListCreate, (void** out), (out)) \
+  X(exp_TypeRefSeenClear, (), ()) \
+  X(exp_TypeRefSeenSet, (), ()) \
+  X(expStringRefCreate, (ExpToken name, void** out), (name, out)) \
+  X(rslvFreeCmponAsc, (void* association), (association)) \
+  X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram)) \
+  X(rslvOptionSet, (int flag), (flag))
+// clang-format on
+
+class ExpActions {
+ public:
+  virtual ~ExpActions() = default;
+#define KW_EXP_PLACEHOLDER(name, params, args) \
+  virtual int name params { return placeholder args; }
+  KW_EXP_ACTIONS(KW_EXP_PLACEHOLDER)
+#undef KW_EXP_PLACEHOLDER
+
+  // Compares two handles by their declaration: 0 equal, 1 lower, 2 higher.
+  virtual int expHandleCompare(ASYMHandle a, ASYMHandle b);
+  // A pragma with its argument list, which the action takes over (the
+  // placeholder destroys it).
+  virtual int expPragma(ASYMHandle context, ExpToken name, void* args);
+
+ protected:
+  // Every placeholder succeeds and leaves its outs alone.
+  template <class... A>
+  static int placeholder(const A&...) {
+    return 0;
+  }
+};
+
+// The installed actions, or the placeholder. expActionsSet(nullptr) goes
+// back to the placeholder; the caller keeps ownership of what it installs.
+ExpActions* expActions();
+void expActionsSet(ExpActions* actions);
+
+}  // namespace ada
