@@ -26,6 +26,12 @@ void kencCheckStatus(int status, int allowOld);
 // word a snapshot by name. Invalid when there is none (or no database).
 Kdb::Snapshot kencSnapshotArgument(const char* word);
 
+// Makes the snapshot named by the next word current (announced as
+// "SNAPSHOT: word" when asked); false after an error. missing: the error for
+// a missing word; needsReparse: the error for a switch that needs a reparse
+// (null: such a switch is no error).
+bool kencSwitchSnapshot(char**& w, const char* missing, bool announce, const char* needsReparse);
+
 // The word after *w, moving w onto it; null (w unchanged) when *w is the
 // last word. Option readers take their arguments through this.
 const char* kencNextWord(char**& w);
