@@ -11,7 +11,6 @@
 #include "kdb/kdb_depends.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
-#include "kenc/kenc_options.h"
 #include "util/fil.h"
 #include "util/mem.h"
 #include "util/sysfile.h"
@@ -44,13 +43,6 @@ std::vector<std::string> list(char**& w) {
   return out;
 }
 
-// A file name as the dependency services need it: absolute.
-std::string absolute(const std::string& word) {
-  if (filIsAbs(word.c_str())) return word;
-  std::string abs = kencAbsName(word.c_str(), false);
-  return abs.empty() ? word : abs;
-}
-
 void printSet(const Kdb::Depends& set, const char* prefix) {
   std::set<std::string> kinds;
   set.Kinds(kinds);
@@ -72,7 +64,7 @@ void info(const std::vector<std::string>& files) {
   for (const std::string& word : files) {
     std::printf(" %s", word.c_str());
     Kdb::Depends set;
-    if (!readRecords(absolute(word), set)) std::printf("  [unknown]");
+    if (!readRecords(kencAbsolute(word), set)) std::printf("  [unknown]");
     std::printf("\n");
     printSet(set, "   ");
   }
@@ -143,7 +135,7 @@ bool option(char**& w) {
   } else if (kencWordIs(word, "-delete")) {
     if (!files(w, "no filename specified", names) || !kencDbReady(1)) return false;
     for (const std::string& name : names)
-      if (Kdb::Depends::Delete(absolute(name)) == 1) std::printf("file not found to delete\n");
+      if (Kdb::Depends::Delete(kencAbsolute(name)) == 1) std::printf("file not found to delete\n");
   } else if (kencWordIs(word, "-get")) {
     if (!w[1] || isOption(w[1])) {
       kencCommandError("no kind specified");
@@ -168,7 +160,7 @@ bool option(char**& w) {
       kencCommandError("no filename specified");
       return false;
     }
-    std::string name = absolute(kencNextWord(w));
+    std::string name = kencAbsolute(kencNextWord(w));
     if (!kencDbReady(0)) return false;
     const bool found = workingSet().Read(name) == 0;
     if (verbose) std::printf("READ %s  %s\n", name.c_str(), found ? "" : "[NOT FOUND");
@@ -181,7 +173,7 @@ bool option(char**& w) {
       kencCommandError("no filename specified");
       return false;
     }
-    std::string name = absolute(kencNextWord(w));
+    std::string name = kencAbsolute(kencNextWord(w));
     if (!kencDbReady(1)) return false;
     return kencStatusOk(workingSet().Write(name));
   } else if (kencWordIs(word, "-save_xml")) {

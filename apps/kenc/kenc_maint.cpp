@@ -9,6 +9,8 @@
 #include "kdb/kdb.h"
 #include "kdb/kdb_snapshot.h"
 #include "kenc/kenc_objcmds.h"
+#include "kenc/kenc_options.h"
+#include "util/fil.h"
 #include "util/str.h"
 #include "util/sys.h"
 
@@ -112,6 +114,12 @@ bool kencSwitchSnapshot(char**& w, const char* missing, bool announce, const cha
     return false;
   }
   return true;
+}
+
+std::string kencAbsolute(const std::string& word) {
+  if (filIsAbs(word.c_str())) return word;
+  std::string abs = kencAbsName(word.c_str(), false);
+  return abs.empty() ? word : abs;
 }
 
 int kencDbReady(int writable) {

@@ -7,6 +7,8 @@
 // database status a command cannot accept ends the program with status 1.
 #pragma once
 
+#include <string>
+
 #include "kdb/kdb_snapshot.h"
 
 // Runs the command named by the first word (optionally after "pause"); the
@@ -35,6 +37,9 @@ bool kencSwitchSnapshot(char**& w, const char* missing, bool announce, const cha
 // The word after *w, moving w onto it; null (w unchanged) when *w is the
 // last word. Option readers take their arguments through this.
 const char* kencNextWord(char**& w);
+// A file-name argument made absolute against the current directory (kept
+// as given when it cannot be).
+std::string kencAbsolute(const std::string& word);
 // 1 when a database is open and, with writable set, not read-only; else
 // prints the command error ("no db open" / "db is readonly") and gives 0.
 int kencDbReady(int writable);

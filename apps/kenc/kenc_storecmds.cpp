@@ -49,11 +49,7 @@ std::string fileArgument(char**& w) {
     kencCommandError("missing filename argument");
     return {};
   }
-  if (filIsAbs(word)) return word;
-  char* abs = filMakeAbs(word);
-  std::string out = abs ? abs : word;
-  memFreeAny(abs, "filMakeAbs");
-  return out;
+  return kencAbsolute(word);
 }
 
 void storedfileList(bool verbose) {
@@ -208,13 +204,7 @@ void kencStoredfile(char** words) {
     } else if (!kdbDbIsOpen()) {
       openDb(word, true);
     } else {
-      std::string name = word;
-      if (!filIsAbs(word)) {
-        char* abs = filMakeAbs(word);
-        if (abs) name = abs;
-        memFreeAny(abs, "filMakeAbs");
-      }
-      storedfileRead(name, verbose);
+      storedfileRead(kencAbsolute(word), verbose);
     }
   }
 }
