@@ -324,22 +324,6 @@ bool newRoot(char**& w, const Kind& kind) {
   return true;
 }
 
-void toggleSignal(char**& w) {
-  if (w[1] && w[1][0] != '-') {
-    int id = std::atoi(kencNextWord(w));
-    auto& all = signals();
-    for (auto it = all.begin(); it != all.end(); ++it)
-      if (it->Id() == id) {
-        if (verbose) std::printf("DELETE SIGNAL OBJECT %d\n\n", id);
-        all.erase(it);
-        break;
-      }
-    return;
-  }
-  signals().emplace_back();
-  if (verbose) std::printf("ADD SIGNAL OBJECT %d\n\n", signals().back().Id());
-}
-
 // One option; false ends the reading.
 bool option(char**& w) {
   const char* word = *w;
@@ -358,7 +342,7 @@ bool option(char**& w) {
     return true;
   }
   if (kencWordIs(word, "-signal,-s")) {
-    toggleSignal(w);
+    kencToggleSignal(w, signals(), verbose, "\n\n");
     return true;
   }
   if (word[0] != '-' && !kdbDbIsOpen()) {

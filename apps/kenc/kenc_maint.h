@@ -7,6 +7,9 @@
 // database status a command cannot accept ends the program with status 1.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <list>
 #include <string>
 
 #include "kdb/kdb_snapshot.h"
@@ -52,3 +55,23 @@ void kencReadfileCommand(char** words);
 void kencMetricCommand(char** words);
 void kencLoadCommand(char** words);
 void kencInfoBrowserCommand(char** words);
+
+// "-signal [id]" of the commands with signal objects: a following word that
+// is not an option is taken as an id and removes the object of that id (if
+// any); otherwise a new object (which takes the command's next id) is added.
+// With verbose the change is announced, each line ended by `end`.
+template <typename Signal>
+void kencToggleSignal(char**& w, std::list<Signal>& signals, bool verbose, const char* end) {
+  if (w[1] && w[1][0] != '-') {
+    const int id = std::atoi(kencNextWord(w));
+    for (auto it = signals.begin(); it != signals.end(); ++it)
+      if (it->Id() == id) {
+        if (verbose) std::printf("DELETE SIGNAL OBJECT %d%s", id, end);
+        signals.erase(it);
+        break;
+      }
+    return;
+  }
+  signals.emplace_back();
+  if (verbose) std::printf("ADD SIGNAL OBJECT %d%s", signals.back().Id(), end);
+}

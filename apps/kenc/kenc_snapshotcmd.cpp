@@ -154,22 +154,6 @@ void listFiles() {
   std::printf("\n");
 }
 
-void toggleSignal(char**& w) {
-  if (w[1] && w[1][0] != '-') {
-    int id = std::atoi(kencNextWord(w));
-    auto& all = signals();
-    for (auto it = all.begin(); it != all.end(); ++it)
-      if (it->Id() == id) {
-        if (verbose) std::printf("DELETE SIGNAL OBJECT %d\n", id);
-        all.erase(it);
-        break;
-      }
-    return;
-  }
-  signals().emplace_back();
-  if (verbose) std::printf("ADD SIGNAL OBJECT %d\n", signals().back().Id());
-}
-
 enum class Field { Comment, Mapping, Name };
 
 // "-set_comment", "-set_mapping" and "-set_name".
@@ -281,7 +265,7 @@ bool option(char**& w) {
   } else if (kencWordIs(word, "-set_name")) {
     return setField(w, Field::Name);
   } else if (kencWordIs(word, "-signal,-s")) {
-    toggleSignal(w);
+    kencToggleSignal(w, signals(), verbose, "\n");
   } else if (kencWordIs(word, "-switch")) {
     if (!snapshotArgument(w, snapshot)) return false;
     if (snapshot.MakeCurrent()) std::printf("NEEDS REPARSE\n");

@@ -46,3 +46,18 @@ while at < len(b):
 assert at == len(b), 'blocks end at %d of %d' % (at, len(b))
 EOF
 }
+
+# corrupt_refused FILE "COMMAND ARGS" ...: each maintenance command run on a
+# copy of FILE cut 7 bytes short (cut.kdc) ends with "Error: DBCorrupt" and
+# status 1, and leaves the copy as it was.
+corrupt_refused() {
+  head -c $(($(stat -c %s "$1") - 7)) "$1" >cut.kdc
+  cp cut.kdc cut0.kdc
+  shift
+  local command
+  for command in "$@"; do
+    run 1 -kdb $command
+    has "Error: DBCorrupt"
+  done
+  cmp -s cut.kdc cut0.kdc || fail "a command changed the truncated copy"
+}

@@ -267,14 +267,8 @@ fg/fg.kdc -bogus|unknown option '-bogus'
 EOF
 
 # ---- A truncated copy: DBCorrupt for every command, the file unchanged.
-head -c $(($(stat -c %s v3.kdc) - 7)) v3.kdc >cut.kdc
-cp cut.kdc cut0.kdc
-for command in "snapshot cut.kdc -l" "architecture cut.kdc -l" "depends cut.kdc -l" "context cut.kdc -all" \
-  "filter cut.kdc -l"; do
-  run 1 -kdb $command
-  has "Error: DBCorrupt"
-done
-cmp -s cut.kdc cut0.kdc || fail "a command changed the truncated copy"
+corrupt_refused v3.kdc "snapshot cut.kdc -l" "architecture cut.kdc -l" "depends cut.kdc -l" \
+  "context cut.kdc -all" "filter cut.kdc -l"
 
 # ---- Killed by the file-size limit while growing: the old text stays.
 size=$(stat -c %s t.kdc)

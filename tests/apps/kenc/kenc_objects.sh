@@ -142,14 +142,8 @@ run 0 -kdb sourceset t.kdc -show A
 frames t.kdc
 
 # ---- A truncated copy: DBCorrupt for every command, the file unchanged.
-head -c $(($(stat -c %s t.kdc) - 7)) t.kdc >cut.kdc
-cp cut.kdc cut0.kdc
-for command in "stats cut.kdc" "blocks cut.kdc" "blobs cut.kdc -list" "storedfile cut.kdc -l" \
-  "sourceset cut.kdc -l"; do
-  run 1 -kdb $command
-  has "Error: DBCorrupt"
-done
-cmp -s cut.kdc cut0.kdc || fail "a command changed the truncated copy"
+corrupt_refused t.kdc "stats cut.kdc" "blocks cut.kdc" "blobs cut.kdc -list" "storedfile cut.kdc -l" \
+  "sourceset cut.kdc -l"
 
 # ---- A read-only database: an error, nothing changes.
 chmod a-w t.kdc
