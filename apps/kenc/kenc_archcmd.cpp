@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_architecture.h"
-#include "kdb/kdb_store.h"
+#include "kdb/objects/kdb_architecture.h"
+#include "kdb/store/kdb_store.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
 

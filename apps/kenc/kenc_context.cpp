@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_depends.h"
+#include "kdb/objects/kdb_depends.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/sysfile.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/system/sysfile.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_filter.h"
+#include "kdb/objects/kdb_filter.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
-#include "util/str.h"
+#include "util/text/str.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_snapshot.h"
+#include "kdb/objects/kdb_snapshot.h"
 #include "kenc/kenc_objcmds.h"
 #include "kenc/kenc_options.h"
-#include "util/fil.h"
-#include "util/str.h"
-#include "util/sys.h"
+#include "util/system/fil.h"
+#include "util/text/str.h"
+#include "util/system/sys.h"
 
 namespace {
 

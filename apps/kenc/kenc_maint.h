@@ -12,7 +12,7 @@
 #include <list>
 #include <string>
 
-#include "kdb/kdb_snapshot.h"
+#include "kdb/objects/kdb_snapshot.h"
 
 // Runs the command named by the first word (optionally after "pause"); the
 // words end with a null entry. Never returns.

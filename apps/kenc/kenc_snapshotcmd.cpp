@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_snapshot.h"
-#include "kdb/kdb_store.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/objects/kdb_snapshot.h"
+#include "kdb/store/kdb_store.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
 

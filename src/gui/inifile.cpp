@@ -12,7 +12,7 @@
 #include <wx/defs.h>
 
 #include "gui/services.h"
-#include "util/sysfile.h"
+#include "util/system/sysfile.h"
 
 namespace {
 

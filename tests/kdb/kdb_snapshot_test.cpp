@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "kdb/kdb_packed.h"
+#include "kdb/store/kdb_packed.h"
 #include "kdb_objects_support.h"
 
 namespace {

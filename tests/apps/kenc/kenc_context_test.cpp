@@ -8,11 +8,11 @@
 
 #include "cfront/kenc_parse.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_ref.h"
 #include "kenc/kenc_context.h"
 #include "kenc/kenc_dbproject.h"
 #include "kenc/kenc_objcmds.h"
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "util/fil_tempdir.h"
 
 namespace {
