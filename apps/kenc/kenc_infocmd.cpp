@@ -46,13 +46,7 @@ const char* const kReadfileUsage[] = {
 // Finds the file as the command's lookup snapshot sees it; prints the
 // "not found" line when nothing is.
 bool findFile(const Kdb::Snapshot& snapshot, const char* word, Readfile& file) {
-  std::string name = word;
-  if (!filIsAbs(word)) {
-    char* absolute = filMakeAbs(word);
-    if (absolute) name = absolute;
-    memFree(absolute, "filMakeAbs");
-  }
-  if (readfileLookup(snapshot, name, file)) return true;
+  if (readfileLookup(snapshot, kencAbsolute(word), file)) return true;
   std::printf("file '%s' not found\n", word);
   return false;
 }

@@ -9,6 +9,8 @@
 #include "kdb/kdb.h"
 #include "kdb/objects/kdb_snapshot.h"
 #include "kenc/kenc_objcmds.h"
+#include "kenc/kenc_options.h"
+#include "util/system/fil.h"
 #include "util/text/str.h"
 #include "util/system/sys.h"
 
@@ -17,22 +19,22 @@ namespace {
 struct Command {
   const char* alternatives;
   const char* listed;             // its line in the list of commands
-  void (*run)(char** words);      // null: not built into this program
+  void (*run)(char** words);
 };
 
 const Command kCommands[] = {
-    {"architecture,architectures", "architecture", nullptr},
+    {"architecture,architectures", "architecture", kencArchitecture},
     {"blob,blobs", "blobs", kencBlobs},
     {"block,blocks", "blocks", kencBlocks},
-    {"context", "context", nullptr},
-    {"depends", "depends", nullptr},
+    {"context", "context", kencContext},
+    {"depends", "depends", kencDepends},
     {"dump", "dump", kencDumpCommand},
-    {"filter,filters", "filter", nullptr},
+    {"filter,filters", "filter", kencFilter},
     {"ib,infobrowser", "infobrowser", kencInfoBrowserCommand},
     {"load", "load", kencLoadCommand},
     {"metric,metrics", "metrics", kencMetricCommand},
     {"readfile", "readfile", kencReadfileCommand},
-    {"snapshot,snapshots", "snapshot", nullptr},
+    {"snapshot,snapshots", "snapshot", kencSnapshot},
     {"sourceset,sourcesets", "sourceset", kencSourceset},
     {"stats", "stats", kencStats},
     {"storedfile,storedfiles", "storedfile", kencStoredfile},
@@ -95,6 +97,31 @@ Kdb::Snapshot kencSnapshotArgument(const char* word) {
   return snapshot;
 }
 
+bool kencSwitchSnapshot(char**& w, const char* missing, bool announce, const char* needsReparse) {
+  const char* word = kencNextWord(w);
+  if (!word || !*word) {
+    kencCommandError(missing);
+    return false;
+  }
+  Kdb::Snapshot snapshot = kencSnapshotArgument(word);
+  if (!snapshot.IsValid()) {
+    kencCommandError("unknown snapshot '%s'", word);
+    return false;
+  }
+  if (announce) std::printf("SNAPSHOT: %s\n", word);
+  if (snapshot.MakeCurrent() && needsReparse) {
+    kencCommandError(needsReparse);
+    return false;
+  }
+  return true;
+}
+
+std::string kencAbsolute(const std::string& word) {
+  if (filIsAbs(word.c_str())) return word;
+  std::string abs = kencAbsName(word.c_str(), false);
+  return abs.empty() ? word : abs;
+}
+
 int kencDbReady(int writable) {
   if (!kdbDbIsOpen()) {
     kencCommandError("no db open");
@@ -122,12 +149,6 @@ void kencMaintenance(char** words) {
       break;
     }
   if (!command) listCommands();
-  if (!command->run) {
-    // Known, but not part of this build: a failure, not a silent success.
-    std::printf("Error: the %s command is not available in this version\n\n", command->listed);
-    std::fflush(stdout);
-    sysExitError();
-  }
   command->run(words + 1);
   std::fflush(stdout);
   if (pause) {

@@ -7,6 +7,11 @@
 // database status a command cannot accept ends the program with status 1.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+#include <string>
+
 #include "kdb/objects/kdb_snapshot.h"
 
 // Runs the command named by the first word (optionally after "pause"); the
@@ -26,9 +31,18 @@ void kencCheckStatus(int status, int allowOld);
 // word a snapshot by name. Invalid when there is none (or no database).
 Kdb::Snapshot kencSnapshotArgument(const char* word);
 
+// Makes the snapshot named by the next word current (announced as
+// "SNAPSHOT: word" when asked); false after an error. missing: the error for
+// a missing word; needsReparse: the error for a switch that needs a reparse
+// (null: such a switch is no error).
+bool kencSwitchSnapshot(char**& w, const char* missing, bool announce, const char* needsReparse);
+
 // The word after *w, moving w onto it; null (w unchanged) when *w is the
 // last word. Option readers take their arguments through this.
 const char* kencNextWord(char**& w);
+// A file-name argument made absolute against the current directory (kept
+// as given when it cannot be).
+std::string kencAbsolute(const std::string& word);
 // 1 when a database is open and, with writable set, not read-only; else
 // prints the command error ("no db open" / "db is readonly") and gives 0.
 int kencDbReady(int writable);
@@ -41,3 +55,23 @@ void kencReadfileCommand(char** words);
 void kencMetricCommand(char** words);
 void kencLoadCommand(char** words);
 void kencInfoBrowserCommand(char** words);
+
+// "-signal [id]" of the commands with signal objects: a following word that
+// is not an option is taken as an id and removes the object of that id (if
+// any); otherwise a new object (which takes the command's next id) is added.
+// With verbose the change is announced, each line ended by `end`.
+template <typename Signal>
+void kencToggleSignal(char**& w, std::list<Signal>& signals, bool verbose, const char* end) {
+  if (w[1] && w[1][0] != '-') {
+    const int id = std::atoi(kencNextWord(w));
+    for (auto it = signals.begin(); it != signals.end(); ++it)
+      if (it->Id() == id) {
+        if (verbose) std::printf("DELETE SIGNAL OBJECT %d%s", id, end);
+        signals.erase(it);
+        break;
+      }
+    return;
+  }
+  signals.emplace_back();
+  if (verbose) std::printf("ADD SIGNAL OBJECT %d%s", signals.back().Id(), end);
+}

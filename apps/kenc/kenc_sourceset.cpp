@@ -110,22 +110,6 @@ void list() {
   if (verbose) std::printf("\n");
 }
 
-void toggleSignal(char**& w) {
-  if (w[1] && w[1][0] != '-') {
-    int id = std::atoi(kencNextWord(w));
-    auto& list = signals();
-    for (auto it = list.begin(); it != list.end(); ++it)
-      if (it->Id() == id) {
-        if (verbose) std::printf("DELETE SIGNAL OBJECT %d\n\n", id);
-        list.erase(it);
-        break;
-      }
-    return;
-  }
-  signals().emplace_back();
-  if (verbose) std::printf("ADD SIGNAL OBJECT %d\n\n", signals().back().Id());
-}
-
 // One option; false ends the reading.
 bool option(char**& w, bool& named) {
   const char* word = *w;
@@ -188,7 +172,7 @@ bool option(char**& w, bool& named) {
     if (!set) return false;
     show(set);
   } else if (kencWordIs(word, "-signal,-s")) {
-    toggleSignal(w);
+    kencToggleSignal(w, signals(), verbose, "\n\n");
   } else if (kencWordIs(word, "-verbose,-v")) {
     verbose = true;
   } else if (word[0] == '-') {

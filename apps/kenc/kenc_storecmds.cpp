@@ -49,32 +49,7 @@ std::string fileArgument(char**& w) {
     kencCommandError("missing filename argument");
     return {};
   }
-  if (filIsAbs(word)) return word;
-  char* abs = filMakeAbs(word);
-  std::string out = abs ? abs : word;
-  memFreeAny(abs, "filMakeAbs");
-  return out;
-}
-
-// Makes the snapshot named by the next word current; false after an error.
-// needsReparse: the message for a switch that needs a reparse (null: ignored).
-bool switchSnapshot(char**& w, const char* missing, bool announce, const char* needsReparse) {
-  const char* word = kencNextWord(w);
-  if (!word || !*word) {
-    kencCommandError(missing);
-    return false;
-  }
-  Kdb::Snapshot snapshot = kencSnapshotArgument(word);
-  if (!snapshot.IsValid()) {
-    kencCommandError("unknown snapshot '%s'", word);
-    return false;
-  }
-  if (announce) std::printf("SNAPSHOT: %s\n", word);
-  if (snapshot.MakeCurrent() && needsReparse) {
-    kencCommandError(needsReparse);
-    return false;
-  }
-  return true;
+  return kencAbsolute(word);
 }
 
 void storedfileList(bool verbose) {
@@ -214,7 +189,7 @@ void kencStoredfile(char** words) {
       storedfileRead(name, verbose);
     } else if (kencWordIs(word, "-s,-snapshot")) {
       if (!kencDbReady(0)) return;
-      if (!switchSnapshot(w, "missing name argument", true, "snapshot needs reparse")) return;
+      if (!kencSwitchSnapshot(w, "missing name argument", true, "snapshot needs reparse")) return;
     } else if (kencWordIs(word, "-write,-w")) {
       std::string name = fileArgument(w);
       if (name.empty() || !kencDbReady(1)) return;
@@ -229,13 +204,7 @@ void kencStoredfile(char** words) {
     } else if (!kdbDbIsOpen()) {
       openDb(word, true);
     } else {
-      std::string name = word;
-      if (!filIsAbs(word)) {
-        char* abs = filMakeAbs(word);
-        if (abs) name = abs;
-        memFreeAny(abs, "filMakeAbs");
-      }
-      storedfileRead(name, verbose);
+      storedfileRead(kencAbsolute(word), verbose);
     }
   }
 }
@@ -282,7 +251,7 @@ void kencBlobs(char** words) {
       if (!kencStatusOk(Kdb::Blob::Save(kdbDbStore(), kind, text))) return;
     } else if (kencWordIs(word, "-snapshot,-s")) {
       if (!kencDbReady(0)) return;
-      if (!switchSnapshot(w, "missing snapshot argument", verbose, nullptr)) return;
+      if (!kencSwitchSnapshot(w, "missing snapshot argument", verbose, nullptr)) return;
     } else if (kencWordIs(word, "-verbose,-v")) {
       verbose = true;
     } else if (isOption(word) || kdbDbIsOpen()) {

@@ -12,6 +12,7 @@
 #include <wx/defs.h>
 
 #include "gui/services.h"
+#include "util/system/sysfile.h"
 
 namespace {
 
@@ -175,39 +176,8 @@ int IniFile::Write() {
 
   // The new content goes to a file of its own in the same directory, which
   // then takes the old file's place in one step.
-  std::string temp = path_ + ".XXXXXX";
   std::string error;
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-  } else {
-    struct stat st;
-    mode_t mode;
-    if (stat(path_.c_str(), &st) == 0) {
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0 && error.empty()) {
-      ssize_t n = ::write(fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = std::strerror(errno);
-      } else {
-        p += n;
-        left -= static_cast<size_t>(n);
-      }
-    }
-    if (error.empty() && fchmod(fd, mode) != 0) error = std::strerror(errno);
-    if (error.empty() && fsync(fd) != 0) error = std::strerror(errno);
-    if (close(fd) != 0 && error.empty()) error = std::strerror(errno);
-    if (error.empty() && rename(temp.c_str(), path_.c_str()) != 0) error = std::strerror(errno);
-    if (!error.empty()) unlink(temp.c_str());
-  }
+  if (sysfileReplace(path_.c_str(), text.data(), text.size()) != SYSFILE_OK) error = std::strerror(errno);
   if (!error.empty()) {
     guiServices().MessageBox("Can not write user preference file " + path_ + "\n" + error +
                                  "\nThe changed preferences are lost.",

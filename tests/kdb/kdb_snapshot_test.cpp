@@ -2,6 +2,8 @@
 // across reopen, deletion, switching views, and what hangs off them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "kdb/store/kdb_packed.h"
@@ -145,6 +147,35 @@ TEST_F(SnapshotTest, DeleteFreesBlocksInvalidatesHandlesAndReusesTopId) {
   Reopen();
   Snapshot::List(list);
   EXPECT_EQ(list.size(), 3u);
+}
+
+// A version-2 file has no snapshot word in its block headers: copies of the
+// live blocks would read as live ones after a reopen. Creation is refused
+// and the file stays as it was.
+TEST_F(SnapshotTest, VersionTwoDatabaseHoldsNoSnapshots) {
+  Close();
+  file_ = path("v2.kdc");
+  ASSERT_EQ(kdb_sDbCreateSL(file_.c_str(), 0x130049, 5), Kdb_Okay);
+  Open();
+  Raw(Kdbs_Project, "settings");
+  auto bytes = [&] {
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes();
+  EXPECT_FALSE(Snapshot::CanHoldSnapshots());
+  Snapshot s, latest, h;
+  Snapshot::Create(s, "s", "");
+  EXPECT_FALSE(s.IsValid());
+  Snapshot::Latest(latest);
+  Snapshot::CreateHistoric(h, 1, latest, "h", "");
+  EXPECT_FALSE(h.IsValid());
+  Reopen();
+  std::vector<Snapshot> list;
+  Snapshot::List(list);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(Blocks(Kdbs_Project).size(), 1u);
+  EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(SnapshotTest, ContractChecks) {

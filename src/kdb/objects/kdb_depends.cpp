@@ -233,9 +233,9 @@ int Depends::Read(const std::string& filename) {
   return index ? index->Read(filename, *this) : 1;
 }
 
-void Depends::Write(const std::string& filename) {
+int Depends::Write(const std::string& filename) {
   DependsIndex* index = absolute(filename) ? latestIndex() : nullptr;
-  if (index) index->Write(kdb_dbStore(kdb_dbCurrent()), filename, *this);
+  return index ? index->Write(kdb_dbStore(kdb_dbCurrent()), filename, *this) : Kdb_DBUnableModify;
 }
 
 int Depends::Delete(const std::string& filename) {

@@ -46,10 +46,11 @@ class Depends {
 
   // On the current database, while the latest snapshot is current; names
   // are absolute. Read: 1 (object cleared) when another snapshot is current
-  // or the file has no record, else 0. Write does nothing while another
-  // snapshot is current.
+  // or the file has no record, else 0. Write: 0, the store's status (the
+  // old record then stays), or Kdb_DBUnableModify while another snapshot is
+  // current (nothing is written).
   int Read(const std::string& filename);
-  void Write(const std::string& filename);
+  int Write(const std::string& filename);
   // 0 while another snapshot is current; 1 when the file has no record;
   // else the record is freed and the result is 0.
   static int Delete(const std::string& filename);

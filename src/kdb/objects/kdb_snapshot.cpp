@@ -63,19 +63,38 @@ int newId() { return current_db->byId.empty() ? 1 : current_db->byId.rbegin()->f
 
 // Copies the payload of every in-use block whose extra word is `from` as a
 // new block with extra word `to`, leaving out the kinds that never belong to
-// a snapshot's copy (and PARSE records for a historic one).
-void copyBlocks(KdbStore* store, int from, int to, bool withParse) {
+// a snapshot's copy (and PARSE records for a historic one). 0, or the status
+// of the first failed step; the copies made so far then stay for the caller
+// to free.
+int copyBlocks(KdbStore* store, int from, int to, bool withParse) {
   std::vector<KdbBlock*> blocks;
   kdb_sBlockCollectExtra(store, blocks, -1, from);
-  if (kdb_sDbWriteBegin(store) != Kdb_Okay) return;
+  int status = kdb_sDbWriteBegin(store);
+  if (status != Kdb_Okay) return status;
   std::string payload;
   for (KdbBlock* block : blocks) {
     int kind = kdb_sBlockKind(block);
     if (kind == Kdbs_StoredFile || kind == Kdbs_Snapshot || kind == Kdbs_Depends || kind == Kdbs_Blob) continue;
     if (!withParse && (kind == Kdbs_Parse || kind == Kdbs_ParseSystem)) continue;
-    if (!kdbpayload::Read(block, payload)) continue;
-    kdb_sBlockCreateExtra(store, payload.data(), static_cast<int>(payload.size()), kind, to);
+    if (!kdbpayload::Read(block, payload)) {
+      status = Kdb_DBCorrupt;
+      break;
+    }
+    if (!kdb_sBlockCreateExtra(store, payload.data(), static_cast<int>(payload.size()), kind, to)) {
+      status = kdb_sDbLastStatus(store) != Kdb_Okay ? kdb_sDbLastStatus(store) : Kdb_DBUnableWrite;
+      break;
+    }
   }
+  int ended = kdb_sDbWriteEnd(store);
+  return status != Kdb_Okay ? status : ended;
+}
+
+// Frees every block stamped with the snapshot id (its copied state).
+void freeBlocks(KdbStore* store, int id) {
+  std::vector<KdbBlock*> blocks;
+  kdb_sBlockCollectExtra(store, blocks, -1, id);
+  if (kdb_sDbWriteBegin(store) != Kdb_Okay) return;
+  for (KdbBlock* block : blocks) kdb_sBlockFree(block);
   kdb_sDbWriteEnd(store);
 }
 
@@ -85,12 +104,14 @@ void copyBlocks(KdbStore* store, int from, int to, bool withParse) {
 struct SnapshotSetAccess {
   static Snapshot::Rep* rep(const Snapshot& s) { return s.rep.get(); }
 
-  static void write(const Snapshot& s) {
+  // Writes the snapshot's record as a new block and only then frees the old
+  // one. 0, or the store's status (the old record then stays).
+  static int write(const Snapshot& s) {
     DBC_REQUIRE(current_db != 0, "no open db");
     DBC_REQUIRE(!currentReadonly(), "db is readonly");
     Snapshot::Rep* r = s.rep.get();
     KdbStore* store = r && r->db ? kdb_dbStore(r->db) : nullptr;
-    if (!store) return;
+    if (!store) return Kdb_DBUnableModify;
     std::string payload;
     kdbpayload::PutByte(payload, kVersion);
     kdbpayload::PutInt(payload, static_cast<uint32_t>(r->id));
@@ -98,15 +119,27 @@ struct SnapshotSetAccess {
     kdbpayload::PutText(payload, r->name);
     kdbpayload::PutText(payload, r->comment);
     kdbPackedTextWrite(payload, r->mapping);
-    if (kdb_sDbWriteBegin(store) != Kdb_Okay) {
-      r->block = nullptr;
-      return;
-    }
+    int status = kdb_sDbWriteBegin(store);
+    if (status != Kdb_Okay) return status;
     KdbBlock* block =
         kdb_sBlockCreateExtra(store, payload.data(), static_cast<int>(payload.size()), Kdbs_Snapshot, -1);
-    // The old record goes only once the new one is written.
-    if (block && r->block) kdb_sBlockFree(r->block);
-    if (block) r->block = block;
+    if (!block) {
+      status = kdb_sDbLastStatus(store) != Kdb_Okay ? kdb_sDbLastStatus(store) : Kdb_DBUnableWrite;
+      kdb_sDbWriteEnd(store);
+      return status;
+    }
+    if (r->block) kdb_sBlockFree(r->block);
+    r->block = block;
+    return kdb_sDbWriteEnd(store);
+  }
+
+  // Frees the record block of a snapshot whose creation failed.
+  static void dropRecord(const Snapshot& s) {
+    Snapshot::Rep* r = s.rep.get();
+    KdbStore* store = r && r->db ? kdb_dbStore(r->db) : nullptr;
+    if (!store || !r->block || kdb_sDbWriteBegin(store) != Kdb_Okay) return;
+    kdb_sBlockFree(r->block);
+    r->block = nullptr;
     kdb_sDbWriteEnd(store);
   }
 
@@ -262,14 +295,37 @@ bool createChecks(const std::string& name) {
 
 }  // namespace
 
-void Snapshot::Create(Snapshot& out, const std::string& name, const std::string& comment) {
-  out = Snapshot();
-  if (!createChecks(name)) return;
-  Snapshot s(current_db->db, newId(), name, comment, static_cast<int>(::time(nullptr)));
+namespace {
+
+// Records a new snapshot and copies the blocks of `from` under its id. On any
+// failure everything written for it is freed again and the result is
+// invalid.
+Snapshot createCopy(int time, int from, bool withParse, const std::string& name, const std::string& comment) {
+  Snapshot s(current_db->db, newId(), name, comment, time);
+  KdbStore* store = currentStore();
+  if (SnapshotSetAccess::write(s) != Kdb_Okay) return Snapshot();
+  if (copyBlocks(store, from, s.Id(), withParse) != Kdb_Okay) {
+    freeBlocks(store, s.Id());
+    SnapshotSetAccess::dropRecord(s);
+    return Snapshot();
+  }
   current_db->byId[s.Id()] = s;
   current_db->byName[name] = s;
-  SnapshotSetAccess::write(s);
-  copyBlocks(currentStore(), 0, s.Id(), true);
+  return s;
+}
+
+}  // namespace
+
+bool Snapshot::CanHoldSnapshots() {
+  KdbStore* store = currentStore();
+  return store && kdb_sDbIsV3(store);
+}
+
+void Snapshot::Create(Snapshot& out, const std::string& name, const std::string& comment) {
+  out = Snapshot();
+  if (!createChecks(name) || !CanHoldSnapshots()) return;
+  Snapshot s = createCopy(static_cast<int>(::time(nullptr)), 0, true, name, comment);
+  if (!s.IsValid()) return;
   notify([&](SnapshotObserver* o) { o->AfterNew(s); });
   out = s;
 }
@@ -278,13 +334,8 @@ void Snapshot::CreateHistoric(Snapshot& out, int time, const Snapshot& copy, con
                               const std::string& comment) {
   out = Snapshot();
   DBC_REQUIRE(copy.IsValid(), "copy snapshot is not valid");
-  if (!copy.IsValid() || !createChecks(name)) return;
-  Snapshot s(current_db->db, newId(), name, comment, time);
-  current_db->byId[s.Id()] = s;
-  current_db->byName[name] = s;
-  SnapshotSetAccess::write(s);
-  copyBlocks(currentStore(), copy.Id(), s.Id(), false);
-  out = s;
+  if (!copy.IsValid() || !createChecks(name) || !CanHoldSnapshots()) return;
+  out = createCopy(time, copy.Id(), false, name, comment);
 }
 
 void Snapshot::Delete() {
@@ -338,31 +389,43 @@ bool changeChecks(const Snapshot& s) {
 
 }  // namespace
 
-void Snapshot::SetComment(const std::string& comment) {
-  if (rep && comment == rep->comment) return;
-  if (!changeChecks(*this)) return;
-  rep->comment = comment;
-  SnapshotSetAccess::write(*this);
+namespace {
+
+// Replaces one text field and rewrites the record; the old text comes back
+// when the record cannot be written.
+int changeField(const Snapshot& s, std::string& field, const std::string& text) {
+  if (field == text) return Kdb_Okay;
+  if (!changeChecks(s)) return Kdb_DBUnableModify;
+  std::string old = field;
+  field = text;
+  int status = SnapshotSetAccess::write(s);
+  if (status != Kdb_Okay) field = old;
+  return status;
 }
 
-void Snapshot::SetMapping(const std::string& mapping) {
-  if (rep && mapping == rep->mapping) return;
-  if (!changeChecks(*this)) return;
-  rep->mapping = mapping;
-  SnapshotSetAccess::write(*this);
+}  // namespace
+
+int Snapshot::SetComment(const std::string& comment) {
+  return rep ? changeField(*this, rep->comment, comment) : Kdb_DBUnableModify;
 }
 
-void Snapshot::Rename(const std::string& name) {
-  if (rep && name == rep->name) return;
-  if (!changeChecks(*this)) return;
+int Snapshot::SetMapping(const std::string& mapping) {
+  return rep ? changeField(*this, rep->mapping, mapping) : Kdb_DBUnableModify;
+}
+
+int Snapshot::Rename(const std::string& name) {
+  if (rep && name == rep->name) return Kdb_Okay;
+  if (!changeChecks(*this)) return Kdb_DBUnableModify;
   DBC_REQUIRE(!nameUsed(name), "name is already used");
   DBC_REQUIRE(!name.empty(), "name is empty");
-  if (nameUsed(name) || name.empty()) return;
+  if (nameUsed(name) || name.empty()) return Kdb_DBUnableModify;
+  std::string old = rep->name;
+  int status = changeField(*this, rep->name, name);
+  if (status != Kdb_Okay) return status;
   SnapshotSet* set = sets().count(rep->db) ? sets()[rep->db].get() : current_db;
-  set->byName.erase(rep->name);
-  rep->name = name;
+  set->byName.erase(old);
   set->byName[name] = *this;
-  SnapshotSetAccess::write(*this);
+  return Kdb_Okay;
 }
 
 bool Snapshot::MakeCurrent() {

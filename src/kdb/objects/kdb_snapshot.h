@@ -70,14 +70,21 @@ class Snapshot {
   static void Lookup(Snapshot& out, const std::string& name);
   static void LookupId(Snapshot& out, int id);
 
-  // Changes of the current database, which must be writable.
+  // Whether the current database can store snapshots: only a version-3
+  // file marks its blocks with the snapshot they belong to.
+  static bool CanHoldSnapshots();
+
+  // Changes of the current database, which must be writable. Create and
+  // CreateHistoric give an invalid handle, with nothing left in the file,
+  // when the database cannot hold snapshots or a write fails; the setters
+  // return 0 or the store's status (the old text then stays).
   static void Create(Snapshot& out, const std::string& name, const std::string& comment);
   static void CreateHistoric(Snapshot& out, int time, const Snapshot& copy, const std::string& name,
                              const std::string& comment);
   void Delete();
-  void SetComment(const std::string& comment);
-  void SetMapping(const std::string& mapping);
-  void Rename(const std::string& name);
+  int SetComment(const std::string& comment);
+  int SetMapping(const std::string& mapping);
+  int Rename(const std::string& name);
   // Makes the snapshot's view current. True when the view had to be loaded
   // and loading failed (the snapshot needs a new analysis); it is current
   // all the same.

@@ -204,6 +204,40 @@ int sysfileRenameRaw(const char* from, const char* to) {
   return std::rename(from, to);
 }
 
+int sysfileReplace(const char* path, const char* data, size_t size) {
+  if (!path || !*path) return setStatus(SYSFILE_CREATE);
+  std::string temp = std::string(path) + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return setStatus(SYSFILE_CREATE);
+  mode_t mode;
+  struct stat st;
+  if (::stat(path, &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int status = SYSFILE_OK;
+  if (!writeAll(fd, data ? data : "", data ? size : 0)) status = SYSFILE_WRITE;
+  else if (::fchmod(fd, mode) != 0) status = SYSFILE_MODE;
+  else if (::fsync(fd) != 0) status = SYSFILE_WRITE;
+  int error = errno;
+  if (::close(fd) != 0 && status == SYSFILE_OK) {
+    status = SYSFILE_CLOSE;
+    error = errno;
+  }
+  if (status == SYSFILE_OK && std::rename(temp.c_str(), path) != 0) {
+    status = SYSFILE_MODE;
+    error = errno;
+  }
+  if (status != SYSFILE_OK) {
+    ::unlink(temp.c_str());
+    errno = error;
+  }
+  return setStatus(status);
+}
+
 int sysfileChmod(const char* path, int mode) {
   return setStatus(!path || ::chmod(path, static_cast<mode_t>(mode)) != 0 ? SYSFILE_MODE
                                                                           : SYSFILE_OK);

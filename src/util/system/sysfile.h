@@ -60,6 +60,12 @@ int sysfileRmdir(const char* path);
 int sysfileRename(const char* from, const char* to);
 // The C library's result; the status word is left alone.
 int sysfileRenameRaw(const char* from, const char* to);
+// Writes the bytes to a new file beside path and renames it over path, so
+// that path holds either its old contents or all the new ones. The new file
+// takes the old one's permission bits (0666 less the umask for a new file).
+// 0, or the failed step's code (106, 111, 105, 99) with errno telling why;
+// the old file is then untouched.
+int sysfileReplace(const char* path, const char* data, size_t size);
 int sysfileChmod(const char* path, int mode);
 int sysfileChmodNoFail(const char* path, int mode);
 char sysfileSeparator();

@@ -140,8 +140,6 @@ has "Error: DBUnableOpen"
 run 1 -kdb nope
 has "Options: "
 has "  storedfile"
-run 1 -kdb snapshot t.kdc
-has "Error: the snapshot command is not available in this version"
 
 # A damaged database is refused with its status text.
 printf 'this is not a database at all, but it is long enough to have a header\n' >bad.kdc

@@ -10,26 +10,6 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/kenc_checks.sh"
 cd "$work" || exit 1
 
-# frames FILE: walks the 32-byte header and the chain of blocks of a
-# version-2 or version-3 file; fails unless the blocks end exactly at the end
-# of the file, each with a known kind.
-frames() {
-  python3 - "$1" <<'EOF' || fail "$1 does not frame"
-import sys
-b = open(sys.argv[1], 'rb').read()
-assert b[:3] == b'kdb' and b[3:4] in (b'2', b'3'), 'header'
-v3 = b[3:4] == b'3'
-at = 32
-while at < len(b):
-    if v3:
-        size, kind = int.from_bytes(b[at:at+4], 'big'), b[at+4]; at += 10 + size
-    else:
-        size, kind = int.from_bytes(b[at+1:at+5], 'big'), b[at+5]; at += 6 + size
-    assert kind <= 12, 'kind %d' % kind
-assert at == len(b), 'blocks end at %d of %d' % (at, len(b))
-EOF
-}
-
 printf 'int a(void) { return 1; }\nint b(void) { return a(); }\n' >a.c
 run 0 -create t -add a.c
 run 0 t
@@ -162,14 +142,8 @@ run 0 -kdb sourceset t.kdc -show A
 frames t.kdc
 
 # ---- A truncated copy: DBCorrupt for every command, the file unchanged.
-head -c $(($(stat -c %s t.kdc) - 7)) t.kdc >cut.kdc
-cp cut.kdc cut0.kdc
-for command in "stats cut.kdc" "blocks cut.kdc" "blobs cut.kdc -list" "storedfile cut.kdc -l" \
-  "sourceset cut.kdc -l"; do
-  run 1 -kdb $command
-  has "Error: DBCorrupt"
-done
-cmp -s cut.kdc cut0.kdc || fail "a command changed the truncated copy"
+corrupt_refused t.kdc "stats cut.kdc" "blocks cut.kdc" "blobs cut.kdc -list" "storedfile cut.kdc -l" \
+  "sourceset cut.kdc -l"
 
 # ---- A read-only database: an error, nothing changes.
 chmod a-w t.kdc
