@@ -117,16 +117,7 @@ KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
 // The name of a file entity as the "Filename" option of the field chooses.
-const char* fileName(InfoField* field, KdbEntity* file) {
-    switch (infoOptionFilename(field)) {
-        case INFO_FILENAME_LONG:
-            return kdbEntityLongname(file);
-        case INFO_FILENAME_RELATIVE:
-            return kdbEntityRelname(file) ? kdbEntityRelname(file) : kdbEntityLongname(file);
-        default:
-            return kdbEntityName(file);
-    }
-}
+const char* fileName(InfoField* field, KdbEntity* file) { return infoFileName(field, file); }
 
 // The defining file of an entity, or NULL.
 KdbEntity* definingFile(KdbEntity* entity) {

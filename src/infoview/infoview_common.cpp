@@ -231,7 +231,7 @@ int infoCompareRefKinds(int a, int b) {
     return c ? c : strICmp(na, nb);
 }
 
-void infoSortRefs(InfoField* field, KdbReference** refs) {
+void infoSortRefs(InfoField* field, KdbReference** refs, InfoKindOrder kindOrder) {
     const int sort = infoOptionSort(field);
     const int n = infoRefCount(refs);
     if (sort == INFO_SORT_NONE || n < 2) return;
@@ -245,15 +245,15 @@ void infoSortRefs(InfoField* field, KdbReference** refs) {
             case INFO_SORT_NAME:
                 c = strICmp(name(a->entity), name(b->entity));
                 if (!c) c = compareFiles(a, b);
-                if (!c) c = infoCompareRefKinds(a->kind, b->kind);
+                if (!c) c = kindOrder(a->kind, b->kind);
                 break;
             case INFO_SORT_FILE:
                 c = compareFiles(a, b);
                 if (!c) c = strICmp(name(a->entity), name(b->entity));
-                if (!c) c = infoCompareRefKinds(a->kind, b->kind);
+                if (!c) c = kindOrder(a->kind, b->kind);
                 break;
             default:  // by reference kind
-                c = infoCompareRefKinds(a->kind, b->kind);
+                c = kindOrder(a->kind, b->kind);
                 if (!c) c = compareFiles(a, b);
                 if (!c) c = strICmp(name(a->entity), name(b->entity));
                 break;
@@ -269,6 +269,17 @@ int infoIsRecursive(InfoField* entry, int virtualBit) {
     for (InfoField* f = infoFieldParent(entry); f; f = infoFieldParent(f))
         if (infoFieldEntity(f, 0) == entity && !(infoFieldUserValue(f) & virtualBit)) return 1;
     return 0;
+}
+
+const char* infoFileName(InfoField* field, KdbEntity* file) {
+    switch (infoOptionFilename(field)) {
+        case INFO_FILENAME_LONG:
+            return kdbEntityLongname(file);
+        case INFO_FILENAME_RELATIVE:
+            return kdbEntityRelname(file) ? kdbEntityRelname(file) : kdbEntityLongname(file);
+        default:
+            return kdbEntityName(file);
+    }
 }
 
 // --- Metrics

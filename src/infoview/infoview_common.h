@@ -67,13 +67,20 @@ int infoCompareRefKinds(int a, int b);
 // on), the file's short name, line, column and kind order; "File" the
 // file, line, column, name and kind order; "Reference" the kind order,
 // file, line, column and name. References that compare equal keep their
-// order; none is dropped.
-void infoSortRefs(InfoField* field, KdbReference** refs);
+// order; none is dropped. A language with its own order of reference kinds
+// passes its comparator in place of infoCompareRefKinds.
+using InfoKindOrder = int (*)(int a, int b);
+void infoSortRefs(InfoField* field, KdbReference** refs,
+                  InfoKindOrder kindOrder = infoCompareRefKinds);
 
 // The "recursive" test of an entry: an ancestor (from the parent up) has the
 // entry's entity as its own entity and does not carry the bit virtualBit in
 // its user value (0: no exception).
 int infoIsRecursive(InfoField* entry, int virtualBit);
+
+// The name of a file entity as the field's "Filename" option chooses:
+// short, long, or relative (the long name when there is no relative one).
+const char* infoFileName(InfoField* field, KdbEntity* file);
 
 // --- Metrics
 
