@@ -24,6 +24,7 @@
 #include "kdb/kdb_store.h"
 #include "kdb/kdb_writer.h"
 #include "lang/lang_profiles.h"
+#include "lang/lang_proj.h"
 
 // A source file of a fixture: its entities (each known by its long name),
 // the references between them and free texts.
@@ -71,7 +72,7 @@ protected:
         dir_ = tmpl;
         const std::string db = dir_ + "/p.kdc";
         ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), version, dialect), 0);
-        ASSERT_EQ(kdb_dbOpen(db.c_str(), 0, 0), 0);
+        ASSERT_EQ(langProjDbOpen(db.c_str()), 0);  // with its project settings
         KdbFdb* fdb = kdb_dbCurrentState()->fdb;
         ASSERT_EQ(kdb_fDbLoadEntities(fdb), 0);
         ASSERT_EQ(kdb_fUpdateBegin(fdb), 0);
@@ -106,10 +107,7 @@ protected:
             dialect, version);
     }
     void TearDown() override {
-        if (KdbDb* db = kdb_dbCurrent()) {
-            kdb_fDbClose(db->current->fdb);
-            kdb_dbClose(db);
-        }
+        if (kdb_dbCurrent()) langProjDbClose();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     // The entity of that long name, else of that short name.
