@@ -102,39 +102,11 @@ bool refIs(const KdbReference* r, const char* kinds) { return infoIsKind(r->kind
 int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 bool isFile(KdbEntity* e) { return kdbKindIsFile(kdbEntityKind(e)) != 0; }
 
-// Whether the entity has a reference of the kinds, asked of the database.
-bool hasRef(KdbEntity* e, const char* kinds) {
-    KdbKindList* list = kdbKindListParse(kinds);
-    return list && kdbEntityHasReference(e, list);
-}
-
-// The entity's references from the database (not the view's cache); never
-// NULL.
-KdbReference** dbRefs(KdbEntity* e, const char* refKinds, const char* entityKinds, int unique) {
-    KdbReference** list = nullptr;
-    kdbEntityReferences(e, refKinds, entityKinds, unique, &list);
-    return list ? list : infoFilterRefs(nullptr, nullptr, nullptr, 0);
-}
-
-// The entity's references from the view's cache; never NULL.
 KdbReference** viewRefs(InfoField* field, KdbEntity* e, const char* refKinds,
                         const char* entityKinds, int unique) {
     KdbReference** all = nullptr;
     infoViewEntityRefs(field, e, &all);
     return infoFilterRefs(all, refKinds, entityKinds, unique);
-}
-
-// The references of the field's entity from the view's cache; never NULL.
-KdbReference** listRefs(InfoField* field, const char* refKinds, const char* entityKinds,
-                        int unique) {
-    return infoFilterRefs(infoFieldEntityRefs(field), refKinds, entityKinds, unique);
-}
-
-// The entity of the first reference of the kinds, or NULL.
-KdbEntity* firstOf(KdbReference** refs) {
-    KdbEntity* e = refs && refs[0] ? refs[0]->entity : nullptr;
-    kdbListReferenceFree(refs);
-    return e;
 }
 
 InfoField** sortAndExpand(InfoField* field, KdbReference** refs, InfoFetch fetch, int showKind = 0,
@@ -148,46 +120,28 @@ const char* entryName(InfoField* field, KdbEntity* e) {
     return infoOptionFullname(field) && !isFile(e) ? kdbEntityLongname(e) : kdbEntityName(e);
 }
 
-// A one-line section built at once.
-InfoField* lineSection(InfoField* root, Ls** list, const char* key, const char* label) {
-    InfoField* field = infoLabelField(root, key, label);
-    infoFieldsAdd(list, field);
-    return field;
-}
-
 // --- Lists from the field's own references
 
-struct ListRow {
-    const char* refKinds;
-    const char* entityKinds;
-    int unique;  // 1, or -1 for by option
-    bool sorted;
-    int typeSuffix;
-};
-
-InfoField** rowList(InfoField* field, const ListRow& row, InfoFetch fetch) {
-    KdbReference** refs = listRefs(field, row.refKinds, row.entityKinds,
-                                   row.unique < 0 ? uniqueByOption(field) : row.unique);
-    if (row.sorted) adainfoSortRefs(field, refs);
-    return adainfoFieldsRefs(field, fetch, refs, 0, row.typeSuffix);
+InfoField** rowList(InfoField* field, const InfoListRow& row, InfoFetch fetch) {
+    return infoRowList(field, row, fetch, adainfoSortRefs, adainfoFieldsRefs);
 }
 
-constexpr ListRow kActuals{"InstanceParamFormalFor", nullptr, -1, true, 0};
-constexpr ListRow kFormals{"InstanceParamFormal", nullptr, -1, true, 0};
-constexpr ListRow kRenamedBy{"renameby", nullptr, 1, true, 0};
-constexpr ListRow kLiterals{"declare", "enumeration literal", 1, true, 0};
-constexpr ListRow kEntries{"declare", "entry", 1, true, 1};
-constexpr ListRow kParameters{"declare ~formal", "parameter", 1, false, 1};
-constexpr ListRow kFormalParameters{"declare formal", nullptr, 1, false, 1};
-constexpr ListRow kChildren{"child libunit", nullptr, -1, true, 0};
-constexpr ListRow kParentTypes{"derivefrom", nullptr, 1, false, 0};
-constexpr ListRow kDerivedTypes{"derive", nullptr, 1, false, 0};
-constexpr ListRow kInstantiations{"instance ~declare ~declarein", nullptr, -1, true, 0};
-constexpr ListRow kWiths{"with", nullptr, -1, true, 0};
-constexpr ListRow kUses{"usepackage,usetype", nullptr, -1, true, 0};
-constexpr ListRow kWithbys{"withby", nullptr, -1, true, 0};
-constexpr ListRow kHandles{"handle", nullptr, -1, true, 0};
-constexpr ListRow kRaises{"raise", nullptr, -1, true, 0};
+constexpr InfoListRow kActuals{"InstanceParamFormalFor", nullptr, -1, true, 0};
+constexpr InfoListRow kFormals{"InstanceParamFormal", nullptr, -1, true, 0};
+constexpr InfoListRow kRenamedBy{"renameby", nullptr, 1, true, 0};
+constexpr InfoListRow kLiterals{"declare", "enumeration literal", 1, true, 0};
+constexpr InfoListRow kEntries{"declare", "entry", 1, true, 1};
+constexpr InfoListRow kParameters{"declare ~formal", "parameter", 1, false, 1};
+constexpr InfoListRow kFormalParameters{"declare formal", nullptr, 1, false, 1};
+constexpr InfoListRow kChildren{"child libunit", nullptr, -1, true, 0};
+constexpr InfoListRow kParentTypes{"derivefrom", nullptr, 1, false, 0};
+constexpr InfoListRow kDerivedTypes{"derive", nullptr, 1, false, 0};
+constexpr InfoListRow kInstantiations{"instance ~declare ~declarein", nullptr, -1, true, 0};
+constexpr InfoListRow kWiths{"with", nullptr, -1, true, 0};
+constexpr InfoListRow kUses{"usepackage,usetype", nullptr, -1, true, 0};
+constexpr InfoListRow kWithbys{"withby", nullptr, -1, true, 0};
+constexpr InfoListRow kHandles{"handle", nullptr, -1, true, 0};
+constexpr InfoListRow kRaises{"raise", nullptr, -1, true, 0};
 
 InfoField** fetchActuals(InfoField* f) { return rowList(f, kActuals, nullptr); }
 InfoField** fetchFormals(InfoField* f) { return rowList(f, kFormals, nullptr); }
@@ -208,9 +162,7 @@ InfoField** fetchRaises(InfoField* f) { return rowList(f, kRaises, nullptr); }
 InfoField** fetchParameters(InfoField* field) {
     InfoField** entries = rowList(field, kParameters, nullptr);
     if (entries) return entries;
-    InfoField* none = infoField(field, nullptr, nullptr);
-    infoTokenAdd(none, InfoTokenNote, "none", nullptr);
-    return infoFieldsListAdd(none, nullptr);
+    return infoNoteLine(field, "none");
 }
 
 InfoField** fetchOverrides(InfoField* field) {
@@ -230,8 +182,8 @@ InfoField** fetchOverriddenBy(InfoField* field) {
 enum class Members { Components, Operations };
 
 KdbReference** memberRefs(InfoField* field, Members which) {
-    return which == Members::Components ? listRefs(field, "declare", "component", 1)
-                                        : listRefs(field, "operation", nullptr, 1);
+    return which == Members::Components ? infoFieldRefs(field, "declare", "component", 1)
+                                        : infoFieldRefs(field, "operation", nullptr, 1);
 }
 
 InfoField** ancestorComponents(InfoField* f) {
@@ -247,7 +199,7 @@ InfoField** parents(InfoField* field, Members which) {
     std::set<KdbEntity*> met{viewed(field)};
     Ls* list = nullptr;
     for (KdbEntity* t = viewed(field);;) {
-        KdbEntity* a = firstOf(dbRefs(t, "derivefrom", nullptr, 1));
+        KdbEntity* a = infoFirstEntity(infoEntityDbRefs(t, "derivefrom", nullptr, 1));
         if (!a || !met.insert(a).second) break;
         InfoField* entry = infoField(
             field, which == Members::Components ? ancestorComponents : ancestorOperations, nullptr);
@@ -332,7 +284,7 @@ InfoField** fetchGroupList(InfoField* field) {
     bool global = false;
     const GroupRow* row = groupRow(field, &global);
     if (!row) return nullptr;
-    KdbReference** refs = listRefs(field, row->refKinds, global ? row->globalKinds : row->localKinds,
+    KdbReference** refs = infoFieldRefs(field, row->refKinds, global ? row->globalKinds : row->localKinds,
                                    row->byOption ? uniqueByOption(field) : 1);
     const int suffix = row->entries == GroupRow::Types        ? 1
                        : row->entries == GroupRow::TypeOption ? infoOptionType(field)
@@ -342,12 +294,9 @@ InfoField** fetchGroupList(InfoField* field) {
 }
 
 InfoField** group(InfoField* field, bool global) {
-    Ls* list = nullptr;
-    for (const GroupRow& row : kGroupRows) {
-        const std::string key = std::string(global ? "Ada Global " : "Ada Local ") + row.title;
-        infoListSection(field, &list, key.c_str(), row.title, fetchGroupList);
-    }
-    return infoFieldsList(list);
+    std::vector<const char*> titles;
+    for (const GroupRow& row : kGroupRows) titles.push_back(row.title);
+    return infoGroupLists(field, global ? "Ada Global " : "Ada Local ", titles, fetchGroupList);
 }
 
 InfoField** fetchLocal(InfoField* f) { return group(f, false); }
@@ -365,14 +314,7 @@ InfoField** fetchCalls(InfoField* field) {
         // the called one, all at the place of the call.
         KdbReference** refs = nullptr;
         adainfoOverriders(infoFieldEntity(field, 0), &refs);
-        for (KdbReference** p = refs; p && *p; ++p) {
-            (*p)->file = held->file;
-            (*p)->scope = held->scope;
-            (*p)->kind = held->kind;
-            (*p)->line = held->line;
-            (*p)->column = held->column;
-        }
-        kdbListReferenceAppendOne(&refs, held, 0);
+        infoRefsAtPlaceOf(&refs, held);
         return sortAndExpand(field, refs, fetchCalls);
     }
     const int unique = uniqueByOption(field);
@@ -380,7 +322,7 @@ InfoField** fetchCalls(InfoField* field) {
     KdbEntity* renamed = adainfoRenamedEntity(e);
     // An instance shows the calls of its generic, a renaming those of the
     // entity it renames.
-    KdbEntity* generic = firstOf(viewRefs(field, renamed ? renamed : e, "instanceof", nullptr, unique));
+    KdbEntity* generic = infoFirstEntity(viewRefs(field, renamed ? renamed : e, "instanceof", nullptr, unique));
     if (generic)
         if (KdbEntity* end = adainfoRenamedEntity(generic)) generic = end;
     KdbEntity* source = generic ? generic : renamed ? renamed : e;
@@ -406,7 +348,7 @@ InfoField** fetchCalledBy(InfoField* field) {
     // A generic shows its instantiations, each unfolding into its callers.
     // An instance already on the path is left out, so that a database whose
     // instances loop still gives a finite tree.
-    KdbReference** instances = listRefs(field, "instance ~declare ~declarein", nullptr, 1);
+    KdbReference** instances = infoFieldRefs(field, "instance ~declare ~declarein", nullptr, 1);
     if (infoRefCount(instances)) {
         Ls* list = nullptr;
         for (KdbReference** p = instances; *p; ++p)
@@ -419,20 +361,20 @@ InfoField** fetchCalledBy(InfoField* field) {
     kdbListReferenceFree(instances);
 
     Ls* renames = nullptr;
-    KdbReference** renamings = listRefs(field, "renameby", nullptr, 1);
+    KdbReference** renamings = infoFieldRefs(field, "renameby", nullptr, 1);
     for (KdbReference** p = renamings; *p; ++p)
         if (!infoFieldHasEntity(field, (*p)->entity))
             infoFieldsAdd(&renames, relatedEntry(field, fetchCalledBy, (*p)->entity, "rename "));
     kdbListReferenceFree(renamings);
 
     const int unique = uniqueByOption(field);
-    KdbReference** refs = listRefs(field, "callby ~indirect,renamecallby", nullptr, unique);
+    KdbReference** refs = infoFieldRefs(field, "callby ~indirect,renamecallby", nullptr, unique);
     if (isTask(e)) adainfoTaskEntryCallers(e, unique, &refs);
     // A dispatching call of an overridden subprogram may reach this one.
     KdbReference** overridden = nullptr;
     adainfoOverridden(e, &overridden);
     for (KdbReference** p = overridden; p && *p; ++p)
-        refs = infoRefsJoin(refs, dbRefs((*p)->entity, "callby dispatch", nullptr, unique));
+        refs = infoRefsJoin(refs, infoEntityDbRefs((*p)->entity, "callby dispatch", nullptr, unique));
     kdbListReferenceFree(overridden);
     return infoFieldsJoin(infoFieldsList(renames), sortAndExpand(field, refs, fetchCalledBy));
 }
@@ -440,7 +382,7 @@ InfoField** fetchCalledBy(InfoField* field) {
 InfoField** fetchGlobalObjectsUsed(InfoField* field) {
     KdbEntity* e = viewed(field);
     const int full = infoOptionReferenceFull(field);
-    KdbReference** refs = listRefs(field, "use,set,ref", "exception,object", !full);
+    KdbReference** refs = infoFieldRefs(field, "use,set,ref", "exception,object", !full);
     adainfo_globalobjectsFilter(e, refs);
     if (isTask(e)) adainfoTaskEntryObjectsUsed(e, !full, &refs);
     return sortAndExpand(field, refs, nullptr, full);
@@ -451,7 +393,7 @@ InfoField** fetchGlobalObjectsUsed(InfoField* field) {
 InfoField** fetchReferences(InfoField* field) {
     // Whether the entity is declared inside another entity, not only in
     // files.
-    KdbReference** in = listRefs(field, "declarein ~file", nullptr, 1);
+    KdbReference** in = infoFieldRefs(field, "declarein ~file", nullptr, 1);
     const bool inside = infoRefCount(in) > 0;
     kdbListReferenceFree(in);
     const bool dot = infoOptionDotRef(field) != 0;
@@ -469,7 +411,7 @@ InfoField** fetchReferences(InfoField* field) {
          "instance ~declare ~declarein ~copy,raiseby,refby,renameby,renamecallby,separate,setby,"
          "typedby ~implicit,useby,usepackageby,usetypeby,withby"},
     };
-    KdbReference** refs = listRefs(field, kKinds[inside][dot], nullptr, uniqueByOption(field));
+    KdbReference** refs = infoFieldRefs(field, kKinds[inside][dot], nullptr, uniqueByOption(field));
     return sortAndExpand(field, refs, nullptr, 1);
 }
 
@@ -484,7 +426,7 @@ struct NoCaseLess {
 InfoField** fetchAllRenames(InfoField* field) {
     KdbEntity* start = viewed(field);
     std::set<KdbEntity*> chain{start};
-    while (KdbEntity* next = firstOf(dbRefs(start, "rename", nullptr, 0))) {
+    while (KdbEntity* next = infoFirstEntity(infoEntityDbRefs(start, "rename", nullptr, 0))) {
         if (!chain.insert(next).second) return nullptr;
         start = next;
     }
@@ -497,7 +439,7 @@ InfoField** fetchAllRenames(InfoField* field) {
         queue.pop_front();
         const char* name = longNames ? kdbEntityLongname(e) : kdbEntityName(e);
         byName.emplace(name ? name : "", e);
-        KdbReference** renamings = dbRefs(e, "renameby", nullptr, 0);
+        KdbReference** renamings = infoEntityDbRefs(e, "renameby", nullptr, 0);
         for (KdbReference** p = renamings; *p; ++p)
             if (met.insert((*p)->entity).second) queue.push_back((*p)->entity);
         kdbListReferenceFree(renamings);
@@ -529,9 +471,9 @@ void taskEntryRefs(KdbEntity* task, int unique, KdbReference*** refs, const char
                 return static_cast<std::set<KdbEntity*>*>(data)->insert(r->entity).second;
             },
             &listed);
-    KdbReference** entries = dbRefs(task, "declare", "entry", 1);
+    KdbReference** entries = infoEntityDbRefs(task, "declare", "entry", 1);
     for (KdbReference** p = entries; *p; ++p) {
-        KdbReference** more = dbRefs((*p)->entity, refKinds, entityKinds, 0);
+        KdbReference** more = infoEntityDbRefs((*p)->entity, refKinds, entityKinds, 0);
         for (KdbReference** m = more; *m; ++m)
             if (!unique || listed.insert((*m)->entity).second)
                 kdbListReferenceAppendOne(refs, *m, 0);
@@ -548,7 +490,7 @@ void overridingWalk(KdbEntity* entity, const char* kinds, KdbReference*** refs) 
     while (!queue.empty()) {
         KdbEntity* x = queue.front();
         queue.pop_front();
-        KdbReference** found = dbRefs(x, kinds, nullptr, 1);
+        KdbReference** found = infoEntityDbRefs(x, kinds, nullptr, 1);
         for (KdbReference** p = found; *p; ++p) {
             if (!met.insert((*p)->entity).second) continue;
             kdbListReferenceAppendOne(refs, *p, 0);
@@ -600,15 +542,15 @@ InfoField** adainfoRoot(InfoField* root) {
     const char* full = kdbPublishingMode() && isKind(e, "file") && kdbEntityRelname(e)
                            ? kdbEntityRelname(e)
                            : kdbEntityLongname(e);
-    adainfoTokensFullname(lineSection(root, &list, "Ada Fullname", "Fullname: "), e, full);
+    adainfoTokensFullname(infoLineSection(root, &list, "Ada Fullname", "Fullname: "), e, full);
 
     if (const char* priority = kdbEntityFreetext(e, 5))
-        infoTokenAdd(lineSection(root, &list, "Ada Priority", "Priority: "), InfoTokenText,
+        infoTokenAdd(infoLineSection(root, &list, "Ada Priority", "Priority: "), InfoTokenText,
                      priority, nullptr);
 
-    if (KdbEntity* generic = firstOf(listRefs(root, "instanceof", nullptr, 1)))
+    if (KdbEntity* generic = infoFirstEntity(infoFieldRefs(root, "instanceof", nullptr, 1)))
         adainfoTokensFullname(
-            lineSection(root, &list, "Ada Instantiated From", "Instantiated From: "), generic,
+            infoLineSection(root, &list, "Ada Instantiated From", "Instantiated From: "), generic,
             kdbEntityLongname(generic));
 
     infoListSection(root, &list, "Ada Instantiation Actuals", "Instantiation Actuals",
@@ -618,13 +560,13 @@ InfoField** adainfoRoot(InfoField* root) {
 
     if (kdbEntityType(e)) {
         InfoField* type = isKind(e, "function")
-                              ? lineSection(root, &list, "Ada Return Type", "Return Type: ")
-                              : lineSection(root, &list, "Ada Type", "Type: ");
+                              ? infoLineSection(root, &list, "Ada Return Type", "Return Type: ")
+                              : infoLineSection(root, &list, "Ada Type", "Type: ");
         adainfoTokensType(type, e, 1);
     }
 
-    if (KdbEntity* renamed = firstOf(listRefs(root, "rename", nullptr, 1)))
-        infoTokenAdd(lineSection(root, &list, "Ada Renames", "Renames: "), InfoTokenEntity,
+    if (KdbEntity* renamed = infoFirstEntity(infoFieldRefs(root, "rename", nullptr, 1)))
+        infoTokenAdd(infoLineSection(root, &list, "Ada Renames", "Renames: "), InfoTokenEntity,
                      kdbEntityLongname(renamed), renamed);
 
     infoListSection(root, &list, "Ada Renamed By", "Renamed By", fetchRenamedBy);
@@ -677,30 +619,15 @@ void adainfoInit() {
 
 InfoField** adainfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs,
                               int showKind, int typeSuffix) {
-    if (!infoRefCount(refs)) {
-        kdbListReferenceFree(refs);
-        return nullptr;
-    }
-    Ls* list = nullptr;
     KdbEntity* listed = infoFieldEntity(parent, 1);
     const bool parentDispatch = infoFieldUserValue(parent) & kDispatchEntry;
-    for (KdbReference** p = refs; *p; ++p) {
-        KdbReference* r = *p;
+    return infoExpandRefs(parent, fetch, refs, [&](InfoField* entry, KdbReference* r) {
         KdbEntity* e = r->entity;
         const int kind = kdbEntityKind(e);
-        InfoField* entry = infoField(parent, fetch, nullptr);
-        infoFieldSetEntity(entry, e);
 
         const bool dispatching = !parentDispatch && adainfoIsDispatchCall(r, 1);
-        if (dispatching) {
-            infoFieldAddFlags(entry, kDispatchEntry);
-            infoFieldSetReference(entry, kdbReferenceCopy(r));
-            infoTokenAdd(entry, InfoTokenLabel, "dispatch ", nullptr);
-        }
-        if (showKind) {
-            infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(r->kind), nullptr);
-            infoTokenAdd(entry, InfoTokenText, " ", nullptr);
-        }
+        if (dispatching) infoMarkEntry(entry, r, kDispatchEntry, "dispatch ");
+        if (showKind) infoRefKindTokens(entry, r);
         infoTokenAdd(entry, InfoTokenEntry, entryName(entry, e), e);
 
         if (infoOptionParameter(entry) && !dispatching) {
@@ -736,16 +663,11 @@ InfoField** adainfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
                 // A copied instance is located at the nearest parent that is
                 // no copy.
                 target = e;
-                while (target && hasRef(target, "instanceof copy")) target = kdbEntityParent(target);
+                while (target && infoEntityHasRef(target, "instanceof copy")) target = kdbEntityParent(target);
             }
             infoFieldSetContext(entry, r->file, e, r->scope, r->kind, r->line, r->column, target);
-            if (!dispatching) {
-                infoTokenAdd(entry, InfoTokenText, "  ", nullptr);
-                infoTokenAdd(entry, InfoTokenFile, infoFileName(entry, r->file), r->file);
-                infoTokenAdd(entry, InfoTokenText, " (", nullptr);
-                infoTokenAdd(entry, InfoTokenLine, std::to_string(r->line).c_str(), nullptr);
-                infoTokenAdd(entry, InfoTokenText, ")", nullptr);
-            }
+            if (!dispatching)
+                infoPlaceTokens(entry, r->file, infoFileName(entry, r->file), r->line, " (");
         }
 
         if (refIs(r, "declare")) {
@@ -756,7 +678,7 @@ InfoField** adainfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
                 infoFieldSetFetch(entry, nullptr);
             }
         }
-        if (refIs(r, "call") && hasRef(e, "instanceof"))
+        if (refIs(r, "call") && infoEntityHasRef(e, "instanceof"))
             infoTokenAdd(entry, InfoTokenNote, "  instantiation", nullptr);
         if (!dispatching && (adainfoIsDispatchCall(r, 0) || adainfoIsDispatchCallby(r)))
             infoTokenAdd(entry, InfoTokenNote, "  dispatch", nullptr);
@@ -772,10 +694,7 @@ InfoField** adainfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
                                                    : kdbEntityName(renamed),
                          renamed);
         }
-        infoFieldsAdd(&list, entry);
-    }
-    kdbListReferenceFree(refs);
-    return infoFieldsList(list);
+    });
 }
 
 int adainfoCompareKind(int a, int b) {
@@ -804,7 +723,7 @@ int adainfoIsRecursive(InfoField* entry) {
 
 int adainfoIsDispatchCall(KdbReference* ref, int overridersRequired) {
     if (!ref || !refIs(ref, "dispatch call")) return 0;
-    return !overridersRequired || hasRef(ref->entity, "overrideby") ? 1 : 0;
+    return !overridersRequired || infoEntityHasRef(ref->entity, "overrideby") ? 1 : 0;
 }
 
 int adainfoIsDispatchCallby(KdbReference* ref) {
@@ -819,8 +738,8 @@ KdbEntity* adainfoRenamedEntity(KdbEntity* entity, std::set<KdbEntity*>* visited
     }
     KdbEntity* end = nullptr;
     for (KdbEntity* e = entity;;) {
-        if (!hasRef(e, "rename")) break;
-        KdbEntity* next = firstOf(dbRefs(e, "rename", nullptr, 0));
+        if (!infoEntityHasRef(e, "rename")) break;
+        KdbEntity* next = infoFirstEntity(infoEntityDbRefs(e, "rename", nullptr, 0));
         if (!next || !visited->insert(next).second) break;
         end = e = next;
     }
@@ -869,7 +788,7 @@ std::vector<std::string> adainfoParseFullname(const char* text) {
 }
 
 KdbEntity* adainfoFullnameParent(InfoField* field, KdbEntity* entity) {
-    if (KdbEntity* unit = firstOf(viewRefs(field, entity, "parent libunit", nullptr, 1)))
+    if (KdbEntity* unit = infoFirstEntity(viewRefs(field, entity, "parent libunit", nullptr, 1)))
         return unit;
     return kdbEntityParent(entity);
 }
@@ -932,7 +851,7 @@ void adainfoTokensType(InfoField* field, KdbEntity* entity, int link) {
     if (!stored || !*stored) return;
     std::string text(stored);
     if (text.size() > kTypeWidth) text = text.substr(0, kTypeWidth - 3) + "...";
-    KdbEntity* type = firstOf(viewRefs(field, entity, "typed ~implicit,derivefrom", nullptr, 1));
+    KdbEntity* type = infoFirstEntity(viewRefs(field, entity, "typed ~implicit,derivefrom", nullptr, 1));
     if (!link) {
         infoTokenAdd(field, InfoTokenType, text.c_str(), type);
         return;

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
@@ -90,30 +91,6 @@ KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 bool isKind(KdbEntity* e, const char* kinds) { return infoEntityIsKind(e, kinds) != 0; }
 int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
-bool hasRef(KdbEntity* e, const char* kinds) {
-    KdbKindList* list = kdbKindListParse(kinds);
-    return list && kdbEntityHasReference(e, list);
-}
-
-// The entity's references from the database; never NULL.
-KdbReference** dbRefs(KdbEntity* e, const char* refKinds, const char* entityKinds, int unique) {
-    KdbReference** list = nullptr;
-    kdbEntityReferences(e, refKinds, entityKinds, unique, &list);
-    return list ? list : infoFilterRefs(nullptr, nullptr, nullptr, 0);
-}
-
-// The references of the field's entity from the view's cache; never NULL.
-KdbReference** listRefs(InfoField* field, const char* refKinds, const char* entityKinds,
-                        int unique) {
-    return infoFilterRefs(infoFieldEntityRefs(field), refKinds, entityKinds, unique);
-}
-
-KdbEntity* firstOf(KdbReference** refs) {
-    KdbEntity* e = refs && refs[0] ? refs[0]->entity : nullptr;
-    kdbListReferenceFree(refs);
-    return e;
-}
-
 InfoField** sortAndExpand(InfoField* field, KdbReference** refs, InfoFetch fetch, int showKind = 0,
                           int typeFlag = 0) {
     pasinfoSortRefs(field, refs);
@@ -137,38 +114,27 @@ KdbEntity* lastType(KdbEntity* e) {
 
 // --- Lists of the field's own references
 
-struct ListRow {
-    const char* refKinds;
-    const char* entityKinds;
-    int unique;  // 0, 1, or -1 for by option
-    bool sorted;
-    int typeFlag;
-};
-
-InfoField** rowList(InfoField* field, const ListRow& row, InfoFetch fetch) {
-    KdbReference** refs = listRefs(field, row.refKinds, row.entityKinds,
-                                   row.unique < 0 ? uniqueByOption(field) : row.unique);
-    if (row.sorted) pasinfoSortRefs(field, refs);
-    return pasinfoFieldsRefs(field, fetch, refs, 0, row.typeFlag);
+InfoField** rowList(InfoField* field, const InfoListRow& row, InfoFetch fetch) {
+    return infoRowList(field, row, fetch, pasinfoSortRefs, pasinfoFieldsRefs);
 }
 
-constexpr ListRow kParameters{"define,declare", "parameter", 1, false, 1};
-constexpr ListRow kEnumerators{"define", "enumerator", 1, true, 0};
-constexpr ListRow kInherits{"inherit", nullptr, -1, true, 0};
-constexpr ListRow kInheritedBy{"inheritby", nullptr, -1, true, 0};
-constexpr ListRow kOverrides{"override", nullptr, 1, true, 0};
-constexpr ListRow kOverriddenBy{"overrideby", nullptr, 1, true, 0};
-constexpr ListRow kUses{"inherit ~implicit", nullptr, -1, true, 0};
-constexpr ListRow kUsedBy{"inheritby ~implicit", nullptr, -1, true, 0};
-constexpr ListRow kExtends{"derivefrom", nullptr, -1, true, 0};
-constexpr ListRow kExtendedBy{"derive", nullptr, -1, true, 0};
-constexpr ListRow kImplements{"implement", nullptr, -1, true, 0};
-constexpr ListRow kImplementedBy{"implementby", nullptr, -1, true, 0};
-constexpr ListRow kContains{"contain", nullptr, -1, true, 0};
-constexpr ListRow kColumns{"define", "sql column", 1, true, 0};
-constexpr ListRow kCompilationUnits{"define,contain", "compunit", 0, true, 0};
-constexpr ListRow kHelperClasses{"helperforby", nullptr, -1, true, 0};
-constexpr ListRow kReferences{
+constexpr InfoListRow kParameters{"define,declare", "parameter", 1, false, 1};
+constexpr InfoListRow kEnumerators{"define", "enumerator", 1, true, 0};
+constexpr InfoListRow kInherits{"inherit", nullptr, -1, true, 0};
+constexpr InfoListRow kInheritedBy{"inheritby", nullptr, -1, true, 0};
+constexpr InfoListRow kOverrides{"override", nullptr, 1, true, 0};
+constexpr InfoListRow kOverriddenBy{"overrideby", nullptr, 1, true, 0};
+constexpr InfoListRow kUses{"inherit ~implicit", nullptr, -1, true, 0};
+constexpr InfoListRow kUsedBy{"inheritby ~implicit", nullptr, -1, true, 0};
+constexpr InfoListRow kExtends{"derivefrom", nullptr, -1, true, 0};
+constexpr InfoListRow kExtendedBy{"derive", nullptr, -1, true, 0};
+constexpr InfoListRow kImplements{"implement", nullptr, -1, true, 0};
+constexpr InfoListRow kImplementedBy{"implementby", nullptr, -1, true, 0};
+constexpr InfoListRow kContains{"contain", nullptr, -1, true, 0};
+constexpr InfoListRow kColumns{"define", "sql column", 1, true, 0};
+constexpr InfoListRow kCompilationUnits{"define,contain", "compunit", 0, true, 0};
+constexpr InfoListRow kHelperClasses{"helperforby", nullptr, -1, true, 0};
+constexpr InfoListRow kReferences{
     "callby,classofby,definein,declarein,inheritby,inheritenvby,setby,typedby,useby", nullptr, 0,
     true, 1};
 
@@ -189,16 +155,14 @@ InfoField** fetchColumns(InfoField* f) { return rowList(f, kColumns, nullptr); }
 InfoField** fetchCompilationUnits(InfoField* f) { return rowList(f, kCompilationUnits, nullptr); }
 InfoField** fetchHelperClasses(InfoField* f) { return rowList(f, kHelperClasses, nullptr); }
 InfoField** fetchReferences(InfoField* f) {
-    KdbReference** refs = listRefs(f, kReferences.refKinds, nullptr, 0);
+    KdbReference** refs = infoFieldRefs(f, kReferences.refKinds, nullptr, 0);
     return sortAndExpand(f, refs, nullptr, 1, 1);
 }
 
 InfoField** fetchParameters(InfoField* field) {
     InfoField** entries = rowList(field, kParameters, nullptr);
     if (entries || isKind(viewed(field), "module")) return entries;
-    InfoField* none = infoField(field, nullptr, nullptr);
-    infoTokenAdd(none, InfoTokenNote, "none", nullptr);
-    return infoFieldsListAdd(none, nullptr);
+    return infoNoteLine(field, "none");
 }
 
 // --- One-line sections
@@ -206,7 +170,7 @@ InfoField** fetchParameters(InfoField* field) {
 // The first entity of the viewed entity's references of the kinds, by its
 // long name with "Fullname" on, else by its simple name.
 void labelledLink(InfoField* field, const char* refKinds, const char* label) {
-    KdbEntity* target = firstOf(listRefs(field, refKinds, nullptr, 1));
+    KdbEntity* target = infoFirstEntity(infoFieldRefs(field, refKinds, nullptr, 1));
     if (!target) return;
     infoTokenAdd(field, InfoTokenLabel, label, nullptr);
     infoTokenAdd(field, InfoTokenEntity,
@@ -227,12 +191,6 @@ void lazyIfAny(InfoField* root, Ls** list, const char* key, InfoTokenBuild build
         infoFieldFree(field);
 }
 
-InfoField* lineSection(InfoField* root, Ls** list, const char* key, const char* label) {
-    InfoField* field = infoLabelField(root, key, label);
-    infoFieldsAdd(list, field);
-    return field;
-}
-
 // --- Calls and Called By
 
 InfoField** fetchCalls(InfoField* field) {
@@ -240,18 +198,11 @@ InfoField** fetchCalls(InfoField* field) {
     if (held && (infoFieldUserValue(field) & kVirtualEntry)) {
         // A virtual call unfolds into the direct overriders and the called
         // method, all at the place of the call.
-        KdbReference** refs = dbRefs(infoFieldEntity(field, 0), "overrideby", nullptr, 1);
-        for (KdbReference** p = refs; *p; ++p) {
-            (*p)->file = held->file;
-            (*p)->scope = held->scope;
-            (*p)->kind = held->kind;
-            (*p)->line = held->line;
-            (*p)->column = held->column;
-        }
-        kdbListReferenceAppendOne(&refs, held, 0);
+        KdbReference** refs = infoEntityDbRefs(infoFieldEntity(field, 0), "overrideby", nullptr, 1);
+        infoRefsAtPlaceOf(&refs, held);
         return sortAndExpand(field, refs, fetchCalls);
     }
-    return sortAndExpand(field, listRefs(field, "call", nullptr, uniqueByOption(field)), fetchCalls);
+    return sortAndExpand(field, infoFieldRefs(field, "call", nullptr, uniqueByOption(field)), fetchCalls);
 }
 
 // The callers, and the virtual calls of every method up the chain of
@@ -259,11 +210,11 @@ InfoField** fetchCalls(InfoField* field) {
 InfoField** fetchCalledBy(InfoField* field) {
     const int unique = uniqueByOption(field);
     KdbEntity* e = viewed(field);
-    KdbReference** refs = dbRefs(e, "callby ~virtual", nullptr, unique);
+    KdbReference** refs = infoEntityDbRefs(e, "callby ~virtual", nullptr, unique);
     std::set<KdbEntity*> met;
     for (KdbEntity* x = e; x && met.insert(x).second;
-         x = firstOf(dbRefs(x, "override", nullptr, 1)))
-        refs = infoRefsJoin(refs, dbRefs(x, "callby virtual", nullptr, unique));
+         x = infoFirstEntity(infoEntityDbRefs(x, "override", nullptr, 1)))
+        refs = infoRefsJoin(refs, infoEntityDbRefs(x, "callby virtual", nullptr, unique));
     return sortAndExpand(field, refs, fetchCalledBy);
 }
 
@@ -294,7 +245,7 @@ InfoField** fetchGroupList(InfoField* field) {
         for (bool global : {true, false}) {
             if (key != std::string(global ? "Pascal Global " : "Pascal Local ") + row.title)
                 continue;
-            KdbReference** refs = listRefs(field, global ? "define,declare" : "define",
+            KdbReference** refs = infoFieldRefs(field, global ? "define,declare" : "define",
                                            global ? row.globalKinds : row.localKinds,
                                            uniqueByOption(field));
             const int typeFlag = row.type == GroupRow::ReturnTypeOption ? infoOptionReturnType(field)
@@ -306,12 +257,9 @@ InfoField** fetchGroupList(InfoField* field) {
 }
 
 InfoField** group(InfoField* field, bool global) {
-    Ls* list = nullptr;
-    for (const GroupRow& row : kGroupRows) {
-        const std::string key = std::string(global ? "Pascal Global " : "Pascal Local ") + row.title;
-        infoListSection(field, &list, key.c_str(), row.title, fetchGroupList);
-    }
-    return infoFieldsList(list);
+    std::vector<const char*> titles;
+    for (const GroupRow& row : kGroupRows) titles.push_back(row.title);
+    return infoGroupLists(field, global ? "Pascal Global " : "Pascal Local ", titles, fetchGroupList);
 }
 
 InfoField** fetchGlobals(InfoField* f) { return group(f, true); }
@@ -320,7 +268,7 @@ InfoField** fetchLocals(InfoField* f) { return group(f, false); }
 // Fields of the last type of the entity's "typed" chain; a field of a record
 // type unfolds into that record's fields.
 InfoField** fetchFields(InfoField* field) {
-    KdbReference** refs = dbRefs(lastType(viewed(field)), "define", "field", uniqueByOption(field));
+    KdbReference** refs = infoEntityDbRefs(lastType(viewed(field)), "define", "field", uniqueByOption(field));
     return sortAndExpand(field, refs, fetchFields, 0, infoOptionType(field));
 }
 
@@ -338,12 +286,12 @@ InfoField** fetchMemberList(InfoField* field) {
         KdbReference** refs = nullptr;
         int typeFlag = 0;
         if (what == "Methods") {
-            refs = listRefs(field, "define,declare", (std::string(visibility) + " method").c_str(),
+            refs = infoFieldRefs(field, "define,declare", (std::string(visibility) + " method").c_str(),
                             unique);
             typeFlag = infoOptionReturnType(field);
         } else {
             const char* kind = what == "Fields" ? " field" : " property";
-            refs = dbRefs(lastType(viewed(field)), "define", (std::string(visibility) + kind).c_str(),
+            refs = infoEntityDbRefs(lastType(viewed(field)), "define", (std::string(visibility) + kind).c_str(),
                           unique);
             typeFlag = infoOptionType(field);
         }
@@ -393,12 +341,12 @@ InfoField** pasinfoRoot(InfoField* root) {
 
     if (!isKind(e, "file")) lazyIfAny(root, &list, "Pascal Defined In", buildDefinedIn);
     if (pasKindIsFunction(kind))
-        pasinfoTokensType(lineSection(root, &list, "Pascal Return Type", "Return Type: "), e);
+        pasinfoTokensType(infoLineSection(root, &list, "Pascal Return Type", "Return Type: "), e);
     if (pasKindIsObject(kind))
         if (const char* value = kdbEntityValue(e))
-            infoTokenAdd(lineSection(root, &list, "Pascal Value", "Value: "), InfoTokenText, value,
+            infoTokenAdd(infoLineSection(root, &list, "Pascal Value", "Value: "), InfoTokenText, value,
                          nullptr);
-    if (pasKindIsTyped(kind)) pasinfoTokensType(lineSection(root, &list, "Pascal Type", "Type: "), e);
+    if (pasKindIsTyped(kind)) pasinfoTokensType(infoLineSection(root, &list, "Pascal Type", "Type: "), e);
     if (pasKindIsSubprogram(kind))
         infoListSection(root, &list, "Pascal Parameters", "Parameters", fetchParameters,
                         !isKind(e, "module"));
@@ -459,7 +407,7 @@ void pasinfoKindSections(InfoField* parent, Ls** list) {
 }
 
 void pasinfoAncestor(InfoField* parent, Ls** list) {
-    KdbEntity* ancestor = firstOf(listRefs(parent, "derivefrom", nullptr, 0));
+    KdbEntity* ancestor = infoFirstEntity(infoFieldRefs(parent, "derivefrom", nullptr, 0));
     // An ancestor already on the path ends the chain: its members are
     // computed at once, so a derivation loop would never end.
     if (!ancestor || infoFieldHasEntity(parent, ancestor)) return;
@@ -477,30 +425,15 @@ void pasinfoAncestor(InfoField* parent, Ls** list) {
 
 InfoField** pasinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs,
                               int showKind, int typeFlag) {
-    if (!infoRefCount(refs)) {
-        kdbListReferenceFree(refs);
-        return nullptr;
-    }
-    Ls* list = nullptr;
     KdbEntity* listed = infoFieldEntity(parent, 1);
     const bool parentVirtual = infoFieldUserValue(parent) & kVirtualEntry;
-    for (KdbReference** p = refs; *p; ++p) {
-        KdbReference* r = *p;
+    return infoExpandRefs(parent, fetch, refs, [&](InfoField* entry, KdbReference* r) {
         KdbEntity* e = r->entity;
         const int kind = kdbEntityKind(e);
-        InfoField* entry = infoField(parent, fetch, nullptr);
-        infoFieldSetEntity(entry, e);
 
         const bool isVirtual = !parentVirtual && pasinfoIsVirtualCall(r);
-        if (isVirtual) {
-            infoFieldAddFlags(entry, kVirtualEntry);
-            infoFieldSetReference(entry, kdbReferenceCopy(r));
-            infoTokenAdd(entry, InfoTokenLabel, "virtual ", nullptr);
-        }
-        if (showKind) {
-            infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(r->kind), nullptr);
-            infoTokenAdd(entry, InfoTokenText, " ", nullptr);
-        }
+        if (isVirtual) infoMarkEntry(entry, r, kVirtualEntry, "virtual ");
+        if (showKind) infoRefKindTokens(entry, r);
         if (typeFlag && infoOptionReturnType(entry) && pasKindIsFunction(kind)) {
             pasinfoTokensType(entry, e);
             infoTokenAdd(entry, InfoTokenText, " ", nullptr);
@@ -530,13 +463,8 @@ InfoField** pasinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
                                 : pasRefKindIsInverse(r->kind) ? listed
                                                                : nullptr;
             infoFieldSetContext(entry, r->file, e, r->scope, r->kind, r->line, r->column, target);
-            if (!isVirtual) {
-                infoTokenAdd(entry, InfoTokenText, "  ", nullptr);
-                infoTokenAdd(entry, InfoTokenFile, infoFileName(entry, r->file), r->file);
-                infoTokenAdd(entry, InfoTokenText, "(", nullptr);
-                infoTokenAdd(entry, InfoTokenLine, std::to_string(r->line).c_str(), nullptr);
-                infoTokenAdd(entry, InfoTokenText, ")", nullptr);
-            }
+            if (!isVirtual)
+                infoPlaceTokens(entry, r->file, infoFileName(entry, r->file), r->line, "(");
         }
 
         if (pasinfoIsRecursive(entry)) {
@@ -548,10 +476,7 @@ InfoField** pasinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
             infoTokenAdd(entry, InfoTokenText, "  ", nullptr);
             infoTokenAdd(entry, InfoTokenNote, "virtual", nullptr);
         }
-        infoFieldsAdd(&list, entry);
-    }
-    kdbListReferenceFree(refs);
-    return infoFieldsList(list);
+    });
 }
 
 void pasinfoSortRefs(InfoField* field, KdbReference** refs) { infoSortRefs(field, refs); }
@@ -559,12 +484,12 @@ void pasinfoSortRefs(InfoField* field, KdbReference** refs) { infoSortRefs(field
 int pasinfoIsRecursive(InfoField* entry) { return infoIsRecursive(entry, kVirtualEntry); }
 
 int pasinfoIsVirtualCall(KdbReference* ref) {
-    return ref && infoIsKind(ref->kind, "call virtual") && hasRef(ref->entity, "overrideby") ? 1
+    return ref && infoIsKind(ref->kind, "call virtual") && infoEntityHasRef(ref->entity, "overrideby") ? 1
                                                                                               : 0;
 }
 
 int pasinfoIsVirtualCallby(KdbReference* ref) {
-    return ref && infoIsKind(ref->kind, "callby virtual") && hasRef(ref->scope, "overrideby") ? 1
+    return ref && infoIsKind(ref->kind, "callby virtual") && infoEntityHasRef(ref->scope, "overrideby") ? 1
                                                                                                : 0;
 }
 
