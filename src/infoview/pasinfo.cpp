@@ -5,6 +5,7 @@
 // a Members tree by visibility that nests the members of every ancestor.
 #include "infoview/pasinfo.h"
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -276,26 +277,29 @@ InfoField** fetchFields(InfoField* field) {
 
 const char* const kVisibilities[] = {"Published", "Public", "Protected", "Private"};
 
+// The entity kinds of the member lists, by visibility: methods, fields and
+// properties.
+const char* const kMemberKinds[][3] = {
+    {"published method", "published field", "published property"},
+    {"public method", "public field", "public property"},
+    {"protected method", "protected field", "protected property"},
+    {"private method", "private field", "private property"},
+};
+
 InfoField** fetchMemberList(InfoField* field) {
     const std::string key = infoFieldSectionName(field) ? infoFieldSectionName(field) : "";
-    for (const char* visibility : kVisibilities) {
-        const std::string prefix = std::string("Pascal ") + visibility + " ";
+    for (size_t v = 0; v < std::size(kVisibilities); ++v) {
+        const std::string prefix = std::string("Pascal ") + kVisibilities[v] + " ";
         if (key.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string what = key.substr(prefix.size());
         const int unique = uniqueByOption(field);
-        KdbReference** refs = nullptr;
-        int typeFlag = 0;
-        if (what == "Methods") {
-            refs = infoFieldRefs(field, "define,declare", (std::string(visibility) + " method").c_str(),
-                            unique);
-            typeFlag = infoOptionReturnType(field);
-        } else {
-            const char* kind = what == "Fields" ? " field" : " property";
-            refs = infoEntityDbRefs(lastType(viewed(field)), "define", (std::string(visibility) + kind).c_str(),
-                          unique);
-            typeFlag = infoOptionType(field);
-        }
-        return sortAndExpand(field, refs, nullptr, 0, typeFlag);
+        if (what == "Methods")
+            return sortAndExpand(field, infoFieldRefs(field, "define,declare", kMemberKinds[v][0], unique),
+                                 nullptr, 0, infoOptionReturnType(field));
+        // Fields and properties belong to the last type of the "typed" chain.
+        const char* kinds = kMemberKinds[v][what == "Fields" ? 1 : 2];
+        return sortAndExpand(field, infoEntityDbRefs(lastType(viewed(field)), "define", kinds, unique),
+                             nullptr, 0, infoOptionType(field));
     }
     return nullptr;
 }
