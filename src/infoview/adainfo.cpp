@@ -284,7 +284,8 @@ InfoField** fetchGroupList(InfoField* field) {
     bool global = false;
     const GroupRow* row = groupRow(field, &global);
     if (!row) return nullptr;
-    KdbReference** refs = infoFieldRefs(field, row->refKinds, global ? row->globalKinds : row->localKinds,
+    KdbReference** refs = infoFieldRefs(field, row->refKinds,
+                                        global ? row->globalKinds : row->localKinds,
                                    row->byOption ? uniqueByOption(field) : 1);
     const int suffix = row->entries == GroupRow::Types        ? 1
                        : row->entries == GroupRow::TypeOption ? infoOptionType(field)
@@ -322,7 +323,8 @@ InfoField** fetchCalls(InfoField* field) {
     KdbEntity* renamed = adainfoRenamedEntity(e);
     // An instance shows the calls of its generic, a renaming those of the
     // entity it renames.
-    KdbEntity* generic = infoFirstEntity(viewRefs(field, renamed ? renamed : e, "instanceof", nullptr, unique));
+    KdbEntity* generic =
+        infoFirstEntity(viewRefs(field, renamed ? renamed : e, "instanceof", nullptr, unique));
     if (generic)
         if (KdbEntity* end = adainfoRenamedEntity(generic)) generic = end;
     KdbEntity* source = generic ? generic : renamed ? renamed : e;
@@ -374,7 +376,8 @@ InfoField** fetchCalledBy(InfoField* field) {
     KdbReference** overridden = nullptr;
     adainfoOverridden(e, &overridden);
     for (KdbReference** p = overridden; p && *p; ++p)
-        refs = infoRefsJoin(refs, infoEntityDbRefs((*p)->entity, "callby dispatch", nullptr, unique));
+        refs = infoRefsJoin(refs,
+                            infoEntityDbRefs((*p)->entity, "callby dispatch", nullptr, unique));
     kdbListReferenceFree(overridden);
     return infoFieldsJoin(infoFieldsList(renames), sortAndExpand(field, refs, fetchCalledBy));
 }
@@ -612,7 +615,8 @@ InfoField** adainfoRoot(InfoField* root) {
 
 void adainfoInit() {
     infoBindKinds("ada", adainfoRoot);
-    infoRegisterSections("Ada", kSections, static_cast<int>(sizeof kSections / sizeof kSections[0]));
+    infoRegisterSections("Ada", kSections,
+                         static_cast<int>(sizeof kSections / sizeof kSections[0]));
 }
 
 // --- The reference expander
@@ -655,15 +659,17 @@ InfoField** adainfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
             KdbEntity* target = nullptr;
             if (refIs(r, "call,dot,declare ~instance,handle,raise,ref,usepackage,usetype,with")) {
                 target = e;
-            } else if (refIs(r, "callby,declarein,dotby,handleby,instance ~declare ~declarein ~copy,"
-                                "raiseby,refby,renameby,separate,setby,typedby ~implicit,useby,"
-                                "usepackageby,usetypeby,withby")) {
+            } else if (refIs(r,
+                             "callby,declarein,dotby,handleby,instance ~declare ~declarein ~copy,"
+                             "raiseby,refby,renameby,separate,setby,typedby ~implicit,useby,"
+                             "usepackageby,usetypeby,withby")) {
                 target = listed;
             } else if (refIs(r, "declare instance")) {
                 // A copied instance is located at the nearest parent that is
                 // no copy.
                 target = e;
-                while (target && infoEntityHasRef(target, "instanceof copy")) target = kdbEntityParent(target);
+                while (target && infoEntityHasRef(target, "instanceof copy"))
+                    target = kdbEntityParent(target);
             }
             infoFieldSetContext(entry, r->file, e, r->scope, r->kind, r->line, r->column, target);
             if (!dispatching)
@@ -834,8 +840,8 @@ int adainfoCheckFullnameN(KdbEntity* entity, const char* text, int length) {
     int at = static_cast<int>(longParts.size()) - 1;
     for (int i = static_cast<int>(names.size()) - 2; i >= 0; --i) {
         int k = at;
-        while (k >= 0 && !sameNoCase(longParts[static_cast<size_t>(k)], names[static_cast<size_t>(i)]))
-            --k;
+        const std::string& part = names[static_cast<size_t>(i)];
+        while (k >= 0 && !sameNoCase(longParts[static_cast<size_t>(k)], part)) --k;
         if (k < 0) return 0;
         at = k;
     }
@@ -851,7 +857,8 @@ void adainfoTokensType(InfoField* field, KdbEntity* entity, int link) {
     if (!stored || !*stored) return;
     std::string text(stored);
     if (text.size() > kTypeWidth) text = text.substr(0, kTypeWidth - 3) + "...";
-    KdbEntity* type = infoFirstEntity(viewRefs(field, entity, "typed ~implicit,derivefrom", nullptr, 1));
+    KdbEntity* type =
+        infoFirstEntity(viewRefs(field, entity, "typed ~implicit,derivefrom", nullptr, 1));
     if (!link) {
         infoTokenAdd(field, InfoTokenType, text.c_str(), type);
         return;
@@ -866,7 +873,8 @@ void adainfoTokensType(InfoField* field, KdbEntity* entity, int link) {
     for (size_t i = 0; i < n;) {
         size_t j = i;
         while (j < n && !isLetter(text[j])) ++j;
-        if (j > i) infoTokenAddN(field, InfoTokenType, text.data() + i, static_cast<int>(j - i), nullptr);
+        if (j > i)
+            infoTokenAddN(field, InfoTokenType, text.data() + i, static_cast<int>(j - i), nullptr);
         if (j == n) break;
         size_t k = j + 1;
         while (k < n && isNameChar(text[k])) ++k;

@@ -178,7 +178,8 @@ InfoField** infoNoteLine(InfoField* field, const char* note) {
 InfoField** infoGroupLists(InfoField* field, const std::string& prefix,
                            const std::vector<const char*>& titles, InfoFetch fetch) {
     Ls* list = nullptr;
-    for (const char* title : titles) infoListSection(field, &list, (prefix + title).c_str(), title, fetch);
+    for (const char* title : titles)
+        infoListSection(field, &list, (prefix + title).c_str(), title, fetch);
     return infoFieldsList(list);
 }
 

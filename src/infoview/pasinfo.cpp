@@ -203,7 +203,8 @@ InfoField** fetchCalls(InfoField* field) {
         infoRefsAtPlaceOf(&refs, held);
         return sortAndExpand(field, refs, fetchCalls);
     }
-    return sortAndExpand(field, infoFieldRefs(field, "call", nullptr, uniqueByOption(field)), fetchCalls);
+    return sortAndExpand(field, infoFieldRefs(field, "call", nullptr, uniqueByOption(field)),
+                         fetchCalls);
 }
 
 // The callers, and the virtual calls of every method up the chain of
@@ -260,7 +261,8 @@ InfoField** fetchGroupList(InfoField* field) {
 InfoField** group(InfoField* field, bool global) {
     std::vector<const char*> titles;
     for (const GroupRow& row : kGroupRows) titles.push_back(row.title);
-    return infoGroupLists(field, global ? "Pascal Global " : "Pascal Local ", titles, fetchGroupList);
+    return infoGroupLists(field, global ? "Pascal Global " : "Pascal Local ", titles,
+                          fetchGroupList);
 }
 
 InfoField** fetchGlobals(InfoField* f) { return group(f, true); }
@@ -269,7 +271,8 @@ InfoField** fetchLocals(InfoField* f) { return group(f, false); }
 // Fields of the last type of the entity's "typed" chain; a field of a record
 // type unfolds into that record's fields.
 InfoField** fetchFields(InfoField* field) {
-    KdbReference** refs = infoEntityDbRefs(lastType(viewed(field)), "define", "field", uniqueByOption(field));
+    KdbReference** refs =
+        infoEntityDbRefs(lastType(viewed(field)), "define", "field", uniqueByOption(field));
     return sortAndExpand(field, refs, fetchFields, 0, infoOptionType(field));
 }
 
@@ -294,12 +297,13 @@ InfoField** fetchMemberList(InfoField* field) {
         const std::string what = key.substr(prefix.size());
         const int unique = uniqueByOption(field);
         if (what == "Methods")
-            return sortAndExpand(field, infoFieldRefs(field, "define,declare", kMemberKinds[v][0], unique),
+            return sortAndExpand(field,
+                                 infoFieldRefs(field, "define,declare", kMemberKinds[v][0], unique),
                                  nullptr, 0, infoOptionReturnType(field));
         // Fields and properties belong to the last type of the "typed" chain.
         const char* kinds = kMemberKinds[v][what == "Fields" ? 1 : 2];
-        return sortAndExpand(field, infoEntityDbRefs(lastType(viewed(field)), "define", kinds, unique),
-                             nullptr, 0, infoOptionType(field));
+        KdbReference** refs = infoEntityDbRefs(lastType(viewed(field)), "define", kinds, unique);
+        return sortAndExpand(field, refs, nullptr, 0, infoOptionType(field));
     }
     return nullptr;
 }
@@ -348,9 +352,10 @@ InfoField** pasinfoRoot(InfoField* root) {
         pasinfoTokensType(infoLineSection(root, &list, "Pascal Return Type", "Return Type: "), e);
     if (pasKindIsObject(kind))
         if (const char* value = kdbEntityValue(e))
-            infoTokenAdd(infoLineSection(root, &list, "Pascal Value", "Value: "), InfoTokenText, value,
-                         nullptr);
-    if (pasKindIsTyped(kind)) pasinfoTokensType(infoLineSection(root, &list, "Pascal Type", "Type: "), e);
+            infoTokenAdd(infoLineSection(root, &list, "Pascal Value", "Value: "), InfoTokenText,
+                         value, nullptr);
+    if (pasKindIsTyped(kind))
+        pasinfoTokensType(infoLineSection(root, &list, "Pascal Type", "Type: "), e);
     if (pasKindIsSubprogram(kind))
         infoListSection(root, &list, "Pascal Parameters", "Parameters", fetchParameters,
                         !isKind(e, "module"));
@@ -488,13 +493,17 @@ void pasinfoSortRefs(InfoField* field, KdbReference** refs) { infoSortRefs(field
 int pasinfoIsRecursive(InfoField* entry) { return infoIsRecursive(entry, kVirtualEntry); }
 
 int pasinfoIsVirtualCall(KdbReference* ref) {
-    return ref && infoIsKind(ref->kind, "call virtual") && infoEntityHasRef(ref->entity, "overrideby") ? 1
-                                                                                              : 0;
+    return ref && infoIsKind(ref->kind, "call virtual") &&
+                   infoEntityHasRef(ref->entity, "overrideby")
+               ? 1
+               : 0;
 }
 
 int pasinfoIsVirtualCallby(KdbReference* ref) {
-    return ref && infoIsKind(ref->kind, "callby virtual") && infoEntityHasRef(ref->scope, "overrideby") ? 1
-                                                                                               : 0;
+    return ref && infoIsKind(ref->kind, "callby virtual") &&
+                   infoEntityHasRef(ref->scope, "overrideby")
+               ? 1
+               : 0;
 }
 
 void pasinfoTokensType(InfoField* field, KdbEntity* entity) {

@@ -27,6 +27,9 @@ enum Kind {
     Derivefrom = 0x2060,
 };
 
+// A type text of 130 characters.
+const std::string kLongType = "array (1 .. 9) of " + std::string(112, 'x');
+
 std::vector<FixtureFile> fixture() {
     return {
         {"a.adb",
@@ -62,7 +65,7 @@ std::vector<FixtureFile> fixture() {
              {"Pkg.V", "V", Object, "Pkg.Vector", "Pkg"},
              {"Pkg.Counter", "Counter", Object, "Integer", "Pkg"},
              {"Pkg.Loop_It.Tmp", "Tmp", ObjectLocal, "Integer", "Pkg.Loop_It"},
-             {"Pkg.Long", "Long", Object, nullptr, "Pkg"},
+             {"Pkg.Long", "Long", Object, kLongType.c_str(), "Pkg"},
              {"Pkg.Log.Msg", "Msg", Parameter, "String", "Pkg.Log"},
              {"Pkg.Point", "Point", TypeRecord, nullptr, "Pkg"},
              {"Pkg.Point.X", "X", Component, "Integer", "Pkg.Point"},
@@ -180,8 +183,10 @@ TEST_F(AdaInfoView, FullNamesAndTypeTextsLinkTheirParts) {
     // Pkg.Vector links the package and the type.
     EXPECT_EQ(Show("Pkg.V", "Ada Type"), "Type: [Pkg].[Vector]\n");
     EXPECT_EQ(Show("Pkg.Vector", "Ada Type"), "Type: array (1 .. 3) of Integer\n");
+    EXPECT_EQ(Show("Pkg.Long", "Ada Type"), "Type: " + kLongType.substr(0, 97) + "...\n");
     const std::string global = Show("Pkg", "Ada Global", true);
-    EXPECT_NE(global.find("  Types\n    [Point]\n      [X]: Integer\n"), std::string::npos) << global;
+    EXPECT_NE(global.find("  Types\n    [Point]\n      [X]: Integer\n"), std::string::npos)
+        << global;
     EXPECT_NE(global.find("    [Shape]  (tagged)\n"), std::string::npos) << global;
     EXPECT_NE(global.find("  Objects\n    [Counter]: Integer\n"), std::string::npos) << global;
     // A derived record shows the components of its parents.

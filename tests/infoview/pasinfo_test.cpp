@@ -121,11 +121,13 @@ TEST_F(PasInfoView, TheLanguageSettingChoosesTheSections) {
         // Neither set for another value.
         {0, "U.TChild", "Pascal Extends", ""},
         {0, "U.TChild", "Pascal Inherits", ""},
+        {0, "U.TAlias", "Pascal Fields", ""},
         // A type text ends before its first '=' and its trailing blanks.
         {2, "U.Count", "Pascal Type", "Type: Integer\n"},
         {2, "U.TAlias", "Pascal Type", "Type: [TOuter]\n"},
         {2, "U.Draw", "Pascal Parameters", "Parameters\n  none\n"},
-        {2, "U.TBase.Paint", "Pascal Overridden By", "Overridden By\n  [U.TChild.Paint]\n  [U.TOther.Paint]\n"},
+        {2, "U.TBase.Paint", "Pascal Overridden By",
+         "Overridden By\n  [U.TChild.Paint]\n  [U.TOther.Paint]\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(showIn(c.language, c.entity, c.section), c.tree)
@@ -191,7 +193,8 @@ TEST_F(PasLoops, LoopingChainsGiveFiniteViews) {
     EXPECT_EQ(Show("L.TA", "Pascal Members", true),
               "Members\n"
               "  Public\n    Methods\n      [M]\n    Fields\n      [x]: Integer\n"
-              "  [TB]\n    Public\n      Methods\n        [M]\n      Fields\n        [y]: Integer\n");
+              "  [TB]\n"
+              "    Public\n      Methods\n        [M]\n      Fields\n        [y]: Integer\n");
     EXPECT_EQ(Show("L.TA.M", "Pascal Called By"), "Called By\n  [Run]  virtual\n");
     EXPECT_EQ(Show("L.TB.M", "Pascal Called By"), "Called By\n  [Run]  virtual\n");
     EXPECT_EQ(pasProjSetLanguage(1), 0);
