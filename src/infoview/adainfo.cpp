@@ -4,7 +4,6 @@
 // dotted full names and type texts linked to the entities they name.
 #include "infoview/adainfo.h"
 
-#include <cctype>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -15,12 +14,12 @@
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_ada_kinds.h"
-#include "util/ls.h"
-#include "util/str.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/kinds/lang_ada_kinds.h"
+#include "util/containers/ls.h"
+#include "util/text/str.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_pas_kinds.h"
-#include "lang/lang_pas_proj.h"
-#include "util/ls.h"
-#include "util/str.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/kinds/lang_pas_kinds.h"
+#include "lang/proj/lang_pas_proj.h"
+#include "util/containers/ls.h"
+#include "util/text/str.h"
 
 namespace {
 

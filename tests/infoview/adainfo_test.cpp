@@ -11,7 +11,7 @@
 
 #include "infoview/view_db.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 namespace ada_view_test {
 

@@ -10,8 +10,8 @@
 
 #include "infoview/view_db.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_info.h"
-#include "lang/lang_pas_proj.h"
+#include "kdb/model/kdb_info.h"
+#include "lang/proj/lang_pas_proj.h"
 
 namespace pas_view_test {
 

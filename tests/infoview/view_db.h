@@ -15,16 +15,16 @@
 
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_info.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_store.h"
-#include "kdb/kdb_writer.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_info.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/write/kdb_writer.h"
 #include "lang/lang_profiles.h"
-#include "lang/lang_proj.h"
+#include "lang/proj/lang_proj.h"
 
 // A source file of a fixture: its entities (each known by its long name),
 // the references between them and free texts.
