@@ -117,16 +117,7 @@ KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
 // The name of a file entity as the "Filename" option of the field chooses.
-const char* fileName(InfoField* field, KdbEntity* file) {
-    switch (infoOptionFilename(field)) {
-        case INFO_FILENAME_LONG:
-            return kdbEntityLongname(file);
-        case INFO_FILENAME_RELATIVE:
-            return kdbEntityRelname(file) ? kdbEntityRelname(file) : kdbEntityLongname(file);
-        default:
-            return kdbEntityName(file);
-    }
-}
+const char* fileName(InfoField* field, KdbEntity* file) { return infoFileName(field, file); }
 
 // The defining file of an entity, or NULL.
 KdbEntity* definingFile(KdbEntity* entity) {
@@ -855,14 +846,7 @@ InfoField** fetchCalls(InfoField* field) {
         KdbReference** all = nullptr;
         infoViewEntityRefs(field, held->entity, &all);
         KdbReference** refs = infoFilterRefs(all, "overriddenby", nullptr, 1);
-        for (KdbReference** p = refs; *p; ++p) {
-            (*p)->file = held->file;
-            (*p)->scope = held->scope;
-            (*p)->kind = held->kind;
-            (*p)->line = held->line;
-            (*p)->column = held->column;
-        }
-        kdbListReferenceAppendOne(&refs, held, 0);
+        infoRefsAtPlaceOf(&refs, held);
         return sortAndExpand(field, refs, fetchCalls);
     }
     return sortAndExpand(
@@ -1026,14 +1010,9 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
         if (cRefKindIsVirtualCall(r->kind) && !parentVirtual &&
             kdbEntityHasReference(e, kdbKindListParse("overriddenby"))) {
             isVirtual = true;
-            infoFieldAddFlags(entry, kVirtualEntry);
-            infoFieldSetReference(entry, kdbReferenceCopy(r));
-            infoTokenAdd(entry, InfoTokenLabel, "virtual ", nullptr);
+            infoMarkEntry(entry, r, kVirtualEntry, "virtual ");
         }
-        if (showKind) {
-            infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(r->kind), nullptr);
-            infoTokenAdd(entry, InfoTokenText, " ", nullptr);
-        }
+        if (showKind) infoRefKindTokens(entry, r);
         cinfoTokensTypePrefix(entry, e);
 
         const char* name = kdbEntityIsFile(e)                              ? fileName(entry, e)

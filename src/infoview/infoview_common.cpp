@@ -163,6 +163,26 @@ InfoField* infoListSection(InfoField* parent, Ls** list, const char* key, const 
     return field;
 }
 
+InfoField* infoLineSection(InfoField* parent, Ls** list, const char* key, const char* label) {
+    InfoField* field = infoLabelField(parent, key, label);
+    infoFieldsAdd(list, field);
+    return field;
+}
+
+InfoField** infoNoteLine(InfoField* field, const char* note) {
+    InfoField* line = infoField(field, nullptr, nullptr);
+    infoTokenAdd(line, InfoTokenNote, note, nullptr);
+    return infoFieldsListAdd(line, nullptr);
+}
+
+InfoField** infoGroupLists(InfoField* field, const std::string& prefix,
+                           const std::vector<const char*>& titles, InfoFetch fetch) {
+    Ls* list = nullptr;
+    for (const char* title : titles)
+        infoListSection(field, &list, (prefix + title).c_str(), title, fetch);
+    return infoFieldsList(list);
+}
+
 void infoLazySection(InfoField* parent, Ls** list, const char* key, InfoTokenBuild build) {
     infoFieldsAdd(list, infoFieldLazy(key, parent, build));
 }
@@ -200,6 +220,85 @@ KdbReference** infoFilterRefs(KdbReference** refs, const char* refKinds, const c
     return newRefArray(kept, "infoFilterRefs");
 }
 
+KdbReference** infoFieldRefs(InfoField* field, const char* refKinds, const char* entityKinds,
+                             int unique) {
+    return infoFilterRefs(infoFieldEntityRefs(field), refKinds, entityKinds, unique);
+}
+
+KdbReference** infoEntityDbRefs(KdbEntity* entity, const char* refKinds, const char* entityKinds,
+                                int unique) {
+    KdbReference** list = nullptr;
+    kdbEntityReferences(entity, refKinds, entityKinds, unique, &list);
+    return list ? list : newRefArray({}, "infoEntityDbRefs");
+}
+
+int infoEntityHasRef(KdbEntity* entity, const char* kinds) {
+    KdbKindList* list = kdbKindListParse(kinds);
+    return list && kdbEntityHasReference(entity, list) ? 1 : 0;
+}
+
+KdbEntity* infoFirstEntity(KdbReference** refs) {
+    KdbEntity* entity = refs && refs[0] ? refs[0]->entity : nullptr;
+    kdbListReferenceFree(refs);
+    return entity;
+}
+
+void infoRefsAtPlaceOf(KdbReference*** refs, const KdbReference* held) {
+    for (KdbReference** p = *refs; p && *p; ++p) {
+        (*p)->file = held->file;
+        (*p)->scope = held->scope;
+        (*p)->kind = held->kind;
+        (*p)->line = held->line;
+        (*p)->column = held->column;
+    }
+    kdbListReferenceAppendOne(refs, const_cast<KdbReference*>(held), 0);
+}
+
+InfoField** infoRowList(InfoField* field, const InfoListRow& row, InfoFetch fetch,
+                        InfoSorter sort, InfoExpander expand) {
+    const int unique = row.unique >= 0 ? row.unique : infoOptionReferenceFull(field) ? 0 : 1;
+    KdbReference** refs = infoFieldRefs(field, row.refKinds, row.entityKinds, unique);
+    if (row.sorted) sort(field, refs);
+    return expand(field, fetch, refs, 0, row.flag);
+}
+
+InfoField** infoExpandRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs,
+                           const std::function<void(InfoField* entry, KdbReference* ref)>& build) {
+    if (!infoRefCount(refs)) {
+        kdbListReferenceFree(refs);
+        return nullptr;
+    }
+    Ls* list = nullptr;
+    for (KdbReference** p = refs; *p; ++p) {
+        InfoField* entry = infoField(parent, fetch, nullptr);
+        infoFieldSetEntity(entry, (*p)->entity);
+        build(entry, *p);
+        infoFieldsAdd(&list, entry);
+    }
+    kdbListReferenceFree(refs);
+    return infoFieldsList(list);
+}
+
+void infoMarkEntry(InfoField* entry, KdbReference* ref, int bit, const char* label) {
+    infoFieldAddFlags(entry, bit);
+    infoFieldSetReference(entry, kdbReferenceCopy(ref));
+    infoTokenAdd(entry, InfoTokenLabel, label, nullptr);
+}
+
+void infoRefKindTokens(InfoField* entry, KdbReference* ref) {
+    infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(ref->kind), nullptr);
+    infoTokenAdd(entry, InfoTokenText, " ", nullptr);
+}
+
+void infoPlaceTokens(InfoField* entry, KdbEntity* place, const char* name, int line,
+                     const char* open) {
+    infoTokenAdd(entry, InfoTokenText, "  ", nullptr);
+    infoTokenAdd(entry, InfoTokenFile, name, place);
+    infoTokenAdd(entry, InfoTokenText, open, nullptr);
+    infoTokenAdd(entry, InfoTokenLine, std::to_string(line).c_str(), nullptr);
+    infoTokenAdd(entry, InfoTokenText, ")", nullptr);
+}
+
 KdbReference** infoRefsJoin(KdbReference** refs, KdbReference** more) {
     if (!refs) return more;
     kdbListReferenceAppend(&refs, more, 1);
@@ -231,7 +330,7 @@ int infoCompareRefKinds(int a, int b) {
     return c ? c : strICmp(na, nb);
 }
 
-void infoSortRefs(InfoField* field, KdbReference** refs) {
+void infoSortRefs(InfoField* field, KdbReference** refs, InfoKindOrder kindOrder) {
     const int sort = infoOptionSort(field);
     const int n = infoRefCount(refs);
     if (sort == INFO_SORT_NONE || n < 2) return;
@@ -245,15 +344,15 @@ void infoSortRefs(InfoField* field, KdbReference** refs) {
             case INFO_SORT_NAME:
                 c = strICmp(name(a->entity), name(b->entity));
                 if (!c) c = compareFiles(a, b);
-                if (!c) c = infoCompareRefKinds(a->kind, b->kind);
+                if (!c) c = kindOrder(a->kind, b->kind);
                 break;
             case INFO_SORT_FILE:
                 c = compareFiles(a, b);
                 if (!c) c = strICmp(name(a->entity), name(b->entity));
-                if (!c) c = infoCompareRefKinds(a->kind, b->kind);
+                if (!c) c = kindOrder(a->kind, b->kind);
                 break;
             default:  // by reference kind
-                c = infoCompareRefKinds(a->kind, b->kind);
+                c = kindOrder(a->kind, b->kind);
                 if (!c) c = compareFiles(a, b);
                 if (!c) c = strICmp(name(a->entity), name(b->entity));
                 break;
@@ -269,6 +368,17 @@ int infoIsRecursive(InfoField* entry, int virtualBit) {
     for (InfoField* f = infoFieldParent(entry); f; f = infoFieldParent(f))
         if (infoFieldEntity(f, 0) == entity && !(infoFieldUserValue(f) & virtualBit)) return 1;
     return 0;
+}
+
+const char* infoFileName(InfoField* field, KdbEntity* file) {
+    switch (infoOptionFilename(field)) {
+        case INFO_FILENAME_LONG:
+            return kdbEntityLongname(file);
+        case INFO_FILENAME_RELATIVE:
+            return kdbEntityRelname(file) ? kdbEntityRelname(file) : kdbEntityLongname(file);
+        default:
+            return kdbEntityName(file);
+    }
 }
 
 // --- Metrics

@@ -8,7 +8,9 @@
 // database.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "kdb/model/kdb_info.h"
 
@@ -39,6 +41,16 @@ void infoLazySection(InfoField* parent, Ls** list, const char* key, InfoTokenBui
 InfoField* infoLabelField(InfoField* parent, const char* key, const char* label,
                           InfoFetch fetch = nullptr);
 
+// A one-line section built at once: the field with its label, appended.
+InfoField* infoLineSection(InfoField* parent, Ls** list, const char* key, const char* label);
+// The children of a list without entries: one line with the note.
+InfoField** infoNoteLine(InfoField* field, const char* note);
+
+// The inner list sections of a group, one per title under the key prefix
+// and the title, each left out when empty.
+InfoField** infoGroupLists(InfoField* field, const std::string& prefix,
+                           const std::vector<const char*>& titles, InfoFetch fetch);
+
 // --- Reference lists
 
 // Number of references of a NULL-terminated array (0 for NULL).
@@ -59,6 +71,23 @@ KdbReference** infoRefsJoin(KdbReference** refs, KdbReference** more);
 KdbReference** infoRefsKeep(KdbReference** refs, bool (*keep)(KdbReference* ref, void* data),
                             void* data);
 
+// The references of the field's entity from the view's cache, and those of
+// any entity from the database itself, filtered as infoFilterRefs does;
+// never NULL.
+KdbReference** infoFieldRefs(InfoField* field, const char* refKinds, const char* entityKinds,
+                             int unique);
+KdbReference** infoEntityDbRefs(KdbEntity* entity, const char* refKinds, const char* entityKinds,
+                                int unique);
+// Whether the entity has a reference of the kinds, asked of the database; a
+// text that names no kind answers 0.
+int infoEntityHasRef(KdbEntity* entity, const char* kinds);
+// The entity of the first reference, or NULL; frees the array.
+KdbEntity* infoFirstEntity(KdbReference** refs);
+// Gives every reference the file, scope, kind, line and column of held,
+// then appends a copy of held: the entries of a virtual or dispatching call
+// are all shown at the place of the call.
+void infoRefsAtPlaceOf(KdbReference*** refs, const KdbReference* held);
+
 // Kind order of two reference kinds: "Define" first, then "Declare", then
 // the others by short name.
 int infoCompareRefKinds(int a, int b);
@@ -67,13 +96,52 @@ int infoCompareRefKinds(int a, int b);
 // on), the file's short name, line, column and kind order; "File" the
 // file, line, column, name and kind order; "Reference" the kind order,
 // file, line, column and name. References that compare equal keep their
-// order; none is dropped.
-void infoSortRefs(InfoField* field, KdbReference** refs);
+// order; none is dropped. A language with its own order of reference kinds
+// passes its comparator in place of infoCompareRefKinds.
+using InfoKindOrder = int (*)(int a, int b);
+void infoSortRefs(InfoField* field, KdbReference** refs,
+                  InfoKindOrder kindOrder = infoCompareRefKinds);
+
+// A list of the field's own references: filtered (unique 1, 0, or -1 for
+// 1 unless the "Reference" option is "Full"), sorted when asked, and
+// expanded by the language's expander with the fetch callback, show-kind 0
+// and the flag.
+struct InfoListRow {
+    const char* refKinds;
+    const char* entityKinds;
+    int unique;
+    bool sorted;
+    int flag;
+};
+using InfoSorter = void (*)(InfoField* field, KdbReference** refs);
+using InfoExpander = InfoField** (*)(InfoField* parent, InfoFetch fetch, KdbReference** refs,
+                                     int showKind, int flag);
+InfoField** infoRowList(InfoField* field, const InfoListRow& row, InfoFetch fetch,
+                        InfoSorter sort, InfoExpander expand);
+
+// The loop of a reference expander: one entry per reference, in order,
+// with the fetch callback and the reference's entity; build adds its tokens.
+// The array is freed; NULL when it is empty.
+InfoField** infoExpandRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs,
+                           const std::function<void(InfoField* entry, KdbReference* ref)>& build);
+// Marks an entry that stands for a virtual (or dispatching) call: the
+// user bit, a copy of the reference and the label.
+void infoMarkEntry(InfoField* entry, KdbReference* ref, int bit, const char* label);
+// The short name of the reference's kind and a blank.
+void infoRefKindTokens(InfoField* entry, KdbReference* ref);
+// The place of an entry: "  ", the place's name (token 3 with it), open,
+// the line and ")".
+void infoPlaceTokens(InfoField* entry, KdbEntity* place, const char* name, int line,
+                     const char* open);
 
 // The "recursive" test of an entry: an ancestor (from the parent up) has the
 // entry's entity as its own entity and does not carry the bit virtualBit in
 // its user value (0: no exception).
 int infoIsRecursive(InfoField* entry, int virtualBit);
+
+// The name of a file entity as the field's "Filename" option chooses:
+// short, long, or relative (the long name when there is no relative one).
+const char* infoFileName(InfoField* field, KdbEntity* file);
 
 // --- Metrics
 

@@ -35,31 +35,8 @@ enum Kind {
     PrivateBase = 569, PublicBase = 573, Typed = 581, UseMacrodefine = 587,
 };
 
-struct Ent {
-    const char* longname;  // also the key of the entity in the fixture
-    const char* name;
-    int kind;
-    const char* type;
-    const char* parent;
-};
-struct Ref {
-    const char* from;
-    const char* to;
-    int kind;
-    int line;
-};
-struct FreeText {
-    const char* entity;
-    int option;
-    const char* text;
-};
-struct SourceFile {
-    const char* name;
-    int kind;
-    std::vector<Ent> entities;
-    std::vector<Ref> refs;
-    std::vector<FreeText> texts;
-};
+using Ent = FixtureEnt;
+using SourceFile = FixtureFile;
 
 const std::string kLongMacro =
     "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghij";
@@ -160,42 +137,10 @@ std::vector<SourceFile> fixture() {
 
 class CInfoView : public ViewDbTest {
 protected:
-    void SetUp() override {
-        CreateDb([this] {
-            for (const SourceFile& file : fixture()) {
-                const std::string path = dir_ + "/" + file.name;
-                std::map<std::string, KdbWEntity*> handles;
-                handles[file.name] =
-                    kdbWriteFileBegin(path.c_str(), nullptr, file.kind, kDialectCpp, nullptr);
-                for (const Ent& e : file.entities)
-                    handles[e.longname] =
-                        kdbWriteEntity(e.name, e.longname, nullptr, e.type, e.kind,
-                                       e.parent ? handles.at(e.parent) : nullptr);
-                for (const Ref& r : file.refs)
-                    kdbWriteReference(handles.at(r.from), handles.at(r.to), r.kind, r.line, 1,
-                                      nullptr, 0);
-                for (const FreeText& t : file.texts)
-                    kdbWriteFreetext(handles.at(t.entity), t.option, t.text);
-                ASSERT_EQ(kdbWriteFileEnd(), 0);
-            }
-        });
-    }
+    void SetUp() override { CreateDb(fixture(), kDialectCpp, 0x130049); }
     static KdbEntity* find(const std::string& name) { return Find(name); }
-    // The printed tree of one section (by key) of the entity's view, or of
-    // the whole view without a key; "" when the view lacks the section.
     static std::string show(const std::string& entity, const char* key, bool full = false) {
-        KdbEntity* e = find(entity);
-        EXPECT_NE(e, nullptr) << entity;
-        InfoView* view = infoView(e);
-        EXPECT_NE(view, nullptr) << entity;
-        std::string text;
-        InfoField** sections = nullptr;
-        const int n = infoViewSections(view, &sections);
-        for (int i = 0; i < n; ++i)
-            if (!key || std::string(key) == infoFieldSectionName(sections[i]))
-                infoWalkFields(&sections[i], 1, 0, full, &text);
-        infoViewDestroy(view);
-        return text;
+        return Show(entity, key, full);
     }
 };
 

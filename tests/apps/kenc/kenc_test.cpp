@@ -325,6 +325,32 @@ TEST_F(KencDumpTest, InformationBrowserWords) {
             0u);
 }
 
+// A database of another language, written through the analysis writer as
+// no analyzer of this system writes it: the Ada view of a generic lists its
+// called instantiation.
+TEST_F(KencDumpTest, InformationBrowserPrintsTheViewsOfAnAdaDatabase) {
+  constexpr int kAda95 = 2, kAdaFile = 0x101B, kGeneric = 0x1025, kProcedure = 0x102F,
+                kAdaCall = 0x2007, kAdaDeclare = 0x2014, kInstance = 0x2038;
+  const std::string ada = dir / "ada.kdc";
+  ASSERT_EQ(kdbDbCreate(ada.c_str(), kAda95), 0);
+  ASSERT_EQ(kdbDbOpenAnalyze(ada.c_str(), nullptr), 0);
+  ASSERT_EQ(kdbAnalyzeBegin(), 0);
+  KdbWEntity* file = kdbWriteFileBegin((dir / "a.adb").c_str(), nullptr, kAdaFile, kAda95, nullptr);
+  KdbWEntity* gen = kdbWriteEntity("Gen", "Pkg.Gen", nullptr, nullptr, kGeneric, nullptr);
+  KdbWEntity* inst = kdbWriteEntity("Inst", "Pkg.Inst", nullptr, nullptr, kProcedure, nullptr);
+  KdbWEntity* main = kdbWriteEntity("Main", "Pkg.Main", nullptr, nullptr, kProcedure, nullptr);
+  kdbWriteReference(file, gen, kAdaDeclare, 1, 1, nullptr, 0);
+  kdbWriteReference(gen, inst, kInstance, 2, 1, nullptr, 0);
+  kdbWriteReference(main, inst, kAdaCall, 3, 1, nullptr, 0);
+  ASSERT_EQ(kdbWriteFileEnd(), 0);
+  ASSERT_EQ(kdbAnalyzeEnd(), 0);
+  kdbDbClose();
+
+  const std::string out = Command(kencInfoBrowserCommand, {"-v", ada, "Pkg.Gen"});
+  EXPECT_EQ(out.rfind("Generic Procedure [Gen]\nFullname: Pkg.[Gen]\n", 0), 0u) << out;
+  EXPECT_NE(out.find("Called By\n  instantiation [Inst]\n"), std::string::npos) << out;
+}
+
 TEST_F(KencDumpTest, ReadfileFindsTheStoredCopyOfTheLookupSnapshot) {
   const std::string a = dir / "a.c";
   const std::string h = dir.write("f.h", "int f(void);\n");
