@@ -9,6 +9,7 @@
 
 #include "cfront/kenc_host.h"
 #include "cfront/report.h"
+#include "cfront/reporthtml_site.h"
 #include "kdb/kdb_info.h"
 #include "kdb/kdb_ref.h"
 #include "util/fil.h"
@@ -109,7 +110,8 @@ std::string fieldText(InfoField* field, bool html) {
   infoTokenSkip(field);
   const char* text = nullptr;
   while (infoTokenNext(field, &text, nullptr))
-    if (text) out += html ? repc_htmlText(text) : text;
+    if (html) reporthtml_AppendEscapedText(out, text);
+    else if (text) out += text;
   infoTokenSkip(field);
   return out;
 }
@@ -268,15 +270,7 @@ const char* repc_htmlText(const char* text) {
   r.slot = 1 - r.slot;
   std::string& out = r.escaped[r.slot];
   out.clear();
-  for (const char* p = text ? text : ""; *p; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += *p; break;
-    }
-  }
+  reporthtml_AppendEscapedText(out, text);
   return out.c_str();
 }
 

@@ -199,6 +199,17 @@ TEST_F(Repc, RelativeHtmlDirectoryGivesAbsoluteHelpFiles) {
   EXPECT_TRUE(contains(hhp, "/out/doc/cl/Word.html\n")) << hhp;
 }
 
+TEST_F(Repc, PathsLongerThanAKilobyte) {
+  std::string html = dir.path;
+  for (int i = 0; i < 5; ++i) html += "/" + std::string(240, static_cast<char>('a' + i));
+  HostRecorder host;
+  ASSERT_EQ(run(html.c_str(), html.c_str()), 0);
+  EXPECT_TRUE(fs::exists(html + "/cl/Word.html"));
+  EXPECT_TRUE(fs::exists(html + "/Word.txt"));
+  EXPECT_TRUE(contains(slurp(html + "/htmlhelp.hhp"), "Contents file=" + html + "/htmlhelp.hhc\n"));
+  EXPECT_TRUE(contains(slurp(html + "/htmlhelp.hhc"), "value=\"" + html + "/cl/Point.html\""));
+}
+
 TEST_F(Repc, FailuresAndCancelStopTheReport) {
   const std::string blocker = dir.write("blocker", "a file where a directory should be");
   {
