@@ -129,14 +129,18 @@ bool stopped() { return g_export.cancelled || g_export.status == kWriteFailed; }
 void writeHeader(const std::vector<KdbMetric*>& metrics) {
   std::string row = "Kind,Name";
   if (g_options.funcFilenames) row += ",File";
-  for (KdbMetric* metric : metrics) row += "," + csvField(kdbMetricName(metric));
+  for (KdbMetric* metric : metrics) {
+    row += ',';
+    row += csvField(kdbMetricName(metric));
+  }
   row += "\n";
   writeRow(row);
 }
 
 void writeEntity(Group group, KdbEntity* entity, const std::vector<KdbMetric*>& metrics) {
   std::string row = kindColumn(group, entity);
-  row += "," + csvField(displayName(entity));
+  row += ',';
+  row += csvField(displayName(entity));
   if (g_options.funcFilenames) {
     KdbEntity* file = nullptr;
     int line = 0;

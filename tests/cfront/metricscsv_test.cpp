@@ -265,7 +265,9 @@ TEST_F(KencExportMetrics, CancelReachesTheExportFromTheHostAndTheTimeCheck) {
   {
     HostRecorder host;
     host.react = [](const HostMsg& m) {
-      if (m.line == 0 && m.fraction == 0.0f) EXPECT_EQ(kencCancelled(), KENC_RUN_EXPORT);
+      if (m.line == 0 && m.fraction == 0.0f) {
+        EXPECT_EQ(kencCancelled(), KENC_RUN_EXPORT);
+      }
     };
     EXPECT_EQ(kencExportMetrics(HostRecorder::callback), 33);
     EXPECT_EQ(kencRunMode(), KENC_RUN_NONE);

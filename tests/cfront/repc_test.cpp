@@ -273,7 +273,9 @@ TEST_F(KencClassesReport, ReadsTheProjectKeysAndClearsTheCallback) {
   host.msgs.clear();
   cProjSetClassesText(text.c_str());
   host.react = [](const HostMsg& m) {
-    if (m.code == 2) EXPECT_EQ(kencCancelled(), KENC_RUN_CLASSES);
+    if (m.code == 2) {
+      EXPECT_EQ(kencCancelled(), KENC_RUN_CLASSES);
+    }
   };
   EXPECT_EQ(kencClassesReport(HostRecorder::callback), 30);
   EXPECT_EQ(kencRunMode(), KENC_RUN_NONE);
