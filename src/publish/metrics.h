@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "util/csv.h"
+#include "util/text/csv.h"
 
 class Html;
 struct KdbEntity;

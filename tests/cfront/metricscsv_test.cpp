@@ -1,5 +1,5 @@
 // The metrics export on databases analysed from small C/C++ sources.
-#include "cfront/metricscsv.h"
+#include "cfront/reports/metricscsv.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "cfront/kenc_report.h"
+#include "cfront/reports/kenc_report.h"
 #include "cfront/report_db.h"
 #include "kdb/kdb.h"
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The class documentation report on a database analysed from C++ sources,
 // with the C/C++ information views of the installation.
-#include "cfront/repc.h"
+#include "cfront/reports/repc.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cfront/kenc_report.h"
+#include "cfront/reports/kenc_report.h"
 #include "cfront/report_db.h"
 #include "infoview/infoview.h"
-#include "kdb/kdb_writer.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/write/kdb_writer.h"
+#include "lang/proj/lang_c_proj.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Fields of comma-separated text.
-#include "util/csv.h"
+#include "util/text/csv.h"
 
 #include <gtest/gtest.h>
 
