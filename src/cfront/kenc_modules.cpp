@@ -12,6 +12,8 @@
 #include "cfront/preprocessor/pp.h"
 #include "cfront/preprocessor/pp_asm.h"
 #include "cfront/projimport/msvc_sync.h"
+#include "cfront/reports/metricscsv.h"
+#include "cfront/reports/repc.h"
 #include "cfront/reports/report.h"
 #include "cfront/parser/scan.h"
 
@@ -21,7 +23,8 @@ void macroListFileUnreadable(const char* name) { kencMsgMacroFileUnreadable(name
 
 // The modules of the analyzer that exist so far: inline assembler blocks,
 // identifier lists, the lexer, the macro table, the metrics, the
-// preprocessor, the report run, the token stream, the Visual C++
+// preprocessor, the report runs (C reports, metrics export, class
+// documentation), the token stream, the Visual C++
 // synchronisation and the assembler analyzer. The others keep the base class's empty operations.
 class AnalyzerModules : public KencModules {
  public:
@@ -111,6 +114,8 @@ class AnalyzerModules : public KencModules {
   int PpParseFileList() override { return pp_parseFileList(); }
   void PpCancel() override { ppCancel(); }
   void ReportCancel() override { reportCancel(); }
+  void RepcCancel() override { repcCancel(); }
+  void MetricsCsvCancel() override { metricsCsvCancel(); }
   void MacroDefine(const std::string& text, int nameValue, int project) override {
     macroDefine(text.c_str(), nameValue, project);
   }

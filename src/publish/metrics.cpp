@@ -231,21 +231,6 @@ bool Metrics::NoCaseLess::operator()(const std::string& a, const std::string& b)
   return strICmp(a.c_str(), b.c_str()) < 0;
 }
 
-std::string csvQuoted(const char* text) {
-  std::string out = "\"";
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '"') out += '"';
-    out += *p;
-  }
-  out += '"';
-  return out;
-}
-
-std::string csvField(const char* text) {
-  if (text && std::strpbrk(text, ",\"\r\n")) return csvQuoted(text);
-  return text ? text : "";
-}
-
 Metrics::Metrics(const char* projectName, const std::string& metricsDir, MetricsProgress progress)
     : project_(projectName ? projectName : ""), dir_(metricsDir), progress_(progress) {
   if (!runRowEnabled(RUN_ROW_METRICS)) return;

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "util/text/csv.h"
+
 class Html;
 struct KdbEntity;
 struct KdbMetric;
@@ -115,9 +117,3 @@ std::vector<std::string> metricsSelectedCodesets();
 void metricsTableBegin(Html& page);
 void metricsTableRow(Html& page, const char* label, const std::string& value);
 void metricsTableEnd(Html& page);
-
-// A field of a comma-separated line: the text as it is, or in double quotes
-// with each quote doubled when it holds a comma, a quote or a line end.
-std::string csvField(const char* text);
-// The text always in double quotes, each quote doubled.
-std::string csvQuoted(const char* text);

@@ -186,15 +186,6 @@ TEST_F(MetricsTest, NamesWithCommasAreQuoted) {
                                       "CodeFile,\"a,b.c\",\"src/a,b.c\",1"}));
 }
 
-TEST(MetricsCsv, FieldsAreQuotedAsRfc4180Asks) {
-  const std::vector<std::pair<const char*, std::string>> fields = {
-      {"plain", "plain"}, {"a,b", "\"a,b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"two\nlines", "\"two\nlines\""}, {"", ""}, {nullptr, ""}};
-  for (const auto& [in, expected] : fields) EXPECT_EQ(csvField(in), expected) << (in ? in : "null");
-  EXPECT_EQ(csvQuoted("char *s = \"x\""), "\"char *s = \"\"x\"\"\"");
-  EXPECT_EQ(csvQuoted(nullptr), "\"\"");
-}
-
 TEST_F(MetricsTest, ProgressReachesTheWholeStepOverEveryPageSet) {
   createC({{"a.c", kTenLines}, {"b.c", "int g;\n"}});
   metricsOnly();

@@ -1,6 +1,11 @@
 #include "cfront/reports/kenc_report.h"
 
+#include <string>
+
+#include "cfront/reports/metricscsv.h"
+#include "cfront/reports/repc.h"
 #include "cfront/reports/report.h"
+#include "kdb/kdb.h"
 #include "lang/proj/lang_c_proj.h"
 #include "util/system/fil.h"
 #include "util/memory/mem.h"
@@ -55,6 +60,15 @@ void commentStyle() {
   }
 }
 
+// The text of a key whose status key is on; empty when off or absent.
+std::string projectText(int (*status)(int*), int (*get)(const char**)) {
+  int on = 0;
+  status(&on);
+  const char* text = nullptr;
+  if (on) get(&text);
+  return text ? text : "";
+}
+
 }  // namespace
 
 void kenc_reportSettings() {
@@ -83,4 +97,38 @@ int kencReport(KencHostCallback callback) {
   const int status = report_Run();
   kencClearCallback();
   return status;
+}
+
+int kencExportMetrics(KencHostCallback callback) {
+  kencSetCallback(callback, KENC_RUN_EXPORT);
+  const char* path = nullptr;
+  cProjGetExportMetricsFile(&path);
+  // Kept: the next getter may replace the text.
+  const bool toFile = path != nullptr;
+  const std::string file = toFile ? path : "";
+  int fullFilenames = 0;
+  int funcFilenames = 0;
+  int titles = 1;
+  cProjGetExportMetricsFullFilenames(&fullFilenames);
+  cProjGetExportMetricsFuncFilenames(&funcFilenames);
+  cProjGetExportMetricsTitles(&titles);
+  metricsCsvSetFullFilenames(fullFilenames);
+  metricsCsvSetFuncFilenames(funcFilenames);
+  metricsCsvSetTitles(titles);
+  kdbTimeHandler(metricsCsvCancel, 1);
+  const int status = metricsCsvExport(toFile ? file.c_str() : nullptr);
+  kdbTimeHandler(metricsCsvCancel, 0);
+  kencClearCallback();
+  return status;
+}
+
+int kencClassesReport(KencHostCallback callback) {
+  kencSetCallback(callback, KENC_RUN_CLASSES);
+  // Each text getter replaces the text of the one before: keep copies.
+  const std::string text = projectText(cProjGetClassesTextStatus, cProjGetClassesText);
+  const std::string html = projectText(cProjGetClassesHtmlStatus, cProjGetClassesHtml);
+  const int failed = repcClassesReport(text.empty() ? nullptr : text.c_str(),
+                                       html.empty() ? nullptr : html.c_str());
+  kencClearCallback();
+  return failed ? 30 : 0;
 }

@@ -34,22 +34,10 @@ struct ReportEntry {
 
 // --- Selections by kind-filter text; the second text applies while hide
 // unresolved is on.
-// The entities whose kind the filter text admits, as a new null-terminated
-// array (kdbListEntityFree); *count gets their number.
-KdbEntity** entitiesOfKinds(const char* text, int* count) {
-  KdbEntity** index = nullptr;
-  kdbListEntity(&index, count);
-  KdbKindList* kinds = kdbKindListParse(text);
-  KdbEntity** chosen = nullptr;
-  kdbListEntityFilter(kdbListEntityDuplicate(index), kinds, &chosen, count);
-  kdbKindListFree(kinds);
-  return chosen;
-}
-
 Ls* selectKinds(const char* all, const char* hidden) {
   int count = 0;
   return report_SortEntities(
-      entitiesOfKinds(hidden && reportHideUnresolved() ? hidden : all, &count));
+      reportEntitiesOfKinds(hidden && reportHideUnresolved() ? hidden : all, &count));
 }
 
 Ls* selectDictionary() {
@@ -187,7 +175,7 @@ bool typeIsUsed(KdbEntity* type) {
 template <class Test>
 Ls* selectUnused(const char* kinds, Test unused) {
   int count = 0;
-  KdbEntity** chosen = entitiesOfKinds(kinds, &count);
+  KdbEntity** chosen = reportEntitiesOfKinds(kinds, &count);
   int kept = 0;
   for (int i = 0; i < count; i++)
     if (unused(chosen[i])) chosen[kept++] = chosen[i];
@@ -203,6 +191,16 @@ int longestName(Ls* list) {
 }
 
 }  // namespace
+
+KdbEntity** reportEntitiesOfKinds(const char* text, int* count) {
+  KdbEntity** index = nullptr;
+  kdbListEntity(&index, count);
+  KdbKindList* kinds = kdbKindListParse(text);
+  KdbEntity** chosen = nullptr;
+  kdbListEntityFilter(kdbListEntityDuplicate(index), kinds, &chosen, count);
+  kdbKindListFree(kinds);
+  return chosen;
+}
 
 // --- Table and selection
 

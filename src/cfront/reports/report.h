@@ -70,6 +70,10 @@ Ls* report_Select(int index);
 // Sorts a null-terminated entity array into a new list; frees the array
 // (kdbListEntityFree).
 Ls* report_SortEntities(KdbEntity** entities);
+// The entities of the database, in the order of its entity list, whose kind
+// the kind-filter text admits: a new null-terminated array
+// (kdbListEntityFree); *count gets their number.
+KdbEntity** reportEntitiesOfKinds(const char* kinds, int* count);
 // 1 when the function counts as used: an operator, a caller or user, a
 // virtual call of a function it overrides, or (overloads set) one of its
 // overloads used in those ways.
