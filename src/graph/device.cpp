@@ -199,14 +199,18 @@ void Device::Begin(int width, int height, int x, int y, Color* background) {
 
 void Device::End() { EndPage(); }
 
-void Device::Bezier(const DevicePoint* points, int count, Pen* pen) {
-  if (state_->scale == 100 || !points) {
-    Lines(points, count, pen);
-    return;
-  }
-  std::vector<DevicePoint> scaled(points, points + count);
+// The points in device pixels: the caller's own array at scale 100, else a
+// scaled copy kept in `scaled`.
+const DevicePoint* Device::ScaledPoints(const DevicePoint* points, int count, std::vector<DevicePoint>& scaled) const {
+  if (state_->scale == 100 || !points || count < 1) return points;
+  scaled.assign(points, points + count);
   for (DevicePoint& p : scaled) p = DevicePoint{ToDevice(p.x), ToDevice(p.y)};
-  Lines(scaled.data(), count, pen);
+  return scaled.data();
+}
+
+void Device::Bezier(const DevicePoint* points, int count, Pen* pen) {
+  std::vector<DevicePoint> scaled;
+  Lines(ScaledPoints(points, count, scaled), count, pen);
 }
 
 void Device::Ellipse(int cx, int cy, int rx, int ry, Pen* pen, Color* fill) {
@@ -222,13 +226,8 @@ void Device::Ellipse(double cx, double cy, double rx, double ry, Pen* pen, Color
 }
 
 void Device::Polyline(const DevicePoint* points, int count, Pen* pen) {
-  if (state_->scale == 100 || !points) {
-    DrawPolyline(points, count, pen);
-    return;
-  }
-  std::vector<DevicePoint> scaled(points, points + count);
-  for (DevicePoint& p : scaled) p = DevicePoint{ToDevice(p.x), ToDevice(p.y)};
-  DrawPolyline(scaled.data(), count, pen);
+  std::vector<DevicePoint> scaled;
+  DrawPolyline(ScaledPoints(points, count, scaled), count, pen);
 }
 
 namespace {

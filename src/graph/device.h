@@ -266,6 +266,7 @@ class Device {
  private:
   int Dispatch(int kind, int x, int y);
   void ClampRadius(int x1, int y1, int x2, int y2, int* radius) const;
+  const DevicePoint* ScaledPoints(const DevicePoint* points, int count, std::vector<DevicePoint>& scaled) const;
 
   std::unique_ptr<State> state_;
 };

@@ -197,22 +197,21 @@ void Svg::DrawEllipse(int cx, int cy, int rx, int ry, Pen* pen, Color* fill) {
   Write(out + "/>\n");
 }
 
-void Svg::DrawPolyline(const DevicePoint* points, int count, Pen* pen) {
-  std::string out = " <polyline points=\"";
-  Points(out, points, count);
-  out += "\"";
-  Stroke(out, pen);
-  Fill(out, nullptr);
-  Write(out + "/>\n");
-}
-
-void Svg::DrawPolygon(const DevicePoint* points, int count, Pen* pen, Color* fill) {
-  std::string out = " <polygon points=\"";
+void Svg::PolyElement(const char* tag, const DevicePoint* points, int count, const Pen* pen, const Color* fill) {
+  std::string out = std::string(" <") + tag + " points=\"";
   Points(out, points, count);
   out += "\"";
   Stroke(out, pen);
   Fill(out, fill);
   Write(out + "/>\n");
+}
+
+void Svg::DrawPolyline(const DevicePoint* points, int count, Pen* pen) {
+  PolyElement("polyline", points, count, pen, nullptr);
+}
+
+void Svg::DrawPolygon(const DevicePoint* points, int count, Pen* pen, Color* fill) {
+  PolyElement("polygon", points, count, pen, fill);
 }
 
 void Svg::DrawRectangle(int x1, int y1, int x2, int y2, int r, Pen* pen, Color* fill) {

@@ -89,6 +89,8 @@ class Svg : public TextImage {
   void Stroke(std::string& out, const Pen* pen) const;
   void Fill(std::string& out, const Color* fill) const;
   void Points(std::string& out, const DevicePoint* points, int count) const;
+  // A polyline or polygon element.
+  void PolyElement(const char* tag, const DevicePoint* points, int count, const Pen* pen, const Color* fill);
 
   FILE* out_ = nullptr;
   std::string error_;

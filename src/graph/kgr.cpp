@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "graph/decl.h"
@@ -288,10 +289,23 @@ void kgr_TextExtent(const char* text, int* width, int* height) {
   *width = *height = 0;
   const CurrentFont& font = currentFont();
   if (!text || !*text || !font.file || font.size <= 0) return;
-  int brect[8];
-  if (!graph_font::boundingBox(*font.file, font.size, text, brect)) return;
-  *width = brect[2] - brect[6];
-  *height = brect[3] - brect[7];
+  // The same labels come back in diagram after diagram; gd measures each
+  // glyph through FreeType's hinting every time, so extents are remembered
+  // (a bounded number of them) by font, size and text.
+  static std::unordered_map<std::string, std::pair<int, int>> extents;
+  std::string key = *font.file;
+  key.append(1, '\0').append(std::to_string(font.size)).append(1, '\0').append(text);
+  auto it = extents.find(key);
+  if (it == extents.end()) {
+    int brect[8];
+    std::pair<int, int> extent{0, 0};
+    if (graph_font::boundingBox(*font.file, font.size, text, brect))
+      extent = {brect[2] - brect[6], brect[3] - brect[7]};
+    if (extents.size() >= 200000) extents.clear();
+    it = extents.emplace(std::move(key), extent).first;
+  }
+  *width = it->second.first;
+  *height = it->second.second;
 }
 
 int kgr_TextMeasure::FontSize() { return currentFont().size; }
