@@ -3,6 +3,7 @@
 
 #include <gd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -244,12 +245,7 @@ void drawText(gdImagePtr im, const DiagBox& box, int horizontal, int vertical, c
   int y = box.y1 + font.size + (box.y2 - box.y1 - h) / 2;
   if (vertical == PLACE_BOTTOM) y = box.y2;
   else if (vertical == PLACE_TOP) y = box.y1 + font.size;
-  gdFTStringExtra extra{};
-  extra.flags = gdFTEX_LINESPACE;
-  extra.linespacing = 1.05;
-  int brect[8];
-  // A negative colour turns gd's anti-aliasing off.
-  gdImageStringFTEx(im, brect, -colour, font.file->c_str(), font.size, 0.0, x, y, text.c_str(), &extra);
+  kgr_DrawString(im, x, y, text.c_str(), colour);
 }
 
 void drawMarker(gdImagePtr im, int x, int y, int size, int colour) {
@@ -306,6 +302,64 @@ void kgr_TextExtent(const char* text, int* width, int* height) {
   }
   *width = it->second.first;
   *height = it->second.second;
+}
+
+namespace {
+
+// The pixels gd sets for a text drawn without anti-aliasing, relative to the
+// drawing point.
+using Stamp = std::vector<std::pair<int, int>>;
+
+const Stamp& stampOf(const std::string& file, int size, const char* text) {
+  static std::unordered_map<std::string, Stamp> stamps;
+  std::string key = file;
+  key.append(1, '\0').append(std::to_string(size)).append(1, '\0').append(text);
+  auto it = stamps.find(key);
+  if (it != stamps.end()) return it->second;
+  if (stamps.size() >= 50000) stamps.clear();
+  Stamp stamp;
+  int brect[8];
+  if (graph_font::boundingBox(file, size, text, brect)) {
+    // Rendered once into a scratch image with room to spare around gd's box.
+    const int minX = std::min({brect[0], brect[2], brect[4], brect[6]});
+    const int maxX = std::max({brect[0], brect[2], brect[4], brect[6]});
+    const int minY = std::min({brect[1], brect[3], brect[5], brect[7]});
+    const int maxY = std::max({brect[1], brect[3], brect[5], brect[7]});
+    const int margin = size + 4;
+    gdImagePtr scratch = gdImageCreate(maxX - minX + 2 * margin, maxY - minY + 2 * margin);
+    if (scratch) {
+      gdImageColorAllocate(scratch, 255, 255, 255);
+      const int ink = gdImageColorAllocate(scratch, 0, 0, 0);
+      const int ox = margin - minX, oy = margin - minY;
+      gdFTStringExtra extra{};
+      extra.flags = gdFTEX_LINESPACE;
+      extra.linespacing = 1.05;
+      int drawn[8];
+      gdImageStringFTEx(scratch, drawn, -ink, file.c_str(), size, 0.0, ox, oy, text, &extra);
+      for (int y = 0; y < gdImageSY(scratch); ++y)
+        for (int x = 0; x < gdImageSX(scratch); ++x)
+          if (gdImagePalettePixel(scratch, x, y) == ink) stamp.emplace_back(x - ox, y - oy);
+      gdImageDestroy(scratch);
+    }
+  }
+  return stamps.emplace(std::move(key), std::move(stamp)).first->second;
+}
+
+}  // namespace
+
+void kgr_DrawString(gdImagePtr image, int x, int y, const char* text, int colour) {
+  const CurrentFont& font = currentFont();
+  if (!image || !text || !*text || !font.file || font.size <= 0) return;
+  if (colour <= 0) {
+    // gd anti-aliases a colour of 0 whatever its sign: drawn by gd itself.
+    gdFTStringExtra extra{};
+    extra.flags = gdFTEX_LINESPACE;
+    extra.linespacing = 1.05;
+    int brect[8];
+    gdImageStringFTEx(image, brect, -colour, font.file->c_str(), font.size, 0.0, x, y, text, &extra);
+    return;
+  }
+  for (const auto& [dx, dy] : stampOf(*font.file, font.size, text)) gdImageSetPixel(image, x + dx, y + dy, colour);
 }
 
 int kgr_TextMeasure::FontSize() { return currentFont().size; }

@@ -49,6 +49,12 @@ const char* kgr_FontFind(const char* name);
 // font file or size.
 void kgr_TextExtent(const char* text, int* width, int* height);
 
+// Draws the text in the current font with its baseline starting at (x, y),
+// without anti-aliasing: the pixels of gd's FreeType drawing. A diagram draws
+// the same labels over and over, and gd runs every glyph through FreeType's
+// hinting each time, so each text's pixels are rendered once and remembered.
+void kgr_DrawString(gdImagePtr image, int x, int y, const char* text, int colour);
+
 // The diagram host of the renderer: measures labels in the current font.
 class kgr_TextMeasure : public DiagramHost {
  public:

@@ -290,6 +290,43 @@ TEST_F(Kgr, FontsAndMeasuring) {
   graph_font::setSystemDirs(saved);
 }
 
+TEST(KgrText, RememberedPixelsAreGdsOwn) {
+  kgr_TextMeasure host;
+  struct Case {
+    const char* text;
+    int x, y, size;
+  };
+  const Case cases[] = {
+      {"deflate_stored", 10, 20, 10}, {"two\nlines", 5, 15, 12}, {"clipped at the edge", -7, 4, 10},
+      {"Wide WWW", 60, 38, 14},       {"deflate_stored", 11, 21, 10},
+  };
+  for (const Case& c : cases) {
+    host.SetFont("arial", c.size);
+    gdImagePtr ours = gdImageCreate(80, 40), theirs = gdImageCreate(80, 40);
+    for (gdImagePtr im : {ours, theirs}) {
+      gdImageColorAllocate(im, 255, 255, 255);
+      gdImageColorAllocate(im, 140, 32, 32);
+    }
+    for (int twice = 0; twice < 2; ++twice) kgr_DrawString(ours, c.x, c.y, c.text, 1);
+    gdFTStringExtra extra{};
+    extra.flags = gdFTEX_LINESPACE;
+    extra.linespacing = 1.05;
+    int brect[8];
+    const std::string font = kgr_FontFind("arial");
+    ASSERT_EQ(gdImageStringFTEx(theirs, brect, -1, font.c_str(), c.size, 0.0, c.x, c.y, c.text, &extra), nullptr);
+    int set = 0, differ = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 80; ++x) {
+        set += gdImagePalettePixel(theirs, x, y) == 1;
+        differ += gdImagePalettePixel(ours, x, y) != gdImagePalettePixel(theirs, x, y);
+      }
+    EXPECT_GT(set, 20) << c.text;
+    EXPECT_EQ(differ, 0) << c.text;
+    gdImageDestroy(ours);
+    gdImageDestroy(theirs);
+  }
+}
+
 // ---- the driver on the sample project, as built
 
 struct Outcome {
