@@ -8,7 +8,7 @@
 #                `kgr_draw DB Invocation -all ...` on a database that kenc
 #                created (the analysis is timed on its own line);
 #   doxygen    - with call graphs (HAVE_DOT, CALL_GRAPH, MAX_DOT_GRAPH_DEPTH
-#                2, every other graph off, one dot at a time, the .dot files
+#                2, every other graph off, the .dot files
 #                kept) and without graphs; their difference is doxygen's
 #                call-graph time;
 #   dot        - `dot -Tpng -O` over the call-graph .dot files doxygen kept.
@@ -51,7 +51,6 @@ bench() {
   cat >>"$out/Doxyfile.graphs" <<EOF
 HAVE_DOT            = YES
 DOT_IMAGE_FORMAT    = png
-DOT_NUM_THREADS     = 1
 DOT_CLEANUP         = NO
 CALL_GRAPH          = YES
 CALLER_GRAPH        = NO

@@ -3,6 +3,7 @@
 
 #include <gd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -128,7 +129,7 @@ Device::Text* File::NewText(const char* string, Font* font, Color* color, Color*
       graph_font::sizeMetrics(font->name, font->size, &lineHeight, &ascender)) {
     int lines = 1;
     for (char c : text->string) lines += c == '\n';
-    text->width = brect[2] - brect[0] - 1;
+    text->width = std::max(0, brect[2] - brect[0] - 1);  // an empty text is 0 wide, not -1
     text->height = static_cast<int>(lines * lineHeight * 1.05 + 0.5);
     text->ascent = ascender;
   }

@@ -38,7 +38,7 @@ gdImagePtr TextImage::Render(Bitmap* bitmap, bool measure) {
   if (measure) {
     int newlines = 0;
     for (char c : bitmap->string) newlines += c == '\n';
-    bitmap->width = brect[2] - brect[0] - 1;
+    bitmap->width = std::max(0, brect[2] - brect[0] - 1);  // an empty text is 0 wide, not -1
     bitmap->height = static_cast<int>((newlines + 1) * lineHeight + newlines * lineHeight * 0.05);
   }
   if (bitmap->width <= 0 || bitmap->height <= 0) return nullptr;

@@ -355,6 +355,7 @@ TEST(FileDevice, TextMetricsUseTheFontLineHeight) {
     }
   }
   EXPECT_TRUE(sawFourteen);
+  EXPECT_EQ(device.LookupText("", device.LookupFont("Arial", 10, 0), black, nullptr)->width, 0);
   // A font file that cannot be opened measures 0 by 0.
   Device::Font bad("/no/such/font.ttf", 10, 0);
   std::unique_ptr<Device::Text> text(device.NewText("x", &bad, black, nullptr));
