@@ -13,8 +13,8 @@
 #include <map>
 
 #include "graph/graph_text.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 namespace graph_font {
 

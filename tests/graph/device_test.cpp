@@ -18,7 +18,7 @@
 #include "graph/device_svg.h"
 #include "graph/fontfile.h"
 #include "util/fil_tempdir.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "graph/kgr.h"
 #include "graph/viewconfig.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 #include "lang/lang_profiles.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 
