@@ -8,6 +8,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-dev
   zlib1g-dev
+  # Diagram images: gd with PNG, JPEG and FreeType text, and the DejaVu
+  # TrueType fonts that stand for the Windows fonts the views name.
+  libgd-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
   libperl-dev
   nodejs
   chromium
@@ -23,7 +26,7 @@ PACKAGES=(
 # Large packages only the benchmark and the real-code corpus need
 # (bench/bench.sh, scripts/corpus.sh): installed when KW_INSTALL_BENCH=1.
 if [ "${KW_INSTALL_BENCH:-0}" = 1 ]; then
-  PACKAGES+=(binutils-source doxygen global universal-ctags time strace)
+  PACKAGES+=(binutils-source doxygen graphviz global universal-ctags time strace)
 fi
 
 missing=()
