@@ -83,13 +83,14 @@ sub stopped { $stopped }
 
 sub yield_now { Kenwise::Api::gui_yield() }
 
-# The output directory of a project key: it must be given and absolute; it
-# is created when missing. Dies otherwise, naming the key.
+# The output directory of a project key (relative to the current directory
+# unless absolute), created when missing. Dies when the key is not set or
+# the directory cannot be made, naming the key.
 sub output_dir {
     my ($key) = @_;
     my $dir = setting($key, '');
     die "$key is not set: no output directory\n" unless length $dir;
-    die "$key is not an absolute directory: $dir\n" unless File::Spec->file_name_is_absolute($dir);
+    $dir = File::Spec->rel2abs($dir);
     File::Path::make_path($dir) unless -d $dir;
     die "cannot create the output directory $dir\n" unless -d $dir;
     return $dir;
