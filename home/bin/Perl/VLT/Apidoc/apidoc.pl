@@ -131,10 +131,11 @@ sub members {
 
 # The HTML Help project of the documentation and its table of contents.
 sub help_project {
+    (my $name = $project) =~ s/[\x00-\x1F\x7F]+/ /g;  # one line of the project file
     my $hhp = open_output($dir, 'apidoc.hhp');
     print $hhp "[OPTIONS]\r\nCompatibility=1.1 or later\r\nCompiled file=apidoc.chm\r\n"
         . "Contents file=apidoc.hhc\r\nDefault topic=index.html\r\nDisplay compile progress=No\r\n"
-        . "Language=0x409 English (United States)\r\nTitle=API Documentation: $project\r\n\r\n"
+        . "Language=0x409 English (United States)\r\nTitle=API Documentation: $name\r\n\r\n"
         . "[FILES]\r\nindex.html\r\n";
     close $hhp or die "cannot write $dir/apidoc.hhp: $!\n";
     my $hhc = open_output($dir, 'apidoc.hhc');
