@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 namespace {
 

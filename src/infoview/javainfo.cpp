@@ -1,7 +1,7 @@
 // Sections of the Java information view (tag "Java").
 #include "infoview/infoview.h"
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 namespace {
 

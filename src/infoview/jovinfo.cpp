@@ -3,7 +3,7 @@
 // exist like every other section's.
 #include "infoview/infoview.h"
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 namespace {
 
