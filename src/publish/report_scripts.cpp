@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "kdb/kdb_collection.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_collection.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/dirs.h"
 #include "publish/metrics.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
-#include "util/program.h"
+#include "util/system/program.h"
 
 namespace {
 

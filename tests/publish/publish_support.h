@@ -19,7 +19,7 @@
 #include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "util/child_process.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace publishtest {
 

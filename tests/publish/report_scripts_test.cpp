@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_collection.h"
+#include "kdb/objects/kdb_collection.h"
 #include "kperl/kperl.h"
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/metrics.h"
 #include "publish/report_scripts.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
 #include "publish_support.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "util/program.h"
+#include "util/system/program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/program.h"
+#include "util/system/program.h"
 
 #include <fcntl.h>
 #include <poll.h>
