@@ -13,6 +13,7 @@
 #include "publish/dirs.h"
 #include "publish/kenreports.h"
 #include "publish/metrics.h"
+#include "publish/report_scripts.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
 #include "publish/site.h"
@@ -87,13 +88,6 @@ bool stepAnnounce(int row) {
   return true;
 }
 
-// One counted step whose work is written by a later part of the site; until
-// then it is announced and counted, and does nothing.
-void emptyStep() {
-  runStepBegin();
-  runStepEnd();
-}
-
 void stepMetrics() {
   if (!stepAnnounce(RUN_ROW_METRICS)) return;
   runStepBegin();
@@ -104,14 +98,17 @@ void stepMetrics() {
 void stepCodeReview() {
   if (!stepAnnounce(RUN_ROW_CR)) return;
   dirsCr();
-  for (int i = codeReviewSteps(); i > 0 && !runFailed(); --i) emptyStep();
+  GenerateCr();
 }
 
 void stepApidoc() {
   if (!runApidocAvailable() || !stepAnnounce(RUN_ROW_APIDOC)) return;
   cProjSetApidocOutputDir(dirsApidoc().c_str());
-  emptyStep();
-  if (chmWanted()) emptyStep();
+  runApidocStep();
+  if (!chmWanted()) return;
+  runStepBegin();
+  runChmCompile();
+  runStepEnd();
 }
 
 void stepEngineReports() {
@@ -127,13 +124,13 @@ void stepGlobalsUsed() {
   dirsPurgeOutput(dirsRoot() + "/ioreports", runState().startTime - 1);
   if (!stepAnnounce(RUN_ROW_IOREPORTS)) return;
   dirsIoreports();
-  emptyStep();
+  runGlobalsUsedStep();
 }
 
 void stepGlobalsReport() {
   if (!stepAnnounce(RUN_ROW_GLOBALREPORTS)) return;
   dirsGlobalreports();
-  emptyStep();
+  runGlobalsReportStep();
 }
 
 void stepNavigationalSite() {
@@ -212,6 +209,8 @@ void runFail(int status) {
 }
 
 bool runFailed() { return runState().failed; }
+
+bool runHadErrors() { return runState().failed || runState().stepErrors; }
 
 void runReset(RunHostCallback callback) {
   RunState& s = runState();
@@ -363,7 +362,9 @@ int GenerateReports(RunHostCallback callback, int reparse) {
   if (!runFailed()) tableOfContents();
 
   cleanup();
-  runMsg(1, runFailed() ? "Finished with errors" : "Finished");
+  runMsg(1, runHadErrors() ? "Finished with errors" : "Finished");
   closeLog();
+  // A step error leaves the run going but not successful.
+  if (s.status == RUN_OK && s.stepErrors) s.status = RUN_FAILED;
   return s.status;
 }

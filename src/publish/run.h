@@ -78,6 +78,12 @@ int runStepCallback(const char* text, float fraction);
 // format as it is, so texts from steps and scripts pass unchanged (they are
 // never formats).
 void runMsgError(int level, const char* format, const char* arg = nullptr);
+// An error of one step that does not stop the run (a report script that
+// died, an HTML Help compile that failed): an error message whose later
+// steps still run; GenerateReports then ends with RUN_FAILED.
+void runMsgStepError(int level, const char* format, const char* arg = nullptr);
+// Whether the current (or last) run has failed or had a step error.
+bool runHadErrors();
 void runMsg(int level, const char* format, const char* arg = nullptr);
 void runMsgInclude(int level, const char* file, int line, const char* include, const char* format,
                    const char* arg = nullptr);

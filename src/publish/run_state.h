@@ -12,6 +12,7 @@ struct RunState {
   RunHostCallback callback = nullptr;
   bool failed = false;
   int status = RUN_OK;  // the first failure's status
+  bool stepErrors = false;  // runMsgStepError was sent
   time_t startTime = 0;
   int totalSteps = 0;
   int stepsBegun = 0;

@@ -79,6 +79,11 @@ void runMsgErrorStatus(int status, int level, const char* format, const char* ar
 
 void runMsgError(int level, const char* format, const char* arg) { runMsgErrorStatus(RUN_FAILED, level, format, arg); }
 
+void runMsgStepError(int level, const char* format, const char* arg) {
+  send(RUN_MSG_ERROR, level, nullptr, 0, nullptr, format, arg);
+  runState().stepErrors = true;
+}
+
 void runMsg(int level, const char* format, const char* arg) {
   send(RUN_MSG_PROGRESS, level, nullptr, 0, nullptr, format, arg);
 }

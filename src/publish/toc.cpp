@@ -14,6 +14,7 @@
 #include "lang/proj/lang_c_proj.h"
 #include "publish/html.h"
 #include "publish/metrics.h"
+#include "publish/report_scripts.h"
 #include "publish/run.h"
 
 namespace {
@@ -191,7 +192,18 @@ void metricsSummary(Html& page, const char* codeset) {
   metricsTableEnd(page);
 }
 
-void section(Html& page, const char* codeset, const std::string& name, bool project) {
+// The compiled help is linked when it was asked for and a compiler exists,
+// and only once the compiler has written it: the link never leads nowhere.
+bool chmLinked(const std::string& root, bool enabled) {
+  if (!enabled || !GetChmCompiler()) return false;
+  const char* chm = nullptr;
+  cProjGetApidocChmCreateOutput(&chm);
+  if (!chm || chm[0] != '1') return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(inDir(root, "apidoc/apidoc.chm"), error);
+}
+
+void section(Html& page, const std::string& root, const char* codeset, const std::string& name, bool project) {
   page.center(1);
   page.line("<table width=\"80%\" border=\"0\" cellpadding=\"0\">");
   page.line("<tr>");
@@ -207,9 +219,7 @@ void section(Html& page, const char* codeset, const std::string& name, bool proj
       page.listItem(1);
       page.text(title);
       page.write(" ");
-      // The compiled help needs the HTML Help compiler, which this program
-      // does not look for: "(chm)" stays plain.
-      smallLink(page, false, "apidoc/apidoc.chm", "(chm)");
+      smallLink(page, chmLinked(root, enabled), "apidoc/apidoc.chm", "(chm)");
       page.write(" ");
       smallLink(page, enabled, "apidoc/index.html", "(html)");
       page.listItem(0);
@@ -351,11 +361,11 @@ void Toc::WriteToc() const {
   page.center(0);
   page.br();
 
-  section(page, nullptr, project_, true);
+  section(page, root_, nullptr, project_, true);
   int all = 1;
   cProjGetZpCollectionsAll(&all);
   if (!all)
-    for (const std::string& codeset : metricsSelectedCodesets()) section(page, codeset.c_str(), codeset, false);
+    for (const std::string& codeset : metricsSelectedCodesets()) section(page, root_, codeset.c_str(), codeset, false);
 
   if (language_ == KDB_LANG_C || language_ == KDB_LANG_ADA) {
     page.center(1);

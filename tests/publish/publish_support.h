@@ -19,6 +19,7 @@
 #include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "util/child_process.h"
+#include "util/system/vlthome.h"
 
 namespace publishtest {
 
@@ -114,6 +115,8 @@ class PublishTest : public ::testing::Test {
     received().clear();
     onMessage() = nullptr;
     unsetenv("VLT_APIDOC");
+    // The installation's home: its templates and the report scripts.
+    vlthomeSet(KW_SOURCE_DIR "/home");
   }
   void TearDown() override {
     kdbDbClose();

@@ -260,6 +260,7 @@ TEST_F(SiteTest, TreeviewCopyStopsAtAMissingFile) {
   fs::create_directories(dir.file("home/conf"));
   fs::copy(KW_SOURCE_DIR "/home/conf", dir.file("home/conf"), fs::copy_options::recursive);
   fs::remove(dir.file("home/conf/zp/treeview/ua.js"));
+  fs::create_directory_symlink(KW_SOURCE_DIR "/home/bin", dir.file("home/bin"));  // the report scripts
   vlthomeSet(dir.file("home").c_str());
   publish({{"a.c", "int a;\n"}});
   bool said = false;

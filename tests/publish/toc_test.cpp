@@ -186,16 +186,18 @@ std::vector<std::string> linkedAddresses(const std::string& page) {
 }
 
 TEST_F(TocTest, CrawlFromTheEntryPageFindsEveryLinkedFile) {
-  createC({{"src/a.c", "#include \"a.h\"\nint f(void) { return 1; }\n"}, {"src/a.h", "int f(void);\n"},
-           {"src/b,c.c", "static int g(int x) { return x; }\n"}});
+  createC({{"src/a.c", "#include \"a.h\"\nint counter;\nint f(void) { return counter++; }\n"},
+           {"src/a.h", "int f(void);\n"}, {"src/b,c.c", "static int g(int x) { return x; }\n"}});
   cProjSetZpOutputDir(dir.file("out").c_str());
-  setReports({1, 0, 1, 0, 1, 0, 0});
+  setReports({1, 1, 1, 1, 1, 1, 1});
+  setenv("VLT_APIDOC", "1", 1);
   cProjSetZpCollectionsAll(0);
   const char* sets[] = {"core", "../odd"};
   cProjSetZpCollectionsSelected(sets, 2);
   Collection::AddFile("core", dir.file("src/a.c").c_str());
   Collection::AddFile("../odd", dir.file("src/b,c.c").c_str());
   ASSERT_EQ(GenerateReports(capture, 0), RUN_OK);
+  unsetenv("VLT_APIDOC");
 
   const fs::path root = fs::canonical(dir.file("out"));
   std::set<fs::path> seen;
@@ -216,8 +218,13 @@ TEST_F(TocTest, CrawlFromTheEntryPageFindsEveryLinkedFile) {
   EXPECT_EQ(broken, std::vector<std::string>{});
   for (const char* reached : {"toc.html", "nav/index.html", "kenreports/index.html", "metrics/demo/index.html",
                               "metrics/core/index.html", "metrics/_.._odd/body.html", "metrics/core.csv",
-                              "metrics/_.._odd.csv", "genlog.html"})
+                              "metrics/_.._odd.csv", "genlog.html", "cr/core.pdf", "cr/_.._odd.pdf",
+                              "apidoc/index.html", "ioreports/ioreports.html", "globalreports/globalreports.html"})
     EXPECT_TRUE(seen.count(root / reached)) << reached;
+  // The "Globals Used" page of f, through the report's list.
+  bool functionPage = false;
+  for (const fs::path& page : seen) functionPage = functionPage || page.parent_path() == root / "ioreports/io0";
+  EXPECT_TRUE(functionPage);
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
     EXPECT_EQ(fs::canonical(entry.path()).string().rfind(root.string(), 0), 0u) << entry.path();
 }

@@ -4,7 +4,9 @@
 // (nav/index.html), Xroot.ibLoad of a function, Xroot.viewSource of its
 // line, the index frame set, and then a letter page, the filter frame set,
 // an entity page and a source page each opened alone, the name search and
-// the other pages of the site. Any script exception,
+// the other pages of the site, then the table of contents and the pages of
+// the report scripts (code review PDF, "Globals Report", "Globals Used" with
+// a function's page). Any script exception,
 // console error, failed request or answer other than 200 fails the test.
 //   node site_browser.js PATH_TO_ZP PATH_TO_KENC
 // Exits 77 (skipped) when no Chromium is installed. With KW_SCREENSHOT=FILE
@@ -80,7 +82,9 @@ const demo = execFileSync(kenc, ['--demo'], { cwd: work, encoding: 'utf8' });
 const sample = (demo.match(/^Database: (.*)$/m) || [])[1];
 if (!sample || !fs.existsSync(sample)) fail('kenc --demo gave no database');
 fs.copyFileSync(sample, path.join(work, 'db.kdc'));
-execFileSync(zp, ['db.kdc', '-o', 'out', '-enable', 'nav_view'], { cwd: work, stdio: 'ignore' });
+// The default reports: the site, the code review, the metrics, "Globals Used"
+// and "Globals Report".
+execFileSync(zp, ['db.kdc', '-o', 'out'], { cwd: work, stdio: 'ignore' });
 const root = path.join(work, 'out');
 const nav = path.join(root, 'nav');
 if (!fs.existsSync(path.join(nav, 'srcStyles.css'))) fail('no site published');
@@ -105,7 +109,7 @@ if (!fn) fail('no function with a source location in the index');
 
 // ---- the server ----
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-                '.gif': 'image/gif', '.data': 'text/plain' };
+                '.gif': 'image/gif', '.jpg': 'image/jpeg', '.data': 'text/plain', '.pdf': 'application/pdf' };
 server = http.createServer((request, response) => {
   const url = new URL(request.url, 'http://127.0.0.1');
   if (url.pathname === '/favicon.ico') {  // asked for by the browser itself, not by a page
@@ -253,6 +257,15 @@ async function main() {
   for (const page of ['jdb.html', 'zpMenuHelp.html', 'zpNoSrc.html', 'zpNetSearch.html', 'zpSearchApp.html',
                       'srcFrames.html', 'infoFrames.html', 'zpAbout.html', 'blank.html', 'index/zpIndex.html',
                       'graphics/zpGraphics.html'])
+    await open(base + page);
+  // The table of contents and the reports of the scripts it links, with a
+  // function's "Globals Used" page.
+  const ioPage = (read(path.join(root, 'ioreports', 'ioreports.html')).match(/href="(io\d+\/io\d+\.html)"/) ||
+                  [])[1];
+  if (!ioPage) fail('no function page in ioreports.html');
+  if (!read(path.join(root, 'cr', 'db.pdf')).startsWith('%PDF-')) fail('cr/db.pdf is no PDF');
+  for (const page of ['../index.html', '../toc.html', '../globalreports/globalreports.html',
+                      '../ioreports/ioreports.html', '../ioreports/' + ioPage, '../cr/db.pdf'])
     await open(base + page);
   await sleep(300);  // late errors of the last page
   if (problems.length) fail(problems.length + ' problem(s)');

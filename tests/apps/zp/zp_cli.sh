@@ -68,6 +68,20 @@ done <expected.txt
 [ "$(tail -1 log.txt)" = "(100%) Finished" ] || fail "the log does not end with Finished"
 [ ! -e out/nav/old.html ] || fail "old file in out/nav was kept"
 [ -f outside/keep.html ] || fail "file behind a link was removed"
+# The reports of the installation's scripts, by default: the code review of
+# the whole project (a PDF whose page text holds the sources' lines),
+# "Globals Used" and "Globals Report".
+pdftext() {
+  perl -MCompress::Zlib -0777 -ne \
+    'while (/stream\n(.*?)\nendstream/sg) { my $d = uncompress($1); print defined $d ? $d : $1 }' "$1"
+}
+head -c 5 out/cr/db.pdf | grep -qx '%PDF-' || fail "out/cr/db.pdf is no PDF"
+pdftext out/cr/db.pdf | grep -qF '(static int count_only;) Tj' || fail "cr/db.pdf lacks a line of egrep.c"
+for page in ioreports/ioreports.html globalreports/globalreports.html; do
+  [ -f "out/$page" ] || fail "no out/$page"
+  grep -qF "<a href='$page' target='_blank'>" out/toc.html || fail "toc.html does not link $page"
+done
+grep -qF "<a href='cr/db.pdf' target='_blank'>Code Review (PDF)</a>" out/toc.html || fail "toc.html does not link cr/db.pdf"
 
 # A second run uses the stored directory; a file written meanwhile stays.
 echo new >out/new.html
@@ -113,6 +127,36 @@ grep -q 'Codeset: core' sets/toc.html || fail "no code set section"
 [ "$(sed 1d sets/metrics/core.csv | cut -d, -f3 | sort -u)" = "fastgrep/egrep.c" ] ||
   fail "metrics/core.csv holds entities of other files: $(cut -d, -f1-3 sets/metrics/core.csv)"
 grep -q '^Function,main,' sets/metrics/core.csv || fail "main is not in the code set"
+
+# The code review of a code set holds its files only; with -pdfperfile each
+# file has its PDF and cr/<code set>.html links them.
+run 0 db.kdc -o review -enable code_review -collection A -add "$egrep_c"
+pdftext review/cr/A.pdf >review.txt
+grep -qF '(static int count_only;) Tj' review.txt || fail "cr/A.pdf lacks egrep.c"
+! grep -qF 'regexp.c' review.txt || fail "cr/A.pdf holds another file"
+run 0 db.kdc -o review -enable code_review -collection A -pdfperfile
+grep -qF 'href="A/001_egrep.c.pdf"' review/cr/A.html || fail "cr/A.html does not link egrep.c's PDF"
+pdftext review/cr/A/001_egrep.c.pdf | grep -qF '(static int count_only;) Tj' ||
+  fail "the PDF of egrep.c lacks its lines"
+grep -qF "<a href='cr/A.html' target='_blank'>" review/toc.html || fail "toc.html does not link cr/A.html"
+
+# A code review script that dies: an error naming it, exit status 1, and
+# the later steps, the site and the table of contents still written.
+real_home=$(cd "$(readlink -f "$(dirname "$zp")/Perl")/../.." && pwd)
+mkdir -p home/bin/Perl/VLT/Codereview
+ln -s "$real_home/conf" home/conf
+for entry in Kenwise.pm Kenwise Apidoc Globalreports Ioreports; do
+  ln -s "$real_home/bin/Perl/VLT/$entry" "home/bin/Perl/VLT/$entry"
+done
+echo 'die "out of toner\n";' >home/bin/Perl/VLT/Codereview/zp_codereview.pl
+VLTHOME=$work/home run 1 db.kdc -o dies -collection all -enable nav_view code_review global_reports
+grep -qx '([0-9]*%) Error: report script Codereview/zp_codereview.pl failed: out of toner' out.txt ||
+  fail "no error line naming the script"
+grep -q '^([0-9]*%) Generating Globals Report$' out.txt || fail "the later steps did not run"
+for page in index.html toc.html nav/index.html globalreports/globalreports.html; do
+  [ -f "dies/$page" ] || fail "no dies/$page after the script died"
+done
+has "(100%) Finished with errors"
 
 # File names with a comma are quoted.
 mkdir commas && printf 'int f(int a) { return a; }\n' >'commas/a,b.c'
