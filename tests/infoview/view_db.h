@@ -24,9 +24,11 @@ class ViewDbTest : public ::testing::Test {
 protected:
     static constexpr int kDialectCpp = 5;
 
-    // Creates the database and runs write (kdbWriteFileBegin ... kdbWriteFileEnd
-    // of each file) inside one update of its file records.
-    void CreateDb(const std::function<void()>& write) {
+    // Creates the database of the dialect (language code: 5 C++, 6 C#, 8
+    // Fortran 90, 10 Java, 11 Jovial, 13 PL/M) and runs write
+    // (kdbWriteFileBegin ... kdbWriteFileEnd of each file) inside one update
+    // of its file records.
+    void CreateDb(const std::function<void()>& write, int dialect = kDialectCpp) {
         langInstall();
         kdb_kInit();
         infoRegisterViews();
@@ -34,13 +36,19 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         const std::string db = dir_ + "/p.kdc";
-        ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), 0x130049, kDialectCpp), 0);
+        ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), kdb_fDataVersionOfLanguage(LanguageBit(dialect)), dialect),
+                  0);
         ASSERT_EQ(kdb_dbOpen(db.c_str(), 0, 0), 0);
         KdbFdb* fdb = kdb_dbCurrentState()->fdb;
         ASSERT_EQ(kdb_fDbLoadEntities(fdb), 0);
         ASSERT_EQ(kdb_fUpdateBegin(fdb), 0);
         write();
         ASSERT_EQ(kdb_fUpdateEnd(fdb), 0);
+    }
+    // The language bit of a dialect (language code).
+    static int LanguageBit(int dialect) {
+        static const int kBits[] = {0, 1, 1, 1, 2, 2, 4, 8, 8, 8, 16, 32, 64, 128};
+        return dialect > 0 && dialect < 14 ? kBits[dialect] : 0;
     }
     void TearDown() override {
         if (KdbDb* db = kdb_dbCurrent()) {
