@@ -117,17 +117,6 @@ KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 
 int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
-// The name of a file entity as the "Filename" option of the field chooses.
-const char* fileName(InfoField* field, KdbEntity* file) {
-    switch (infoOptionFilename(field)) {
-        case INFO_FILENAME_LONG:
-            return kdbEntityLongname(file);
-        case INFO_FILENAME_RELATIVE:
-            return kdbEntityRelname(file) ? kdbEntityRelname(file) : kdbEntityLongname(file);
-        default:
-            return kdbEntityName(file);
-    }
-}
 
 // The defining file of an entity, or NULL.
 KdbEntity* definingFile(KdbEntity* entity) {
@@ -1021,7 +1010,7 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
         }
         cinfoTokensTypePrefix(entry, e);
 
-        const char* name = kdbEntityIsFile(e)                              ? fileName(entry, e)
+        const char* name = kdbEntityIsFile(e)                              ? infoFileNameByOption(entry, e)
                            : infoOptionFullname(entry) && !isVirtual ? kdbEntityLongname(e)
                                                                      : kdbEntityName(e);
         infoTokenAdd(entry, InfoTokenEntry, name, strCmp(name, "...") == 0 ? nullptr : e);
@@ -1036,7 +1025,7 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
             infoFieldSetContext(entry, r->file, e, r->scope, r->kind, r->line, r->column, target);
             if (!isVirtual) {
                 KdbEntity* place = byScope ? r->scope : r->file;
-                const char* placeName = kdbEntityIsFile(place)      ? fileName(entry, place)
+                const char* placeName = kdbEntityIsFile(place)      ? infoFileNameByOption(entry, place)
                                         : infoOptionFullname(entry) ? kdbEntityLongname(place)
                                                                     : kdbEntityName(place);
                 infoTokenAdd(entry, InfoTokenText, "  ", nullptr);

@@ -96,6 +96,9 @@ KdbKindList* inverseKinds() {
     return list;
 }
 
+int isForward(int kind) { return kdbKindListContains(kind, forwardKinds()); }
+int isInverse(int kind) { return kdbKindListContains(kind, inverseKinds()); }
+
 InfoField** listOf(InfoField* field, const char* refKinds, const char* entityKinds, int unique,
                    bool sorted, InfoFetch fetch, int showKind, int showType) {
     KdbReference** refs = infoFieldRefs(field, refKinds, entityKinds, unique);
@@ -337,21 +340,10 @@ void csinfoTokensType(InfoField* field, KdbEntity* entity, int blank) {
 
 InfoField** csinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs, int showKind,
                              int showType) {
-    if (!infoRefCount(refs)) {
-        kdbListReferenceFree(refs);
-        return nullptr;
-    }
     KdbEntity* listed = infoFieldEntity(parent, 1);
-    Ls* list = nullptr;
-    for (KdbReference** p = refs; *p; ++p) {
-        KdbReference* r = *p;
+    return infoRefEntries(refs, [&](KdbReference* r) {
         KdbEntity* e = r->entity;
-        InfoField* entry = infoField(parent, fetch, nullptr);
-        infoFieldSetEntity(entry, e);
-        if (showKind) {
-            infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(r->kind), nullptr);
-            infoTokenAdd(entry, InfoTokenText, " ", nullptr);
-        }
+        InfoField* entry = infoRefEntry(parent, fetch, r, showKind);
         if (showType && ((infoOptionType(entry) && infoEntityIsKind(e, kValueKinds)) ||
                          (infoOptionReturnType(entry) && isFunction(e))))
             csinfoTokensType(entry, e, 1);
@@ -359,18 +351,11 @@ InfoField** csinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** 
                            : infoOptionFullname(entry) ? kdbEntityLongname(e)
                                                        : kdbEntityName(e);
         infoTokenAdd(entry, InfoTokenEntry, name, strCmp(name, "...") == 0 ? nullptr : e);
-        if (infoOptionReferenceFull(entry)) {
-            KdbEntity* target = kdbKindListContains(r->kind, forwardKinds())   ? e
-                                : kdbKindListContains(r->kind, inverseKinds()) ? listed
-                                                                               : nullptr;
-            infoEntryLocation(entry, r, target, true, true);
-        }
+        infoEntryPlace(entry, r, listed, isForward, isInverse, true, true);
         if (csinfoIsRecursive(entry)) {
             infoTokenAdd(entry, InfoTokenNote, "  recursive", nullptr);
             infoFieldSetFetch(entry, nullptr);
         }
-        infoFieldsAdd(&list, entry);
-    }
-    kdbListReferenceFree(refs);
-    return infoFieldsList(list);
+        return entry;
+    });
 }

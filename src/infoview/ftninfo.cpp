@@ -64,6 +64,19 @@ KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 bool isKind(KdbEntity* e, const char* kinds) { return infoEntityIsKind(e, kinds) != 0; }
 bool hasText(const char* t) { return t && *t; }
 
+// The reference kinds whose entry targets the referenced entity, and those
+// whose entry targets the listed one.
+int isForward(int kind) {
+    return infoIsKind(kind,
+                      "call,contain,declare,define,equivalence,include,interfaceref,moduleuse,ref,"
+                      "set,typed,use");
+}
+int isInverse(int kind) {
+    return infoIsKind(kind,
+                      "callby,containin,declarein,definein,equivalenceby,includeby,interfacerefby,"
+                      "moduleuseby,refby,setby,typedby,useby");
+}
+
 InfoField** listOf(InfoField* field, const char* refKinds, const char* entityKinds, int unique,
                    bool sorted, InfoFetch fetch, int showKind, int showType) {
     KdbReference** refs = infoFieldRefs(field, refKinds, entityKinds, unique);
@@ -309,24 +322,12 @@ void ftninfoTokensType(InfoField* field, KdbEntity* entity) {
 
 InfoField** ftninfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs,
                               int showKind, int showType) {
-    if (!infoRefCount(refs)) {
-        kdbListReferenceFree(refs);
-        return nullptr;
-    }
     KdbEntity* listed = infoFieldEntity(parent, 1);
-    Ls* list = nullptr;
-    for (KdbReference** p = refs; *p; ++p) {
-        KdbReference* r = *p;
+    return infoRefEntries(refs, [&](KdbReference* r) {
         KdbEntity* e = r->entity;
         const int kind = kdbEntityKind(e);
-        InfoField* entry = infoField(parent, fetch, nullptr);
-        infoFieldSetEntity(entry, e);
-        if (showKind) {
-            infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(r->kind), nullptr);
-            infoTokenAdd(entry, InfoTokenText, " ", nullptr);
-        }
-        const bool full = infoOptionFullname(entry) && !kdbEntityIsFile(e);
-        infoTokenAdd(entry, InfoTokenEntry, full ? kdbEntityLongname(e) : kdbEntityName(e), e);
+        InfoField* entry = infoRefEntry(parent, fetch, r, showKind);
+        infoEntryName(entry, e);
         if (infoOptionParameter(entry)) {
             // "(" and the argument types only when there are arguments.
             KdbReference** all = nullptr;
@@ -348,27 +349,13 @@ InfoField** ftninfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
             infoTokenAdd(entry, InfoTokenText, " ", nullptr);
             ftninfoTokensType(entry, e);
         }
-        if (infoOptionReferenceFull(entry)) {
-            KdbEntity* target =
-                infoIsKind(r->kind,
-                           "call,contain,declare,define,equivalence,include,interfaceref,"
-                           "moduleuse,ref,set,typed,use")
-                    ? e
-                : infoIsKind(r->kind,
-                             "callby,containin,declarein,definein,equivalenceby,includeby,"
-                             "interfacerefby,moduleuseby,refby,setby,typedby,useby")
-                    ? listed
-                    : nullptr;
-            infoEntryLocation(entry, r, target, false, true);
-        }
+        infoEntryPlace(entry, r, listed, isForward, isInverse, false, true);
         if (infoIsKind(r->kind, "call,callby") && ftninfoIsRecursive(entry)) {
             infoMarkRecursive(entry);
         } else if (infoIsKind(r->kind, "ptr")) {
             infoTokenAdd(entry, InfoTokenText, "  ", nullptr);
             infoTokenAdd(entry, InfoTokenNote, "pointer", nullptr);
         }
-        infoFieldsAdd(&list, entry);
-    }
-    kdbListReferenceFree(refs);
-    return infoFieldsList(list);
+        return entry;
+    });
 }

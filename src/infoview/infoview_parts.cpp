@@ -5,6 +5,7 @@
 
 #include "infoview/infoview_common.h"
 #include "kdb/kdb_entity.h"
+#include "kdb/kdb_kind.h"
 #include "kdb/kdb_ref.h"
 #include "util/str.h"
 
@@ -53,6 +54,29 @@ void infoEntryLocation(InfoField* entry, KdbReference* ref, KdbEntity* target, b
     infoTokenAdd(entry, InfoTokenText, "(", nullptr);
     infoTokenAdd(entry, InfoTokenLine, std::to_string(ref->line).c_str(), nullptr);
     infoTokenAdd(entry, InfoTokenText, ")", nullptr);
+}
+
+InfoField* infoRefEntry(InfoField* parent, InfoFetch fetch, KdbReference* ref, int showKind) {
+    InfoField* entry = infoField(parent, fetch, nullptr);
+    infoFieldSetEntity(entry, ref->entity);
+    if (showKind) {
+        infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(ref->kind), nullptr);
+        infoTokenAdd(entry, InfoTokenText, " ", nullptr);
+    }
+    return entry;
+}
+
+void infoEntryName(InfoField* entry, KdbEntity* entity) {
+    const bool full = infoOptionFullname(entry) && !kdbEntityIsFile(entity);
+    infoTokenAdd(entry, InfoTokenEntry, full ? kdbEntityLongname(entity) : kdbEntityName(entity),
+                 entity);
+}
+
+void infoEntryPlace(InfoField* entry, KdbReference* ref, KdbEntity* listed, int (*forward)(int),
+                    int (*inverse)(int), bool withScope, bool place) {
+    if (!infoOptionReferenceFull(entry)) return;
+    KdbEntity* target = forward(ref->kind) ? ref->entity : inverse(ref->kind) ? listed : nullptr;
+    infoEntryLocation(entry, ref, target, withScope, place);
 }
 
 void infoMarkRecursive(InfoField* entry) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kdb/kdb_info.h"
+#include "kdb/kdb_ref.h"
 
 struct KdbEntity;
 struct KdbReference;
@@ -36,6 +37,27 @@ const char* infoFileNameByOption(InfoField* field, KdbEntity* file);
 // by "Filename", "(", the line and ")".
 void infoEntryLocation(InfoField* entry, KdbReference* ref, KdbEntity* target, bool withScope,
                        bool place);
+// A new entry under the parent for the reference: its entity is the
+// referenced one; with showKind the tokens of the reference kind's short
+// name and " " come first.
+InfoField* infoRefEntry(InfoField* parent, InfoFetch fetch, KdbReference* ref, int showKind);
+// The entry token of the entity: its long name when "Fullname" is on and it
+// is no file, else its short name.
+void infoEntryName(InfoField* entry, KdbEntity* entity);
+// Makes one entry per reference in order (make may answer NULL to skip one),
+// frees the array and returns the entries; NULL when none is made.
+template <typename Make>
+InfoField** infoRefEntries(KdbReference** refs, Make make) {
+    Ls* list = nullptr;
+    for (KdbReference** p = refs; p && *p; ++p) infoFieldsAdd(&list, make(*p));
+    kdbListReferenceFree(refs);
+    return infoFieldsList(list);
+}
+// When the entry's "Reference" option is "Full": infoEntryLocation with the
+// target the reference kind gives: the referenced entity for a forward kind,
+// the listed entity for an inverse one, none otherwise.
+void infoEntryPlace(InfoField* entry, KdbReference* ref, KdbEntity* listed, int (*forward)(int),
+                    int (*inverse)(int), bool withScope, bool place);
 // The "recursive" mark of an entry: text "  ", note "recursive"; the entry
 // loses its fetch callback.
 void infoMarkRecursive(InfoField* entry);

@@ -365,10 +365,8 @@ InfoField** javainfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference*
                                int showKind, int showType, int includeSystem, int simpleName) {
     KdbEntity* listed = infoFieldEntity(parent, 1);
     const bool parentDynamic = infoFieldUserValue(parent) & kDynamicEntry;
-    Ls* list = nullptr;
-    for (KdbReference** p = refs; p && *p; ++p) {
-        KdbReference* r = *p;
-        if (!includeSystem && kdbFileIsSystem(r->file)) continue;
+    return infoRefEntries(refs, [&](KdbReference* r) -> InfoField* {
+        if (!includeSystem && kdbFileIsSystem(r->file)) return nullptr;
         KdbEntity* e = r->entity;
         const int kind = kdbEntityKind(e);
         InfoField* entry = infoField(parent, fetch, nullptr);
@@ -397,20 +395,13 @@ InfoField** javainfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference*
         infoTokenAdd(entry, InfoTokenEntry, name, e);
         if (infoOptionParameter(entry) && javaKindIsSubprogram(kind))
             infoTokensParameterList(entry, e, "define", "parameter ~catch", javainfoTokensType);
-        if (infoOptionReferenceFull(entry)) {
-            KdbEntity* target = javaRefKindIsForward(r->kind)   ? e
-                                : javaRefKindIsInverse(r->kind) ? listed
-                                                                : nullptr;
-            infoEntryLocation(entry, r, target, true, !dynamic);
-        }
+        infoEntryPlace(entry, r, listed, javaRefKindIsForward, javaRefKindIsInverse, true, !dynamic);
         if (javainfoIsRecursive(entry)) infoMarkRecursive(entry);
         if (parentDynamic ||
             (infoIsKind(r->kind, "callby ~nondynamic") && hasRefs(r->scope, "overrideby"))) {
             infoTokenAdd(entry, InfoTokenText, "  ", nullptr);
             infoTokenAdd(entry, InfoTokenNote, "dynamic", nullptr);
         }
-        infoFieldsAdd(&list, entry);
-    }
-    kdbListReferenceFree(refs);
-    return infoFieldsList(list);
+        return entry;
+    });
 }

@@ -321,24 +321,12 @@ void jovinfoTokensType(InfoField* field, KdbEntity* entity) {
 
 InfoField** jovinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs,
                               int showKind, int showType) {
-    if (!infoRefCount(refs)) {
-        kdbListReferenceFree(refs);
-        return nullptr;
-    }
     KdbEntity* listed = infoFieldEntity(parent, 1);
-    Ls* list = nullptr;
-    for (KdbReference** p = refs; *p; ++p) {
-        KdbReference* r = *p;
+    return infoRefEntries(refs, [&](KdbReference* r) {
         KdbEntity* e = r->entity;
         const int kind = kdbEntityKind(e);
-        InfoField* entry = infoField(parent, fetch, nullptr);
-        infoFieldSetEntity(entry, e);
-        if (showKind) {
-            infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(r->kind), nullptr);
-            infoTokenAdd(entry, InfoTokenText, " ", nullptr);
-        }
-        const bool full = infoOptionFullname(entry) && !kdbEntityIsFile(e);
-        infoTokenAdd(entry, InfoTokenEntry, full ? kdbEntityLongname(e) : kdbEntityName(e), e);
+        InfoField* entry = infoRefEntry(parent, fetch, r, showKind);
+        infoEntryName(entry, e);
         if (showType && ((infoOptionType(entry) && jovKindIsObject(kind)) ||
                          (infoOptionReturnType(entry) && jovKindIsFunction(kind)))) {
             infoTokenAdd(entry, InfoTokenText, " ", nullptr);
@@ -346,15 +334,8 @@ InfoField** jovinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference**
         }
         if (infoOptionParameter(entry) && jovKindIsSubprogram(kind))
             infoTokensParameterList(entry, e, "define", "parameter", jovinfoTokensType);
-        if (infoOptionReferenceFull(entry)) {
-            KdbEntity* target = jovRefKindIsForward(r->kind)   ? e
-                                : jovRefKindIsInverse(r->kind) ? listed
-                                                               : nullptr;
-            infoEntryLocation(entry, r, target, false, true);
-        }
+        infoEntryPlace(entry, r, listed, jovRefKindIsForward, jovRefKindIsInverse, false, true);
         if (!infoIsKind(r->kind, "setby") && jovinfoIsRecursive(entry)) infoMarkRecursive(entry);
-        infoFieldsAdd(&list, entry);
-    }
-    kdbListReferenceFree(refs);
-    return infoFieldsList(list);
+        return entry;
+    });
 }

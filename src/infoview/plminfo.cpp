@@ -217,34 +217,15 @@ void plminfoTokensType(InfoField* field, KdbEntity* entity) {
 
 InfoField** plminfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** refs,
                               int showKind) {
-    if (!infoRefCount(refs)) {
-        kdbListReferenceFree(refs);
-        return nullptr;
-    }
     KdbEntity* listed = infoFieldEntity(parent, 1);
-    Ls* list = nullptr;
-    for (KdbReference** p = refs; *p; ++p) {
-        KdbReference* r = *p;
+    return infoRefEntries(refs, [&](KdbReference* r) {
         KdbEntity* e = r->entity;
-        InfoField* entry = infoField(parent, fetch, nullptr);
-        infoFieldSetEntity(entry, e);
-        if (showKind) {
-            infoTokenAdd(entry, InfoTokenRefKind, kdbKindName(r->kind), nullptr);
-            infoTokenAdd(entry, InfoTokenText, " ", nullptr);
-        }
-        const bool full = infoOptionFullname(entry) && !kdbEntityIsFile(e);
-        infoTokenAdd(entry, InfoTokenEntry, full ? kdbEntityLongname(e) : kdbEntityName(e), e);
+        InfoField* entry = infoRefEntry(parent, fetch, r, showKind);
+        infoEntryName(entry, e);
         if (infoOptionParameter(entry) && plmKindIsSubprogram(kdbEntityKind(e)))
             infoTokensParameterList(entry, e, "define", "parameter", plminfoTokensType);
-        if (infoOptionReferenceFull(entry)) {
-            KdbEntity* target = plmRefKindIsForward(r->kind)   ? e
-                                : plmRefKindIsInverse(r->kind) ? listed
-                                                               : nullptr;
-            infoEntryLocation(entry, r, target, false, true);
-        }
+        infoEntryPlace(entry, r, listed, plmRefKindIsForward, plmRefKindIsInverse, false, true);
         if (!infoIsKind(r->kind, "setby") && plminfoIsRecursive(entry)) infoMarkRecursive(entry);
-        infoFieldsAdd(&list, entry);
-    }
-    kdbListReferenceFree(refs);
-    return infoFieldsList(list);
+        return entry;
+    });
 }
