@@ -6,13 +6,13 @@
 //   kenc_report_run DATABASE HTML-DIRECTORY TEXT-FILE
 #include <cstdio>
 
-#include "cfront/kenc_report.h"
+#include "cfront/reports/kenc_report.h"
 #include "kenc/kenc_dbproject.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_status.h"
-#include "lang/lang_c_proj.h"
-#include "util/heap.h"
-#include "util/vlthome.h"
+#include "kdb/store/kdb_status.h"
+#include "lang/proj/lang_c_proj.h"
+#include "util/memory/heap.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

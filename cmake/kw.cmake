@@ -5,12 +5,32 @@
 set(KW_PCH_STD <algorithm> <cstdio> <cstdlib> <cstring> <filesystem> <functional> <map> <memory>
                <set> <string> <string_view> <unordered_map> <utility> <vector>)
 
-# kw_library(<name> [DEPS <libs>...]): a static library of every .cpp in the
-# current source directory. Headers are included as "<subsystem>/<header>.h"
-# from src/.
+# kw_library(<name> [SUBDIRS <dirs>...] [DEPS <libs>...]): a static library of
+# every .cpp in the current source directory and in the named sub-folders (a
+# large subsystem keeps its stages apart, e.g. src/cfront/parser). Headers are
+# included by their path below src/: "<subsystem>/<header>.h" or
+# "<subsystem>/<stage>/<header>.h".
 function(kw_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir IN LISTS ARG_SUBDIRS)
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
+  # Sources in the order of their file names, whatever their folder: a unity
+  # group includes its sources in this order (scripts/unity-groups.sh checks
+  # groups in the same order).
+  set(keyed "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(base ${src} NAME)
+    list(APPEND keyed "${base}|${src}")
+  endforeach()
+  list(SORT keyed)
+  set(srcs "")
+  foreach(entry IN LISTS keyed)
+    string(REGEX REPLACE "^[^|]*\\|" "" src "${entry}")
+    list(APPEND srcs ${src})
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(ARG_DEPS)
@@ -66,7 +86,7 @@ function(kw_tests name)
 endfunction()
 
 # kw_unity_groups(<target> GROUP <sources>... [GROUP <sources>...]...): the
-# unity build (KW_UNITY) of <target> compiles each GROUP's sources (names in
+# unity build (KW_UNITY) of <target> compiles each GROUP's sources (paths from
 # the current source directory) as one file; a source in no group is compiled
 # on its own. The sources of a group must not clash in their file-local names
 # (anonymous namespaces, static functions, macros): scripts/unity-groups.sh

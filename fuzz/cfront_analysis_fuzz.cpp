@@ -18,11 +18,11 @@
 
 #include "analysis_modules.h"
 #include "cfront/kenc_host.h"
-#include "cfront/pp.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_store.h"
+#include "cfront/preprocessor/pp.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/store/kdb_store.h"
 #include "lang/lang_profiles.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "cfront/eval.h"
-#include "cfront/macro.h"
-#include "cfront/macrolistener.h"
-#include "util/mem.h"
+#include "cfront/preprocessor/eval.h"
+#include "cfront/preprocessor/macro.h"
+#include "cfront/preprocessor/macrolistener.h"
+#include "util/memory/mem.h"
 
 namespace {
 

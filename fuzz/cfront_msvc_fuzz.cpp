@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "cfront/file.h"
+#include "cfront/preprocessor/file.h"
 #include "cfront/projimport/msvc.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "cfront/declev.h"
-#include "cfront/lex.h"
-#include "cfront/pars.h"
-#include "cfront/scan.h"
+#include "cfront/declarations/declev.h"
+#include "cfront/parser/lex.h"
+#include "cfront/parser/pars.h"
+#include "cfront/parser/scan.h"
 #include "fake_pp.h"
 
 namespace {

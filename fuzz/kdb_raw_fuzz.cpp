@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_macro.h"
-#include "kdb/kdb_raw.h"
+#include "kdb/model/kdb_macro.h"
+#include "kdb/write/kdb_raw.h"
 
 namespace {
 

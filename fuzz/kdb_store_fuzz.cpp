@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "kdb/kdb_packed.h"
-#include "kdb/kdb_store.h"
+#include "kdb/store/kdb_packed.h"
+#include "kdb/store/kdb_store.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kdb/kdb_depends.h"
-#include "kdb/reader.h"
+#include "kdb/objects/kdb_depends.h"
+#include "kdb/xml/reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

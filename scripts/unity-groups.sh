@@ -4,7 +4,9 @@
 #
 #   bash scripts/unity-groups.sh src/kdb [MAX]
 #
-# Sources are taken in order; each joins the first group (of at most MAX
+# Sources (of the directory and of its sub-folders that have no CMakeLists.txt
+# of their own) are taken in the order of their file names, as kw_library()
+# lists them; each joins the first group (of at most MAX
 # files, 10 by default) that it compiles together with, else starts a new
 # one. "Compiles together" is a clang syntax check of the group's sources
 # included one after the other, as CMake's unity file does: file-local names
@@ -25,8 +27,17 @@ fits() {  # fits FILE...: the files compile as one unity source
     -DKW_SOURCE_DIR=\"x\" -DKW_BINARY_DIR=\"y\" "$tmp/u.cxx" >/dev/null 2>&1
 }
 
+sources() {  # the library's sources, ordered by file name
+  local f sub
+  for f in "$dir"/*.cpp; do echo "$(basename "$f") $f"; done
+  for sub in "$dir"/*/; do
+    [ -f "$sub/CMakeLists.txt" ] && continue
+    for f in "$sub"*.cpp; do [ -f "$f" ] && echo "$(basename "$f") $f"; done
+  done | cat
+}
+
 groups=()
-for f in "$dir"/*.cpp; do
+for f in $(sources | sort | cut -d' ' -f2); do
   placed=0
   for i in "${!groups[@]}"; do
     read -r -a members <<<"${groups[$i]}"
@@ -40,5 +51,5 @@ for f in "$dir"/*.cpp; do
   [ $placed = 1 ] || groups+=("$f")
 done
 for g in "${groups[@]}"; do
-  echo "  GROUP$(for f in $g; do printf ' %s' "$(basename "$f")"; done)"
+  echo "  GROUP$(for f in $g; do printf ' %s' "${f#"$dir"/}"; done)"
 done

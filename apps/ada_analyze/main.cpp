@@ -18,10 +18,10 @@
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
 #include "ada/front/pp.h"
-#include "lang/lang_ada_proj.h"
+#include "lang/proj/lang_ada_proj.h"
 #include "lang/lang_profiles.h"
-#include "lang/lang_proj.h"
-#include "util/vlthome.h"
+#include "lang/proj/lang_proj.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_architecture.h"
-#include "kdb/kdb_blob.h"
-#include "kdb/kdb_depends.h"
-#include "kdb/kdb_snapshot.h"
-#include "kdb/kdb_sourceset.h"
-#include "kdb/kdb_store.h"
-#include "kdb/kdb_storedfile.h"
+#include "kdb/objects/kdb_architecture.h"
+#include "kdb/store/kdb_blob.h"
+#include "kdb/objects/kdb_depends.h"
+#include "kdb/objects/kdb_snapshot.h"
+#include "kdb/objects/kdb_sourceset.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/objects/kdb_storedfile.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
-#include "util/mem.h"
-#include "util/time.h"
+#include "util/memory/mem.h"
+#include "util/system/time.h"
 
 namespace {
 

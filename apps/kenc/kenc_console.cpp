@@ -6,8 +6,8 @@
 #include "cfront/kenc_host.h"
 #include "kdb/kdb.h"
 #include "kenc/kenc.h"
-#include "util/str.h"
-#include "util/sys.h"
+#include "util/text/str.h"
+#include "util/system/sys.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_status.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/store/kdb_status.h"
 
 int kencDbPurge() {
   if (!kdbDbFdb()) return Kdb_Okay;

@@ -6,10 +6,10 @@
 
 #include "cfront/kenc_project.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_project.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_project.h"
+#include "lang/proj/lang_c_proj.h"
 #include "lang/lang_profiles.h"
-#include "util/fil.h"
+#include "util/system/fil.h"
 
 std::vector<std::string> kencStrings(const char* const* items, int count) {
   std::vector<std::string> out;

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_snapshot.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/objects/kdb_snapshot.h"
 #include "kenc/kenc_maint.h"
-#include "util/str.h"
+#include "util/text/str.h"
 
 namespace {
 

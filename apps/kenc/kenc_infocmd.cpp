@@ -10,15 +10,15 @@
 
 #include "infoview/infoview_common.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_filter.h"
-#include "kdb/kdb_info.h"
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/readfile.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/objects/kdb_filter.h"
+#include "kdb/model/kdb_info.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/model/readfile.h"
 #include "kenc/kenc_maint.h"
-#include "util/fil.h"
-#include "util/mem.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "asm/asm_names.h"
-#include "cfront/comp.h"
+#include "cfront/preprocessor/comp.h"
 #include "cfront/kenc_parse.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_project.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/objects/kdb_project.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
 #include "kenc/kenc_dbproject.h"
 #include "kenc/kenc_options.h"
-#include "lang/lang_c_proj.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "lang/proj/lang_c_proj.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace {
 

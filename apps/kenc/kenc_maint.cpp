@@ -7,10 +7,10 @@
 #include <string>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_snapshot.h"
+#include "kdb/objects/kdb_snapshot.h"
 #include "kenc/kenc_objcmds.h"
-#include "util/str.h"
-#include "util/sys.h"
+#include "util/text/str.h"
+#include "util/system/sys.h"
 
 namespace {
 

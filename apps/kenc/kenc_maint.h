@@ -7,7 +7,7 @@
 // database status a command cannot accept ends the program with status 1.
 #pragma once
 
-#include "kdb/kdb_snapshot.h"
+#include "kdb/objects/kdb_snapshot.h"
 
 // Runs the command named by the first word (optionally after "pause"); the
 // words end with a null entry. Never returns.

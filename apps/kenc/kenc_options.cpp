@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "asm/asm_names.h"
-#include "cfront/comp.h"
+#include "cfront/preprocessor/comp.h"
 #include "cfront/projimport/msvc.h"
 #include "kdb/kdb.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
 #include "kenc/kenc_list.h"
 #include "kenc/kenc_maint.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/str.h"
-#include "util/sys.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
+#include "util/system/sys.h"
 
 const char* const kKencProgramVersion = "1.4 (Build 410) ";
 

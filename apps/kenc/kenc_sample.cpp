@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_status.h"
-#include "lang/lang_c_proj.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "kdb/store/kdb_status.h"
+#include "lang/proj/lang_c_proj.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

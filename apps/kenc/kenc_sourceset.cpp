@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_sourceset.h"
-#include "kdb/kdb_store.h"
+#include "kdb/objects/kdb_sourceset.h"
+#include "kdb/store/kdb_store.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
 

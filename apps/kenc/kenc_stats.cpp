@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_store.h"
-#include "kdb/kdb_usage.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/objects/kdb_usage.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
-#include "util/mem.h"
-#include "util/sys.h"
-#include "util/time.h"
+#include "util/memory/mem.h"
+#include "util/system/sys.h"
+#include "util/system/time.h"
 
 namespace {
 

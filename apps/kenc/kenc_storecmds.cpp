@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_blob.h"
-#include "kdb/kdb_snapshot.h"
-#include "kdb/kdb_store.h"
-#include "kdb/kdb_storedfile.h"
+#include "kdb/store/kdb_blob.h"
+#include "kdb/objects/kdb_snapshot.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/objects/kdb_storedfile.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_objcmds.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/time.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/system/time.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "gui/mainwindow.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
-#include "util/debug.h"
-#include "util/faultnote.h"
-#include "util/fil.h"
-#include "util/str.h"
-#include "util/sys.h"
-#include "util/vlthome.h"
+#include "util/system/debug.h"
+#include "util/system/faultnote.h"
+#include "util/system/fil.h"
+#include "util/text/str.h"
+#include "util/system/sys.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_status.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/store/kdb_status.h"
 #include "kenc/kenc_dbproject.h"
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
-#include "util/debug.h"
-#include "util/faultnote.h"
-#include "util/str.h"
-#include "util/sys.h"
-#include "util/vlthome.h"
+#include "util/system/debug.h"
+#include "util/system/faultnote.h"
+#include "util/text/str.h"
+#include "util/system/sys.h"
+#include "util/system/vlthome.h"
 #include "zp/zp.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 #include "zp/zp.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "asm/asm_eval.h"
 #include "asm/asm_preprocessor.h"
 #include "asm/asm_stream.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace Asm {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace Asm {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "util/debug.h"
-#include "util/fil.h"
-#include "util/incpath.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/system/debug.h"
+#include "util/system/fil.h"
+#include "util/system/incpath.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace Asm {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "util/str.h"
+#include "util/text/str.h"
 
 namespace Asm {
 

@@ -4,8 +4,8 @@
 
 #include "asm/asm_keywords.h"
 #include "asm/asm_scan.h"
-#include "util/fil.h"
-#include "util/mem.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
 
 namespace Asm {
 

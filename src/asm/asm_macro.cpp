@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "asm/asm_stream.h"
-#include "util/debug.h"
-#include "util/mem.h"
+#include "util/system/debug.h"
+#include "util/memory/mem.h"
 
 namespace Asm {
 

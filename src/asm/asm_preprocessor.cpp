@@ -2,9 +2,9 @@
 
 #include "asm/asm_lexer_ia32.h"
 #include "asm/asm_lexer_ia64.h"
-#include "util/debug.h"
-#include "util/fil.h"
-#include "util/mem.h"
+#include "util/system/debug.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
 
 namespace Asm {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "util/debug.h"
-#include "util/fil.h"
+#include "util/system/debug.h"
+#include "util/system/fil.h"
 
 namespace Asm {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace Asm {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "cfront/incl.h"
+#include "cfront/preprocessor/incl.h"
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_parse.h"
 #include "cfront/kenc_project.h"
-#include "util/mem.h"
-#include "util/simple_regex.h"
-#include "util/str.h"
-#include "util/tbl.h"
+#include "util/memory/mem.h"
+#include "util/text/simple_regex.h"
+#include "util/text/str.h"
+#include "util/containers/tbl.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "cfront/comp.h"
-#include "cfront/ctoken.h"
-#include "cfront/file.h"
-#include "cfront/id.h"
-#include "cfront/incl.h"
+#include "cfront/preprocessor/comp.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/preprocessor/file.h"
+#include "cfront/parser/id.h"
+#include "cfront/preprocessor/incl.h"
 #include "cfront/kenc_modules.h"
 #include "cfront/kenc_project.h"
-#include "util/debug.h"
-#include "util/fil.h"
-#include "util/str.h"
+#include "util/system/debug.h"
+#include "util/system/fil.h"
+#include "util/text/str.h"
 
 const char* const kKencVersion = "1.4 (Build 410) ";
 

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "util/fil.h"
-#include "util/mem.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "graph/view.h"
 #include "graph/viewprop.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "graph/label.h"
 #include "graph/viewattr.h"
 #include "graph/viewprop.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_ref.h"
 
 int diagFilterAction(KdbEntity* /*entity*/) {
   // No graphic filter is defined yet: every entity is shown.

@@ -9,8 +9,8 @@
 #include "graph/view.h"
 #include "graph/viewattr.h"
 #include "graph/viewprop.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "graph/tree.h"
 #include "graph/viewattr.h"
 #include "graph/viewprop.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 
 namespace {
 

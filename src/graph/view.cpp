@@ -8,9 +8,9 @@
 #include "graph/dg.h"
 #include "graph/graph_text.h"
 #include "graph/viewprop.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "util/ls.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "util/containers/ls.h"
 
 using graph_text::iequals;
 

@@ -7,8 +7,8 @@
 
 #include "graph/dg.h"
 #include "graph/graph_text.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 
 namespace {
 

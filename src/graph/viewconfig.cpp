@@ -13,11 +13,11 @@
 #include "graph/viewattr.h"
 #include "graph/viewprop.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_observer.h"
-#include "lang/lang_c_proj.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "kdb/model/kdb_observer.h"
+#include "lang/proj/lang_c_proj.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 
 #include "gui/inifile.h"
 #include "gui/services.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 #ifndef KW_MANUAL_SERVER
 #define KW_MANUAL_SERVER "https://www.kenwise.invalid"

@@ -1,6 +1,6 @@
 #include "gui/edition.h"
 
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 
 const char* editionDisplayName() { return "Pressmark for C++"; }
 const char* programIdentity() { return "pressmark_c"; }

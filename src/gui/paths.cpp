@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "gui/services.h"
-#include "util/dir.h"
-#include "util/simple_regex.h"
-#include "util/str.h"
+#include "util/system/dir.h"
+#include "util/text/simple_regex.h"
+#include "util/text/str.h"
 
 namespace {
 

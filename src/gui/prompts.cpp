@@ -16,7 +16,7 @@
 #include "gui/desktop.h"
 #include "gui/paths.h"
 #include "gui/winmgr.h"
-#include "util/str.h"
+#include "util/text/str.h"
 
 namespace {
 

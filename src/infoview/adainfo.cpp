@@ -1,7 +1,7 @@
 // Sections of the Ada information view (tag "Ada").
 #include "infoview/infoview.h"
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 namespace {
 

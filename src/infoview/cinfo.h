@@ -2,7 +2,7 @@
 // other consumers of C entities (and the tests) reach directly.
 #pragma once
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 struct KdbEntity;
 struct KdbReference;

@@ -1,6 +1,6 @@
 #include "infoview/infoview.h"
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 void infoRegisterSections(const char* language, const InfoSectionRow* rows, int count) {
     for (int i = 0; i < count; ++i)

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_ref.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_ref.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace {
 

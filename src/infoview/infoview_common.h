@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 // Kinds of the tokens of a field line; consumers decide how each looks.
 enum InfoTokenKind {

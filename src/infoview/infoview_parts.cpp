@@ -4,10 +4,10 @@
 #include <string>
 
 #include "infoview/infoview_common.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "util/str.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "util/text/str.h"
 
 KdbReference** infoFieldRefs(InfoField* field, const char* refKinds, const char* entityKinds,
                              int unique) {

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "kdb/kdb_info.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_info.h"
+#include "kdb/model/kdb_ref.h"
 
 struct KdbEntity;
 struct KdbReference;

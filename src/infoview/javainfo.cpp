@@ -10,12 +10,12 @@
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
 #include "infoview/infoview_parts.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_java_kinds.h"
-#include "util/ls.h"
-#include "util/str.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/kinds/lang_java_kinds.h"
+#include "util/containers/ls.h"
+#include "util/text/str.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // other consumers of Java entities reach directly.
 #pragma once
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 struct KdbEntity;
 struct KdbReference;

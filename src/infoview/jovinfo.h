@@ -2,7 +2,7 @@
 // pieces other consumers of Jovial entities reach directly.
 #pragma once
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 struct KdbEntity;
 struct KdbReference;

@@ -1,7 +1,7 @@
 // Sections of the Pascal information view (tag "Pascal").
 #include "infoview/infoview.h"
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 namespace {
 

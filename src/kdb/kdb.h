@@ -17,7 +17,7 @@
 // process: the store itself turns every failure into a status.
 #pragma once
 
-#include "kdb/kdb_status.h"
+#include "kdb/store/kdb_status.h"
 
 struct KdbDb;
 struct KdbEntity;

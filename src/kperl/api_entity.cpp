@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_comment.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_library.h"
-#include "kdb/kdb_name.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_usage.h"
+#include "kdb/model/kdb_comment.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_library.h"
+#include "kdb/model/kdb_name.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/objects/kdb_usage.h"
 #include "kperl/kperl_infodump.h"
 #include "kperl/perl_api.h"
 

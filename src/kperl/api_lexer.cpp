@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kdb/kdb_lexer.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_lexer.h"
+#include "kdb/model/kdb_ref.h"
 #include "kperl/perl_api.h"
 
 namespace {

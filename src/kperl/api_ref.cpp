@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 #include "kperl/perl_api.h"
 
 IV apiReferenceHandle(KdbReference* copy) {

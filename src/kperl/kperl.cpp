@@ -6,8 +6,8 @@
 
 #include "kperl/kperl_arg.h"
 #include "kperl/perl_kenwise.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 #include "kperl/perl_embed.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_ref.h"
 #include "kperl/kperl.h"
 #include "kperl/kperl_handles.h"
 #include "kperl/perl_call.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_observer.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_observer.h"
+#include "kdb/model/kdb_ref.h"
 #include "kperl/script_runner.h"
-#include "util/md5.h"
-#include "util/vlthome.h"
+#include "util/text/md5.h"
+#include "util/system/vlthome.h"
 
 #include "kperl/perl_api.h"
 

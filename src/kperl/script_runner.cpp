@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_ref.h"
 #include "kperl/kperl.h"
 #include "kperl/kperl_arg.h"
 #include "kperl/perl_call.h"
-#include "util/fil.h"
-#include "util/mem.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
 
 #include "kperl/perl_embed.h"
 

@@ -5,7 +5,7 @@
 // null when none was given.
 #pragma once
 
-#include "kdb/kdb_macro.h"
+#include "kdb/model/kdb_macro.h"
 
 void* macroExpStoreNameFree(const void* key, MacroExpName* item);
 void* macroExpStoreEntityFree(const void* key, MacroExpText* item);

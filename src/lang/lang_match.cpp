@@ -1,9 +1,9 @@
 #include "lang/lang_match.h"
 
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
 
 #include <cstring>
 #include <set>

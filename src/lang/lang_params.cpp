@@ -1,9 +1,9 @@
 #include "lang/lang_params.h"
 
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_writer.h"
-#include "util/mem.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/write/kdb_writer.h"
+#include "util/memory/mem.h"
 
 #include <string>
 

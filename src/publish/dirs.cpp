@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/metrics.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
-#include "util/dir.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/str.h"
-#include "util/sysfile.h"
-#include "util/vlthome.h"
+#include "util/system/dir.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
+#include "util/system/sysfile.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

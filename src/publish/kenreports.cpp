@@ -3,11 +3,11 @@
 #include "publish/kenreports.h"
 
 #include "cfront/kenc_host.h"
-#include "cfront/kenc_report.h"
+#include "cfront/reports/kenc_report.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "lang/lang_ada_proj.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/model/kdb_kind.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "publish/run_state.h"
 

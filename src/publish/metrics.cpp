@@ -6,19 +6,19 @@
 #include <cstring>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_name.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_c_proj.h"
-#include "lang/lang_proj.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_name.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/proj/lang_c_proj.h"
+#include "lang/proj/lang_proj.h"
 #include "publish/html.h"
 #include "publish/run.h"
 #include "publish/site.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace {
 

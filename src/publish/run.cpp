@@ -7,9 +7,9 @@
 
 #include "cfront/kenc_parse.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_status.h"
-#include "lang/lang_ada_proj.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/store/kdb_status.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/dirs.h"
 #include "publish/kenreports.h"
 #include "publish/metrics.h"

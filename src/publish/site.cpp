@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_library.h"
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_name.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_library.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_name.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/dirs.h"
 #include "publish/html.h"
 #include "publish/run.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_filter.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/objects/kdb_filter.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 #include "publish/dirs.h"
 #include "publish/html.h"
 #include "publish/site.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_lexer.h"
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_c_proj.h"
-#include "lang/lang_scan.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_lexer.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/proj/lang_c_proj.h"
+#include "lang/scan/lang_scan.h"
 #include "publish/dirs.h"
 #include "publish/html.h"
 #include "publish/site_pages.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/dirs.h"
 #include "publish/html.h"
 #include "publish/site.h"

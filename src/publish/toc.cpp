@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_metric.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/model/kdb_metric.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/html.h"
 #include "publish/metrics.h"
 #include "publish/run.h"

@@ -18,8 +18,8 @@
 #include "asm/asm_symbol.h"
 #include "asm/record_support.h"
 #include "asm/lex_support.h"
-#include "util/fil.h"
-#include "util/mem.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "asm/asm_macro.h"
 #include "asm/asm_stream.h"
 #include "asm/asm_symbol.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "asm/tree_support.h"
-#include "util/debug.h"
-#include "util/mem.h"
+#include "util/system/debug.h"
+#include "util/memory/mem.h"
 
 namespace {
 

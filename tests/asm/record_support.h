@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "asm/asm_record.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 // Writes every call of the sink as one line.
 class RecordingSink : public Asm::Record {

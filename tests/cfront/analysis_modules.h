@@ -3,17 +3,17 @@
 // analysis into a database that is already open.
 #pragma once
 
-#include "cfront/decl.h"
-#include "cfront/declsink.h"
-#include "cfront/incl.h"
-#include "cfront/lex.h"
-#include "cfront/macro.h"
-#include "cfront/met.h"
-#include "cfront/pars.h"
-#include "cfront/pp.h"
-#include "cfront/scan.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_fdb.h"
+#include "cfront/declarations/decl.h"
+#include "cfront/declarations/declsink.h"
+#include "cfront/preprocessor/incl.h"
+#include "cfront/parser/lex.h"
+#include "cfront/preprocessor/macro.h"
+#include "cfront/parser/met.h"
+#include "cfront/parser/pars.h"
+#include "cfront/preprocessor/pp.h"
+#include "cfront/parser/scan.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_fdb.h"
 
 namespace analysis {
 

@@ -1,4 +1,4 @@
-#include "cfront/comp.h"
+#include "cfront/preprocessor/comp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "cfront/compprobe.h"
-#include "cfront/file.h"
+#include "cfront/preprocessor/compprobe.h"
+#include "cfront/preprocessor/file.h"
 #include "cfront/recording_modules.h"
 #include "util/fil_tempdir.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "cfront/ctoken.h"
-#include "cfront/decl.h"
-#include "cfront/declfile.h"
-#include "cfront/decllookup.h"
-#include "cfront/declname.h"
-#include "cfront/id.h"
-#include "cfront/met.h"
-#include "util/debug.h"
-#include "util/mem.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/declarations/decl.h"
+#include "cfront/declarations/declfile.h"
+#include "cfront/declarations/decllookup.h"
+#include "cfront/declarations/declname.h"
+#include "cfront/parser/id.h"
+#include "cfront/parser/met.h"
+#include "util/system/debug.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "cfront/decl.h"
-#include "cfront/declsink.h"
-#include "cfront/met.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_raw.h"
-#include "kdb/kdb_store.h"
+#include "cfront/declarations/decl.h"
+#include "cfront/declarations/declsink.h"
+#include "cfront/parser/met.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/write/kdb_raw.h"
+#include "kdb/store/kdb_store.h"
 #include "lang/lang_profiles.h"
 #include "pp_fixture.h"
 

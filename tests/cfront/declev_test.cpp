@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cfront/declev.h"
-#include "util/mem.h"
+#include "cfront/declarations/declev.h"
+#include "util/memory/mem.h"
 
 namespace {
 

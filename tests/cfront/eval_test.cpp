@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "cfront/eval.h"
+#include "cfront/preprocessor/eval.h"
 
 namespace {
 

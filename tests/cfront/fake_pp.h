@@ -10,9 +10,9 @@
 #include <string>
 #include <strings.h>
 
-#include "cfront/ctoken.h"
-#include "cfront/inlineasm.h"
-#include "cfront/lexsource.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/parser/inlineasm.h"
+#include "cfront/preprocessor/lexsource.h"
 
 namespace fakepp {
 

@@ -1,4 +1,4 @@
-#include "cfront/file.h"
+#include "cfront/preprocessor/file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "util/fil_tempdir.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "cfront/ctoken.h"
-#include "cfront/id.h"
-#include "cfront/lex.h"
-#include "cfront/scan.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/parser/id.h"
+#include "cfront/parser/lex.h"
+#include "cfront/parser/scan.h"
 #include "fake_pp.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

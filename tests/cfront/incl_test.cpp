@@ -1,4 +1,4 @@
-#include "cfront/incl.h"
+#include "cfront/preprocessor/incl.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 #include "cfront/kenc_host.h"
 #include "cfront/host_recorder.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 #include "util/fil_tempdir.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

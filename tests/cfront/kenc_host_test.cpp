@@ -8,7 +8,7 @@
 
 #include "cfront/fake_project.h"
 #include "cfront/host_recorder.h"
-#include "cfront/incl.h"
+#include "cfront/preprocessor/incl.h"
 #include "cfront/recording_modules.h"
 
 namespace {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "cfront/ctoken.h"
-#include "cfront/file.h"
-#include "cfront/id.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/preprocessor/file.h"
+#include "cfront/parser/id.h"
 #include "cfront/fake_project.h"
 #include "cfront/host_recorder.h"
-#include "cfront/incl.h"
-#include "cfront/macro.h"
+#include "cfront/preprocessor/incl.h"
+#include "cfront/preprocessor/macro.h"
 #include "cfront/recording_modules.h"
 #include "util/fil_tempdir.h"
-#include "util/mem.h"
-#include "util/str.h"
-#include "util/vlthome.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The report entry: project settings into the report module, then a run.
-#include "cfront/kenc_report.h"
+#include "cfront/reports/kenc_report.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "cfront/report.h"
+#include "cfront/reports/report.h"
 #include "cfront/report_db.h"
-#include "cfront/report_internal.h"
-#include "lang/lang_c_proj.h"
+#include "cfront/reports/report_internal.h"
+#include "lang/proj/lang_c_proj.h"
 
 namespace {
 

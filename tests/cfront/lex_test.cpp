@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "cfront/ctoken.h"
-#include "cfront/inlineasm.h"
-#include "cfront/lex.h"
-#include "cfront/met.h"
-#include "cfront/scan.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/parser/inlineasm.h"
+#include "cfront/parser/lex.h"
+#include "cfront/parser/met.h"
+#include "cfront/parser/scan.h"
 #include "fake_pp.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cfront/macro.h"
+#include "cfront/preprocessor/macro.h"
 #include "util/fil_tempdir.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

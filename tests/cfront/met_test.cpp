@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "cfront/met.h"
-#include "kdb/kdb_metric.h"
-#include "util/debug.h"
+#include "cfront/parser/met.h"
+#include "kdb/model/kdb_metric.h"
+#include "util/system/debug.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Parser: small source texts through the real lexer and token stream, with
 // a sink that records the declaration and reference events in order.
-#include "cfront/pars.h"
+#include "cfront/parser/pars.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "cfront/ctoken.h"
-#include "cfront/declev.h"
-#include "cfront/lex.h"
-#include "cfront/met.h"
-#include "cfront/scan.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/declarations/declev.h"
+#include "cfront/parser/lex.h"
+#include "cfront/parser/met.h"
+#include "cfront/parser/scan.h"
 #include "fake_pp.h"
-#include "lang/cgraph.h"
-#include "util/mem.h"
+#include "lang/metrics/cgraph.h"
+#include "util/memory/mem.h"
 
 namespace {
 

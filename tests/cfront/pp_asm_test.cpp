@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "asm/asm_record.h"
-#include "cfront/pp_asm.h"
+#include "cfront/preprocessor/pp_asm.h"
 
 namespace {
 

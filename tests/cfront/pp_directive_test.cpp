@@ -1,7 +1,7 @@
 // Preprocessor directives over real files: spellings, conditional state and
 // inactive regions, definitions, pragmas, assertions, include lines, and the
 // macro references and saved expansions handed to the declaration layer.
-#include "cfront/pp.h"
+#include "cfront/preprocessor/pp.h"
 
 #include <gtest/gtest.h>
 

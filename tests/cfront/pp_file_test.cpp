@@ -1,7 +1,7 @@
 // The preprocessor's file loop over real files: the order of files and host
 // messages, headers analysed once per run, the once pragma, includes and
 // auto-includes, cancellation, and the wiring into the analysis driver.
-#include "cfront/pp.h"
+#include "cfront/preprocessor/pp.h"
 
 #include <gtest/gtest.h>
 

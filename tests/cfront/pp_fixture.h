@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "cfront/host_recorder.h"
-#include "cfront/incl.h"
+#include "cfront/preprocessor/incl.h"
 #include "cfront/kenc_host.h"
-#include "cfront/lex.h"
-#include "cfront/macro.h"
-#include "cfront/pp.h"
-#include "cfront/scan.h"
+#include "cfront/parser/lex.h"
+#include "cfront/preprocessor/macro.h"
+#include "cfront/preprocessor/pp.h"
+#include "cfront/parser/scan.h"
 #include "util/fil_tempdir.h"
 
 // The last path component.

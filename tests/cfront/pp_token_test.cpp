@@ -1,16 +1,16 @@
 // The preprocessor's token scanner over real files: token classes and
 // kinds, positions, macro expansions in place, comments and literals,
 // progress and the line kinds reported to the metrics.
-#include "cfront/pp.h"
+#include "cfront/preprocessor/pp.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cfront/ctoken.h"
-#include "cfront/lexsource.h"
-#include "cfront/met.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/preprocessor/lexsource.h"
+#include "cfront/parser/met.h"
 #include "cfront/pp_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cfront/report_db.h"
-#include "kdb/kdb_store.h"
+#include "kdb/store/kdb_store.h"
 
 namespace {
 

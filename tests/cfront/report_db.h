@@ -13,13 +13,13 @@
 #include "cfront/analysis_modules.h"
 #include "cfront/host_recorder.h"
 #include "cfront/kenc_host.h"
-#include "cfront/report.h"
+#include "cfront/reports/report.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 #include "lang/lang_profiles.h"
 #include "util/fil_tempdir.h"
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 struct ReportSource {
   std::string name;

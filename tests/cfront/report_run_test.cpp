@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cfront/host_recorder.h"
-#include "cfront/report.h"
+#include "cfront/reports/report.h"
 #include "cfront/report_db.h"
-#include "cfront/report_internal.h"
-#include "cfront/reporttext.h"
+#include "cfront/reports/report_internal.h"
+#include "cfront/reports/reporttext.h"
 
 namespace {
 

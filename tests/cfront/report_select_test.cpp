@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cfront/report.h"
+#include "cfront/reports/report.h"
 #include "cfront/report_db.h"
-#include "cfront/report_internal.h"
-#include "kdb/kdb_ref.h"
+#include "cfront/reports/report_internal.h"
+#include "kdb/model/kdb_ref.h"
 
 namespace {
 

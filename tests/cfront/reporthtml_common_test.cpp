@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cfront/host_recorder.h"
-#include "cfront/reporthtml_site.h"
-#include "cfront/reporthtml_state.h"
+#include "cfront/reports/reporthtml_site.h"
+#include "cfront/reports/reporthtml_state.h"
 #include "util/fil_tempdir.h"
 
 namespace {

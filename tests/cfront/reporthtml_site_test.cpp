@@ -9,18 +9,18 @@
 #include <sstream>
 #include <string>
 
-#include "cfront/report.h"
-#include "cfront/decl.h"
+#include "cfront/reports/report.h"
+#include "cfront/declarations/decl.h"
 #include "cfront/host_recorder.h"
 #include "cfront/html_crawl.h"
 #include "cfront/report_db.h"
-#include "cfront/reporthtml.h"
-#include "cfront/reporthtml_site.h"
-#include "cfront/reporthtml_state.h"
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_c_proj.h"
-#include "util/ls.h"
+#include "cfront/reports/reporthtml.h"
+#include "cfront/reports/reporthtml_site.h"
+#include "cfront/reports/reporthtml_state.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/proj/lang_c_proj.h"
+#include "util/containers/ls.h"
 
 namespace {
 

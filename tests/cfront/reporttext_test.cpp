@@ -1,5 +1,5 @@
 // The text side of the C reports, written into real files.
-#include "cfront/reporttext.h"
+#include "cfront/reports/reporttext.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cfront/host_recorder.h"
-#include "cfront/report.h"
-#include "cfront/report_pages.h"
+#include "cfront/reports/report.h"
+#include "cfront/reports/report_pages.h"
 #include "util/fil_tempdir.h"
 
 namespace {

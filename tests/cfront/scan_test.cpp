@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cfront/ctoken.h"
-#include "cfront/lex.h"
-#include "cfront/scan.h"
+#include "cfront/preprocessor/ctoken.h"
+#include "cfront/parser/lex.h"
+#include "cfront/parser/scan.h"
 #include "fake_pp.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace {
 

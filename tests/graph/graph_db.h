@@ -15,11 +15,11 @@
 #include "cfront/kenc_host.h"
 #include "graph/viewconfig.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 #include "lang/lang_profiles.h"
 #include "util/fil_tempdir.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 class GraphDb : public ::testing::Test {
  public:

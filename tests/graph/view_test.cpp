@@ -7,8 +7,8 @@
 #include "graph/view.h"
 #include "graph/viewprop.h"
 #include "graph_db.h"
-#include "lang/lang_c_proj.h"
-#include "util/ls.h"
+#include "lang/proj/lang_c_proj.h"
+#include "util/containers/ls.h"
 
 namespace {
 

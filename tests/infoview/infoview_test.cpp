@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "infoview/view_db.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_info.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_store.h"
-#include "kdb/kdb_writer.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_info.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/write/kdb_writer.h"
 #include "lang/lang_profiles.h"
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 namespace {
 

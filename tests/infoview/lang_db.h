@@ -11,10 +11,10 @@
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
 #include "infoview/view_db.h"
-#include "kdb/kdb_info.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_writer.h"
+#include "kdb/model/kdb_info.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/write/kdb_writer.h"
 
 struct LangEnt {
     const char* key;   // long name, also the fixture's key

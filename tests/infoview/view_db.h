@@ -12,12 +12,12 @@
 #include <string>
 
 #include "infoview/infoview.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_store.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/store/kdb_store.h"
 #include "lang/lang_profiles.h"
 
 class ViewDbTest : public ::testing::Test {

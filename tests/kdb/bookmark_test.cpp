@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_bookmark.h"
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_project2.h"
-#include "kdb/kdb_store.h"
+#include "kdb/objects/kdb_bookmark.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/objects/kdb_project2.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // fields with lazily computed children and tokens, option propagation, and
 // the list helpers. Each test registers sections under its own language tag,
 // since the registry lives for the whole process.
-#include "kdb/kdb_info.h"
+#include "kdb/model/kdb_info.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace {
 

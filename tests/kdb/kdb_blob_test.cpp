@@ -2,7 +2,7 @@
 // bytes, round trips across reopen and snapshot switches.
 #include <gtest/gtest.h>
 
-#include "kdb/kdb_blob.h"
+#include "kdb/store/kdb_blob.h"
 #include "kdb_objects_support.h"
 
 namespace {

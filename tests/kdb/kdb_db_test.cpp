@@ -1,8 +1,8 @@
 // Open databases, their states, and the observers of database events.
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_observer.h"
-#include "kdb/kdb_store.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_observer.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb/kdb_test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_depends.h"
-#include "kdb/kdb_packed.h"
-#include "kdb/kdb_payload.h"
-#include "kdb/kdb_store.h"
+#include "kdb/objects/kdb_depends.h"
+#include "kdb/store/kdb_packed.h"
+#include "kdb/store/kdb_payload.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb_test_support.h"
-#include "util/dbc.h"
+#include "util/system/dbc.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // File records: storing analysed files in an analysis pass, loading them at
 // open, decoding and linking their records, and the macro expansions stored
 // with them.
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_macro.h"
-#include "kdb/kdb_store.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_macro.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb/kdb_test_support.h"
 #include "kdb/kdb_wfile_builder.h"
 #include "kdb/test_tables.h"

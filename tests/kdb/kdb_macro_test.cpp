@@ -1,6 +1,6 @@
 // The macro-expansion store: what it keeps, its encoded section and the
 // lookup of the expansion nearest to a position.
-#include "kdb/kdb_macro.h"
+#include "kdb/model/kdb_macro.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_architecture.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_depends.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_snapshot.h"
-#include "kdb/kdb_storedfile.h"
-#include "kdb/kdb_store.h"
+#include "kdb/objects/kdb_architecture.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/objects/kdb_depends.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/objects/kdb_snapshot.h"
+#include "kdb/objects/kdb_storedfile.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb_test_support.h"
-#include "util/dbc.h"
+#include "util/system/dbc.h"
 
 namespace kdbtest {
 

@@ -1,11 +1,11 @@
-#include "kdb/kdb_packed.h"
+#include "kdb/store/kdb_packed.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "kdb/kdb_status.h"
+#include "kdb/store/kdb_status.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Per-file analysis records: encoding a writer context and decoding it back.
-#include "kdb/kdb_macro.h"
-#include "kdb/kdb_raw.h"
+#include "kdb/model/kdb_macro.h"
+#include "kdb/write/kdb_raw.h"
 #include "kdb/kdb_wfile_builder.h"
 
 #include <gtest/gtest.h>

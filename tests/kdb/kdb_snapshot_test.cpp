@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "kdb/kdb_packed.h"
+#include "kdb/store/kdb_packed.h"
 #include "kdb_objects_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_store.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb_test_support.h"
 
 using namespace kdbtest;

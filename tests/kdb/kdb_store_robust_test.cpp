@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "kdb/kdb_packed.h"
-#include "kdb/kdb_store.h"
+#include "kdb/store/kdb_packed.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb_test_support.h"
 
 using namespace kdbtest;

@@ -1,4 +1,4 @@
-#include "kdb/kdb_store.h"
+#include "kdb/store/kdb_store.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kdb_test_support.h"
-#include "util/dbc.h"
-#include "util/debug.h"
+#include "util/system/dbc.h"
+#include "util/system/debug.h"
 
 using namespace kdbtest;
 

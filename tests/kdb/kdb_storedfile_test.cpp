@@ -2,7 +2,7 @@
 // current database.
 #include <gtest/gtest.h>
 
-#include "kdb/readfile.h"
+#include "kdb/model/readfile.h"
 #include "kdb_objects_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_store.h"
+#include "kdb/store/kdb_store.h"
 
 namespace kdbtest {
 

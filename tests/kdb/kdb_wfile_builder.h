@@ -1,8 +1,8 @@
 // Builds analysis writer contexts for the database tests.
 #pragma once
 
-#include "kdb/kdb_raw.h"
-#include "kdb/kdb_wfile.h"
+#include "kdb/write/kdb_raw.h"
+#include "kdb/write/kdb_wfile.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "kdb/kdb_kind.h"
+#include "kdb/model/kdb_kind.h"
 #include "kdb/test_tables.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_metric.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_metric.h"
 #include "kdb/test_tables.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_platform.h"
+#include "kdb/objects/kdb_platform.h"
 #include "kdb_test_support.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_project2.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/objects/kdb_project2.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_pblock.h"
-#include "kdb/kdb_platform.h"
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_project2.h"
-#include "kdb/kdb_store.h"
+#include "kdb/store/kdb_pblock.h"
+#include "kdb/objects/kdb_platform.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/objects/kdb_project2.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb_test_support.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

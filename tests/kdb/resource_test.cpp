@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kdb/kdb_resource.h"
+#include "kdb/objects/kdb_resource.h"
 
 namespace {
 

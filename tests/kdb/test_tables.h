@@ -2,8 +2,8 @@
 // place of the language profiles so that the engine is tested on its own.
 #pragma once
 
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_metric.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_metric.h"
 
 namespace testtables {
 

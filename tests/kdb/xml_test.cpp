@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kdb/reader.h"
-#include "kdb/writer.h"
-#include "util/dbc.h"
+#include "kdb/xml/reader.h"
+#include "kdb/xml/writer.h"
+#include "util/system/dbc.h"
 
 namespace {
 

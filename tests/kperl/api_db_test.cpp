@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_metric.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/model/kdb_metric.h"
 #include "kperl/kperl_handles.h"
 #include "kperl/kperl_infodump.h"
 #include "kperl/perl_kenwise.h"

@@ -11,7 +11,7 @@
 #include "kperl/kperl.h"
 #include "kperl/script_runner.h"
 #include "util/fil_tempdir.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace kperltest {
 

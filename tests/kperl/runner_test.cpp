@@ -8,7 +8,7 @@
 
 #include "kperl/kperl.h"
 #include "kperl/perl_kenwise.h"
-#include "util/fil.h"
+#include "util/system/fil.h"
 #include "kperl_test_support.h"
 
 namespace {

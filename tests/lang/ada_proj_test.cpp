@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_project2.h"
-#include "kdb/kdb_resource.h"
-#include "lang/lang_ada_proj.h"
+#include "kdb/objects/kdb_project2.h"
+#include "kdb/objects/kdb_resource.h"
+#include "lang/proj/lang_ada_proj.h"
 #include "proj_test_support.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

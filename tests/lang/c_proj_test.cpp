@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_platform.h"
-#include "kdb/kdb_project2.h"
-#include "kdb/kdb_resource.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/objects/kdb_platform.h"
+#include "kdb/objects/kdb_project2.h"
+#include "kdb/objects/kdb_resource.h"
+#include "lang/proj/lang_c_proj.h"
 #include "proj_test_support.h"
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 namespace {
 

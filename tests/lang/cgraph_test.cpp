@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lang/cgraph.h"
-#include "util/debug.h"
+#include "lang/metrics/cgraph.h"
+#include "util/system/debug.h"
 
 namespace {
 

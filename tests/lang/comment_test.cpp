@@ -1,8 +1,8 @@
 // Comment association through the analysis writer into a real database, and
 // the comments read back raw and cleaned after the database is reopened.
-#include "kdb/kdb_comment.h"
+#include "kdb/model/kdb_comment.h"
 
-#include "kdb/kdb_kind.h"
+#include "kdb/model/kdb_kind.h"
 #include "lexer_support.h"
 
 #include <string>

@@ -1,14 +1,14 @@
 // Entities merged from the files of a real database: written through the
 // analysis writer, stored in an analysis pass, linked, and loaded again
 // after the database is reopened.
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_name.h"
-#include "kdb/kdb_raw.h"
-#include "kdb/kdb_store.h"
-#include "kdb/kdb_writer.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_name.h"
+#include "kdb/write/kdb_raw.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/write/kdb_writer.h"
 #include "lang/lang_profiles.h"
 #include "lexer_support.h"
 

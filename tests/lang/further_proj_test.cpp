@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_project2.h"
-#include "kdb/kdb_resource.h"
-#include "lang/lang_cs_proj.h"
-#include "lang/lang_ftn_proj.h"
-#include "lang/lang_java_proj.h"
-#include "lang/lang_jov_proj.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/objects/kdb_project2.h"
+#include "kdb/objects/kdb_resource.h"
+#include "lang/proj/lang_cs_proj.h"
+#include "lang/proj/lang_ftn_proj.h"
+#include "lang/proj/lang_java_proj.h"
+#include "lang/proj/lang_jov_proj.h"
 #include "lang/lang_macro_free.h"
-#include "lang/lang_pas_proj.h"
+#include "lang/proj/lang_pas_proj.h"
 #include "proj_test_support.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

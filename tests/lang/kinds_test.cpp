@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_kind.h"
-#include "lang/lang_ada_kinds.h"
-#include "lang/lang_c_kinds.h"
-#include "lang/lang_cs_kinds.h"
-#include "lang/lang_ftn_kinds.h"
-#include "lang/lang_java_kinds.h"
-#include "lang/lang_jov_kinds.h"
-#include "lang/lang_pas_kinds.h"
-#include "lang/lang_plm_kinds.h"
+#include "kdb/model/kdb_kind.h"
+#include "lang/kinds/lang_ada_kinds.h"
+#include "lang/kinds/lang_c_kinds.h"
+#include "lang/kinds/lang_cs_kinds.h"
+#include "lang/kinds/lang_ftn_kinds.h"
+#include "lang/kinds/lang_java_kinds.h"
+#include "lang/kinds/lang_jov_kinds.h"
+#include "lang/kinds/lang_pas_kinds.h"
+#include "lang/kinds/lang_plm_kinds.h"
 #include "lang/lang_profiles.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The lexer of stored files over real source files of a real database:
 // positions, the line index, linking to entities and references, handles.
-#include "kdb/kdb_lexer.h"
+#include "kdb/model/kdb_lexer.h"
 
 #include "lexer_support.h"
 

@@ -1,8 +1,8 @@
 // Matching entity records across files: the C/C++ pairing steps and the
 // name rule of the other languages, as tables over records in memory.
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
 #include "lang/lang_match.h"
 #include "lang/lang_profiles.h"
 

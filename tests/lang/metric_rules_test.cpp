@@ -1,8 +1,8 @@
 // Computed metrics over entities and references written into a real
 // database: class lines, averages, cohesion, inheritance with cycles,
 // coupling and project counts.
-#include "kdb/kdb_metric.h"
-#include "lang/lang_metrics.h"
+#include "kdb/model/kdb_metric.h"
+#include "lang/metrics/lang_metrics.h"
 
 #include "lexer_support.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_metric.h"
-#include "lang/lang_metrics.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_metric.h"
+#include "lang/metrics/lang_metrics.h"
 #include "lang/lang_profiles.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Unique names per language, the C name markers and their shortening, the
 // writer's shortening of long unique parts, display case and simple names.
 // Records are linked in memory, without a database file.
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_name.h"
-#include "kdb/kdb_writer.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_name.h"
+#include "kdb/write/kdb_writer.h"
 #include "lang/lang_names.h"
 #include "lang/lang_profiles.h"
-#include "util/md5.h"
+#include "util/text/md5.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Parameter texts of subprograms, read back from real databases of Pascal
 // and Ada written through the analysis writer.
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_entity.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_store.h"
-#include "kdb/kdb_writer.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_entity.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/write/kdb_writer.h"
 #include "lang/lang_params.h"
 #include "lang/lang_profiles.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_bookmark.h"
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_observer.h"
-#include "kdb/kdb_pblock.h"
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_project2.h"
-#include "lang/lang_ada_proj.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_bookmark.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/model/kdb_observer.h"
+#include "kdb/store/kdb_pblock.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/objects/kdb_project2.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "lang/lang_names.h"
 #include "proj_test_support.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "lang/lang_ada_proj.h"
-#include "lang/lang_c_proj.h"
-#include "lang/lang_cs_proj.h"
-#include "lang/lang_ftn_proj.h"
-#include "lang/lang_java_proj.h"
-#include "lang/lang_jov_proj.h"
-#include "lang/lang_pas_proj.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "lang/proj/lang_c_proj.h"
+#include "lang/proj/lang_cs_proj.h"
+#include "lang/proj/lang_ftn_proj.h"
+#include "lang/proj/lang_java_proj.h"
+#include "lang/proj/lang_jov_proj.h"
+#include "lang/proj/lang_pas_proj.h"
 #include "proj_test_support.h"
 
 namespace {

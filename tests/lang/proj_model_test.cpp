@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_project2.h"
-#include "kdb/kdb_resource.h"
+#include "kdb/objects/kdb_project2.h"
+#include "kdb/objects/kdb_resource.h"
 #include "proj_test_support.h"
-#include "util/fil.h"
+#include "util/system/fil.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_fdb.h"
-#include "kdb/kdb_project.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/objects/kdb_project.h"
 #include "kdb/kdb_wfile_builder.h"
-#include "lang/lang_ada_proj.h"
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "proj_test_support.h"
-#include "util/fil.h"
+#include "util/system/fil.h"
 
 namespace {
 

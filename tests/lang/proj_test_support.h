@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_store.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/store/kdb_store.h"
 #include "lang/lang_profiles.h"
-#include "lang/lang_proj.h"
+#include "lang/proj/lang_proj.h"
 
 namespace projtest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/lang_scan.h"
+#include "lang/scan/lang_scan.h"
 
 namespace scantest {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "lang/lang_scan.h"
+#include "lang/scan/lang_scan.h"
 #include "scan_driver.h"
 
 using scantest::expectTable;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/lang_scan.h"
+#include "lang/scan/lang_scan.h"
 #include "scan_driver.h"
 
 namespace {

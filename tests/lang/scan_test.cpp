@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lang/lang_profiles.h"
-#include "lang/lang_scan.h"
+#include "lang/scan/lang_scan.h"
 #include "scan_driver.h"
 
 using scantest::expectTable;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_project.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/objects/kdb_project.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish_support.h"
 
 namespace {

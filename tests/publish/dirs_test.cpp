@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/dirs.h"
 #include "publish/run.h"
 #include "publish_support.h"

@@ -6,10 +6,10 @@
 #include <regex>
 #include <string>
 
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_status.h"
-#include "lang/lang_c_proj.h"
-#include "lang/lang_scan.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/store/kdb_status.h"
+#include "lang/proj/lang_c_proj.h"
+#include "lang/scan/lang_scan.h"
 #include "publish/dirs.h"
 #include "publish/run.h"
 #include "publish_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/html.h"
 #include "publish/kenreports.h"
 #include "publish/run.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_collection.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_collection.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/metrics.h"
 #include "publish/run.h"
 #include "publish_support.h"

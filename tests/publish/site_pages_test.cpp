@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_ref.h"
-#include "lang/lang_c_proj.h"
-#include "lang/lang_scan.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
+#include "lang/proj/lang_c_proj.h"
+#include "lang/scan/lang_scan.h"
 #include "publish/run.h"
 #include "publish/site.h"
 #include "publish/site_pages.h"
 #include "publish_support.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

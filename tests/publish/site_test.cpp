@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_writer.h"
-#include "lang/lang_scan.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/write/kdb_writer.h"
+#include "lang/scan/lang_scan.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "publish/site.h"
 #include "publish_support.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "kdb/kdb_collection.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_collection.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "publish/toc.h"
 #include "publish_support.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

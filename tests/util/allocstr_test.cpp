@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "util/allocstr.h"
-#include "util/mem.h"
+#include "util/memory/allocstr.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/block.h"
+#include "util/memory/block.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "util/commandline.h"
+#include "util/system/commandline.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "util/commandline.h"
-#include "util/dbc.h"
-#include "util/stringutils.h"
+#include "util/system/commandline.h"
+#include "util/system/dbc.h"
+#include "util/text/stringutils.h"
 
 namespace {
 

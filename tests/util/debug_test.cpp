@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace {
 

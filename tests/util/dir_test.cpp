@@ -1,4 +1,4 @@
-#include "util/dir.h"
+#include "util/system/dir.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "util/fil.h"
+#include "util/system/fil.h"
 #include "util/fil_tempdir.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "proc_support.h"
-#include "util/faultnote.h"
+#include "util/system/faultnote.h"
 
 namespace fs = std::filesystem;
 using proctest::ChildResult;

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 struct TempDir {
   std::string path;

@@ -1,4 +1,4 @@
-#include "util/fil.h"
+#include "util/system/fil.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "util/fil_tempdir.h"
-#include "util/mem.h"
-#include "util/sysfile.h"
+#include "util/memory/mem.h"
+#include "util/system/sysfile.h"
 
 namespace {
 
@@ -334,7 +334,7 @@ TEST_F(Fil, WriteZeroFillsWithoutData) {
 
 }  // namespace
 
-#include "util/ls.h"
+#include "util/containers/ls.h"
 
 namespace {
 

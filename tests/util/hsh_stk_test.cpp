@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "util/hsh.h"
-#include "util/mem.h"
-#include "util/stk.h"
+#include "util/containers/hsh.h"
+#include "util/memory/mem.h"
+#include "util/memory/stk.h"
 
 namespace {
 

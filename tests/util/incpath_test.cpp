@@ -1,5 +1,5 @@
 // The include-path pieces shared by the C and the assembler include lookups.
-#include "util/incpath.h"
+#include "util/system/incpath.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "util/ls_list.h"
-#include "util/mem.h"
-#include "util/txt.h"
+#include "util/containers/ls_list.h"
+#include "util/memory/mem.h"
+#include "util/text/txt.h"
 
 namespace {
 

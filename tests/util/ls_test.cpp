@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // MD5 against the test suite of RFC 1321, whole and fed in pieces.
-#include "util/md5.h"
+#include "util/text/md5.h"
 
 #include <gtest/gtest.h>
 

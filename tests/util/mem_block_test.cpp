@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "util/mem_block.h"
+#include "util/memory/mem_block.h"
 
 namespace {
 

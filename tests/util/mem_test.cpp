@@ -8,9 +8,9 @@
 #include <string>
 
 #include "util/child_process.h"
-#include "util/debug.h"
-#include "util/mem.h"
-#include "util/sysmem.h"
+#include "util/system/debug.h"
+#include "util/memory/mem.h"
+#include "util/memory/sysmem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/proj.h"
+#include "util/system/proj.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "util/fil_tempdir.h"
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace {
 

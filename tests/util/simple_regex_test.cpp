@@ -1,4 +1,4 @@
-#include "util/simple_regex.h"
+#include "util/text/simple_regex.h"
 
 #include <gtest/gtest.h>
 

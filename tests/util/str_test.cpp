@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "util/str.h"
-#include "util/strlist.h"
+#include "util/text/str.h"
+#include "util/text/strlist.h"
 
 namespace {
 

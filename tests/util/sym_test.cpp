@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "util/mem.h"
-#include "util/sym.h"
+#include "util/memory/mem.h"
+#include "util/containers/sym.h"
 
 namespace {
 

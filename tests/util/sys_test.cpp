@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "util/child_process.h"
-#include "util/sys.h"
+#include "util/system/sys.h"
 
 namespace {
 

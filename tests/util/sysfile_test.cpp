@@ -1,4 +1,4 @@
-#include "util/sysfile.h"
+#include "util/system/sysfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "util/fil.h"
+#include "util/system/fil.h"
 #include "util/fil_tempdir.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "util/mem.h"
-#include "util/str.h"
-#include "util/tbl.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
+#include "util/containers/tbl.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "util/time.h"
+#include "util/system/time.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "util/fil_tempdir.h"
-#include "util/mem.h"
+#include "util/memory/mem.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "proc_support.h"
-#include "util/debug.h"
-#include "util/mem.h"
-#include "util/vlthome.h"
+#include "util/system/debug.h"
+#include "util/memory/mem.h"
+#include "util/system/vlthome.h"
 
 namespace fs = std::filesystem;
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "ada/decl/al.h"
-#include "lang/cgraph.h"
-#include "util/hsh.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/tbl.h"
+#include "lang/metrics/cgraph.h"
+#include "util/containers/hsh.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/containers/tbl.h"
 
 namespace ada {
 

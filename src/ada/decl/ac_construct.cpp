@@ -6,9 +6,9 @@
 
 #include "ada/decl/al.h"
 #include "ada/decl/al_internal.h"
-#include "lang/cgraph.h"
-#include "util/ls.h"
-#include "util/mem.h"
+#include "lang/metrics/cgraph.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace ada {
 

@@ -5,10 +5,10 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/decl/al_internal.h"
-#include "util/hsh.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/containers/hsh.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace ada {
 

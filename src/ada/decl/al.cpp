@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "ada/decl/al_internal.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/str.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/text/str.h"
 
 namespace ada {
 

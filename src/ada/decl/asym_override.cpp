@@ -4,9 +4,9 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/decl/al_internal.h"
-#include "util/ls.h"
-#include "util/mem.h"
-#include "util/tbl.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
+#include "util/containers/tbl.h"
 
 namespace ada {
 

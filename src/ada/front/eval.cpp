@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ada/front/chars.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace ada {
 namespace {

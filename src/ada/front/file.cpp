@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ada/front/kenada_modules.h"
-#include "kdb/readfile.h"
+#include "kdb/model/readfile.h"
 
 namespace ada {
 namespace {

@@ -11,10 +11,10 @@
 #include "ada/front/macro.h"
 #include "ada/front/pp.h"
 #include "kdb/kdb.h"
-#include "lang/lang_ada_proj.h"
-#include "util/fil.h"
-#include "util/mem.h"
-#include "util/sys.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/system/sys.h"
 
 namespace ada {
 namespace {

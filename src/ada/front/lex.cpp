@@ -12,7 +12,7 @@
 #include "ada/front/kenada.h"
 #include "ada/front/kenada_modules.h"
 #include "ada/front/pp.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace ada {
 namespace {

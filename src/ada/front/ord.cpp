@@ -12,9 +12,9 @@
 #include "ada/front/chars.h"
 #include "ada/front/kenada.h"
 #include "kdb/kdb.h"
-#include "lang/lang_ada_proj.h"
-#include "lang/lang_proj.h"
-#include "util/str.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "lang/proj/lang_proj.h"
+#include "util/text/str.h"
 
 namespace ada {
 namespace {

@@ -7,8 +7,8 @@
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
 #include "ada/front/lex.h"
-#include "util/debug.h"
-#include "util/mem.h"
+#include "util/system/debug.h"
+#include "util/memory/mem.h"
 
 namespace ada {
 namespace {

@@ -7,7 +7,7 @@
 #include "ada/front/eval.h"
 #include "ada/front/file.h"
 #include "ada/front/macro.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace ada {
 namespace {

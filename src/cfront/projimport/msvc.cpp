@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "cfront/file.h"
+#include "cfront/preprocessor/file.h"
 #include "cfront/projimport/msvc_internal.h"
 #include "kdb/kdb.h"
-#include "util/fil.h"
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/system/fil.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 bool MsvcNoCaseLess::operator()(const std::string& a, const std::string& b) const {
   return strcasecmp(a.c_str(), b.c_str()) < 0;

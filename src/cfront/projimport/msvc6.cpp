@@ -8,7 +8,7 @@
 
 #include "cfront/projimport/msvc.h"
 #include "cfront/projimport/msvc_internal.h"
-#include "util/fil.h"
+#include "util/system/fil.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "cfront/projimport/msvc.h"
 #include "cfront/projimport/msvc_internal.h"
 #include "cfront/projimport/xml.h"
-#include "util/str.h"
+#include "util/text/str.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "cfront/kenc_host.h"
 #include "cfront/projimport/msvc.h"
-#include "kdb/kdb_project.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_project.h"
+#include "lang/proj/lang_c_proj.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "cfront/file.h"
-#include "util/mem.h"
+#include "cfront/preprocessor/file.h"
+#include "util/memory/mem.h"
 
 namespace {
 

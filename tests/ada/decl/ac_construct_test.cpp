@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ada/decl/decl_fixture.h"
-#include "lang/cgraph.h"
+#include "lang/metrics/cgraph.h"
 
 namespace decltest {
 namespace {

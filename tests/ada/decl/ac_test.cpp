@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ada/decl/decl_fixture.h"
-#include "util/hsh.h"
+#include "util/containers/hsh.h"
 
 namespace decltest {
 namespace {

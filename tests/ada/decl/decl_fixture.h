@@ -11,8 +11,8 @@
 #include "ada/decl/ac.h"
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace decltest {
 

@@ -16,12 +16,12 @@
 #include "ada/front/macro.h"
 #include "ada/front/pp.h"
 #include "cfront/host_recorder.h"
-#include "lang/lang_ada_proj.h"
+#include "lang/proj/lang_ada_proj.h"
 #include "lang/lang_profiles.h"
-#include "lang/lang_proj.h"
+#include "lang/proj/lang_proj.h"
 #include "recording_modules.h"
 #include "util/fil_tempdir.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

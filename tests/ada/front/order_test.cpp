@@ -15,12 +15,12 @@
 #include "ada/front/kenada.h"
 #include "cfront/host_recorder.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_writer.h"
-#include "lang/lang_ada_proj.h"
+#include "kdb/write/kdb_writer.h"
+#include "lang/proj/lang_ada_proj.h"
 #include "lang/lang_profiles.h"
-#include "lang/lang_proj.h"
+#include "lang/proj/lang_proj.h"
 #include "util/fil_tempdir.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ada/front/eval.h"
 #include "ada/front/macro.h"
 #include "ada/front/pp.h"
-#include "util/debug.h"
+#include "util/system/debug.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "ada/front/eval.h"
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
+#include "ada/front/kenada_internal.h"
 #include "ada/front/lex.h"
 #include "ada/front/macro.h"
 #include "ada/front/pars.h"
@@ -36,6 +37,9 @@ class PreparseTest : public ::testing::Test {
     ada::macroInit();
     ada::evalInit();
     ada::ppModeSet(0);
+    // A run cancelled by an earlier test leaves the driver stopped (the next
+    // run clears it); these tests reach the pre-parser without a run.
+    ada::kenada_state().stopped = 0;
     ada::kenada_StateSet(HostRecorder::callback, ada::KENADA_PHASE_ORDER);
     ada::adadecl_Init();
   }

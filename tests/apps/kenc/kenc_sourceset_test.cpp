@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_sourceset.h"
-#include "kdb/kdb_store.h"
+#include "kdb/objects/kdb_sourceset.h"
+#include "kdb/store/kdb_store.h"
 #include "kenc/kenc_dbproject.h"
 #include "util/fil_tempdir.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_collection.h"
+#include "kdb/objects/kdb_collection.h"
 #include "kenc/kenc_dbproject.h"
-#include "lang/lang_c_proj.h"
+#include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "util/child_process.h"
 #include "zp/zp.h"

@@ -7,8 +7,8 @@
 
 #include "cfront/projimport/msvc.h"
 #include "util/fil_tempdir.h"
-#include "util/ls.h"
-#include "util/mem.h"
+#include "util/containers/ls.h"
+#include "util/memory/mem.h"
 
 namespace {
 

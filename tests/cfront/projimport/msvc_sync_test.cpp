@@ -11,8 +11,8 @@
 #include "cfront/projimport/msvc_fixture.h"
 #include "cfront/projimport/msvc_sync.h"
 #include "kdb/kdb.h"
-#include "kdb/kdb_project.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/objects/kdb_project.h"
+#include "lang/proj/lang_c_proj.h"
 #include "lang/lang_profiles.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Entity filters and categories over real databases written through the
 // analysis writer: what each filter lists and in which order, the display
 // options, tree orders, multi-language titles and the colouring categories.
-#include "kdb/kdb_filter.h"
+#include "kdb/objects/kdb_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_category.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_writer.h"
-#include "lang/lang_c_proj.h"
+#include "kdb/model/kdb_category.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/write/kdb_writer.h"
+#include "lang/proj/lang_c_proj.h"
 #include "lang/lang_profiles.h"
 
 namespace {

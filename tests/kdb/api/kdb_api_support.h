@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "kdb/kdb.h"
-#include "kdb/kdb_db.h"
-#include "kdb/kdb_kind.h"
-#include "kdb/kdb_library.h"
-#include "kdb/kdb_metric.h"
-#include "kdb/kdb_ref.h"
-#include "kdb/kdb_writer.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_library.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/write/kdb_writer.h"
 #include "lang/lang_profiles.h"
 
 namespace kdbapi {

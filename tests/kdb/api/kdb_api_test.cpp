@@ -6,13 +6,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "kdb/kdb_observer.h"
-#include "kdb/kdb_project.h"
-#include "kdb/kdb_project2.h"
-#include "kdb/kdb_store.h"
+#include "kdb/model/kdb_observer.h"
+#include "kdb/objects/kdb_project.h"
+#include "kdb/objects/kdb_project2.h"
+#include "kdb/store/kdb_store.h"
 #include "kdb_api_support.h"
 #include "util/child_process.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace kdbapi {
 namespace {

@@ -11,7 +11,7 @@
 #include "kdb/kdb.h"
 #include "kperl/script_runner.h"
 #include "lang/lang_profiles.h"
-#include "util/vlthome.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

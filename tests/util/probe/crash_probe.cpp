@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "util/dbc.h"
-#include "util/faultnote.h"
-#include "util/sys.h"
-#include "util/vlthome.h"
+#include "util/system/dbc.h"
+#include "util/system/faultnote.h"
+#include "util/system/sys.h"
+#include "util/system/vlthome.h"
 
 namespace {
 

@@ -1,0 +1,292 @@
+// The shared pieces of the HTML report site: its state, the page files with
+// their error handling, escaping, the syntax colours, the frame-page
+// directory of a file and the cache of annotated source pages that exist.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "cfront/kenc_host.h"
+#include "cfront/reports/reporthtml_state.h"
+#include "lang/proj/lang_c_proj.h"
+#include "util/system/fil.h"
+#include "util/memory/mem.h"
+#include "util/system/sysfile.h"
+
+namespace reporthtml {
+
+namespace {
+
+// One field of a colour line as a decimal integer: leading blanks and a
+// sign allowed, 0 when no digit follows.
+int colorValue(const std::string& field) {
+  size_t i = 0;
+  while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  long value = 0;
+  while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])) && value < 100000)
+    value = value * 10 + (field[i++] - '0');
+  return static_cast<int>(negative ? -value : value);
+}
+
+std::string namedColor(const char* name, const char* fallback) {
+  const char* color = reporthtml_ColorLookup(name);
+  return color ? color : fallback;
+}
+
+}  // namespace
+
+State& state() {
+  static State s;
+  return s;
+}
+
+Page::~Page() {
+  if (file_) std::fclose(file_);
+}
+
+bool Page::open(const std::string& path) {
+  close();
+  char* normal = filNameStd(path.c_str(), 1, nullptr);
+  path_ = normal ? normal : path;
+  memFree(normal, "reporthtml Page::open");
+  file_ = sysfileOpenOutputStream(path_.c_str());
+  if (!file_) {
+    kencMsgReportFileError(path_.c_str());
+    kencCancelled();
+    return false;
+  }
+  return true;
+}
+
+bool Page::close() {
+  if (!file_) return false;
+  const bool whole = sysfileCloseStream(file_) == SYSFILE_OK;
+  file_ = nullptr;
+  if (!whole) {
+    kencMsgReportFileError(path_.c_str());
+    kencCancelled();
+    return false;
+  }
+  return true;
+}
+
+void Page::put(std::string_view text) {
+  if (file_ && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+void Page::putEscaped(const char* text) {
+  if (file_ && text) put(reporthtml_Escape(text));
+}
+
+void Page::printf(const char* fmt, ...) {
+  if (!file_) return;
+  va_list args;
+  va_start(args, fmt);
+  std::vfprintf(file_, fmt, args);
+  va_end(args);
+}
+
+std::string format(const char* fmt, ...) {
+  // Most texts fit the buffer: formatted once; a longer one a second time.
+  char buffer[512];
+  va_list args;
+  va_start(args, fmt);
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
+  va_end(copy);
+  std::string out;
+  if (n > 0 && static_cast<size_t>(n) < sizeof buffer) {
+    out.assign(buffer, static_cast<size_t>(n));
+  } else if (n > 0) {
+    out.assign(static_cast<size_t>(n), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+  }
+  va_end(args);
+  return out;
+}
+
+void appendNumber(std::string& out, long value, int width) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (width > length) out.append(static_cast<size_t>(width - length), ' ');
+  out.append(digits, static_cast<size_t>(length));
+}
+
+}  // namespace reporthtml
+
+using namespace reporthtml;
+
+void reporthtml_AppendEscaped(std::string& out, char c) {
+  switch (c) {
+    case '"': out += "&quot;"; break;
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    default: out += c;
+  }
+}
+
+void reporthtml_AppendEscapedText(std::string& out, const char* text) {
+  if (!text) return;
+  // Runs of characters that need no entity are copied whole.
+  for (const char* p = text;;) {
+    const size_t plain = std::strcspn(p, "\"&<>");
+    out.append(p, plain);
+    p += plain;
+    if (!*p) break;
+    reporthtml_AppendEscaped(out, *p++);
+  }
+}
+
+std::string reporthtml_Escape(const char* text) {
+  std::string out;
+  reporthtml_AppendEscapedText(out, text);
+  return out;
+}
+
+void SyntaxColors_Gethexcolorsfromformatlines(const char* const* lines, int count) {
+  for (int i = 0; i < count && lines; ++i) {
+    const std::string line = lines[i] ? lines[i] : "";
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (int f = 0; f < 5; ++f) {
+      const size_t comma = line.find(',', from);
+      if (from > line.size()) {
+        fields.emplace_back();
+      } else if (comma == std::string::npos) {
+        fields.push_back(line.substr(from));
+        from = line.size() + 1;
+      } else {
+        fields.push_back(line.substr(from, comma - from));
+        from = comma + 1;
+      }
+    }
+    // Each value prints as two hexadecimal digits (values outside 0..255
+    // are cut to their low byte so the colour keeps its six digits).
+    std::string color = format("%2X%2X%2X", static_cast<unsigned>(colorValue(fields[2])) & 0xFF,
+                               static_cast<unsigned>(colorValue(fields[3])) & 0xFF,
+                               static_cast<unsigned>(colorValue(fields[4])) & 0xFF);
+    for (char& c : color)
+      if (c == ' ') c = '0';
+    state().colors.push_back(annotatecolor{fields[0], color});
+  }
+}
+
+const std::vector<annotatecolor>& reporthtml_Colors() { return state().colors; }
+
+void reporthtml_ColorsClear() { state().colors.clear(); }
+
+const char* reporthtml_ColorLookup(const char* name) {
+  for (const annotatecolor& c : state().colors)
+    if (name && c.name == name) return c.color.c_str();
+  return nullptr;
+}
+
+int reporthtml_ColorClass(const char* name) {
+  int i = 1;
+  for (const annotatecolor& c : state().colors) {
+    if (name && c.name == name) return i;
+    ++i;
+  }
+  return 0;
+}
+
+namespace reporthtml {
+
+void loadColors() {
+  State& s = state();
+  s.colors.clear();
+  const char* const* lines = nullptr;
+  int count = 0;
+  cProjGetRepColors(&lines, &count);
+  SyntaxColors_Gethexcolorsfromformatlines(lines, count);
+  s.textColor = namedColor("Source file text", "000000");
+  s.keywordColor = namedColor("Keywords", "006FDD");
+  s.stringColor = namedColor("String and char", "FF00FF");
+  s.commentColor = namedColor("Comments", "FF0000");
+  s.lineNumberColor = namedColor("Line Number:", "000000");
+  s.preprocessorColor = namedColor("Preprocessor", "238E23");
+  s.backgroundColor = namedColor("Source file background", "FFFFFF");
+  const char* inactive = reporthtml_ColorLookup("Inactive background");
+  if (!inactive) inactive = reporthtml_ColorLookup("Inactive Line Number:");
+  s.inactiveColor = inactive ? inactive : "FF8080";
+}
+
+}  // namespace reporthtml
+
+std::string reporthtml_FrameDir(const char* rel, int* depth) {
+  std::string out;
+  int levels = 0;
+  std::string component;
+  const std::string text = rel ? rel : "";
+  std::vector<std::string> parts;
+  for (char c : text) {
+    if (c == '/' || c == '\\' || c == ']') {
+      parts.push_back(component);
+      component.clear();
+    } else {
+      component += c == ':' ? '_' : c;
+    }
+  }
+  // The last component is the file's own name.
+  for (const std::string& part : parts) {
+    if (part.empty() || part == "." || part == "..") continue;
+    if (!out.empty()) out += '/';
+    out += part;
+    ++levels;
+  }
+  if (depth) *depth = levels;
+  return out;
+}
+
+void reporthtml_SizeFilesLoadedList(int capacity) {
+  DeleteFilesLoadedList();
+  state().foundCapacity = capacity > 0 ? static_cast<size_t>(capacity) : 0;
+  state().found.reserve(state().foundCapacity);
+}
+
+namespace {
+
+// Whether the page exists, from the found list or from the disk, and whether
+// the list holds the answer now (then it is final for the run).
+std::pair<int, bool> findOrAdd(const std::string& key) {
+  State& s = state();
+  auto at = std::lower_bound(s.found.begin(), s.found.end(), key,
+                             [](const State::Found& f, const std::string& k) { return f.path < k; });
+  if (at != s.found.end() && at->path == key) return {at->exists, true};
+  std::FILE* f = std::fopen(key.c_str(), "r");
+  const int exists = f ? 1 : 0;
+  if (f) std::fclose(f);
+  if (s.found.size() >= s.foundCapacity) return {exists, false};
+  s.found.insert(at, State::Found{key, exists});
+  return {exists, true};
+}
+
+}  // namespace
+
+int FindIfFileAlreadyFoundOrAddtoList(const char* path) { return findOrAdd(path ? path : "").first; }
+
+int reporthtml_SourcePageExists(KdbEntity* file) {
+  State& s = state();
+  if (!file || !s.annotatedEnabled) return 0;
+  // A final answer is kept per file entity too: the links of every report
+  // ask for the same few pages again and again.
+  const auto known = s.foundByFile.find(file);
+  if (known != s.foundByFile.end()) return known->second;
+  const auto [exists, held] = findOrAdd(pagePath(reporthtml_SourcePage(file)));
+  if (held) s.foundByFile.emplace(file, exists);
+  return exists;
+}
+
+void DeleteFilesLoadedList() {
+  state().found.clear();
+  state().found.shrink_to_fit();
+  state().foundByFile.clear();
+  state().foundCapacity = 0;
+}
