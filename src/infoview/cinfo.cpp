@@ -14,6 +14,7 @@
 
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
+#include "infoview/infoview_parts.h"
 #include "kdb/kdb.h"
 #include "kdb/model/kdb_entity.h"
 #include "kdb/model/kdb_kind.h"
@@ -116,8 +117,6 @@ KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 
 int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
-// The name of a file entity as the "Filename" option of the field chooses.
-const char* fileName(InfoField* field, KdbEntity* file) { return infoFileName(field, file); }
 
 // The defining file of an entity, or NULL.
 KdbEntity* definingFile(KdbEntity* entity) {
@@ -373,22 +372,6 @@ void exceptionsSection(InfoField* root, Ls** list, const char* key, const char* 
     infoFieldsAdd(list, field);
 }
 
-void definedAsSection(InfoField* root, Ls** list, KdbEntity* e) {
-    const char* value = kdbEntityValue(e);
-    if (!hasText(value)) return;
-    const char* start = value + std::strspn(value, " \t\r\n");
-    if (!*start) return;
-    if (!std::strchr(start, '\n')) {
-        InfoField* field = infoLabelField(root, "C++ Defined As", "Defined As: ");
-        cinfoTokensDefinedAs(field, e, 60, list);
-        return;
-    }
-    InfoField* field = infoLabelField(root, "C++ Defined As", "Defined As: ");
-    Ls* lines = nullptr;
-    cinfoTokensDefinedAs(infoField(field, nullptr, nullptr), e, 0, &lines);
-    infoFieldSetChildren(field, infoFieldsList(lines));
-    infoFieldsAdd(list, field);
-}
 
 // --- Members of classes and namespaces
 
@@ -938,7 +921,7 @@ InfoField** cinfoRoot(InfoField* root) {
         infoListSection(root, &list, "C++ Parameters", "Parameters", fetchParameters,
                         !isKind(e, "asm function"));
 
-    if (cKindIsMacro(kind)) definedAsSection(root, &list, e);
+    if (cKindIsMacro(kind)) infoDefinedAsSection(root, &list, "C++ Defined As", e, "use macrodefine");
 
     if (function) {
         exceptionsSection(root, &list, "C++ Exceptions Allowed", kdbEntityFreetext(e, 1),
@@ -1015,7 +998,7 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
         if (showKind) infoRefKindTokens(entry, r);
         cinfoTokensTypePrefix(entry, e);
 
-        const char* name = kdbEntityIsFile(e)                              ? fileName(entry, e)
+        const char* name = kdbEntityIsFile(e)                              ? infoFileName(entry, e)
                            : infoOptionFullname(entry) && !isVirtual ? kdbEntityLongname(e)
                                                                      : kdbEntityName(e);
         infoTokenAdd(entry, InfoTokenEntry, name, strCmp(name, "...") == 0 ? nullptr : e);
@@ -1030,7 +1013,7 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
             infoFieldSetContext(entry, r->file, e, r->scope, r->kind, r->line, r->column, target);
             if (!isVirtual) {
                 KdbEntity* place = byScope ? r->scope : r->file;
-                const char* placeName = kdbEntityIsFile(place)      ? fileName(entry, place)
+                const char* placeName = kdbEntityIsFile(place)      ? infoFileName(entry, place)
                                         : infoOptionFullname(entry) ? kdbEntityLongname(place)
                                                                     : kdbEntityName(place);
                 infoTokenAdd(entry, InfoTokenText, "  ", nullptr);
@@ -1124,13 +1107,6 @@ void cinfoTokensDefnFileSuffix(InfoField* field, KdbEntity* entity) {
 
 namespace {
 
-KdbEntity* typedByFromView(InfoField* field, KdbEntity* entity) {
-    KdbReference** all = nullptr;
-    infoViewEntityRefs(field, entity, &all);
-    for (KdbReference** p = all; p && *p; ++p)
-        if (infoIsKind((*p)->kind, "typed")) return (*p)->entity;
-    return nullptr;
-}
 
 // The note of an unnamed type ("enum {...}"), or NULL.
 const char* unnamedNote(KdbEntity* t) {
@@ -1154,57 +1130,12 @@ void cinfoTokensType(InfoField* field, KdbEntity* entity, int blank) {
         type = t;
         hasType = true;
     }
-    KdbEntity* t = typedByFromView(field, entity);
+    KdbEntity* t = infoTypedByFromView(field, entity);
     if (!hasType && t && isKind(entity, "enumerator") && isKind(t, "enum ~unnamed")) {
         type = text(kdbEntityLongname(t));
         hasType = true;
     }
-    if (type.empty()) {
-        bool trailing = true;
-        if (t) {
-            const char* note = unnamedNote(t);
-            if (note)
-                infoTokenAdd(field, InfoTokenNote, note, t);
-            else
-                trailing = false;
-        } else if (isKind(entity, "typedef,object,unknown")) {
-            infoTokenAdd(field, InfoTokenNote, "unknown", nullptr);
-        } else if (!(isKind(entity, "parameter") && strCmp(kdbEntityName(entity), "...") == 0)) {
-            infoTokenAdd(field, InfoTokenNote, "int", nullptr);
-        }
-        if (blank && trailing) infoTokenAdd(field, InfoTokenText, " ", nullptr);
-        return;
-    }
-    if (t && isKind(t, "unnamed")) {
-        const char* note = unnamedNote(t);
-        infoTokenAdd(field, InfoTokenType, type.c_str(), nullptr);
-        if (note) {
-            infoTokenAdd(field, InfoTokenNote, (std::string(" ") + note).c_str(), t);
-            if (blank) infoTokenAdd(field, InfoTokenText, " ", nullptr);
-        }
-        return;
-    }
-    size_t at = std::string::npos;
-    std::string found;
-    if (t) {
-        for (const char* name : {kdbEntityLongname(t), kdbEntityName(t)}) {
-            if (!hasText(name)) continue;
-            at = type.find(name);
-            if (at != std::string::npos) {
-                found = name;
-                break;
-            }
-        }
-    }
-    if (at == std::string::npos) {
-        infoTokenAdd(field, InfoTokenType, type.c_str(), nullptr);
-    } else {
-        if (at) infoTokenAdd(field, InfoTokenType, type.substr(0, at).c_str(), nullptr);
-        infoTokenAdd(field, InfoTokenType, found.c_str(), t);
-        if (at + found.size() < type.size())
-            infoTokenAdd(field, InfoTokenType, type.substr(at + found.size()).c_str(), nullptr);
-    }
-    if (blank && !std::strchr("*&]", type.back())) infoTokenAdd(field, InfoTokenText, " ", nullptr);
+    infoTokensTypeWithEntity(field, entity, type, t, blank, unnamedNote);
 }
 
 void cinfoTokensParameters(InfoField* field, KdbEntity* entity) {

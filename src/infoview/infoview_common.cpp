@@ -332,9 +332,13 @@ int infoCompareRefKinds(int a, int b) {
 
 void infoSortRefs(InfoField* field, KdbReference** refs, InfoKindOrder kindOrder) {
     const int sort = infoOptionSort(field);
+    infoSortRefsBy(refs, sort, sort == INFO_SORT_NAME && infoOptionFullname(field), kindOrder);
+}
+
+void infoSortRefsBy(KdbReference** refs, int sort, bool fullname, InfoKindOrder kindOrder) {
     const int n = infoRefCount(refs);
     if (sort == INFO_SORT_NONE || n < 2) return;
-    const bool fullname = sort == INFO_SORT_NAME && infoOptionFullname(field);
+    fullname = fullname && sort == INFO_SORT_NAME;
     auto name = [fullname](KdbEntity* e) {
         return fullname ? kdbEntityLongname(e) : kdbEntityName(e);
     };
@@ -464,6 +468,23 @@ void infoTokensDefinedAs(InfoField* field, KdbEntity* entity, int width, Ls** li
         if (at == std::string::npos) at = text.size();
         current = infoField(infoFieldParent(field), nullptr, nullptr);
     }
+}
+
+void infoDefinedAsSection(InfoField* root, Ls** list, const char* key, KdbEntity* entity,
+                          const char* refKinds) {
+    const char* value = kdbEntityValue(entity);
+    if (!value) return;
+    const char* start = value + std::strspn(value, " \t\r\n");
+    if (!*start) return;
+    InfoField* field = infoLabelField(root, key, "Defined As: ");
+    if (!std::strchr(start, '\n')) {
+        infoTokensDefinedAs(field, entity, 60, list, refKinds);
+        return;
+    }
+    Ls* lines = nullptr;
+    infoTokensDefinedAs(infoField(field, nullptr, nullptr), entity, 0, &lines, refKinds);
+    infoFieldSetChildren(field, infoFieldsList(lines));
+    infoFieldsAdd(list, field);
 }
 
 void infoTokensFullname(InfoField* field, KdbEntity* entity, const char* text) {

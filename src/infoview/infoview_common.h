@@ -101,6 +101,10 @@ int infoCompareRefKinds(int a, int b);
 using InfoKindOrder = int (*)(int a, int b);
 void infoSortRefs(InfoField* field, KdbReference** refs,
                   InfoKindOrder kindOrder = infoCompareRefKinds);
+// The same with the order given (an INFO_SORT_ value) and, for "Name", the
+// long names compared when fullname is set.
+void infoSortRefsBy(KdbReference** refs, int sort, bool fullname,
+                    InfoKindOrder kindOrder = infoCompareRefKinds);
 
 // A list of the field's own references: filtered (unique 1, 0, or -1 for
 // 1 unless the "Reference" option is "Full"), sorted when asked, and
@@ -167,6 +171,11 @@ InfoField** infoMetricsList(InfoField* field, const InfoMetricRow* rows, int cou
 // line gets a new field beside it. Each line's field is appended to list.
 void infoTokensDefinedAs(InfoField* field, KdbEntity* entity, int width, Ls** list,
                          const char* refKinds);
+// The Defined As section of a definition text under key: a one-line
+// definition on the section field, cut to 60 characters; one child field per
+// line otherwise. Nothing for a missing or blank text.
+void infoDefinedAsSection(InfoField* root, Ls** list, const char* key, KdbEntity* entity,
+                          const char* refKinds);
 // The tokens of a full name: a file's name is one entity token; otherwise
 // the "::"-separated parts are matched, from the last, against the entity
 // and its named parents (an enum parent skipped).

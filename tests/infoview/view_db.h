@@ -59,11 +59,11 @@ class ViewDbTest : public ::testing::Test {
 protected:
     static constexpr int kDialectCpp = 5;
 
-    // Creates the database and runs write (kdbWriteFileBegin ... kdbWriteFileEnd
-    // of each file) inside one update of its file records; the database's
-    // language is the dialect's, with its data version.
-    void CreateDb(const std::function<void()>& write, int dialect = kDialectCpp,
-                  int version = 0x130049) {
+    // Creates the database of the dialect (language code: 5 C++, 6 C#, 8
+    // Fortran 90, 10 Java, 11 Jovial, 13 PL/M, ...) and runs
+    // write (kdbWriteFileBegin ... kdbWriteFileEnd of each file) inside one
+    // update of its file records; version 0 is the language's data version.
+    void CreateDb(const std::function<void()>& write, int dialect = kDialectCpp, int version = 0) {
         langInstall();
         kdb_kInit();
         infoRegisterViews();
@@ -71,6 +71,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         const std::string db = dir_ + "/p.kdc";
+        if (version == 0) version = kdb_fDataVersionOfLanguage(LanguageBit(dialect));
         ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), version, dialect), 0);
         ASSERT_EQ(langProjDbOpen(db.c_str()), 0);  // with its project settings
         KdbFdb* fdb = kdb_dbCurrentState()->fdb;
@@ -105,6 +106,11 @@ protected:
                 }
             },
             dialect, version);
+    }
+    // The language bit of a dialect (language code).
+    static int LanguageBit(int dialect) {
+        static const int kBits[] = {0, 1, 1, 1, 2, 2, 4, 8, 8, 8, 16, 32, 64, 128};
+        return dialect > 0 && dialect < 14 ? kBits[dialect] : 0;
     }
     void TearDown() override {
         if (kdb_dbCurrent()) langProjDbClose();

@@ -101,7 +101,7 @@ const char* kdbEntityUniquename(KdbEntity* entity) {
 const char* kdbEntityValue(KdbEntity* entity) {
     if (!entity)
         return nullptr;
-    if (kdbIsKind(kdb_eKind(entity), "c macro"))
+    if (kdbIsKind(kdb_eKind(entity), "macro"))
         return kdb_eType(entity);
     return kdb_eEntityFreetext(entity, 2);
 }
@@ -193,6 +193,8 @@ KdbEntity* kdbEntityTypedBy(KdbEntity* entity) {
 int kdbEntityIsFunction(KdbEntity* entity) { return kdb_eIsFunction(entity); }
 
 int kdbEntityIsSystem(KdbEntity* entity) { return kdb_fFileIsSystem(FileOf(entity)); }
+
+int kdbFileIsSystem(KdbEntity* file) { return kdb_fFileIsSystem(OwnFile(file)); }
 
 int kdbEntityReferences(KdbEntity* entity, const char* refKinds, const char* entityKinds,
                         int unique, KdbReference*** list) {

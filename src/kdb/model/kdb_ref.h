@@ -48,7 +48,8 @@ const char* kdbEntityUniquename(KdbEntity* entity);
 // A file entity's name without the directories all project files share
 // (keeping at least one directory); null for other entities.
 const char* kdbEntityRelname(KdbEntity* entity);
-// A C/C++ macro's body (its type text), else free-text option 2.
+// A macro's body (its type text, for a macro of any language), else
+// free-text option 2.
 const char* kdbEntityValue(KdbEntity* entity);
 const char* kdbEntityFreetext(KdbEntity* entity, int option);
 // 1 and the parameter text for a subprogram, else 0 and null.
@@ -61,6 +62,9 @@ void kdbEntityDeclLocation(KdbEntity* entity, KdbEntity** file, int* line);
 KdbEntity* kdbEntityTypedBy(KdbEntity* entity);
 int kdbEntityIsFunction(KdbEntity* entity);
 int kdbEntityIsSystem(KdbEntity* entity);
+// Whether a file entity's own file record lies in a system parse block; 0
+// for any other entity and for an entity without a file record.
+int kdbFileIsSystem(KdbEntity* file);
 // The entity's references filtered by the two kind-filter texts (null: all
 // kinds), each referenced entity once with unique; the count.
 int kdbEntityReferences(KdbEntity* entity, const char* refKinds, const char* entityKinds,

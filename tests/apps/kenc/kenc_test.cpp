@@ -16,6 +16,7 @@
 #include "kdb/model/kdb_entity.h"
 #include "kdb/model/kdb_fdb.h"
 #include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_ref.h"
 #include "kdb/objects/kdb_storedfile.h"
 #include "kdb/write/kdb_writer.h"
 #include "kdb/model/readfile.h"
@@ -367,6 +368,53 @@ TEST_F(KencDumpTest, ReadfileFindsTheStoredCopyOfTheLookupSnapshot) {
                 "' contents (In DB)\nint stored;\n\nFile: f.h\n  On Disk\n  Longname:  " + h +
                 "\n  Shortname: f.h\n  Timestamp: " +
                 std::to_string(static_cast<long long>(filModTime(h.c_str()))) + "\n");
+}
+
+// A Jovial database file (no analyzer writes one) whose tables are declared
+// like one another in a loop: the information browser prints their views,
+// unfolded, as finite trees.
+TEST_F(KencTest, InformationBrowserPrintsViewsOfAJovialDatabase) {
+  auto kind = [](const char* longname) {
+    for (auto* list : {kdb_kListEntity, kdb_kListReference}) {
+      int* ids = nullptr;
+      const int n = list(&ids);
+      for (int i = 0; i < n; ++i)
+        if (std::string(longname) == kdbKindLongname(ids[i])) {
+          const int id = ids[i];
+          kdbListKindFree(ids);
+          return id;
+        }
+      kdbListKindFree(ids);
+    }
+    ADD_FAILURE() << longname;
+    return 0;
+  };
+  const std::string db = dir / "j.kdc";
+  ASSERT_EQ(kdbDbCreate(db.c_str(), 11), 0);
+  ASSERT_EQ(kdbDbOpenAnalyze(db.c_str(), nullptr), 0);
+  ASSERT_EQ(kdbAnalyzeBegin(), 0);
+  KdbWEntity* file =
+      kdbWriteFileBegin((dir / "j.jov").c_str(), nullptr, kind("Jovial File"), 11, nullptr);
+  KdbWEntity* a = kdbWriteEntity("TA", "TA", "TA", nullptr, kind("Jovial Local Variable Table"), nullptr);
+  KdbWEntity* b = kdbWriteEntity("TB", "TB", "TB", nullptr, kind("Jovial Local Variable Table"), nullptr);
+  kdbWriteReference(file, a, kind("Jovial Define"), 1, 1, nullptr, 0);
+  kdbWriteReference(file, b, kind("Jovial Define"), 2, 1, nullptr, 0);
+  kdbWriteReference(a, b, kind("Jovial Like"), 1, 5, nullptr, 0);
+  kdbWriteReference(b, a, kind("Jovial Like"), 2, 5, nullptr, 0);
+  ASSERT_EQ(kdbWriteFileEnd(), 0);
+  ASSERT_EQ(kdbAnalyzeEnd(), 0);
+  kdbDbClose();
+
+  std::vector<std::string> words = {"-v", db, "TA", "-full"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  kencInfoBrowserCommand(argv.data());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Defined in: [j.jov]\nType: unknown\nContents\n  Like [TB]\n    Like [TA]\n"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace
