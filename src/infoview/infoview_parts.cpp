@@ -9,12 +9,6 @@
 #include "kdb/model/kdb_ref.h"
 #include "util/text/str.h"
 
-KdbReference** infoFieldRefs(InfoField* field, const char* refKinds, const char* entityKinds,
-                             int unique) {
-    KdbReference** all = infoFieldEntityRefs(field);
-    return all ? infoFilterRefs(all, refKinds, entityKinds, unique) : nullptr;
-}
-
 int infoUniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
 KdbEntity* infoFirstRefEntity(InfoField* field, KdbEntity* entity, const char* refKinds,
