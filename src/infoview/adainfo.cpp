@@ -13,6 +13,7 @@
 
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
+#include "infoview/infoview_parts.h"
 #include "kdb/kdb.h"
 #include "kdb/model/kdb_entity.h"
 #include "kdb/model/kdb_kind.h"
@@ -98,7 +99,6 @@ constexpr size_t kTypeWidth = 100;
 KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 bool isKind(KdbEntity* e, const char* kinds) { return infoEntityIsKind(e, kinds) != 0; }
 bool refIs(const KdbReference* r, const char* kinds) { return infoIsKind(r->kind, kinds) != 0; }
-int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 bool isFile(KdbEntity* e) { return kdbKindIsFile(kdbEntityKind(e)) != 0; }
 
 KdbReference** viewRefs(InfoField* field, KdbEntity* e, const char* refKinds,
@@ -285,7 +285,7 @@ InfoField** fetchGroupList(InfoField* field) {
     if (!row) return nullptr;
     KdbReference** refs = infoFieldRefs(field, row->refKinds,
                                         global ? row->globalKinds : row->localKinds,
-                                   row->byOption ? uniqueByOption(field) : 1);
+                                   row->byOption ? infoUniqueByOption(field) : 1);
     const int suffix = row->entries == GroupRow::Types        ? 1
                        : row->entries == GroupRow::TypeOption ? infoOptionType(field)
                                                               : 0;
@@ -317,7 +317,7 @@ InfoField** fetchCalls(InfoField* field) {
         infoRefsAtPlaceOf(&refs, held);
         return sortAndExpand(field, refs, fetchCalls);
     }
-    const int unique = uniqueByOption(field);
+    const int unique = infoUniqueByOption(field);
     KdbEntity* e = viewed(field);
     KdbEntity* renamed = adainfoRenamedEntity(e);
     // An instance shows the calls of its generic, a renaming those of the
@@ -368,7 +368,7 @@ InfoField** fetchCalledBy(InfoField* field) {
             infoFieldsAdd(&renames, relatedEntry(field, fetchCalledBy, (*p)->entity, "rename "));
     kdbListReferenceFree(renamings);
 
-    const int unique = uniqueByOption(field);
+    const int unique = infoUniqueByOption(field);
     KdbReference** refs = infoFieldRefs(field, "callby ~indirect,renamecallby", nullptr, unique);
     if (isTask(e)) adainfoTaskEntryCallers(e, unique, &refs);
     // A dispatching call of an overridden subprogram may reach this one.
@@ -413,7 +413,7 @@ InfoField** fetchReferences(InfoField* field) {
          "instance ~declare ~declarein ~copy,raiseby,refby,renameby,renamecallby,separate,setby,"
          "typedby ~implicit,useby,usepackageby,usetypeby,withby"},
     };
-    KdbReference** refs = infoFieldRefs(field, kKinds[inside][dot], nullptr, uniqueByOption(field));
+    KdbReference** refs = infoFieldRefs(field, kKinds[inside][dot], nullptr, infoUniqueByOption(field));
     return sortAndExpand(field, refs, nullptr, 1);
 }
 

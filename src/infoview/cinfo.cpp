@@ -115,7 +115,6 @@ bool isKind(KdbEntity* e, const char* kinds) { return infoEntityIsKind(e, kinds)
 
 KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 
-int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
 
 // The defining file of an entity, or NULL.
@@ -746,7 +745,7 @@ InfoField** fetchGlobal(InfoField* field) {
 }
 
 InfoField** externals(InfoField* field, const char* refKinds, const char* entityKinds) {
-    KdbReference** refs = listRefs(field, FileRefs, refKinds, entityKinds, uniqueByOption(field));
+    KdbReference** refs = listRefs(field, FileRefs, refKinds, entityKinds, infoUniqueByOption(field));
     return sortAndExpand(field, cinfoRefsExternal(refs), nullptr);
 }
 
@@ -800,24 +799,24 @@ InfoField** fetchOverriddenBy(InfoField* field) {
 }
 InfoField** fetchBaseClasses(InfoField* field) {
     return sortAndExpand(
-        field, listRefs(field, EntityRefs, "base", "type ~typedef", uniqueByOption(field)),
+        field, listRefs(field, EntityRefs, "base", "type ~typedef", infoUniqueByOption(field)),
         fetchBaseClasses);
 }
 InfoField** fetchDerivedClasses(InfoField* field) {
-    return sortAndExpand(field, listRefs(field, EntityRefs, "derive", "type", uniqueByOption(field)),
+    return sortAndExpand(field, listRefs(field, EntityRefs, "derive", "type", infoUniqueByOption(field)),
                          fetchDerivedClasses);
 }
 InfoField** fetchFriends(InfoField* field) {
-    return sortAndExpand(field, listRefs(field, EntityRefs, "friend", nullptr, uniqueByOption(field)),
+    return sortAndExpand(field, listRefs(field, EntityRefs, "friend", nullptr, infoUniqueByOption(field)),
                          nullptr);
 }
 InfoField** fetchIncludes(InfoField* field) {
-    return sortAndExpand(field, listRefs(field, EntityRefs, "include", "file", uniqueByOption(field)),
+    return sortAndExpand(field, listRefs(field, EntityRefs, "include", "file", infoUniqueByOption(field)),
                          fetchIncludes);
 }
 InfoField** fetchIncludebys(InfoField* field) {
     return sortAndExpand(
-        field, listRefs(field, EntityRefs, "includeby", nullptr, uniqueByOption(field)),
+        field, listRefs(field, EntityRefs, "includeby", nullptr, infoUniqueByOption(field)),
         fetchIncludebys);
 }
 
@@ -833,12 +832,12 @@ InfoField** fetchCalls(InfoField* field) {
         return sortAndExpand(field, refs, fetchCalls);
     }
     return sortAndExpand(
-        field, listRefs(field, EntityRefs, "call ~inactive,use ptr", nullptr, uniqueByOption(field)),
+        field, listRefs(field, EntityRefs, "call ~inactive,use ptr", nullptr, infoUniqueByOption(field)),
         fetchCalls);
 }
 
 InfoField** fetchCalledBy(InfoField* field) {
-    const int unique = uniqueByOption(field);
+    const int unique = infoUniqueByOption(field);
     KdbReference** refs = listRefs(field, EntityRefs, "callby ~inactive,useby ptr", nullptr, unique);
     // Callers through the functions this one overrides.
     KdbReference** overridden = listRefs(field, EntityRefs, "overrides", nullptr, 1);
@@ -853,7 +852,7 @@ InfoField** fetchCalledBy(InfoField* field) {
 
 InfoField** fetchGlobalsUsed(InfoField* field) {
     KdbReference** refs = listRefs(field, EntityRefs, "set,use,modify",
-                                   "object global,member object static", uniqueByOption(field));
+                                   "object global,member object static", infoUniqueByOption(field));
     return sortAndExpand(field, refs, nullptr, infoOptionReferenceFull(field), 0);
 }
 
@@ -865,7 +864,7 @@ InfoField** fetchReferences(InfoField* field) {
             : "callby ~inactive,declarein,definein,derive,exception allowby,exception catchby,"
               "exception throwby,friendby,includeby ~inactive,modifyby,setby,useby ~inactive,"
               "usingby,typedby ~implicit";
-    return sortAndExpand(field, listRefs(field, EntityRefs, kinds, nullptr, uniqueByOption(field)),
+    return sortAndExpand(field, listRefs(field, EntityRefs, kinds, nullptr, infoUniqueByOption(field)),
                          nullptr, 1, 0);
 }
 
@@ -1039,8 +1038,9 @@ InfoField** cinfoFieldsRefs(InfoField* parent, InfoFetch fetch, KdbReference** r
                         std::string digits;
                         for (unsigned long long rest = v; rest; rest >>= 1)
                             digits.push_back(static_cast<char>('0' + (rest & 1)));
-                        if (digits.empty()) digits = "0";
-                        shown.assign("0b").append(digits.rbegin(), digits.rend());
+                        shown = "0b";
+                        if (digits.empty()) shown.push_back('0');
+                        else shown.append(digits.rbegin(), digits.rend());
                     }
                 }
                 infoTokenAdd(entry, InfoTokenText, "  = ", nullptr);

@@ -15,10 +15,6 @@ struct KdbEntity;
 struct KdbReference;
 struct Ls;
 
-// The references of the field's (inherited) entity, from the view's cache,
-// filtered as infoFilterRefs does.
-KdbReference** infoFieldRefs(InfoField* field, const char* refKinds, const char* entityKinds,
-                             int unique);
 // The unique flag of a list that follows the "Reference" option: 1 (one
 // entry per entity) unless the option is "Full".
 int infoUniqueByOption(InfoField* field);

@@ -12,6 +12,7 @@
 
 #include "infoview/infoview.h"
 #include "infoview/infoview_common.h"
+#include "infoview/infoview_parts.h"
 #include "kdb/model/kdb_entity.h"
 #include "kdb/model/kdb_kind.h"
 #include "kdb/model/kdb_ref.h"
@@ -90,7 +91,6 @@ constexpr int kVirtualEntry = 1;
 
 KdbEntity* viewed(InfoField* field) { return infoFieldEntity(field, 1); }
 bool isKind(KdbEntity* e, const char* kinds) { return infoEntityIsKind(e, kinds) != 0; }
-int uniqueByOption(InfoField* field) { return infoOptionReferenceFull(field) ? 0 : 1; }
 
 InfoField** sortAndExpand(InfoField* field, KdbReference** refs, InfoFetch fetch, int showKind = 0,
                           int typeFlag = 0) {
@@ -203,14 +203,14 @@ InfoField** fetchCalls(InfoField* field) {
         infoRefsAtPlaceOf(&refs, held);
         return sortAndExpand(field, refs, fetchCalls);
     }
-    return sortAndExpand(field, infoFieldRefs(field, "call", nullptr, uniqueByOption(field)),
+    return sortAndExpand(field, infoFieldRefs(field, "call", nullptr, infoUniqueByOption(field)),
                          fetchCalls);
 }
 
 // The callers, and the virtual calls of every method up the chain of
 // overridden methods; a method met again ends the chain.
 InfoField** fetchCalledBy(InfoField* field) {
-    const int unique = uniqueByOption(field);
+    const int unique = infoUniqueByOption(field);
     KdbEntity* e = viewed(field);
     KdbReference** refs = infoEntityDbRefs(e, "callby ~virtual", nullptr, unique);
     std::set<KdbEntity*> met;
@@ -249,7 +249,7 @@ InfoField** fetchGroupList(InfoField* field) {
                 continue;
             KdbReference** refs = infoFieldRefs(field, global ? "define,declare" : "define",
                                            global ? row.globalKinds : row.localKinds,
-                                           uniqueByOption(field));
+                                           infoUniqueByOption(field));
             const int typeFlag = row.type == GroupRow::ReturnTypeOption ? infoOptionReturnType(field)
                                  : row.type == GroupRow::TypeOption     ? infoOptionType(field)
                                                                         : 0;
@@ -272,7 +272,7 @@ InfoField** fetchLocals(InfoField* f) { return group(f, false); }
 // type unfolds into that record's fields.
 InfoField** fetchFields(InfoField* field) {
     KdbReference** refs =
-        infoEntityDbRefs(lastType(viewed(field)), "define", "field", uniqueByOption(field));
+        infoEntityDbRefs(lastType(viewed(field)), "define", "field", infoUniqueByOption(field));
     return sortAndExpand(field, refs, fetchFields, 0, infoOptionType(field));
 }
 
@@ -295,7 +295,7 @@ InfoField** fetchMemberList(InfoField* field) {
         const std::string prefix = std::string("Pascal ") + kVisibilities[v] + " ";
         if (key.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string what = key.substr(prefix.size());
-        const int unique = uniqueByOption(field);
+        const int unique = infoUniqueByOption(field);
         if (what == "Methods")
             return sortAndExpand(field,
                                  infoFieldRefs(field, "define,declare", kMemberKinds[v][0], unique),
