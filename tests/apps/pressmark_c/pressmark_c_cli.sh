@@ -10,7 +10,7 @@ supp=$2
 if [ -z "${KW_CLI_ON_DISPLAY:-}" ]; then
   export KW_CLI_ON_DISPLAY=1 GDK_BACKEND=x11 NO_AT_BRIDGE=1
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
-  exec xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../gui/support/on_display.sh" bash "$0" "$@"
 fi
 
 t=$(mktemp -d)

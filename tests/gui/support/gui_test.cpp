@@ -20,7 +20,7 @@ namespace {
 
 const char kOnDisplay[] = "KW_GUI_TEST_ON_DISPLAY";
 
-// Runs this program again under xvfb-run on a display of its own, with the
+// Runs this program again on a virtual display of its own, with the
 // toolkit's settings in a temporary directory; the program's status.
 int runOnVirtualDisplay(int argc, char** argv) {
   char dir[] = "/tmp/kwgui.XXXXXX";
@@ -37,17 +37,15 @@ int runOnVirtualDisplay(int argc, char** argv) {
   if (const char* old = std::getenv("LSAN_OPTIONS")) lsan = std::string(old) + ":" + lsan;
   setenv("LSAN_OPTIONS", lsan.c_str(), 1);
 
-  // Test programs start side by side: each looks for a free display from a
-  // number of its own.
-  std::string from = std::to_string(100 + getpid() % 5000);
-  std::vector<std::string> args = {"xvfb-run", "-a", "-n", from, "-s", "-screen 0 1280x1024x24",
+  // The program again, on a display the X server chose itself.
+  std::vector<std::string> args = {"bash", KW_SOURCE_DIR "/tests/gui/support/on_display.sh",
                                    "/proc/self/exe"};
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
     self[n] = 0;
-    args[6] = self;
+    args[2] = self;
   }
   std::vector<char*> cargs;
   for (std::string& a : args) cargs.push_back(a.data());
@@ -57,7 +55,7 @@ int runOnVirtualDisplay(int argc, char** argv) {
   pid_t pid = fork();
   if (pid == 0) {
     execvp(cargs[0], cargs.data());
-    perror("xvfb-run");
+    perror("on_display.sh");
     _exit(127);
   }
   if (pid > 0) waitpid(pid, &status, 0);
