@@ -6,7 +6,9 @@
 // order. The base class is the placeholder of the programs until the
 // semantic actions are written: every operation succeeds (status 0) and
 // gives nothing back, so that out values keep what the parser put in them
-// (null, or the handle they held). Tests install an object that records the
+// (null, or the handle they held); only the frame's own actions (the lookup
+// switches, the reference origin, handle comparison, the release of an
+// association) do their work. Tests install an object that records the
 // calls.
 //
 // Argument conventions: a handle is passed by value; a node of the module (a
@@ -17,10 +19,8 @@
 // hands over (the arguments of a pragma) belongs to the action from then on.
 #pragma once
 
-#include <list>
-#include <memory>
-
 #include "ada/decl/handles.h"
+#include "ada/exp/exp.h"
 
 namespace ada {
 
@@ -31,13 +31,9 @@ struct ExpToken {
   int column = 0;
 };
 
-// The declarations made by the most recent declaration: heap copies of
-// their handles.
-using ExpHandleList = std::list<std::unique_ptr<ASYMHandle>>;
-
 // X(name, (parameters), (arguments)): every semantic action of the parser.
 // clang-format off
-#define KW_EXP_ACTIONS(X) \
+#define KW_EXP_PLACEHOLDER_ACTIONS(X) \
   X(expAcceptEntryIdx, (ASYMHandle context, const char* labels, void* index), (context, labels, index)) \
   X(expAccessProtSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
   X(expAccessSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
@@ -165,7 +161,6 @@ using ExpHandleList = std::list<std::unique_ptr<ASYMHandle>>;
   X(expRecordExtPrivate, (ASYMHandle def), (def)) \
   X(expRecordRepClause, (ASYMHandle clause, void* expr), (clause, expr)) \
   X(expRecordRepClauseStart, (void* name, ASYMHandle* out), (name, out)) \
-  X(expRefOriginSetEntity, (ASYMHandle entity), (entity)) \
   X(expRelSimExpr, (void* expr, void** out), (expr, out)) \
   X(expRelSimExprINRng, (void* expr, int negated, void* range, void** out), (expr, negated, range, out)) \
   X(expRelSimExprRelOpSimExpr, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
@@ -255,9 +250,6 @@ using ExpHandleList = std::list<std::unique_ptr<ASYMHandle>>;
   X(exp_HandlerContextSet, (), ()) \
   X(exp_InterfaceListAdd, (void* list, int position, void* subtype), (list, position, subtype)) \
   X(exp_InterfaceListCreate, (void** out), (out)) \
-  X(exp_MatchModeOff, (), ()) \
-  X(exp_MatchModeReset, (), ()) \
-  X(exp_MatchModeSet, (), ()) \
   X(exp_NameCompoundResolve, (ASYMHandle context, void* names, void** out), (context, names, out)) \
   X(exp_NameListAdd, (void* list, int position, void* name), (list, position, name)) \
   X(exp_NameListCreate, (void** out), (out)) \
@@ -270,16 +262,27 @@ using ExpHandleList = std::list<std::unique_ptr<ASYMHandle>>;
   X(exp_RefRecordingOff, (), ()) \
   X(exp_RefRecordingOn, (), ()) \
   X(exp_RenameLookupSet, (ASYMHandle context), (context)) \
-  X(exp_ResolveStateReset, (), ()) \
   X(exp_RslvFlagClear, (), ()) \
   X(exp_StringRefListAdd, (void* list, int position, void* ref), (list, position, ref)) \
   X(exp_StringRefListCreate, (void** out), (out)) \
   X(exp_TypeRefSeenClear, (), ()) \
   X(exp_TypeRefSeenSet, (), ()) \
   X(expStringRefCreate, (ExpToken name, void** out), (name, out)) \
+  X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
+
+// The actions the frame of the module carries out itself, whatever is
+// installed: the lookup switches, the reference origin of a type, the
+// release of a component association.
+#define KW_EXP_FRAME_ACTIONS(X) \
+  X(expRefOriginSetEntity, (ASYMHandle entity), (entity)) \
+  X(exp_MatchModeOff, (), ()) \
+  X(exp_MatchModeReset, (), ()) \
+  X(exp_MatchModeSet, (), ()) \
+  X(exp_ResolveStateReset, (), ()) \
   X(rslvFreeCmponAsc, (void* association), (association)) \
-  X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram)) \
   X(rslvOptionSet, (int flag), (flag))
+
+#define KW_EXP_ACTIONS(X) KW_EXP_PLACEHOLDER_ACTIONS(X) KW_EXP_FRAME_ACTIONS(X)
 // clang-format on
 
 class ExpActions {
@@ -287,8 +290,11 @@ class ExpActions {
   virtual ~ExpActions() = default;
 #define KW_EXP_PLACEHOLDER(name, params, args) \
   virtual int name params { return placeholder args; }
-  KW_EXP_ACTIONS(KW_EXP_PLACEHOLDER)
+  KW_EXP_PLACEHOLDER_ACTIONS(KW_EXP_PLACEHOLDER)
 #undef KW_EXP_PLACEHOLDER
+#define KW_EXP_FRAME(name, params, args) virtual int name params;
+  KW_EXP_FRAME_ACTIONS(KW_EXP_FRAME)
+#undef KW_EXP_FRAME
 
   // Compares two handles by their declaration: 0 equal, 1 lower, 2 higher.
   virtual int expHandleCompare(ASYMHandle a, ASYMHandle b);

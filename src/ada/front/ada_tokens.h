@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ada/decl/handles.h"
+#include "ada/exp/exp.h"
 
 namespace ada {
 
@@ -34,17 +35,6 @@ enum AdaToken : int {
 // meaning depends on the symbol. A text token holds its text, line and
 // column; a position token its line and column; a handle fills all three
 // words; flags and pointers use the first.
-struct ParsValue {
-  uintptr_t word[3];
-
-  const char* text() const { return reinterpret_cast<const char*>(word[0]); }
-  ASYMHandle handle() const {
-    ASYMHandle h;
-    std::memcpy(&h, word, sizeof h);
-    return h;
-  }
-  void setHandle(const ASYMHandle& h) { std::memcpy(word, &h, sizeof h); }
-};
-static_assert(sizeof(ASYMHandle) == sizeof(ParsValue::word), "a handle fills the three words");
+using ParsValue = ExpValue;
 
 }  // namespace ada

@@ -12,6 +12,7 @@
 #include "ada/front/pars.h"
 #include "ada/front/pass1.h"
 #include "publish/adareport/ada_report.h"
+#include "util/memory/mem.h"
 
 namespace ada {
 namespace {
@@ -93,7 +94,13 @@ class AnalyzerModules : public KenadaModules {
   int ExpFileContextSet(ASYMHandle* out) override { return exp_FileContextSet(out); }
   void ExpFileStart(const ASYMHandle& handle) override { exp_FileStart(handle); }
   void ExpFinish() override { exp_Finish(); }
-  std::string ExpErrPrint(const char* prefix) override { return expErrPrint(prefix); }
+  std::string ExpErrPrint(const char* prefix) override {
+    char* text = nullptr;
+    expErrPrint(prefix, &text);
+    std::string message = text ? text : "";
+    memFree(text, "ExpErrPrint");
+    return message;
+  }
   int ExpCompilation(const ASYMHandle& application, const char* file, ASYMHandle* out) override {
     return expCompilation(application, file, out);
   }

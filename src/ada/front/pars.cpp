@@ -119,7 +119,7 @@ void parsSemErrReport() {
     if (e.code != code) continue;
     std::string message = e.message;
     size_t at = message.find("%s");
-    if (at != std::string::npos) message.replace(at, 2, expErrText() ? expErrText() : "");
+    if (at != std::string::npos) message.replace(at, 2, expErrTextGet() ? expErrTextGet() : "");
     if (e.clears) expErrClear();
     kenada_MsgError(message.c_str(), lexLineGet());
     return;

@@ -234,13 +234,13 @@ TEST_F(AdaScanTest, SemanticErrorReporter) {
   ada::yylex();
   for (const Case& c : cases) {
     host_.msgs.clear();
-    ada::expErrSet(c.code, c.text);
+    ada::exp_ErrSet(c.code, c.text);
     ada::parsSemErrReport();
     EXPECT_EQ(errors(), c.expected) << c.code;
     EXPECT_EQ(ada::expErrGet(), c.codeAfter) << c.code;
   }
   host_.msgs.clear();
-  ada::expErrSet(115, "");
+  ada::exp_ErrSet(115, "");
   ada::parsState().reportErrors = 0;
   ada::parsSemErrReport();
   EXPECT_EQ(errors(), Lines{});
