@@ -368,6 +368,44 @@ TEST(RslvServices, DiscriminantsByPositionAndName) {
   lsDestroy(list);
 }
 
+TEST_F(RslvStore, ResolvedRecordsHoldTheTypeMarkOfTheFullView) {
+  DeclEntity* integer = signedType(pkg(), "Count");
+  DeclEntity* priv = type(pkg(), "Priv");
+  acPrivateType(store, priv, 0, 0, 0, 1, 0, nullptr);
+  DeclEntity* object1 = object(pkg(), "X", integer);
+  DeclEntity* object2 = object(pkg(), "Y", priv);
+  auto typeOf = [&](DeclEntity* given) {
+    RslvResolved* r = rslvCreateResolved(given, ASYMHandle{}, ASYMHandle{}, nullptr, nullptr, 4, 0.0);
+    DeclEntity* type = r->type;
+    rslvFreeResolved(r);
+    return type;
+  };
+  EXPECT_EQ(typeOf(object1), integer);
+  EXPECT_EQ(typeOf(priv), priv);  // no full view yet
+  DeclEntity* full = nullptr;
+  acType(store, pkg(), "Priv", 0, priv, &full, nullptr);
+  acRefOriginLink(store, full, 20, 1);
+  acTySpecRecord(store, full, 0, 0, 0, 0, nullptr);
+  EXPECT_EQ(typeOf(priv), full);
+  EXPECT_EQ(typeOf(object2), full);
+  // The record as given is not normalised; references are copied, and the
+  // extra reference is added to the copy.
+  Ls* refs = rslvCellListNew();
+  rslvCellListAppend(refs, reinterpret_cast<DeclRef*>(16));
+  RslvResolved* record = rslvCreateResolvedRecord(object1, ASYMHandle{}, ASYMHandle{}, refs, 3, 2.0);
+  EXPECT_EQ(record->type, object1);
+  EXPECT_NE(record->references, refs);
+  EXPECT_EQ(lsSize(record->references), 1);
+  rslvFreeResolved(record);
+  RslvResolved* withExtra =
+      rslvCreateResolved(nullptr, ASYMHandle{}, ASYMHandle{}, refs, reinterpret_cast<DeclRef*>(32), 4, 0.0);
+  ASSERT_EQ(lsSize(withExtra->references), 2);
+  EXPECT_EQ(rslvCellGet(withExtra->references, 2), reinterpret_cast<void*>(32));
+  rslvFreeResolved(withExtra);
+  EXPECT_EQ(lsSize(refs), 1);
+  lsDestroy(refs);
+}
+
 TEST_F(RslvStore, ForcedTypes) {
   DeclEntity* type = signedType(pkg(), "T");
   DeclEntity* other = signedType(pkg(), "U");
