@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ada/decl/asym_internal.h"
+#include "ada/decl/asym_override.h"
 #include "ada/front/adadecl.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
@@ -361,6 +362,12 @@ int asymInit() {
   g_asym.compRoot = symdb_create("comp_root_table", 1);
   g_asym.componentScopes.clear();
   g_asym.taggedTypes.clear();
+  // The override table finds withed units by name through the libraries.
+  asymCompUnitHandleFnSet([](const char* longName) {
+    ASYMHandle h;
+    asymCompUnitHandleByName(&h, longName);
+    return h;
+  });
   return asym_Err(0);
 }
 
@@ -381,6 +388,8 @@ int asymFinish() {
   g_asym.pendingEnumType = ASYMHandle{};
   g_asym.cache.reset();
   g_asym.refFrom = g_asym.refFromUnit = ASYMHandle{};
+  asym_OverrideFinish();
+  asymCompUnitHandleFnSet(nullptr);
   symdb_callback_set(nullptr);
   return asym_Err(0);
 }
@@ -509,6 +518,8 @@ int asymCompilationEnd() {
   g_asym.pendingDiscrims.clear();
   g_asym.pendingEnumType = ASYMHandle{};
   g_asym.refFrom = g_asym.refFromUnit = ASYMHandle{};
+  // The units' reference records not consumed at their ends.
+  asym_OverrideFinish();
   return asym_Err(0);
 }
 

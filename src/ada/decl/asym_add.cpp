@@ -598,7 +598,7 @@ int asym_SymLoadParams(const ASYMHandle& subprogram, DeclEntity* decl) {
     if (!result && source != decl) alResultType(store, decl, &result);
     DeclEntity* mark = nullptr;
     alTypeMarkOf(store, result, &mark);
-    record->resultType = mark ? mark : result;
+    if (int st = asymObjectTypeSet(subprogram, mark ? mark : result)) return st;
   }
   return asym_Err(0);
 }

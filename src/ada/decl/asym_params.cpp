@@ -213,7 +213,7 @@ int asymObjectTypeSet(const ASYMHandle& handle, DeclEntity* type) {
   if (k != 10 && k != 11) return asym_Err(0);
   const char* name = k == 10 ? "1implicit_task_object" : "1implicit_protected_object";
   ASYMHandle object;
-  if (int st = asymAddObject(ASYMHandle{handle.scope, nullptr, handle.decl}, name, handle.decl, base, &object)) {
+  if (int st = asymAddObject(handle, name, handle.decl, base, &object)) {
     return st;
   }
   record->implicitObject = object;

@@ -425,6 +425,84 @@ TEST_F(AsymVisible, SixthCachedLookupEvictsTheOldest) {
   EXPECT_TRUE(decls(list).empty());
 }
 
+// ---- implicit declarations and selected names ----
+
+TEST_F(AsymVisible, TypesBringTheirPredefinedOperatorsAndLiteralFunctions) {
+  DeclEntity* boolean = type(standard, "boolean");
+  acTySpecEnum(store, boolean, "(false, true)", nullptr);
+  DeclEntity* p = package("P");
+  DeclEntity* t = signedType(p, "T");
+  acReprWordSet(store, t, 0x8 | 0x100);  // equality and relational
+  DeclEntity* color = type(p, "Color");
+  acTySpecEnum(store, color, "(red)", nullptr);
+  DeclEntity* red = make([&](DeclEntity** o) { acEnumLit(store, 0, color, "RED", 1, 1, o, nullptr); });
+  ASSERT_EQ(open(), 0);
+  ASYMHandle hp = unitHandle(p);
+  asymSubprogramMatchOn();
+  std::vector<DeclEntity*> eq = lookup(hp, "\"=\"", 0);
+  std::vector<DeclEntity*> le = lookup(hp, "<=", 0);
+  std::vector<DeclEntity*> plus = lookup(hp, "+", 0);
+  asymSubprogramMatchOff();
+  EXPECT_EQ(eq, std::vector<DeclEntity*>{store->predefOp});
+  EXPECT_EQ(le, std::vector<DeclEntity*>{store->predefOp});
+  EXPECT_TRUE(plus.empty());
+  ASYMHandle op = first(hp, "=");
+  EXPECT_EQ(take(asymParamProfile(op)), "(P.T,P.T)boolean");
+  EXPECT_EQ(asymHandleType(op), boolean);
+
+  // The literal is found through its function, which names it.
+  ASYMHandle lit = first(hp, "red");
+  EXPECT_EQ(lit.decl, store->predefEnum);
+  EXPECT_EQ(asymHandleKind(lit), ASYM_FUNCTION);
+  void* extra = nullptr;
+  asymSubprogramExtra(lit, &extra);
+  EXPECT_EQ(extra, red);
+  EXPECT_EQ(asymHandleType(lit), color);
+}
+
+TEST_F(AsymVisible, SelectedNamesThroughPackagesSubprogramsAndTaskResults) {
+  DeclEntity* p = package("P");
+  DeclEntity* x = object(p, "X", integer);
+  DeclEntity* plus = function(p, "\"+\"", integer);
+  DeclEntity* tt = nullptr;
+  acTaskSpec(store, p, "TT", 1, nullptr, &tt, nullptr);
+  acRefOriginLink(store, tt, 5, 1);
+  DeclEntity* entry = nullptr;
+  acEntry(store, tt, "Start", &entry, nullptr);
+  acRefOriginLink(store, entry, 6, 1);
+  DeclEntity* make = function(p, "Make", tt);
+  DeclEntity* proc = procedureBody(placeholder(), "Proc", nullptr);
+  DeclEntity* inner = object(proc, "Inner", integer);
+  DeclEntity* rec = recordType(p, "Rec", "Field");
+  DeclEntity* user = package("User");
+  ASSERT_EQ(open(), 0);
+  ASYMHandle hp = unitHandle(p);
+  ASYMHandle hu = unitHandle(user);
+  auto selected = [&](const ASYMHandle& from, const ASYMHandle& prefix, const char* name) {
+    Ls* list = nullptr;
+    EXPECT_EQ(asymLookupSelectedComp(from, prefix, name, &list), 0);
+    return decls(list);
+  };
+  EXPECT_EQ(selected(hu, hp, "X"), std::vector<DeclEntity*>{x});
+  EXPECT_EQ(selected(hu, hp, "\"+\""), std::vector<DeclEntity*>{plus});
+  // A procedure's declarations only from inside it.
+  ASYMHandle hproc = unitHandle(proc);
+  EXPECT_TRUE(selected(hu, hproc, "Inner").empty());
+  EXPECT_EQ(selected(hproc, hproc, "Inner"), std::vector<DeclEntity*>{inner});
+  // The entries of the task a function returns.
+  ASYMHandle hmake = first(hp, "Make");
+  ASSERT_EQ(hmake.decl, make);
+  EXPECT_EQ(asymHandleType(hmake), tt);
+  EXPECT_EQ(selected(hu, hmake, "Start"), std::vector<DeclEntity*>{entry});
+  // A record component is not selected through its type.
+  ASYMHandle hrec = first(hp, "Rec");
+  ASSERT_EQ(hrec.decl, rec);
+  EXPECT_TRUE(selected(hu, hrec, "Field").empty());
+  Ls* list = nullptr;
+  EXPECT_EQ(asymLookupSelectedComp(ASYMHandle{}, hp, "X", &list), ASYM_BAD_HANDLE);
+  asymHandleListFree(list);
+}
+
 // ---- parameters and references ----
 
 TEST_F(AsymVisible, ProfileTextsAndParametersByName) {
