@@ -133,7 +133,7 @@ int asymLookupPackageSpec(const ASYMHandle& scope, const char* name, ASYMHandle*
     int k = asym_AlKind(c.decl);
     if (k == 21) return AsymVerdict::Answer;
     if (k == 22 && asymHasOwnSpec(c)) return AsymVerdict::Completed;
-    return k == 22 ? AsymVerdict::Fine : AsymVerdict::Conflict;
+    return AsymVerdict::Conflict;
   });
 }
 
@@ -151,7 +151,7 @@ int asymLookupEntryDecl(const ASYMHandle& scope, const char* name, ASYMHandle* o
     int k = asym_AlKind(c.decl);
     if (k == 8) return AsymVerdict::Answer;
     if (k == 9 && asymHasOwnSpec(c)) return AsymVerdict::Completed;
-    return k == 9 ? AsymVerdict::Fine : AsymVerdict::Conflict;
+    return AsymVerdict::Conflict;
   });
 }
 

@@ -208,7 +208,8 @@ int asymLookupSelectedComp(const ASYMHandle& context, const ASYMHandle& prefix, 
                 kind == 21 || kind == 19;
   SymdbTable* prefixBody = nullptr;
   SymdbTable* libraryLevel = nullptr;
-  for (SymdbTable* t = x; t && !prefixBody;) {
+  SymdbTable* t = x;
+  for (int steps = 0; t && !prefixBody && steps < kAlChainLimit; ++steps) {
     if (t == z) {
       inside = true;
     } else if (symdb_parent_table(t) == z) {

@@ -159,15 +159,17 @@ char* asymParamProfile(const ASYMHandle& handle) {
   const std::vector<AsymProfileEntry>* list = nullptr;
   if (alKind == 8 || alKind == 9 || alKind == 23 || alKind == 24) list = asymParamList(handle);
   if (list) {
-    text = "(";
+    // One character at a time: gcc 12 warns falsely on appending short
+    // literals after a moved-in text.
+    text.push_back('(');
     for (std::size_t i = 0; i < list->size(); ++i) {
       DeclEntity* type = nullptr;
       asymEntryOut((*list)[i], nullptr, nullptr, &type, nullptr, nullptr);
-      text += asymProfileTypeName(type);
-      if (i + 1 < list->size()) text += ",";
+      text.append(asymProfileTypeName(type));
+      if (i + 1 < list->size()) text.push_back(',');
     }
-    text += ")";
-    if (asymIsFunctionLike(asymHandleKind(handle))) text += asymProfileTypeName(asymHandleType(handle));
+    text.push_back(')');
+    if (asymIsFunctionLike(asymHandleKind(handle))) text.append(asymProfileTypeName(asymHandleType(handle)));
   }
   return memString(text.c_str(), "asymParamProfile");
 }

@@ -250,20 +250,29 @@ int asymLookupBodyforSpec(const ASYMHandle& spec, ASYMHandle* out) {
     asym_CompUnitsWithName(name.c_str(), &list);
   } else {
     list = asymHandleListNew();
+    // The spec's own region and the body of the unit around it.
     ASYMHandle enclosing;
     asym_TableToASYMHandle(spec.scope, spec.decl, &enclosing);
     if (!asymHandleIsNull(enclosing)) {
       const char* simple = spec.decl->name ? spec.decl->name : "";
-      asym_LookupInTable(enclosing.scope, simple, enclosing, &list);
+      asym_LookupInTable(spec.scope, simple, enclosing, &list);
       ASYMHandle body;
       asymLookupBodyforSpec(enclosing, &body);
-      if (!asymHandleIsNull(body) && body.scope) asym_LookupInTable(body.scope, simple, enclosing, &list);
+      // Collected apart: the spec found first would hide the body.
+      if (SymdbTable* region = asymHandleIsNull(body) ? nullptr : asym_HandleRegion(body)) {
+        Ls* bodies = nullptr;
+        asym_LookupInTable(region, simple, enclosing, &bodies);
+        asym_CopyASYMHandleList(bodies, list);
+        asymHandleListFree(bodies);
+      }
     }
   }
   for (int i = 1; i <= lsSize(list) && asymHandleIsNull(*out); ++i) {
     ASYMHandle candidate = asymHandleListGet(list, i);
+    // A body's scope is loaded to learn its spec: bodies from earlier
+    // compilations are not loaded before their first use.
     ASYMHandle seen;
-    if (asymParentUnit(candidate, 0, &seen) != 0) seen = ASYMHandle{};
+    if (asymParentUnit(candidate, 1, &seen) != 0) seen = ASYMHandle{};
     if (seen.decl && seen.decl == spec.decl) *out = candidate;
   }
   asymHandleListFree(list);

@@ -607,6 +607,67 @@ TEST_F(AsymVisible, NestedBodyFindsItsSpecThroughThePackageBodysSpec) {
   ASSERT_NE(hb.symbol, nullptr);
 }
 
+TEST_F(AsymVisible, BodyOfANestedSpecIsFoundInTheUnitsBody) {
+  DeclEntity* p = package("P");
+  DeclEntity* inner = make([&](DeclEntity** o) { acPackageSpec(store, p, "Inner", 0, 0, o); });
+  DeclEntity* spec = procedureSpec(p, "S");
+  DeclEntity* pBody = nullptr;
+  acPackageBody(store, placeholder(), "P", p, &pBody);
+  DeclEntity* innerBody = nullptr;
+  acPackageBody(store, pBody, "Inner", inner, &innerBody);
+  acRefOriginLink(store, innerBody, 3, 1);
+  DeclEntity* body = procedureBody(pBody, "S", spec);
+  ASSERT_EQ(open(), 0);
+  ASYMHandle hp = unitHandle(p);
+  ASYMHandle out;
+  asymLookupBodyforSpec(first(hp, "Inner"), &out);
+  EXPECT_EQ(out.decl, innerBody);
+  asymLookupBodyforSpec(first(hp, "S"), &out);
+  EXPECT_EQ(out.decl, body);
+  asymLookupBodyforSpec(ASYMHandle{}, &out);
+  EXPECT_TRUE(asymHandleIsNull(out));
+}
+
+TEST_F(AsymVisible, CompletionFindersClassifyTheCandidatesOfTheName) {
+  DeclEntity* p = package("P");
+  DeclEntity* pBody = nullptr;
+  acPackageBody(store, placeholder(), "P", p, &pBody);
+  // A task type and a task body of its name; a subtype of the name is fine.
+  DeclEntity* tt = nullptr;
+  acTaskSpec(store, p, "Worker", 1, nullptr, &tt, nullptr);
+  acRefOriginLink(store, tt, 2, 1);
+  // A deferred constant already completed, and one still open.
+  DeclEntity* done = make([&](DeclEntity** o) { acObjectDecl(store, p, "Done", nullptr, o); });
+  acObjectDeclInfo(store, done, 1, 0, "Done : constant Integer;");
+  acTypedRelAdd(store, done, integer, 1, 1);
+  DeclEntity* doneFull = make([&](DeclEntity** o) { acObjectDecl(store, p, "Done", done, o); });
+  acObjectDeclInfo(store, doneFull, 1, 0, "Done : constant Integer := 1;");
+  DeclEntity* open_ = make([&](DeclEntity** o) { acObjectDecl(store, p, "Open", nullptr, o); });
+  acObjectDeclInfo(store, open_, 1, 0, "Open : constant Integer;");
+  acTypedRelAdd(store, open_, integer, 1, 1);
+  // An incomplete type in the body, an object of its name in the spec.
+  DeclEntity* partial = type(pBody, "Node");
+  object(p, "Node", integer);
+  ASSERT_EQ(open(), 0);
+  ASYMHandle hp = unitHandle(p);
+  ASYMHandle hb = unitHandle(pBody);
+  ASYMHandle out;
+  EXPECT_EQ(asymLookupTaskSpec(hb, "Worker", &out), 0);
+  EXPECT_EQ(out.decl, tt);
+  EXPECT_EQ(asymLookupProtectedSpec(hb, "Worker", &out), ASYM_LOOKUP_FAILED);
+  EXPECT_TRUE(asymHandleIsNull(out));
+  EXPECT_EQ(asymLookupDeferredConstant(hp, "Open", &out), 0);
+  EXPECT_EQ(out.decl, open_);
+  asymSubprogramMatchOn();
+  EXPECT_EQ(asymLookupDeferredConstant(hp, "Done", &out), ASYM_LOOKUP_FAILED);
+  asymSubprogramMatchOff();
+  EXPECT_NE(out.decl, done);
+  EXPECT_EQ(asymLookupPackageSpec(hb, "Missing", &out), 0);
+  EXPECT_TRUE(asymHandleIsNull(out));
+  EXPECT_EQ(asymLookupPartialView(hb, "Node", &out), ASYM_LOOKUP_FAILED);
+  EXPECT_EQ(out.decl, partial);
+}
+
 TEST_F(AsymVisible, EntryHomographsAndEnumerationLiteralClashes) {
   DeclEntity* p = package("P");
   DeclEntity* e1 = nullptr;
