@@ -27,6 +27,19 @@ int asymRegionCandidates(const ASYMHandle& scope, const char* name, bool withSpe
   return 0;
 }
 
+// The candidates of the named handle's name in a scope; the list is freed
+// when the lookup fails.
+int asymNamedCandidates(const ASYMHandle& scope, const ASYMHandle& named, Ls** list) {
+  const char* name = nullptr;
+  asymHandleName(named, &name);
+  if (int st = asymLookupInScope(scope, name, ASYMHandle{}, list)) {
+    asymHandleListFree(*list);
+    *list = nullptr;
+    return st;
+  }
+  return 0;
+}
+
 // The spec of a body handle (its scope created when needed).
 bool asymHasOwnSpec(const ASYMHandle& h) {
   ASYMHandle spec;
@@ -164,13 +177,8 @@ int asymLookupAcceptEntry(const ASYMHandle& accept, ASYMHandle* out) {
   ASYMHandle spec;
   if (int st = asymParentUnit(task, 0, &spec)) return st;
   if (asymHandleIsNull(spec)) return asym_Err(0);
-  const char* name = nullptr;
-  asymHandleName(accept, &name);
   Ls* list = nullptr;
-  if (int st = asymLookupInScope(spec, name, ASYMHandle{}, &list)) {
-    asymHandleListFree(list);
-    return st;
-  }
+  if (int st = asymNamedCandidates(spec, accept, &list)) return st;
   int status = 0;
   for (int i = 1; i <= lsSize(list); ++i) {
     ASYMHandle c = asymHandleListGet(list, i);
@@ -232,13 +240,8 @@ int asymLookupPartialView(const ASYMHandle& scope, const char* name, ASYMHandle*
 int asymLookupHomograph(const ASYMHandle& entry) {
   ASYMHandle unit;
   if (int st = asymTableHandle(entry, &unit)) return st;
-  const char* name = nullptr;
-  asymHandleName(entry, &name);
   Ls* list = nullptr;
-  if (int st = asymLookupInScope(unit, name, ASYMHandle{}, &list)) {
-    asymHandleListFree(list);
-    return st;
-  }
+  if (int st = asymNamedCandidates(unit, entry, &list)) return st;
   int status = 0;
   for (int i = 1; i <= lsSize(list) && status == 0; ++i) {
     ASYMHandle c = asymHandleListGet(list, i);

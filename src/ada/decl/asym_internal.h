@@ -140,6 +140,9 @@ int asym_ParentUnitLookup(const char* text, bool genericAllowed, ASYMHandle* out
 // The parent body named by a dotted name and its stub of the name and kind:
 // 155 no parent body, 156 no stub.
 int asym_ParentBodyLookup(const char* text, const char* name, int kind, ASYMHandle* body, ASYMHandle* stub);
+// The unit of a dotted name: the one unit, or the package of two (spec and
+// body), else the null handle; gives the number of units found.
+int asym_UnitByName(const char* name, ASYMHandle* out);
 // Whether the list holds the handle (same three words).
 bool asym_ListHas(Ls* list, const ASYMHandle& handle);
 // Whether two separate-from texts are equal (without case; both absent

@@ -70,23 +70,35 @@ int asymAddRenamed(const ASYMHandle& scope, const char* name, DeclEntity* decl, 
   return asym_Err(0);
 }
 
+// A function symbol standing for a shared predefined declaration (an
+// operator or an enumeration literal) in the scope, its profile made by
+// params, its result the type of the result declaration; null on failure.
+template <typename F>
+AsymRecord* asymImplicitFunction(const ASYMHandle& scope, const char* name, DeclEntity* shared, DeclEntity* result,
+                                 F params) {
+  ASYMHandle f;
+  AsymScopeRequest request;
+  request.scope = scope;
+  request.name = name;
+  request.decl = shared;
+  request.handleDecl = shared;
+  request.kind = ASYM_FUNCTION;
+  request.out = &f;
+  if (!shared || asymAddScopeSymbol(request) != 0 || !f.symbol) return nullptr;
+  params(f);
+  DeclEntity* resultType = nullptr;
+  alTypeOf(g_asym.store, result, &resultType);
+  if (!resultType || asymObjectTypeSet(f, resultType) != 0) return nullptr;
+  return asymSymbolRecord(f.symbol);
+}
+
 // Declares one predefined operator for the type in the unit E.
 int asymOperator(const ASYMHandle& unit, const ASYMHandle& type, const char* name, DeclEntity* left, DeclEntity* right,
                  DeclEntity* result) {
-  ASYMHandle f;
-  AsymScopeRequest request;
-  request.scope = unit;
-  request.name = name;
-  request.decl = g_asym.store ? g_asym.store->predefOp : nullptr;
-  request.handleDecl = request.decl;
-  request.kind = ASYM_FUNCTION;
-  request.out = &f;
-  if (!request.decl || asymAddScopeSymbol(request) != 0 || !f.symbol) return asym_Err(ASYM_OPERATOR);
-  asymAddOperatorParams(f, left, right);
-  DeclEntity* resultType = nullptr;
-  alTypeOf(g_asym.store, result, &resultType);
-  if (!resultType || asymObjectTypeSet(f, resultType) != 0) return asym_Err(ASYM_OPERATOR);
-  AsymRecord* record = asymSymbolRecord(f.symbol);
+  DeclEntity* shared = g_asym.store ? g_asym.store->predefOp : nullptr;
+  AsymRecord* record = asymImplicitFunction(unit, name, shared, result, [&](const ASYMHandle& f) {
+    asymAddOperatorParams(f, left, right);
+  });
   if (!record) return asym_Err(ASYM_OPERATOR);
   record->fifth = type.decl;
   return asym_Err(0);
@@ -364,19 +376,9 @@ int asymAddLogicalOperators(const ASYMHandle& type) {
 
 int asymAddEnumLiteralFunction(const ASYMHandle& scope, const char* name, void*, void*, DeclEntity* type,
                                DeclEntity* literal) {
-  ASYMHandle f;
-  AsymScopeRequest request;
-  request.scope = scope;
-  request.name = name;
-  request.decl = g_asym.store ? g_asym.store->predefEnum : nullptr;
-  request.handleDecl = request.decl;
-  request.kind = ASYM_FUNCTION;
-  request.out = &f;
-  if (!request.decl || asymAddScopeSymbol(request) != 0 || !f.symbol) return asym_Err(ASYM_OPERATOR);
-  AsymRecord* record = asymSymbolRecord(f.symbol);
-  DeclEntity* literalType = nullptr;
-  alTypeOf(g_asym.store, type, &literalType);
-  if (!record || !literalType || asymObjectTypeSet(f, literalType) != 0) return asym_Err(ASYM_OPERATOR);
+  DeclEntity* shared = g_asym.store ? g_asym.store->predefEnum : nullptr;
+  AsymRecord* record = asymImplicitFunction(scope, name, shared, type, [](const ASYMHandle&) {});
+  if (!record) return asym_Err(ASYM_OPERATOR);
   record->extra = literal;
   return asym_Err(0);
 }

@@ -370,20 +370,25 @@ int asymLookupLibraryEntity(const char* name, Ls* path, ASYMHandle* out) {
   return asym_Err(0);
 }
 
-ASYMHandle* asymCompUnitHandleByName(ASYMHandle* out, const char* name) {
-  if (!out) return out;
+int asym_UnitByName(const char* name, ASYMHandle* out) {
   *out = ASYMHandle{};
-  if (!name) return out;
+  if (!name) return 0;
   Ls* list = nullptr;
   asym_CompUnitsWithName(name, &list);
   int n = lsSize(list);
   if (n == 1) {
     *out = asymHandleListGet(list, 1);
   } else if (n == 2) {
+    // A spec and its body: the package.
     ASYMHandle first = asymHandleListGet(list, 1);
     *out = asymHandleKind(first) == ASYM_PACKAGE ? first : asymHandleListGet(list, 2);
   }
   asymHandleListFree(list);
+  return n;
+}
+
+ASYMHandle* asymCompUnitHandleByName(ASYMHandle* out, const char* name) {
+  if (out) asym_UnitByName(name, out);
   return out;
 }
 

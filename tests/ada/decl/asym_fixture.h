@@ -3,6 +3,7 @@
 // open the library and look names up.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "ada/decl/asym.h"
@@ -81,6 +82,16 @@ class Asym : public decltest::DeclFixture {
     DeclEntity* c = make([&](DeclEntity** o) { acCmponDecl(store, r, 0, component, o); });
     acTypedRelAdd(store, c, integer, 1, 1);
     return r;
+  }
+  // A private type and its full declaration, an integer type.
+  std::pair<DeclEntity*, DeclEntity*> privateType(DeclEntity* parent, const char* name) {
+    DeclEntity* priv = type(parent, name);
+    acPrivateType(store, priv, 0, 0, 0, 0, 0, nullptr);
+    DeclEntity* full = nullptr;
+    acType(store, parent, name, 0, priv, &full, nullptr);
+    acRefOriginLink(store, full, 9, 1);
+    acTySpecIntegerSigned(store, full, 0, "range 1 .. 2", nullptr);
+    return {priv, full};
   }
   void renameLibrary(const char* name) {
     memFree(library->name, "acLibarary");

@@ -438,12 +438,7 @@ TEST_F(AsymUnits, OperatorsByQuotedNameAndCandidatesThroughTwoPathsOnce) {
 
 TEST_F(AsymUnits, ProfilesAndResultTypesWithPrivateViews) {
   DeclEntity* p = package("P");
-  DeclEntity* priv = type(p, "T");
-  acPrivateType(store, priv, 0, 0, 0, 0, 0, nullptr);
-  DeclEntity* full = nullptr;
-  acType(store, p, "T", 0, priv, &full, nullptr);
-  acRefOriginLink(store, full, 9, 1);
-  acTySpecIntegerSigned(store, full, 0, "range 1 .. 2", nullptr);
+  auto [priv, full] = privateType(p, "T");
   DeclEntity* f1 = function(p, "F1", priv);
   DeclEntity* f2 = function(p, "F2", full);
   DeclEntity* f3 = function(p, "F3", integer);

@@ -343,12 +343,7 @@ TEST_F(AsymVisible, ReplacedUnitGetsAnEmptyScopeAndKeepsItsParentText) {
 
 TEST_F(AsymVisible, FilterKeepsTheFullViewAndADiscriminantAlone) {
   DeclEntity* p = package("P");
-  DeclEntity* priv = type(p, "T");
-  acPrivateType(store, priv, 0, 0, 0, 0, 0, nullptr);
-  DeclEntity* full = nullptr;
-  acType(store, p, "T", 0, priv, &full, nullptr);
-  acRefOriginLink(store, full, 9, 1);
-  acTySpecIntegerSigned(store, full, 0, "range 1 .. 2", nullptr);
+  auto [priv, full] = privateType(p, "T");
   DeclEntity* incomplete = type(p, "Lone");
   ASSERT_EQ(open(), 0);
   Ls* list = all(unitHandle(p), "T");
