@@ -94,7 +94,6 @@ int asym_CompUnitsWithNameUpdate(const char* name, Ls** list) {
   if (!*list) *list = asymHandleListNew();
   if (!name || g_asym.libraries.empty() || !g_asym.libraries.front().scope) return asym_Err(0);
   // The first library only: the units this compilation may declare again.
-  AsymUnitName unit(name);
   Ls* all = nullptr;
   asym_CompUnitsWithName(name, &all);
   SymdbTable* first = g_asym.libraries.front().scope;
