@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ada/decl/asym_internal.h"
+#include "ada/decl/asym_override.h"
 #include "ada/front/adadecl.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
@@ -54,6 +55,8 @@ void asymLibrariesFree() {
   g_asym.libraries.clear();
   for (SymdbTable* scope : g_asym.anonymous) asym_ScopeDestroy(scope);
   g_asym.anonymous.clear();
+  for (SymdbTable* scope : g_asym.replaced) asym_ScopeDestroy(scope);
+  g_asym.replaced.clear();
   // Every cached handle points into the scopes just freed.
   g_asym.std.fill(ASYMHandle{});
   g_asym.taggedTypes.clear();
@@ -96,7 +99,9 @@ int asymLookupParent(const char* text, int filter, ASYMHandle* out) {
   return asymHandleIsNull(*out) ? asym_Err(ASYM_NO_PARENT_UNIT) : 0;
 }
 
-int asymParentUnitLookup(const char* text, bool genericAllowed, ASYMHandle* out) {
+}  // namespace
+
+int asym_ParentUnitLookup(const char* text, bool genericAllowed, ASYMHandle* out) {
   if (int st = asymLookupParent(text, 0, out)) return st;
   int kind = asymHandleKind(*out);
   if (kind == ASYM_PACKAGE_BODY) {
@@ -116,7 +121,7 @@ int asymParentUnitLookup(const char* text, bool genericAllowed, ASYMHandle* out)
 }
 
 // The parent body of a subunit and the stub it completes.
-int asymParentBodyLookup(const char* text, const char* name, int kind, ASYMHandle* body, ASYMHandle* stub) {
+int asym_ParentBodyLookup(const char* text, const char* name, int kind, ASYMHandle* body, ASYMHandle* stub) {
   *stub = ASYMHandle{};
   if (int st = asymLookupParent(text, 1, body)) return st;
   SymdbTable* scope = nullptr;
@@ -137,6 +142,8 @@ int asymParentBodyLookup(const char* text, const char* name, int kind, ASYMHandl
   *stub = ASYMHandle{scope, s, asymSymbolDecl(s)};
   return 0;
 }
+
+namespace {
 
 // The symbol of a spec declaration as seen from a nested body's scope: in
 // the enclosing scope, or the spec scope joined to it.
@@ -225,7 +232,7 @@ void asym_RestoreContext(SymdbTable* scope, SymdbSymbol* owner, DeclEntity* body
     parentText = asymParentText(body);
     if (!parentText.empty() && alIsSubunit(store, body)) {
       ASYMHandle stub;
-      if (asymParentBodyLookup(parentText.c_str(), scope->name, kind, &parentBody, &stub) == 0) {
+      if (asym_ParentBodyLookup(parentText.c_str(), scope->name, kind, &parentBody, &stub) == 0) {
         DeclEntity* stubSpec = nullptr;
         alSpecOf(store, stub.decl, &stubSpec);
         SymdbTable* parentScope = nullptr;
@@ -272,13 +279,15 @@ void asym_RestoreContextChildUnit(SymdbTable* scope, SymdbSymbol* owner, DeclEnt
   std::string parentText = asymParentText(unit);
   if (parentText.empty()) return;
   ASYMHandle parent;
-  if (asymParentUnitLookup(parentText.c_str(), alIsGeneric(g_asym.store, unit) != 0, &parent) != 0) return;
+  if (asym_ParentUnitLookup(parentText.c_str(), alIsGeneric(g_asym.store, unit) != 0, &parent) != 0) return;
   SymdbTable* parentScope = nullptr;
   asymHandleScope(parent, 1, &parentScope);
   if (parentScope) symdb_separate_from(scope->enclosing, owner, parentText.c_str(), parentScope);
 }
 
-int asymOpenLibrary(AsymLibrary& lib) {
+}  // namespace
+
+int asym_OpenLibrary(AsymLibrary& lib) {
   if (!lib.decl) {
     alLibraryByName(g_asym.store, lib.name.c_str(), &lib.decl);
     if (!lib.decl) {
@@ -300,6 +309,8 @@ int asymOpenLibrary(AsymLibrary& lib) {
   lsDestroy(compilations);
   return asym_Err(0);
 }
+
+namespace {
 
 AsymFileRecord& asymFileRecord(DeclEntity* library) {
   auto [it, fresh] = g_asym.fileRecords.try_emplace(library);
@@ -338,7 +349,10 @@ int asymErrGet() { return g_asym.err; }
 int asymErrClear() { return asym_Err(0); }
 int asymInitCount() { return g_asym.initCount; }
 void asymCallbackSet(AsymHostCallback callback) { g_asym.host = callback; }
-void asymFreeUnneededSet(int flag) { g_asym.freeUnneeded = flag != 0; }
+void asymFreeUnneededSet(int flag) {
+  g_asym.freeUnneeded = flag != 0;
+  adadeclFreeUnneededSet(flag);
+}
 
 int asymInit() {
   if (g_asym.initCount++ > 0) return asym_Err(0);
@@ -348,6 +362,12 @@ int asymInit() {
   g_asym.compRoot = symdb_create("comp_root_table", 1);
   g_asym.componentScopes.clear();
   g_asym.taggedTypes.clear();
+  // The override table finds withed units by name through the libraries.
+  asymCompUnitHandleFnSet([](const char* longName) {
+    ASYMHandle h;
+    asymCompUnitHandleByName(&h, longName);
+    return h;
+  });
   return asym_Err(0);
 }
 
@@ -366,6 +386,10 @@ int asymFinish() {
   g_asym.std.fill(ASYMHandle{});
   g_asym.loadScope = nullptr;
   g_asym.pendingEnumType = ASYMHandle{};
+  g_asym.cache.reset();
+  g_asym.refFrom = g_asym.refFromUnit = ASYMHandle{};
+  asym_OverrideFinish();
+  asymCompUnitHandleFnSet(nullptr);
   symdb_callback_set(nullptr);
   return asym_Err(0);
 }
@@ -421,7 +445,7 @@ int asymOpenAllLibs(ALStore* store, const char* current) {
   }
   asym_AddLib(g_asym.libraries, 1, currentDecl->name, nullptr, currentDecl);
   for (AsymLibrary& lib : g_asym.libraries) {
-    if (int st = asymOpenLibrary(lib)) return st;
+    if (int st = asym_OpenLibrary(lib)) return st;
   }
   return asym_Err(0);
 }
@@ -437,7 +461,7 @@ int asymOpen(ALStore* store, const std::vector<std::string>& names) {
                   nullptr);
       it = g_asym.libraries.end() - 1;
     }
-    if (int st = asymOpenLibrary(*it)) return st;
+    if (int st = asym_OpenLibrary(*it)) return st;
   }
   return asym_Err(0);
 }
@@ -493,6 +517,9 @@ int asymCompilationEnd() {
   g_asym.incompleteArrays.clear();
   g_asym.pendingDiscrims.clear();
   g_asym.pendingEnumType = ASYMHandle{};
+  g_asym.refFrom = g_asym.refFromUnit = ASYMHandle{};
+  // The units' reference records not consumed at their ends.
+  asym_OverrideFinish();
   return asym_Err(0);
 }
 

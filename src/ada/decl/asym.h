@@ -14,6 +14,7 @@
 // state is module-global.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -263,5 +264,138 @@ void asymLookupContextClear();
 Ls* asymHandleListNew();
 void asymHandleListFree(Ls* list);
 ASYMHandle asymHandleListGet(Ls* list, int position);
+
+// ---- handles, with and use visibility ----
+DeclEntity* asymHandleDecl(const ASYMHandle& handle);
+DeclEntity* asymHandleToDecl(const ASYMHandle& handle);
+// The symbol's name as the store keeps it (not a copy).
+int asymHandleName(const ASYMHandle& handle, const char** out);
+int asymHandleKind(const ASYMHandle& handle, std::uint16_t* out);
+// The unit around the handle's scope word; null at a library root; 120
+// without scope word.
+int asymTableHandle(const ASYMHandle& handle, ASYMHandle* out);
+int asymIsStandard(const ASYMHandle& handle);
+// The owner of the spec scope the handle's scope is joined to.
+int asymParentUnit(const ASYMHandle& handle, int create, ASYMHandle* out);
+int asymLibraryUnitOf(const ASYMHandle& handle, ASYMHandle* out);
+int asymLibraryUnitOrSelf(const ASYMHandle& handle, ASYMHandle* out);
+int asymEnclosingCallable(const ASYMHandle& handle, ASYMHandle* out);
+ASYMHandle asymEnclosingScopeSkipping(const ASYMHandle& handle, int skipHandlers, int skipEntries);
+int asymLibraryHandle(SymdbTable* scope, void* ignored, DeclEntity* decl, ASYMHandle* out);
+// A copy of the symbol's separate-from text (the caller frees it), or null.
+int asymSeparateFromText(const ASYMHandle& handle, char** out);
+int asymScopeWithin(const ASYMHandle& a, const ASYMHandle& b);
+int asymScopeMarkComplete(const ASYMHandle& handle);
+int asymIsBooleanType(DeclEntity* decl, int* out);
+void asymHandleListDump(Ls* list);
+int asymWithUnit(const ASYMHandle& context, const char* unit, ASYMHandle* out, DeclEntity** outDecl,
+                 int* outOfDate, int* privateChild);
+SymdbTable* asym_With(SymdbTable* scope, const char* unit, SymdbSymbol** outSymbol, SymdbTable** outScope);
+int asymUsePackage(const ASYMHandle& scope, const ASYMHandle& package);
+int asymUseType(const ASYMHandle& scope, const ASYMHandle& type);
+void asym_CBRestoreWithUse(SymdbTable* scope);
+int asymJoinSpecBody(const ASYMHandle& spec, const ASYMHandle& body);
+int asymLookupBodyScope(const char* unit, int genericAllowed, ASYMHandle* out, int* outOfDate);
+int asymUnitContextOpen(const char* stub, const char* parent, int kind, ASYMHandle* outParent, ASYMHandle* outStub,
+                        ASYMHandle* outStubSpec, int* outOfDate);
+int asymIsOperatorName(const char* text);
+
+// ---- library units ----
+int asym_CompUnitsWithNameUpdate(const char* name, Ls** list);
+int asym_CompUnitSpecsWithName(const char* name, Ls** list);
+int asymLookupVisibleCandidates(const char* name, Ls** out);
+int asymLookupGlobalSpecForBody(const char* unit, const char* parentText, int bodyKind, ASYMHandle* out,
+                                int* outOfDate);
+int asymLookupGlobalSpecReplacePU(const char* unit, const char* parentText, const ASYMHandle& handle,
+                                  ASYMHandle* out);
+int asymLookupGlobalBodyReplacePU(const char* unit, int bodyKind, const char* parentText, const char* parentUnit,
+                                  ASYMHandle* out);
+int asymLookupBodyforSpec(const ASYMHandle& spec, ASYMHandle* out);
+int asymReplacePU(const ASYMHandle& old, const ASYMHandle& parent, const char* scopeName, DeclEntity* decl,
+                  int scopeFlag, int kind, ASYMHandle* out);
+int asymShareUnitBody(const ASYMHandle& a, const ASYMHandle& b);
+int asymSubprogramSpecHandle(const ASYMHandle& body, Ls* candidates, ASYMHandle* out);
+ASYMHandle* asymLookupCompHandle(ASYMHandle* out, DeclEntity* decl);
+int asymLookupLibraryEntity(const char* name, Ls* path, ASYMHandle* out);
+ASYMHandle* asymCompUnitHandleByName(ASYMHandle* out, const char* name);
+int asymLibraryOpen(const char* library, ASYMHandle* out);
+
+// ---- name candidates ----
+int asymLookupInScope(const ASYMHandle& scope, const char* name, const ASYMHandle& context, Ls** list);
+int asym_LookupInTable(SymdbTable* scope, const char* name, const ASYMHandle& context, Ls** list);
+int asymLookupSubprogram(const ASYMHandle& scope, const char* name, const ASYMHandle& context, Ls** list);
+int asymLookupSelectedComp(const ASYMHandle& context, const ASYMHandle& prefix, const char* selector, Ls** list);
+int asymLookupSelectedUnitSpec(const ASYMHandle& a, const ASYMHandle& b, const char* parentText, const char* name,
+                               ASYMHandle* out);
+int asymLookupInType(DeclEntity* type, const char* name, Ls** list);
+int asymDeclToHandle(DeclEntity* decl, ASYMHandle* out);
+int asymLookupCached(const ASYMHandle& scope, const char* name, Ls** list, Ls** useVisible);
+int asym_CacheUpdate(const ASYMHandle& scope, const char* name, Ls* list, Ls* useVisible);
+void asym_CopyASYMHandleList(Ls* from, Ls* to);
+int asymLookupCacheReset();
+int asymLookupCacheFree();
+// The number of entries of the operator lookup cache; -1 without a cache.
+int asymLookupCacheSize();
+int asymFilterCandidates(Ls* list);
+int asymPruneUsedHomos(Ls* list, Ls* useVisible);
+int asymLookupDerivableSubs(const ASYMHandle& type, Ls** list, int includePredefined);
+int asymLookupDerivableAnonTypes(const ASYMHandle& handle, Ls* candidates, Ls** list);
+ASYMHandle asymFirstMemberHandle(const ASYMHandle& handle);
+int asymMemberAdd(const ASYMHandle& target, const ASYMHandle& member);
+int asymScopeTypes(const ASYMHandle& handle, Ls** out);
+int asymLookupIncompleteArrays(const ASYMHandle& ignored, DeclEntity* component, Ls** out);
+
+// ---- parameters, references and implicit declarations ----
+int asymParamList(const ASYMHandle& handle, const std::vector<AsymProfileEntry>** out);
+int asymParamAtPosition(const std::vector<AsymProfileEntry>* list, int position, char** name, DeclEntity** decl,
+                        std::uint16_t* mode, DeclEntity** type, int* hasDefault, int* base);
+int asymParamByName(const std::vector<AsymProfileEntry>* list, const char* name, DeclEntity** decl,
+                    std::uint16_t* mode, DeclEntity** type, int* hasDefault, int* base);
+// A new text (tag "asymParamProfile"): "(t1,t2)" with the result type after
+// it for function-like kinds; empty for handles without a profile.
+char* asymParamProfile(const ASYMHandle& handle);
+DeclEntity* asymHandleType(const ASYMHandle& handle);
+int asymObjectTypeSet(const ASYMHandle& handle, DeclEntity* type);
+int asymAddObject(const ASYMHandle& scope, const char* name, DeclEntity* decl, DeclEntity* type, ASYMHandle* out);
+int asymSubprogramHasTypedChild(const ASYMHandle& handle);
+struct AsymReferenceRequest {
+  ASYMHandle from;
+  ASYMHandle to;
+  char* prefix = nullptr;  // taken over and freed (tag "asymReference")
+};
+void asymReference(AsymReferenceRequest request);
+void asymReferenceOn();
+void asymReferenceOff();
+int asymAddRenamedObject(const ASYMHandle& scope, const char* name, DeclEntity* decl, DeclEntity* handleDecl,
+                         const ASYMHandle& renamed, ASYMHandle* out);
+int asymAddRenamedSubprogram(const ASYMHandle& scope, const char* name, DeclEntity* decl, DeclEntity* handleDecl,
+                             const ASYMHandle& renamed, ASYMHandle* out);
+int asymAddAbsOperator(const ASYMHandle& type);
+int asymAddAddingOperators(const ASYMHandle& type);
+int asymAddConcatOperators(const ASYMHandle& type, DeclEntity* component);
+int asymAddEqualityOperator(const ASYMHandle& type);
+int asymAddExponentOperator(const ASYMHandle& type);
+int asymAddFixedIntegerOperators(const ASYMHandle& type);
+int asymAddFixedRootIntegerOperators(const ASYMHandle& type);
+int asymAddMultiplyingOperators(const ASYMHandle& type);
+int asymAddIntegerOperators(const ASYMHandle& type);
+int asymAddRelationalOperators(const ASYMHandle& type);
+int asymAddLogicalOperators(const ASYMHandle& type);
+int asymAddEnumLiteralFunction(const ASYMHandle& scope, const char* name, void* ignored1, void* ignored2,
+                               DeclEntity* type, DeclEntity* literal);
+
+// ---- completions and homograph checks ----
+int asymLookupNestedSpec(const ASYMHandle& body, ASYMHandle* out);
+int asymLookupPackageSpec(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+int asymLookupTaskSpec(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+int asymLookupProtectedSpec(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+int asymLookupEntryDecl(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+int asymLookupAcceptEntry(const ASYMHandle& accept, ASYMHandle* out);
+int asymLookupDeferredConstant(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+int asymLookupPartialView(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+int asymLookupHomograph(const ASYMHandle& entry);
+int asymCheckEnumLiteral(const ASYMHandle& literal, void* ignored1, void* ignored2, DeclEntity* type,
+                         const char* text);
+int asymIsCharLiteral(const char* text);
 
 }  // namespace ada

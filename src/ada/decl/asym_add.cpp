@@ -129,6 +129,30 @@ int asymDeepVisit(SymdbTable* scope, SymdbSymbol* symbol) {
 
 void asymDeepLoad(SymdbTable* scope, int) { symdb_table_walk(scope, asymDeepVisit, 1); }
 
+// Declares the predefined operators of a type by the operator mask kept in
+// its representation word.
+void asymPredefinedOperators(const ASYMHandle& type) {
+  int mask = 0;
+  alReprWord(g_asym.store, type.decl, &mask);
+  using Builder = int (*)(const ASYMHandle&);
+  static constexpr std::pair<int, Builder> kFamilies[] = {
+      {0x1, asymAddAbsOperator},          {0x2, asymAddAddingOperators},
+      {0x8, asymAddEqualityOperator},     {0x10, asymAddExponentOperator},
+      {0x20, asymAddFixedIntegerOperators}, {0x40, asymAddMultiplyingOperators},
+      {0x80, asymAddIntegerOperators},    {0x100, asymAddRelationalOperators},
+      {0x200, asymAddLogicalOperators},
+  };
+  for (const auto& [bit, build] : kFamilies) {
+    if (bit == 0x8 && (mask & 0x4)) {
+      // Concatenation comes before equality in bit order.
+      DeclEntity* component = nullptr;
+      alTypeMarkOf(g_asym.store, al_RelTarget(type.decl, DR_TYPED), &component);
+      if (component) asymAddConcatOperators(type, component);
+    }
+    if (mask & bit) build(type);
+  }
+}
+
 }  // namespace
 
 // ---- kinds ----
@@ -574,7 +598,7 @@ int asym_SymLoadParams(const ASYMHandle& subprogram, DeclEntity* decl) {
     if (!result && source != decl) alResultType(store, decl, &result);
     DeclEntity* mark = nullptr;
     alTypeMarkOf(store, result, &mark);
-    record->resultType = mark ? mark : result;
+    if (int st = asymObjectTypeSet(subprogram, mark ? mark : result)) return st;
   }
   return asym_Err(0);
 }
@@ -645,6 +669,12 @@ int asym_SymAddIdToTable(SymdbTable* scope, DeclEntity* decl, ASYMHandle* out) {
       asym_RecordFree(record);
       return asym_Err(0);
     }
+    if (kind == ASYM_ENUM_LITERAL && !asymHandleIsNull(g_asym.pendingEnumType)) {
+      ASYMHandle owner;
+      asymTableOwnerHandle(scope, &owner);
+      if (asymHandleIsNull(owner)) owner = ASYMHandle{scope, nullptr, decl};
+      asymAddEnumLiteralFunction(owner, name, nullptr, nullptr, g_asym.pendingEnumType.decl, decl);
+    }
     if (kind == ASYM_TYPE && alIsType(store, decl)) {
       DeclEntity* base = nullptr;
       alBaseType(store, decl, &base);
@@ -668,6 +698,7 @@ int asym_SymAddIdToTable(SymdbTable* scope, DeclEntity* decl, ASYMHandle* out) {
         lsDestroy(components);
       }
       if (alIsTagged(store, decl)) g_asym.taggedTypes[decl] = ASYMHandle{scope, s, decl};
+      if (typeKind != 1) asymPredefinedOperators(ASYMHandle{scope, s, decl});
     }
   }
   if (out) *out = ASYMHandle{scope, s, decl};

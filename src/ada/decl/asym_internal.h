@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -55,6 +57,14 @@ struct AsymLookupState {
   ASYMHandle handle;
 };
 
+// One cached lookup: its scope handle, name and both candidate lists.
+struct AsymCacheEntry {
+  ASYMHandle scope;
+  std::string name;
+  std::vector<ASYMHandle> candidates;
+  std::vector<ASYMHandle> useVisible;
+};
+
 struct AsymState {
   int err = 0;
   int initCount = 0;
@@ -68,7 +78,8 @@ struct AsymState {
   std::vector<SymdbTable*> freeQueue;  // unit scopes freed at the end of the compilation
   std::vector<std::pair<ASYMHandle, ASYMHandle>> incompleteArrays;
   std::vector<ASYMHandle> pendingDiscrims;
-  std::vector<SymdbTable*> anonymous;  // scopes without owner, freed with the libraries
+  std::vector<SymdbTable*> anonymous;
+  std::vector<SymdbTable*> replaced;  // unit scopes given up by asymReplacePU  // scopes without owner, freed with the libraries
   std::array<ASYMHandle, ASYM_STD_COUNT> std{};
   int stdLookups = 0;
   SymdbTable* loadScope = nullptr;
@@ -78,6 +89,19 @@ struct AsymState {
   AsymLookupState lookup;
   AsymHostCallback host = nullptr;
   bool freeUnneeded = false;
+  // One with clause: the unit receiving the links, the parent text the
+  // withed unit must have, and the two findings reported to asymWithUnit.
+  ASYMHandle withContext;
+  std::optional<std::string> withParent;
+  bool outOfDate = false;
+  bool privateChild = false;
+  // Operator lookups cached between the begin and the end of a block.
+  std::optional<std::deque<AsymCacheEntry>> cache;
+  // References: the recording switch and the last referencing handle with
+  // its library-level unit.
+  bool recordReferences = false;
+  ASYMHandle refFrom;
+  ASYMHandle refFromUnit;
 };
 
 extern AsymState g_asym;
@@ -105,5 +129,31 @@ SymdbSymbol* asym_FindUnitDecl(DeclEntity* decl, SymdbTable** root);
 int asym_LoadChildren(SymdbTable* scope, DeclEntity* decl, bool deep);
 // A handle copied onto the heap for a candidate list.
 void asym_ListAppend(Ls* list, const ASYMHandle& handle);
+
+// The match filter of the basic lookup (hiding and overloading).
+int asym_CBAddMatch(SymdbTable* holder, SymdbSymbol* candidate, int useFlag);
+// Opens one library of the list: its root scope and its library units.
+int asym_OpenLibrary(AsymLibrary& lib);
+// The parent unit (a package, generic only when allowed) named by a dotted
+// name, through all libraries: 155 not found, 158 not a package.
+int asym_ParentUnitLookup(const char* text, bool genericAllowed, ASYMHandle* out);
+// The parent body named by a dotted name and its stub of the name and kind:
+// 155 no parent body, 156 no stub.
+int asym_ParentBodyLookup(const char* text, const char* name, int kind, ASYMHandle* body, ASYMHandle* stub);
+// The unit of a dotted name: the one unit, or the package of two (spec and
+// body), else the null handle; gives the number of units found.
+int asym_UnitByName(const char* name, ASYMHandle* out);
+// Whether the list holds the handle (same three words).
+bool asym_ListHas(Ls* list, const ASYMHandle& handle);
+// Whether two separate-from texts are equal (without case; both absent
+// counts as equal).
+bool asym_SameText(const char* a, const char* b);
+// Whether the separate-from chain from one scope reaches another (or a scope
+// whose spec it is).
+bool asym_SeparateWalk(SymdbTable* from, SymdbTable* target);
+// The symbol's copied separate-from text (its scope loaded first).
+std::optional<std::string> asym_SepText(const ASYMHandle& handle);
+// The declaration's long name (its name without one), or empty.
+std::string asym_LongName(DeclEntity* decl);
 
 }  // namespace ada

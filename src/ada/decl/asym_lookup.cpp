@@ -25,7 +25,7 @@ bool asymSameText(const char* a, const char* b) {
 
 // Whether the lookup handle's place is inside the unit declared by decl: in
 // its scope, its body (which sees the spec) or a child unit or subunit.
-bool asymScopeWithin(const ASYMHandle& handle, const DeclEntity* unit) {
+bool asymPlaceWithinUnit(const ASYMHandle& handle, const DeclEntity* unit) {
   SymdbTable* region = nullptr;
   asymHandleScope(handle, 0, &region);
   if (!region) region = handle.scope;
@@ -44,12 +44,18 @@ bool asymScopeWithin(const ASYMHandle& handle, const DeclEntity* unit) {
   return false;
 }
 
+}  // namespace
+
+namespace {
+
 void asymAdd(const ASYMHandle& h, int useFlag) {
   AsymLookupState& st = g_asym.lookup;
   if (g_asym.lookupContext && h.decl == g_asym.lookupContext) return;
   asym_ListAppend(st.candidates, h);
   if (useFlag == 1 && st.useVisible) asym_ListAppend(st.useVisible, h);
 }
+
+}  // namespace
 
 int asym_CBAddMatch(SymdbTable* holder, SymdbSymbol* candidate, int useFlag) {
   AsymLookupState& st = g_asym.lookup;
@@ -64,7 +70,7 @@ int asym_CBAddMatch(SymdbTable* holder, SymdbSymbol* candidate, int useFlag) {
   if (!asymHandleIsNull(st.handle) && alIsInPrivatePart(store, h.decl)) {
     DeclEntity* unit = nullptr;
     alEnclosingUnit(store, h.decl, &unit);
-    if (!unit || !asymScopeWithin(st.handle, unit)) return 1;
+    if (!unit || !asymPlaceWithinUnit(st.handle, unit)) return 1;
   }
   bool family = false;
   if (kind == ASYM_ENTRY) {
@@ -87,6 +93,8 @@ int asym_CBAddMatch(SymdbTable* holder, SymdbSymbol* candidate, int useFlag) {
   asymAdd(h, useFlag);
   return 0;
 }
+
+namespace {
 
 // The parent text and the list of the running asym_CompUnitsWithName.
 struct AsymCompUnitsState {

@@ -44,19 +44,8 @@ constexpr AsymStdSpec kAsymStd[ASYM_STD_COUNT] = {
 // The compilation units called name: how many there are, and the package
 // among one or two (spec and body).
 int asymStdUnits(const char* name, ASYMHandle* unit) {
-  *unit = ASYMHandle{};
-  Ls* list = nullptr;
   ++g_asym.stdLookups;
-  asym_CompUnitsWithName(name, &list);
-  int count = lsSize(list);
-  if (count == 1) {
-    *unit = asymHandleListGet(list, 1);
-  } else if (count == 2) {
-    ASYMHandle first = asymHandleListGet(list, 1);
-    *unit = asymHandleKind(first) == ASYM_PACKAGE ? first : asymHandleListGet(list, 2);
-  }
-  asymHandleListFree(list);
-  return count;
+  return asym_UnitByName(name, unit);
 }
 
 // The first candidate of the name in the package, or the null handle.
