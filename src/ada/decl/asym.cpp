@@ -579,12 +579,6 @@ int asymHandleKind(const ASYMHandle& handle) {
   return kind;
 }
 
-int asymHandleName(const ASYMHandle& handle, char** out) {
-  if (!out) return 0;
-  *out = handle.symbol && handle.symbol->name ? memString(handle.symbol->name, "asymHandleName") : nullptr;
-  return 0;
-}
-
 // ---- shared helpers ----
 
 void asym_RecordFree(AsymRecord* record) {

@@ -164,8 +164,6 @@ DeclEntity* asymSymbolDecl(SymdbSymbol* symbol);
 AsymRecord* asymSymbolRecord(SymdbSymbol* symbol);
 // The symbol kind of a handle; 23 without scope or symbol.
 int asymHandleKind(const ASYMHandle& handle);
-// A new copy of the handle's symbol name into *out (null without a symbol).
-int asymHandleName(const ASYMHandle& handle, char** out);
 
 // ---- predefined environment ----
 int asymStdStandard(ASYMHandle* out);

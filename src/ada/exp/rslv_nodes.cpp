@@ -347,8 +347,9 @@ RslvName* rslvCreateNameString(DeclEntity* type, char* text, ASYMHandle scope, i
 }
 
 RslvName* rslvCreateNameFromHandle(ASYMHandle scope, int line, int column, ASYMHandle entity) {
-  char* text = nullptr;
-  asymHandleName(entity, &text);
+  const char* name = nullptr;
+  asymHandleName(entity, &name);
+  char* text = name ? memString(name, "rslvCreateNameFromHandle") : nullptr;
   DeclEntity* type = nullptr;
   alTypeOf(rslvStore(), entity.decl, &type);
   RslvName* n = nameNew(RSLV_NAME_RESOLVED, "rslvCreateNameFromHandle", text, scope, line, column,
