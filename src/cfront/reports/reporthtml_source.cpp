@@ -20,6 +20,7 @@
 #include "kdb/model/kdb_ref.h"
 #include "lang/proj/lang_c_proj.h"
 #include "util/memory/mem.h"
+#include "util/text/report_pages.h"
 #include "util/text/str.h"
 #include "util/system/sysfile.h"
 
@@ -149,26 +150,6 @@ class SourceWriter {
   std::string out_;
 };
 
-// A text inside a JavaScript string literal of a SCRIPT block: backslashes
-// doubled, quotes and line ends escaped, and the markup characters written as
-// escapes so that no "</script>" can end the block early.
-std::string scriptText(const char* text) {
-  std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    switch (*p) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '<': out += "\\x3C"; break;
-      case '>': out += "\\x3E"; break;
-      case '&': out += "\\x26"; break;
-      default: out += *p;
-    }
-  }
-  return out;
-}
-
 // The common start of an annotated source page.
 void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
   const State& s = state();
@@ -196,7 +177,7 @@ void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
   page.printf("<h3>File: %s</h3>", reporthtml_Escape(rel).c_str());
   page.put("</font>");
   page.put("\n<SCRIPT>\n");
-  page.printf(" defaultStatus = \"File: %s\";\n", scriptText(rel).c_str());
+  page.printf(" defaultStatus = \"File: %s\";\n", scriptStringText(rel).c_str());
   page.put("</SCRIPT>\n");
   page.put("<pre>");
 }
