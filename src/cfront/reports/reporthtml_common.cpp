@@ -118,8 +118,7 @@ std::string reporthtml_Escape(const char* text) { return htmlEscape(text); }
 
 void SyntaxColors_Gethexcolorsfromformatlines(const char* const* lines, int count) {
   for (int i = 0; i < count && lines; ++i) {
-    ReportColour c = reportColourOfLine(lines[i]);
-    state().colors.push_back(annotatecolor{std::move(c.name), std::move(c.colour)});
+    state().colors.push_back(reportColourOfLine(lines[i]));
   }
 }
 
@@ -127,20 +126,9 @@ const std::vector<annotatecolor>& reporthtml_Colors() { return state().colors; }
 
 void reporthtml_ColorsClear() { state().colors.clear(); }
 
-const char* reporthtml_ColorLookup(const char* name) {
-  for (const annotatecolor& c : state().colors)
-    if (name && c.name == name) return c.color.c_str();
-  return nullptr;
-}
+const char* reporthtml_ColorLookup(const char* name) { return reportColourOf(state().colors, name); }
 
-int reporthtml_ColorClass(const char* name) {
-  int i = 1;
-  for (const annotatecolor& c : state().colors) {
-    if (name && c.name == name) return i;
-    ++i;
-  }
-  return 0;
-}
+int reporthtml_ColorClass(const char* name) { return reportColourClass(state().colors, name); }
 
 namespace reporthtml {
 

@@ -161,13 +161,7 @@ void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
   else
     page.printf("a.0 { color: #%s; }", s.textColor.c_str());
   page.put("\n");
-  int i = 1;
-  for (const annotatecolor& c : s.colors) {
-    const std::string name = reporthtml_Escape(c.name.c_str());
-    page.printf("font.%d { color: #%s;} <!-- %s -->\n", i, c.color.c_str(), name.c_str());
-    page.printf("a.%d { color: #%s;} <!-- %s -->\n", i, c.color.c_str(), name.c_str());
-    ++i;
-  }
+  page.put(reportColourClasses(s.colors));
   page.put("\n");
   page.put("</style>");
   page.printf("</head><body  bgcolor=\"#%s\" link=\"blue\" vlink=\"blue\">", s.backgroundColor.c_str());

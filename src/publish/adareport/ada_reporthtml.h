@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "publish/adareport/ada_report_shared.h"
+#include "util/text/report_pages.h"
 
 struct KdbEntity;
 
@@ -71,10 +72,7 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* longName);
 void reporthtml_create_htmlframe_file_for(KdbEntity* file);
 
 // --- Annotation colours
-struct AnnotateColour {
-  std::string name;
-  std::string colour;
-};
+using AnnotateColour = ReportColour;
 void SyntaxColors_Gethexcolorsfromformatlines(const char* const* lines, int count);
 const char* reporthtml_ColourOf(const char* name);
 int reporthtml_ClassOf(const char* name);

@@ -92,17 +92,7 @@ void writeIndex(const std::string& source) {
   HtmlPage& page = s.page;
   page.printf("<html><head><title>%s Results</title>", kProduct);
   if (s.allowScripts && s.mode == 2) {
-    page.put("<SCRIPT LANGUAGE=\"JavaScript\">\n<!-- hide\n");
-    page.put("function show_index (index_toc)\n");
-    page.put("{\n");
-    page.put("vlt.location = index_toc\n");
-    page.put("}\n\n");
-    page.put("function showThisIndex (form)\n");
-    page.put("{\n");
-    page.put("var indType = form.findA.options[form.findA.selectedIndex].value\n");
-    page.put("show_index (indType)\n");
-    page.put("}\n\n");
-    page.put("// end hide --> \n</SCRIPT>\n");
+    page.put(kSplitIndexScript);
   }
   page.put("</head>");
   page.put("<FRAMESET COLS=\"30%,*\"><NOFRAME>You don't seem to have frames capability, go to");
@@ -316,11 +306,11 @@ void reporthtmlBegin(const char* directory, int splitMode, int splitCount, int d
   const int tab = adaProjGetTabsize();
   s.tabSize = tab > 0 ? tab : 8;
 
-  const std::string logo = logoValue();
-  writeIndex(titleSource(logo));
-  // A logo that is not taken leaves the frame on the title page: it is
-  // written whenever the frame shows it.
-  if (titleSource(logo) == "title.html") writeTitle();
+  const std::string source = titleSource(logoValue());
+  writeIndex(source);
+  // A logo value too short to count leaves the frame on the title page: it
+  // is written whenever the frame shows it.
+  if (source == "title.html") writeTitle();
   writeGlossary();
   if (s.mode == 2)
     for (int row = 0; row < kReportRows; ++row)

@@ -165,13 +165,7 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* longName) {
   head += "div.i { background: #" + s.inactiveColour + "; }";
   head += "a.0 { color: #" + s.textColour + "; } !-- default \n";
   head += "\n";
-  int position = 1;
-  for (const AnnotateColour& c : s.colours) {
-    const std::string name = htmlEscape(c.name.c_str());
-    const std::string n = std::to_string(position++);
-    head += "font." + n + " { color: #" + c.colour + ";} <!-- " + name + " -->\n";
-    head += "a." + n + " { color: #" + c.colour + ";} <!-- " + name + " -->\n";
-  }
+  head += reportColourClasses(s.colours);
   head += "\n";
   head += "</style>";
   head += "</head><body  bgcolor=\"#" + s.backgroundColour + "\" link=\"blue\" vlink=\"blue\">";
@@ -260,23 +254,13 @@ void reporthtml_create_htmlframe_file_for(KdbEntity* file) {
 
 void SyntaxColors_Gethexcolorsfromformatlines(const char* const* lines, int count) {
   for (int i = 0; i < count && lines; ++i) {
-    ReportColour c = reportColourOfLine(lines[i]);
-    site().colours.push_back(AnnotateColour{std::move(c.name), std::move(c.colour)});
+    site().colours.push_back(reportColourOfLine(lines[i]));
   }
 }
 
-const char* reporthtml_ColourOf(const char* name) {
-  for (const AnnotateColour& c : site().colours)
-    if (name && c.name == name) return c.colour.c_str();
-  return nullptr;
-}
+const char* reporthtml_ColourOf(const char* name) { return reportColourOf(site().colours, name); }
 
-int reporthtml_ClassOf(const char* name) {
-  const auto& colours = site().colours;
-  for (size_t i = 0; i < colours.size(); ++i)
-    if (name && colours[i].name == name) return static_cast<int>(i) + 1;
-  return 0;
-}
+int reporthtml_ClassOf(const char* name) { return reportColourClass(site().colours, name); }
 
 const std::vector<AnnotateColour>& reporthtml_Colours() { return site().colours; }
 

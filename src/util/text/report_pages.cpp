@@ -145,3 +145,40 @@ ReportColour reportColourOfLine(const char* text) {
     if (c == ' ') c = '0';
   return out;
 }
+
+const char* reportColourOf(const std::vector<ReportColour>& colours, const char* name) {
+  for (const ReportColour& c : colours)
+    if (name && c.name == name) return c.colour.c_str();
+  return nullptr;
+}
+
+int reportColourClass(const std::vector<ReportColour>& colours, const char* name) {
+  for (size_t i = 0; i < colours.size(); ++i)
+    if (name && colours[i].name == name) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::string reportColourClasses(const std::vector<ReportColour>& colours) {
+  std::string out;
+  int position = 1;
+  for (const ReportColour& c : colours) {
+    const std::string name = htmlEscape(c.name.c_str());
+    const std::string n = std::to_string(position++);
+    out += "font." + n + " { color: #" + c.colour + ";} <!-- " + name + " -->\n";
+    out += "a." + n + " { color: #" + c.colour + ";} <!-- " + name + " -->\n";
+  }
+  return out;
+}
+
+const char* const kSplitIndexScript =
+    "<SCRIPT LANGUAGE=\"JavaScript\">\n<!-- hide\n"
+    "function show_index (index_toc)\n"
+    "{\n"
+    "vlt.location = index_toc\n"
+    "}\n\n"
+    "function showThisIndex (form)\n"
+    "{\n"
+    "var indType = form.findA.options[form.findA.selectedIndex].value\n"
+    "show_index (indType)\n"
+    "}\n\n"
+    "// end hide --> \n</SCRIPT>\n";

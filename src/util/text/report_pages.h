@@ -48,3 +48,16 @@ struct ReportColour {
   std::string colour;
 };
 ReportColour reportColourOfLine(const char* line);
+// The colour of the first entry of that name, or null; its 1-based position
+// (the class of its style rules), or 0.
+const char* reportColourOf(const std::vector<ReportColour>& colours, const char* name);
+int reportColourClass(const std::vector<ReportColour>& colours, const char* name);
+// The style rules of the entries: "font.<n>" and "a.<n>" in the entry's
+// colour, each with the entry's name as a comment.
+std::string reportColourClasses(const std::vector<ReportColour>& colours);
+
+// --- Frameset
+// The script of a frameset whose split pages carry a drop-down page index:
+// showThisIndex(form) shows the page chosen in the form's "findA" list in
+// the frame "vlt".
+extern const char* const kSplitIndexScript;
