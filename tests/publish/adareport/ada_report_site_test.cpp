@@ -265,3 +265,32 @@ TEST_F(AdaReportSite, UnwritableTextFileEndsTheRun) {
 
 }  // namespace
 }  // namespace ada_report_test
+
+namespace ada_report_test {
+namespace {
+
+TEST_F(AdaReportDb, DeclarationLocationsAndDisplayNames) {
+  KdbEntity* count = find("Pkg.Count");
+  KdbEntity* a = fileNamed("a.adb");
+  ASSERT_TRUE(count && a);
+  KdbEntity* file = nullptr;
+  std::string line;
+  EXPECT_EQ(ada_reportDeclLocation(count, &file, &line), "a.adb");
+  EXPECT_EQ(file, a);
+  EXPECT_EQ(line, "2");
+  // A file is declared nowhere: no file, line "0", an empty name.
+  EXPECT_EQ(ada_reportDeclLocation(a, &file, &line), "");
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(line, "0");
+
+  EXPECT_EQ(ada_reportDisplayName(count), "Count");
+  EXPECT_EQ(ada_reportDisplayNameFor(adarep::kRowDeclarationTree, count), "Pkg.Count");
+  ada_reportSetFullnames(1);
+  EXPECT_EQ(ada_reportDisplayName(count), "Pkg.Count");
+  EXPECT_EQ(ada_reportDisplayName(a), "a.adb");
+  ada_reportSetFullFilenames(1);
+  EXPECT_EQ(ada_reportDisplayName(a), kdbEntityLongname(a));
+}
+
+}  // namespace
+}  // namespace ada_report_test
