@@ -144,6 +144,26 @@ TEST_F(AdaReportSite, WritesTheSiteWithSourcePagesAndNoBrokenLink) {
   EXPECT_GE(pages, 8u);
 }
 
+int g_fixedRowsWritten = 0;
+int countWrite(const EntityList&) { return ++g_fixedRowsWritten, 0; }
+
+TEST_F(AdaReportSite, WithoutReportsTheSiteKeepsItsFrameAndSources) {
+  // Rows 9 and 17 never run, whatever is selected and installed.
+  g_fixedRowsWritten = 0;
+  setReportOps(9, nullptr, countWrite);
+  setReportOps(17, nullptr, countWrite);
+  const char* titles[] = {"Interrupt Report", "Mark References"};
+  ada_reportSelect(2, titles);
+  ada_reportSetHtml(site.c_str(), 0, 250);
+  ASSERT_EQ(adaReport_Run(), 0);
+  EXPECT_EQ(g_fixedRowsWritten, 0);
+  for (const char* name : {"index.html", "table_of_contents.html", "title.html", "glossary.html"})
+    EXPECT_TRUE(exists(name)) << name;
+  EXPECT_FALSE(exists("entity_index.html"));
+  EXPECT_TRUE(exists(ada_reportEntityIdText(fileNamed("main.adb")) + ".html"));
+  EXPECT_EQ(htmlCrawl(site), std::vector<std::string>{});
+}
+
 TEST_F(AdaReportSite, SplitModesNameTheirPages) {
   run(1);
   EXPECT_TRUE(exists("dictionary_C.html"));
