@@ -20,11 +20,6 @@ namespace reporthtml {
 
 namespace {
 
-std::string namedColor(const char* name, const char* fallback) {
-  const char* color = reporthtml_ColorLookup(name);
-  return color ? color : fallback;
-}
-
 }  // namespace
 
 State& state() {
@@ -139,16 +134,7 @@ void loadColors() {
   int count = 0;
   cProjGetRepColors(&lines, &count);
   SyntaxColors_Gethexcolorsfromformatlines(lines, count);
-  s.textColor = namedColor("Source file text", "000000");
-  s.keywordColor = namedColor("Keywords", "006FDD");
-  s.stringColor = namedColor("String and char", "FF00FF");
-  s.commentColor = namedColor("Comments", "FF0000");
-  s.lineNumberColor = namedColor("Line Number:", "000000");
-  s.preprocessorColor = namedColor("Preprocessor", "238E23");
-  s.backgroundColor = namedColor("Source file background", "FFFFFF");
-  const char* inactive = reporthtml_ColorLookup("Inactive background");
-  if (!inactive) inactive = reporthtml_ColorLookup("Inactive Line Number:");
-  s.inactiveColor = inactive ? inactive : "FF8080";
+  s.named = sourcePageColours(s.colors);
 }
 
 }  // namespace reporthtml

@@ -463,7 +463,8 @@ std::string ada_reportDeclLocation(KdbEntity* entity, KdbEntity** file, std::str
     kdbListReferenceFree(refs);
   }
   if (file) *file = nullptr;
-  if (line) *line = "0";
+  // (assign, not "=": gcc 12 warns falsely of overlapping copies there)
+  if (line) line->assign(1, '0');
   return {};
 }
 
@@ -505,7 +506,10 @@ std::string ada_reportProfileText(KdbEntity* entity) {
   if (mode == kProfilesOverloaded && !ada_reportIsOverloaded(entity)) return {};
   const char* text = nullptr;
   if (kdbEntityParameters(entity, &text, 0) == 0 || !text) return {};
-  return "(" + std::string(text) + ")";
+  std::string profile(1, '(');
+  profile += text;
+  profile += ')';
+  return profile;
 }
 
 EntityList ada_reportSortedList(EntityList entities) {

@@ -529,7 +529,8 @@ std::string dictionaryTarget(KdbEntity* entity, const char* pagingName) {
     target += "_";
     target += letterPageName(letterPageOf(pagingName));
   } else if (s.mode == 2) {
-    target += "_" + std::to_string(reporthtml_PageOf(kRowDictionary, pagingName));
+    target += '_';
+    target += std::to_string(reporthtml_PageOf(kRowDictionary, pagingName));
   }
   return target + ".html#" + ada_reportEntityIdText(entity);
 }

@@ -18,11 +18,6 @@
 namespace adarep {
 namespace {
 
-std::string namedColour(const char* name, const char* fallback) {
-  const char* colour = reporthtml_ColourOf(name);
-  return colour ? colour : fallback;
-}
-
 void appendColourOpening(std::string& out, const std::string& colour) {
   out += "<font color=\"#";
   out += colour;
@@ -103,7 +98,7 @@ class SourceWriter {
     out_ += "<a name=\"";
     out_ += std::to_string(line_);
     out_ += "\"><font  color=\"#";
-    out_ += site().lineNumberColour;
+    out_ += site().named.lineNumber;
     out_ += "\" size=-1>";
     const std::string number = std::to_string(line_);
     if (number.size() < 5) out_.append(5 - number.size(), ' ');
@@ -121,8 +116,8 @@ class SourceWriter {
   int column_ = 0;
   int line_ = 1;
   bool lineInactive_ = false;
-  std::string current_ = site().textColour;
-  std::string written_ = site().textColour;
+  std::string current_ = site().named.text;
+  std::string written_ = site().named.text;
   std::string out_;
 };
 
@@ -162,21 +157,21 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* longName) {
   }
   std::string head = "<html><head><title>" + htmlEscape(longName) + "</title>";
   head += "<style type=\"text/css\">";
-  head += "div.i { background: #" + s.inactiveColour + "; }";
-  head += "a.0 { color: #" + s.textColour + "; } !-- default \n";
+  head += "div.i { background: #" + s.named.inactive + "; }";
+  head += "a.0 { color: #" + s.named.text + "; } !-- default \n";
   head += "\n";
   head += reportColourClasses(s.colours);
   head += "\n";
   head += "</style>";
-  head += "</head><body  bgcolor=\"#" + s.backgroundColour + "\" link=\"blue\" vlink=\"blue\">";
-  appendColourOpening(head, s.textColour);
+  head += "</head><body  bgcolor=\"#" + s.named.background + "\" link=\"blue\" vlink=\"blue\">";
+  appendColourOpening(head, s.named.text);
   head += "<h3>File: " + htmlEscape(shown.c_str()) + "</h3>";
   head += "</font>";
   head += "\n<SCRIPT>\n";
   head += " defaultStatus = \"File: " + scriptStringText(shown.c_str()) + "\";\n";
   head += "</SCRIPT>\n";
   head += "<pre>";
-  appendColourOpening(head, s.textColour);
+  appendColourOpening(head, s.named.text);
   page.put(head);
 
   if (lines <= 0) {
@@ -189,13 +184,13 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* longName) {
       if (stopRequested()) break;
       const char* text = kdbLexemeText(lexeme);
       switch (kdbLexemeToken(lexeme)) {
-        case LEX_COMMENT: out.setColour(s.commentColour); break;
-        case LEX_KEYWORD: out.setColour(s.keywordColour); break;
-        case LEX_PREPROCESSOR: out.setColour(s.preprocessorColour); break;
-        case LEX_STRING: out.setColour(s.stringColour); break;
+        case LEX_COMMENT: out.setColour(s.named.comment); break;
+        case LEX_KEYWORD: out.setColour(s.named.keyword); break;
+        case LEX_PREPROCESSOR: out.setColour(s.named.preprocessor); break;
+        case LEX_STRING: out.setColour(s.named.string); break;
         case LEX_LITERAL:
         case LEX_OPERATOR:
-        case LEX_PUNCTUATION: out.setColour(s.textColour); break;
+        case LEX_PUNCTUATION: out.setColour(s.named.text); break;
         case LEX_NEWLINE: out.newline(); continue;
         case LEX_IDENTIFIER: {
           const char* category = colourer->CategoryAt(text, kdbLexemeLineBegin(lexeme), kdbLexemeColumnBegin(lexeme));
@@ -207,7 +202,7 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* longName) {
             continue;
           }
           const char* colour = category ? reporthtml_ColourOf(category) : nullptr;
-          out.setColour(colour ? colour : s.textColour);
+          out.setColour(colour ? colour : s.named.text);
           break;
         }
         default: break;
@@ -271,16 +266,7 @@ void reporthtml_ReadColours() {
   int count = 0;
   adaProjGetReportAnnotationColors(&lines, &count);
   SyntaxColors_Gethexcolorsfromformatlines(lines, count);
-  s.textColour = namedColour("Source file text", "000000");
-  s.keywordColour = namedColour("Keywords", "006FDD");
-  s.stringColour = namedColour("String and char", "FF00FF");
-  s.commentColour = namedColour("Comments", "FF0000");
-  s.lineNumberColour = namedColour("Line Number:", "000000");
-  s.preprocessorColour = namedColour("Preprocessor", "238E23");
-  s.backgroundColour = namedColour("Source file background", "FFFFFF");
-  const char* inactive = reporthtml_ColourOf("Inactive background");
-  if (!inactive) inactive = reporthtml_ColourOf("Inactive Line Number:");
-  s.inactiveColour = inactive ? inactive : "FF8080";
+  s.named = sourcePageColours(s.colours);
 }
 
 void reporthtml_FreeColours() { site().colours.clear(); }

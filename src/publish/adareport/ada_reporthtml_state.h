@@ -73,14 +73,7 @@ struct SiteState {
 
   // Annotation colours and the named colours of the source pages.
   std::vector<AnnotateColour> colours;
-  std::string textColour = "000000";
-  std::string keywordColour = "006FDD";
-  std::string stringColour = "FF00FF";
-  std::string commentColour = "FF0000";
-  std::string lineNumberColour = "000000";
-  std::string preprocessorColour = "238E23";
-  std::string backgroundColour = "FFFFFF";
-  std::string inactiveColour = "FF8080";
+  SourcePageColours named;
 };
 
 SiteState& site();

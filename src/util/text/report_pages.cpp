@@ -158,6 +158,23 @@ int reportColourClass(const std::vector<ReportColour>& colours, const char* name
   return 0;
 }
 
+SourcePageColours sourcePageColours(const std::vector<ReportColour>& colours) {
+  SourcePageColours out;
+  const struct {
+    const char* name;
+    std::string* colour;
+  } named[] = {{"Source file text", &out.text},        {"Keywords", &out.keyword},
+               {"String and char", &out.string},        {"Comments", &out.comment},
+               {"Line Number:", &out.lineNumber},       {"Preprocessor", &out.preprocessor},
+               {"Source file background", &out.background}};
+  for (const auto& n : named)
+    if (const char* colour = reportColourOf(colours, n.name)) *n.colour = colour;
+  const char* inactive = reportColourOf(colours, "Inactive background");
+  if (!inactive) inactive = reportColourOf(colours, "Inactive Line Number:");
+  if (inactive) out.inactive = inactive;
+  return out;
+}
+
 std::string reportColourClasses(const std::vector<ReportColour>& colours) {
   std::string out;
   int position = 1;

@@ -52,6 +52,22 @@ ReportColour reportColourOfLine(const char* line);
 // (the class of its style rules), or 0.
 const char* reportColourOf(const std::vector<ReportColour>& colours, const char* name);
 int reportColourClass(const std::vector<ReportColour>& colours, const char* name);
+// The colours of annotated source pages, from the entries of these names
+// (each its default where the entry is absent): "Source file text",
+// "Keywords", "String and char", "Comments", "Line Number:", "Preprocessor",
+// "Source file background", and "Inactive background" (else "Inactive Line
+// Number:").
+struct SourcePageColours {
+  std::string text = "000000";
+  std::string keyword = "006FDD";
+  std::string string = "FF00FF";
+  std::string comment = "FF0000";
+  std::string lineNumber = "000000";
+  std::string preprocessor = "238E23";
+  std::string background = "FFFFFF";
+  std::string inactive = "FF8080";
+};
+SourcePageColours sourcePageColours(const std::vector<ReportColour>& colours);
 // The style rules of the entries: "font.<n>" and "a.<n>" in the entry's
 // colour, each with the entry's name as a comment.
 std::string reportColourClasses(const std::vector<ReportColour>& colours);
