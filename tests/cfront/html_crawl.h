@@ -2,7 +2,7 @@
 // value of index.html and of every other page below the root (frame pages
 // under the sources' relative paths are linked from nowhere). A link to a
 // missing file, or to an anchor its page does not define, is a problem;
-// links to web addresses are not followed.
+// links to web and mail addresses are not followed.
 #pragma once
 
 #include <cctype>
@@ -62,7 +62,7 @@ inline std::vector<std::string> htmlCrawl(const std::string& root, size_t* pages
     work.pop_front();
     if (!seen.insert(page).second) continue;
     for (const std::string& ref : html_crawl::links(html_crawl::read(page))) {
-      if (ref.rfind("http:", 0) == 0 || ref.rfind("https:", 0) == 0) continue;
+      if (ref.rfind("http:", 0) == 0 || ref.rfind("https:", 0) == 0 || ref.rfind("mailto:", 0) == 0) continue;
       const size_t hash = ref.find('#');
       const std::string file = ref.substr(0, hash);
       const std::string anchor = hash == std::string::npos ? "" : ref.substr(hash + 1);

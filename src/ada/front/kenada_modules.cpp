@@ -7,6 +7,7 @@
 #include "ada/front/cmmt.h"
 #include "ada/front/cnt.h"
 #include "ada/front/file.h"
+#include "ada/front/kenada.h"
 #include "ada/front/lex.h"
 #include "ada/front/ord.h"
 #include "ada/front/pars.h"
@@ -105,7 +106,11 @@ class AnalyzerModules : public KenadaModules {
     return expCompilation(application, file, out);
   }
 
-  void ReportInitOnce() override { ada_report_InitOnce(); }
+  void ReportInitOnce() override {
+    static const AdaReportHost host{kenada_MsgReportLine, kenada_MsgReportSection, kenada_MsgReportFile};
+    ada_reportSetHost(&host);
+    ada_report_InitOnce();
+  }
   void ReportSelect(const std::vector<std::string>& titles) override {
     std::vector<const char*> texts;
     for (const std::string& t : titles) texts.push_back(t.c_str());

@@ -14,28 +14,11 @@
 #include "util/system/fil.h"
 #include "util/memory/mem.h"
 #include "util/system/sysfile.h"
+#include "util/text/report_pages.h"
 
 namespace reporthtml {
 
 namespace {
-
-// One field of a colour line as a decimal integer: leading blanks and a
-// sign allowed, 0 when no digit follows.
-int colorValue(const std::string& field) {
-  size_t i = 0;
-  while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
-  bool negative = false;
-  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-  long value = 0;
-  while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])) && value < 100000)
-    value = value * 10 + (field[i++] - '0');
-  return static_cast<int>(negative ? -value : value);
-}
-
-std::string namedColor(const char* name, const char* fallback) {
-  const char* color = reporthtml_ColorLookup(name);
-  return color ? color : fallback;
-}
 
 }  // namespace
 
@@ -122,59 +105,15 @@ void appendNumber(std::string& out, long value, int width) {
 
 using namespace reporthtml;
 
-void reporthtml_AppendEscaped(std::string& out, char c) {
-  switch (c) {
-    case '"': out += "&quot;"; break;
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    default: out += c;
-  }
-}
+void reporthtml_AppendEscaped(std::string& out, char c) { htmlAppendEscaped(out, c); }
 
-void reporthtml_AppendEscapedText(std::string& out, const char* text) {
-  if (!text) return;
-  // Runs of characters that need no entity are copied whole.
-  for (const char* p = text;;) {
-    const size_t plain = std::strcspn(p, "\"&<>");
-    out.append(p, plain);
-    p += plain;
-    if (!*p) break;
-    reporthtml_AppendEscaped(out, *p++);
-  }
-}
+void reporthtml_AppendEscapedText(std::string& out, const char* text) { htmlAppendEscapedText(out, text); }
 
-std::string reporthtml_Escape(const char* text) {
-  std::string out;
-  reporthtml_AppendEscapedText(out, text);
-  return out;
-}
+std::string reporthtml_Escape(const char* text) { return htmlEscape(text); }
 
 void SyntaxColors_Gethexcolorsfromformatlines(const char* const* lines, int count) {
   for (int i = 0; i < count && lines; ++i) {
-    const std::string line = lines[i] ? lines[i] : "";
-    std::vector<std::string> fields;
-    size_t from = 0;
-    for (int f = 0; f < 5; ++f) {
-      const size_t comma = line.find(',', from);
-      if (from > line.size()) {
-        fields.emplace_back();
-      } else if (comma == std::string::npos) {
-        fields.push_back(line.substr(from));
-        from = line.size() + 1;
-      } else {
-        fields.push_back(line.substr(from, comma - from));
-        from = comma + 1;
-      }
-    }
-    // Each value prints as two hexadecimal digits (values outside 0..255
-    // are cut to their low byte so the colour keeps its six digits).
-    std::string color = format("%2X%2X%2X", static_cast<unsigned>(colorValue(fields[2])) & 0xFF,
-                               static_cast<unsigned>(colorValue(fields[3])) & 0xFF,
-                               static_cast<unsigned>(colorValue(fields[4])) & 0xFF);
-    for (char& c : color)
-      if (c == ' ') c = '0';
-    state().colors.push_back(annotatecolor{fields[0], color});
+    state().colors.push_back(reportColourOfLine(lines[i]));
   }
 }
 
@@ -182,20 +121,9 @@ const std::vector<annotatecolor>& reporthtml_Colors() { return state().colors; }
 
 void reporthtml_ColorsClear() { state().colors.clear(); }
 
-const char* reporthtml_ColorLookup(const char* name) {
-  for (const annotatecolor& c : state().colors)
-    if (name && c.name == name) return c.color.c_str();
-  return nullptr;
-}
+const char* reporthtml_ColorLookup(const char* name) { return reportColourOf(state().colors, name); }
 
-int reporthtml_ColorClass(const char* name) {
-  int i = 1;
-  for (const annotatecolor& c : state().colors) {
-    if (name && c.name == name) return i;
-    ++i;
-  }
-  return 0;
-}
+int reporthtml_ColorClass(const char* name) { return reportColourClass(state().colors, name); }
 
 namespace reporthtml {
 
@@ -206,44 +134,12 @@ void loadColors() {
   int count = 0;
   cProjGetRepColors(&lines, &count);
   SyntaxColors_Gethexcolorsfromformatlines(lines, count);
-  s.textColor = namedColor("Source file text", "000000");
-  s.keywordColor = namedColor("Keywords", "006FDD");
-  s.stringColor = namedColor("String and char", "FF00FF");
-  s.commentColor = namedColor("Comments", "FF0000");
-  s.lineNumberColor = namedColor("Line Number:", "000000");
-  s.preprocessorColor = namedColor("Preprocessor", "238E23");
-  s.backgroundColor = namedColor("Source file background", "FFFFFF");
-  const char* inactive = reporthtml_ColorLookup("Inactive background");
-  if (!inactive) inactive = reporthtml_ColorLookup("Inactive Line Number:");
-  s.inactiveColor = inactive ? inactive : "FF8080";
+  s.named = sourcePageColours(s.colors);
 }
 
 }  // namespace reporthtml
 
-std::string reporthtml_FrameDir(const char* rel, int* depth) {
-  std::string out;
-  int levels = 0;
-  std::string component;
-  const std::string text = rel ? rel : "";
-  std::vector<std::string> parts;
-  for (char c : text) {
-    if (c == '/' || c == '\\' || c == ']') {
-      parts.push_back(component);
-      component.clear();
-    } else {
-      component += c == ':' ? '_' : c;
-    }
-  }
-  // The last component is the file's own name.
-  for (const std::string& part : parts) {
-    if (part.empty() || part == "." || part == "..") continue;
-    if (!out.empty()) out += '/';
-    out += part;
-    ++levels;
-  }
-  if (depth) *depth = levels;
-  return out;
-}
+std::string reporthtml_FrameDir(const char* rel, int* depth) { return frameDirOf(rel, depth); }
 
 void reporthtml_SizeFilesLoadedList(int capacity) {
   DeleteFilesLoadedList();

@@ -169,7 +169,7 @@ class HtmlPages : public ReportPages {
     const std::string xref = reporthtml_XrefLink(entity);
     page.put(xref.empty() ? "\n" : xref);
     if (comment) {
-      page.printf("<font color=#%s>", state().commentColor.c_str());
+      page.printf("<font color=#%s>", state().named.comment.c_str());
       page.putEscaped(comment);
       page.put("</font>\n");
     }

@@ -94,17 +94,7 @@ void writeIndex(const std::string& source) {
   if (!page.open(s.dir + "/index.html")) return;
   page.printf("<html><head><title>%s Results</title>", kProduct);
   if (s.allowScripts && s.mode == 2) {
-    page.put("<SCRIPT LANGUAGE=\"JavaScript\">\n<!-- hide\n");
-    page.put("function show_index (index_toc)\n");
-    page.put("{\n");
-    page.put("vlt.location = index_toc\n");
-    page.put("}\n\n");
-    page.put("function showThisIndex (form)\n");
-    page.put("{\n");
-    page.put("var indType = form.findA.options[form.findA.selectedIndex].value\n");
-    page.put("show_index (indType)\n");
-    page.put("}\n\n");
-    page.put("// end hide --> \n</SCRIPT>\n");
+    page.put(kSplitIndexScript);
   }
   page.put("</head>");
   page.put("<FRAMESET COLS=\"30%,*\"><NOFRAME>You don't seem to have frames capability, go to");

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "util/text/report_pages.h"
+
 struct Ls;
 struct KdbEntity;
 
@@ -69,10 +71,8 @@ void DeleteFilesLoadedList();
 void reporthtml_SizeFilesLoadedList(int capacity);
 
 // --- Syntax colours
-struct annotatecolor {
-  std::string name;
-  std::string color;  // six upper-case hexadecimal digits
-};
+// The name and the colour (six upper-case hexadecimal digits).
+using annotatecolor = ReportColour;
 // Appends one record per "name,flag,red,green,blue" line.
 void SyntaxColors_Gethexcolorsfromformatlines(const char* const* lines, int count);
 const std::vector<annotatecolor>& reporthtml_Colors();

@@ -20,6 +20,7 @@
 #include "kdb/model/kdb_ref.h"
 #include "lang/proj/lang_c_proj.h"
 #include "util/memory/mem.h"
+#include "util/text/report_pages.h"
 #include "util/text/str.h"
 #include "util/system/sysfile.h"
 
@@ -33,7 +34,7 @@ void lineStartHtml(std::string& out, int line, const std::string& color) {
   out += "<a name=\"";
   appendNumber(out, line);
   out += "\"><font  color=\"#";
-  out += state().lineNumberColor;
+  out += state().named.lineNumber;
   out += "\" size=-1>";
   appendNumber(out, line, 5);
   out += "</font></a> <font color=\"#";
@@ -144,59 +145,33 @@ class SourceWriter {
   int line_ = 1;
   int lineEnds_ = 0;
   bool inactive_ = false;
-  std::string current_ = state().textColor;
-  std::string opened_ = state().textColor;
+  std::string current_ = state().named.text;
+  std::string opened_ = state().named.text;
   std::string out_;
 };
-
-// A text inside a JavaScript string literal of a SCRIPT block: backslashes
-// doubled, quotes and line ends escaped, and the markup characters written as
-// escapes so that no "</script>" can end the block early.
-std::string scriptText(const char* text) {
-  std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    switch (*p) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '<': out += "\\x3C"; break;
-      case '>': out += "\\x3E"; break;
-      case '&': out += "\\x26"; break;
-      default: out += *p;
-    }
-  }
-  return out;
-}
 
 // The common start of an annotated source page.
 void writeStart(Page& page, KdbEntity* file, const char* path, bool cFamily) {
   const State& s = state();
   page.printf("<html><head><title>%s</title>", reporthtml_Escape(path).c_str());
   page.put("<style type=\"text/css\">");
-  page.printf("div.i { background: #%s; }", s.inactiveColor.c_str());
+  page.printf("div.i { background: #%s; }", s.named.inactive.c_str());
   if (cFamily)
-    page.printf("a.0 { color: #%s; } <!-- default --> \n", s.textColor.c_str());
+    page.printf("a.0 { color: #%s; } <!-- default --> \n", s.named.text.c_str());
   else
-    page.printf("a.0 { color: #%s; }", s.textColor.c_str());
+    page.printf("a.0 { color: #%s; }", s.named.text.c_str());
   page.put("\n");
-  int i = 1;
-  for (const annotatecolor& c : s.colors) {
-    const std::string name = reporthtml_Escape(c.name.c_str());
-    page.printf("font.%d { color: #%s;} <!-- %s -->\n", i, c.color.c_str(), name.c_str());
-    page.printf("a.%d { color: #%s;} <!-- %s -->\n", i, c.color.c_str(), name.c_str());
-    ++i;
-  }
+  page.put(reportColourClasses(s.colors));
   page.put("\n");
   page.put("</style>");
-  page.printf("</head><body  bgcolor=\"#%s\" link=\"blue\" vlink=\"blue\">", s.backgroundColor.c_str());
+  page.printf("</head><body  bgcolor=\"#%s\" link=\"blue\" vlink=\"blue\">", s.named.background.c_str());
   const char* rel = kdbEntityRelname(file);
   if (!rel || !*rel) rel = path;
-  page.printf("<font color=\"%s\">", s.textColor.c_str());
+  page.printf("<font color=\"%s\">", s.named.text.c_str());
   page.printf("<h3>File: %s</h3>", reporthtml_Escape(rel).c_str());
   page.put("</font>");
   page.put("\n<SCRIPT>\n");
-  page.printf(" defaultStatus = \"File: %s\";\n", scriptText(rel).c_str());
+  page.printf(" defaultStatus = \"File: %s\";\n", scriptStringText(rel).c_str());
   page.put("</SCRIPT>\n");
   page.put("<pre>");
 }
@@ -243,7 +218,7 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* path) {
     return 0;
   }
   writeStart(page, file, path, true);
-  page.printf("<font color=\"%s\">", s.textColor.c_str());
+  page.printf("<font color=\"%s\">", s.named.text.c_str());
   SourceWriter out(page, first.data(), last.data(), static_cast<int>(std::min(first.size(), last.size())));
   if (lines <= 0) {
     page.put("No information found for file in project database.");
@@ -253,13 +228,13 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* path) {
          lexeme = kdbLexemeNext(lexeme)) {
       const char* text = kdbLexemeText(lexeme);
       switch (kdbLexemeToken(lexeme)) {
-        case LEX_COMMENT: out.setColor(s.commentColor); break;
-        case LEX_KEYWORD: out.setColor(s.keywordColor); break;
-        case LEX_STRING: out.setColor(s.stringColor); break;
-        case LEX_PREPROCESSOR: out.setColor(s.preprocessorColor); break;
+        case LEX_COMMENT: out.setColor(s.named.comment); break;
+        case LEX_KEYWORD: out.setColor(s.named.keyword); break;
+        case LEX_STRING: out.setColor(s.named.string); break;
+        case LEX_PREPROCESSOR: out.setColor(s.named.preprocessor); break;
         case LEX_LITERAL:
         case LEX_OPERATOR:
-        case LEX_PUNCTUATION: out.setColor(s.textColor); break;
+        case LEX_PUNCTUATION: out.setColor(s.named.text); break;
         default: break;
       }
       switch (kdbLexemeToken(lexeme)) {
@@ -270,7 +245,7 @@ int reporthtmlSourceAnnotate(KdbEntity* file, const char* path) {
             out.link(identifierLink(reporthtml_ColorClass(category), entity, text), strLen(text));
           } else {
             const char* color = category ? reporthtml_ColorLookup(category) : nullptr;
-            out.setColor(color ? color : s.textColor);
+            out.setColor(color ? color : s.named.text);
             out.text(text);
           }
           break;
@@ -295,7 +270,7 @@ namespace {
 // before all.
 std::string asmLexemeColor(const Asm::Lexeme* lexeme, EntityCategories& colourer, int line) {
   const State& s = state();
-  std::string color = s.textColor;
+  std::string color = s.named.text;
   if (const Asm::Token* token = lexeme->GetToken(); token && token->HasColour()) {
     const std::string name = std::string("Assembly ") + token->GetName();
     if (const char* user = reporthtml_ColorLookup(name.c_str())) {
@@ -335,7 +310,7 @@ int reporthtmlAsmAnnotate(KdbEntity* file, const char* path) {
       text && s.assembler ? s.assembler->CreateLexer(text, 0, 0, 1, 1, 8, false) : nullptr;
   if (lexer) {
     std::string out;
-    std::string current = s.textColor;
+    std::string current = s.named.text;
     int line = 1;
     lineStartHtml(out, line, current);
     for (Asm::Lexeme* l = lexer->First(); l; l = lexer->Next()) {

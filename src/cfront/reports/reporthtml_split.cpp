@@ -10,45 +10,17 @@
 #include "kdb/model/kdb_kind.h"
 #include "kdb/model/kdb_ref.h"
 #include "util/containers/ls.h"
+#include "util/text/report_pages.h"
 #include "util/text/str.h"
 
 using namespace reporthtml;
 
 namespace {
 
-const char* const kLetters[kLetterPages] = {"Non-Alpha", "A", "B", "C", "D", "E", "F", "G", "H", "I",
-                                            "J",         "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-                                            "T",         "U", "V", "W", "X", "Y", "Z"};
-
-// The letter page of a name: the last of "A".."Z" it does not sort before
-// (ignoring case), 0 ("Non-Alpha") before "A".
-int letterOf(const char* name) {
-  // A name sorts at or after the one-letter text "X" exactly when its first
-  // character, folded to lower case, is at or after 'x'.
-  int c = name ? static_cast<unsigned char>(name[0]) : 0;
-  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-  if (c < 'a') return 0;
-  if (c > 'z') return kLetterPages - 1;
-  return c - 'a' + 1;
-}
-
-// The last page whose start the name does not sort before; page 0 for names
-// before the second start.
-int pageInStarts(const std::vector<std::string>& starts, const char* name) {
-  if (starts.size() < 2) return 0;
-  // The starts ascend without regard to case: the first start after the
-  // name's page is the first one the name sorts before.
-  const char* key = name ? name : "";
-  auto after = std::upper_bound(starts.begin() + 1, starts.end(), key, [](const char* k, const std::string& start) {
-    return strICmp(k, start.c_str()) < 0;
-  });
-  return static_cast<int>(after - starts.begin()) - 1;
-}
-
 // The page name of page `page` of report base `base` ("dictionary_A",
 // "dictionary_3").
 std::string pageName(const std::string& base, int page) {
-  if (state().mode == 1) return base + "_" + kLetters[page];
+  if (state().mode == 1) return base + "_" + letterPageName(page);
   return format("%s_%d", base.c_str(), page);
 }
 
@@ -59,7 +31,7 @@ bool kindMatches(KdbEntity* entity, const char* filter) {
 }  // namespace
 
 const char* reporthtml_Letter(int page) {
-  return page >= 0 && page < kLetterPages ? kLetters[page] : kLetters[0];
+  return letterPageName(page);
 }
 
 namespace reporthtml {
@@ -112,9 +84,9 @@ int reporthtml_PageOf(int report, const char* name) {
   State& s = state();
   if (s.mode == 2) {
     const int table = report >= 1 && report <= 15 ? report : s.currentStarts;
-    return pageInStarts(s.starts[table], name);
+    return pageOfStartName(s.starts[table], name);
   }
-  return letterOf(name);
+  return letterPageOf(name);
 }
 
 int reporthtml_PageSwitch(const char* name) {
@@ -135,7 +107,7 @@ int reporthtml_PageSwitch(const char* name) {
   if (!s.page.open(pagePath(pageName(s.base, page) + ".html"))) return -1;
   const std::string title = reporthtml_Escape(s.title.c_str());
   const std::string label =
-      s.mode == 1 ? kLetters[page] : reporthtml_Escape(s.starts[s.currentStarts][page].c_str());
+      s.mode == 1 ? letterPageName(page) : reporthtml_Escape(s.starts[s.currentStarts][page].c_str());
   s.page.printf("<html><head><title>%s [%s]</title></head>", title.c_str(), label.c_str());
   s.page.printf("<body bgcolor=\"#ffffff\" TEXT=\"#000000\"><h2>%s</h2><hr>\n", title.c_str());
   reporthtml_PageIndex();
@@ -168,9 +140,9 @@ void reporthtml_PageIndex() {
     s.page.put("<table BORDER CELLPADDING=4><tr>");
     for (int i = 0; i < kLetterPages; ++i) {
       if (s.letterPresent[i])
-        s.page.printf("<td><a href=\"%s_%s.html\">%s</a></td>", s.base.c_str(), kLetters[i], kLetters[i]);
+        s.page.printf("<td><a href=\"%s_%s.html\">%s</a></td>", s.base.c_str(), letterPageName(i), letterPageName(i));
       else
-        s.page.printf("<td>%s</td>", kLetters[i]);
+        s.page.printf("<td>%s</td>", letterPageName(i));
     }
     s.page.put("</tr></table>");
   }
@@ -192,7 +164,7 @@ int reporthtml_Linkable(KdbEntity* entity) {
 static std::string entryPage(int report, const char* base, KdbEntity* entity) {
   const State& s = state();
   const char* name = reportEntityName(entity);
-  if (s.mode == 1) return std::string(base) + "_" + kLetters[letterOf(name)] + ".html";
+  if (s.mode == 1) return std::string(base) + "_" + letterPageName(letterPageOf(name)) + ".html";
   if (s.mode == 2) return format("%s_%d.html", base, reporthtml_PageOf(report, name));
   return std::string(base) + ".html";
 }
@@ -204,7 +176,7 @@ void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* nam
   out += "dictionary";
   if (s.mode == 1) {
     out += '_';
-    out += kLetters[letterOf(reportEntityName(entity))];
+    out += letterPageName(letterPageOf(reportEntityName(entity)));
   } else if (s.mode == 2) {
     out += '_';
     appendNumber(out, reporthtml_PageOf(REPORT_DATA_DICTIONARY, name));

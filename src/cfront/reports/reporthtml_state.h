@@ -116,14 +116,7 @@ struct State {
 
   // Syntax colours and the named colours of the pages.
   std::vector<annotatecolor> colors;
-  std::string textColor = "000000";
-  std::string keywordColor = "006FDD";
-  std::string stringColor = "FF00FF";
-  std::string commentColor = "FF0000";
-  std::string lineNumberColor = "000000";
-  std::string preprocessorColor = "238E23";
-  std::string backgroundColor = "FFFFFF";
-  std::string inactiveColor = "FF8080";
+  SourcePageColours named;
 
   // The assembler project of the project's dialect (its lexer colours the
   // pages of assembler files); none without a dialect.

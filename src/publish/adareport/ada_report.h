@@ -6,9 +6,23 @@
 // outputs, the options, the main units, then adaReport_Run. ada_reportStop
 // may come from inside the host callback at any time during the run.
 //
-// Until the reports are written this module is a placeholder: every entry
-// does nothing, the run writes nothing and answers 0, and so does the export.
+// The run writes the annotated source pages and the site frame of the HTML
+// output and hands each enabled report's entities to its writer; reports
+// without a writer write nothing yet. The metrics export is a placeholder:
+// it writes nothing and answers 0.
 #pragma once
+
+// The host messages of a report run (codes 19, 20 and 21 of the analysis
+// driver): the report-line message (title, lines, fraction), the section
+// message (a file's long name, lines, fraction) and the report-file message
+// (a path that cannot be written). Each entry may be null.
+struct AdaReportHost {
+  int (*line)(const char* title, int lines, float fraction);
+  int (*section)(const char* name, int lines, float fraction);
+  int (*file)(const char* path);
+};
+// Installs the host (null: none); the caller keeps the record.
+void ada_reportSetHost(const AdaReportHost* host);
 
 void ada_report_InitOnce();
 // Disables every report, then enables those whose title is among the titles
@@ -24,7 +38,7 @@ void ada_reportSetSeparate(const char* directory, const char* prefix);
 void ada_reportSetText(const char* file);
 
 // Options. Comment style 0 none, 1 after, 2 before; profile mode 0 never,
-// 1 always, 2 overloaded only.
+// 1 always, 2 overloaded only. Options are kept from run to run.
 void ada_reportSetCommentStyle(int style);
 void ada_reportSetDate(int flag);
 void ada_reportSetEmptyInv(int flag);

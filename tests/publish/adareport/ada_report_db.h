@@ -1,0 +1,198 @@
+// A small Ada database for the report tests, written through the analysis
+// writer: two project files (one below "src"), a file of the library
+// "Standard", a package with a generic and its instance, an operator named
+// "<", objects and references at the identifiers' positions, file metrics,
+// the stored text on disk and an inactive range. The reports run into a
+// site directory of the test's own temporary directory; a host records the
+// run's messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kdb/kdb.h"
+#include "kdb/model/kdb_db.h"
+#include "kdb/model/kdb_fdb.h"
+#include "kdb/model/kdb_kind.h"
+#include "kdb/model/kdb_metric.h"
+#include "kdb/model/kdb_ref.h"
+#include "kdb/store/kdb_store.h"
+#include "kdb/write/kdb_writer.h"
+#include "lang/lang_profiles.h"
+#include "lang/proj/lang_ada_proj.h"
+#include "lang/proj/lang_proj.h"
+#include "publish/adareport/ada_report.h"
+#include "publish/adareport/ada_report_shared.h"
+#include "publish/adareport/ada_reporthtml.h"
+#include "publish/adareport/ada_reporttext.h"
+#include "util/fil_tempdir.h"
+
+namespace ada_report_test {
+
+// Ada kinds of the fixture.
+enum Kind {
+  AdaFile = 0x101B,
+  GenericProcedure = 0x1025,
+  Object = 0x1029,
+  Package = 0x102C,
+  Procedure = 0x102F,
+  Function = 0x101D,
+  Declare = 0x2014,
+  Call = 0x2007,
+  Instance = 0x2038,
+  Use = 0x2063,
+};
+
+// a.adb: line 3 holds a tab in column 3, lines 5-6 are inactive, line 7
+// holds a string literal that spans two lines.
+inline const char* const kSourceA =
+    "package body Pkg is\n"
+    "   Count : Integer := 0;\n"
+    "  \tprocedure Run is begin Count := 1; end Run;\n"
+    "   procedure Gen_Run is new Gen;\n"
+    "   -- inactive 1\n"
+    "   -- inactive 2\n"
+    "   S : String := \"ab\n"
+    "cd\";\n"
+    "end Pkg;\n";
+inline const char* const kSourceB =
+    "with Pkg;\n"
+    "procedure Main is\n"
+    "begin\n"
+    "   Pkg.Run;\n"
+    "end Main;\n";
+
+struct Message {
+  int code;
+  std::string text;
+  int count;
+  float fraction;
+};
+
+class AdaReportDb : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string site;
+  std::map<std::string, KdbEntity*> entities;  // by long name
+  static inline std::vector<Message> messages;
+  static inline int stopAtSection = -1;
+
+  void SetUp() override {
+    messages.clear();
+    stopAtSection = -1;
+    langInstall();
+    kdb_kInit();
+    site = dir / "site";
+    createDb();
+    static const AdaReportHost host{line, section, file};
+    ada_reportSetHost(&host);
+    ada_report_InitOnce();
+    ada_reportSelect(0, nullptr);
+    for (int row = 0; row < adarep::kReportRows; ++row) adarep::setReportOps(row, nullptr, nullptr);
+    ada_reportSetDate(1);
+    ada_reportSetFullnames(0);
+    ada_reportSetFullFilenames(0);
+  }
+  void TearDown() override {
+    ada_report_Reset();
+    ada_reportSetHost(nullptr);
+    if (kdb_dbCurrent()) langProjDbClose();
+  }
+
+  static int line(const char* text, int count, float fraction) {
+    messages.push_back({19, text ? text : "", count, fraction});
+    return 0;
+  }
+  static int section(const char* text, int count, float fraction) {
+    messages.push_back({20, text ? text : "", count, fraction});
+    if (stopAtSection >= 0 && text && stopAtSection-- == 0) ada_reportStop();
+    return 0;
+  }
+  static int file(const char* path) {
+    messages.push_back({21, path ? path : "", 0, 0});
+    return 0;
+  }
+
+  KdbEntity* find(const std::string& longname) {
+    KdbEntity** all = nullptr;
+    int count = 0;
+    kdbListEntity(&all, &count);
+    for (int i = 0; i < count; ++i)
+      if (const char* name = kdbEntityLongname(all[i]); name && longname == name) return all[i];
+    return nullptr;
+  }
+  // A file entity by its short name.
+  KdbEntity* fileNamed(const std::string& name) {
+    KdbEntity** all = nullptr;
+    int count = 0;
+    kdbListEntity(&all, &count);
+    for (int i = 0; i < count; ++i)
+      if (kdbEntityIsFile(all[i]) && kdbEntityName(all[i]) && name == kdbEntityName(all[i])) return all[i];
+    return nullptr;
+  }
+
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string page(const std::string& name) const { return read(site + "/" + name); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(site + "/" + name); }
+
+ private:
+  void createDb() {
+    std::filesystem::create_directories(dir / "src");
+    std::filesystem::create_directories(dir / "std");
+    const std::string a = dir.write("src/a.adb", kSourceA);
+    const std::string b = dir.write("main.adb", kSourceB);
+    const std::string s = dir.write("std/standard.ads", "package Standard is\nend Standard;\n");
+    const std::string db = dir / "p.kdc";
+    ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), kdb_fDataVersionOfLanguage(1), 2), 0);
+    ASSERT_EQ(langProjDbOpen(db.c_str()), 0);
+    KdbFdb* fdb = kdb_dbCurrentState()->fdb;
+    ASSERT_EQ(kdb_fDbLoadEntities(fdb), 0);
+    ASSERT_EQ(kdb_fUpdateBegin(fdb), 0);
+    KdbMetric* lines = kdbMetricLookupName("CountLine");
+
+    KdbWEntity* fa = kdbWriteFileBegin(a.c_str(), nullptr, AdaFile, 2, nullptr);
+    KdbWEntity* pkg = kdbWriteEntity("Pkg", "Pkg", "Pkg", nullptr, Package, nullptr);
+    KdbWEntity* count = kdbWriteEntity("Count", "Pkg.Count", "Pkg.Count", "Integer", Object, pkg);
+    KdbWEntity* run = kdbWriteEntity("Run", "Pkg.Run", "Pkg.Run", nullptr, Procedure, pkg);
+    KdbWEntity* gen = kdbWriteEntity("Gen", "Pkg.Gen", "Pkg.Gen", nullptr, GenericProcedure, pkg);
+    KdbWEntity* genRun = kdbWriteEntity("Gen_Run", "Pkg.Gen_Run", "Pkg.Gen_Run", nullptr, Procedure, pkg);
+    KdbWEntity* less = kdbWriteEntity("<", "Pkg.\"<\"", "Pkg.<", "Boolean", Function, pkg);
+    kdbWriteReference(fa, pkg, Declare, 1, 13, nullptr, 0);
+    kdbWriteReference(pkg, count, Declare, 2, 3, nullptr, 0);
+    kdbWriteReference(pkg, run, Declare, 3, 13, nullptr, 0);
+    kdbWriteReference(run, count, Use, 3, 27, nullptr, 0);
+    kdbWriteReference(pkg, genRun, Declare, 4, 13, nullptr, 0);
+    kdbWriteReference(pkg, gen, Declare, 4, 28, nullptr, 0);
+    kdbWriteReference(gen, genRun, Instance, 4, 28, nullptr, 0);
+    kdbWriteReference(pkg, less, Declare, 7, 3, nullptr, 0);
+    kdbWriteInactive(5, 6);
+    if (lines) kdbWriteMetric(fa, lines, 9);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+
+    KdbWEntity* fb = kdbWriteFileBegin(b.c_str(), nullptr, AdaFile, 2, nullptr);
+    KdbWEntity* main = kdbWriteEntity("Main", "Main", "Main", nullptr, Procedure, nullptr);
+    KdbWEntity* pkgB = kdbWriteEntity("Pkg", "Pkg", "Pkg", nullptr, Package, nullptr);
+    KdbWEntity* runB = kdbWriteEntity("Run", "Pkg.Run", "Pkg.Run", nullptr, Procedure, pkgB);
+    kdbWriteReference(fb, main, Declare, 2, 10, nullptr, 0);
+    kdbWriteReference(main, runB, Call, 4, 7, nullptr, 0);
+    if (lines) kdbWriteMetric(fb, lines, 5);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+
+    kdbWriteFileBegin(s.c_str(), nullptr, AdaFile, 2, "Standard");
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+    ASSERT_EQ(kdb_fUpdateEnd(fdb), 0);
+  }
+};
+
+}  // namespace ada_report_test
