@@ -17,6 +17,7 @@
 #include "graph/view.h"
 #include "graph/viewconfig.h"
 #include "kdb/kdb.h"
+#include "kdb/model/kdb_ref.h"
 #include "lang/proj/lang_ada_proj.h"
 #include "lang/proj/lang_c_proj.h"
 #include "publish/dirs.h"
@@ -142,12 +143,18 @@ const char* siteGraphicsProblem(int result) {
   }
 }
 
-std::string siteGraphicsSubDir(int id) { return "g" + std::to_string(static_cast<unsigned>(id) / 1000); }
+std::string siteGraphicsSubDir(int id) {
+  std::string dir(1, 'g');
+  dir += std::to_string(static_cast<unsigned>(id) / 1000);
+  return dir;
+}
 
 std::string siteGraphicsImageName(int id, const char* view, const char* type) {
   // Blanks go; anything that could address, quote or escape becomes '_', so
   // that the name stays one plain file inside its directory.
-  std::string name = "e" + std::to_string(id) + ".";
+  std::string name(1, 'e');
+  name += std::to_string(id);
+  name += '.';
   for (const char* p = view ? view : ""; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c == ' ' || c == '\t') continue;
