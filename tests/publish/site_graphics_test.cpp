@@ -235,7 +235,8 @@ TEST_F(SiteGraphicsTest, ViewsOfAnEntityByStartRuleRelationsAndChoice) {
       {"lonely", "Invocation", false}, {"lonely", "Callby", false},  // an object: no start rule matches
       {"calls.c", "Invocation", false}, {"top", "Include", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(drawsOf(c.view, c.entity).size(), c.drawn ? 1u : 0u) << c.entity << " " << c.view;
+  for (const Case& c : cases)
+    EXPECT_EQ(drawsOf(c.view, c.entity).size(), c.drawn ? 1u : 0u) << c.entity << " " << c.view;
   for (const std::string& text : texts()) EXPECT_FALSE(contains(text, "image creation failed")) << text;
   // What is drawn is listed, with its image under graphics/g0.
   const std::vector<Draw> top = drawsOf("Invocation", "top");
@@ -313,6 +314,11 @@ TEST_F(SiteGraphicsTest, EverySiteImageExistsIsAPngWithinTheLimitsAndIsEscaped) 
           << "  Relation: c call ~inactive;\n  Entity: c function;\n"
           << "  OPTION \"Level\" [Relayout] = \"1 Level\" { Level: 1; }\n"
           << "  OPTION \"Level\" = \"All Levels\" { Level: 0; }\n}\n";
+    // A function's alias of its file's diagram, under the same title.
+    cfg << "Tree VIEW \"File Functions\" {\n  StartEntity: c file ~unknown ~unresolved;\n"
+        << "  Relation: c define;\n  Entity: c function;\n}\n"
+        << "Alias VIEW \"File Functions\" {\n  StartEntity: c function;\n  AliasView: \"File Functions\";\n"
+        << "  Relation: c definein;\n  Entity: c file;\n}\n";
   }
   vlthomeSet(home.c_str());
   create();  // the database opens with the views of that home
@@ -352,14 +358,26 @@ TEST_F(SiteGraphicsTest, EverySiteImageExistsIsAPngWithinTheLimitsAndIsEscaped) 
     return static_cast<KdbEntity*>(nullptr);
   }()));
   EXPECT_TRUE(exists(nav + "/graphics/g0/e" + top + ".CallTree.png"));
+  // The alias draws nothing of its own: top's page lists its file's image.
+  const std::vector<std::string> topGraphics = graphicsOf("top", "c function");
+  std::string alias;
+  for (const std::string& e : topGraphics)
+    if (contains(e, "vname:'File Functions'")) alias = e;
+  std::smatch m;
+  const std::regex aliasEntry(R"(eid:'(\d+)',vname:'File Functions',file:'e(\d+)\.FileFunctions\.png')");
+  ASSERT_TRUE(std::regex_search(alias, m, aliasEntry)) << alias;
+  EXPECT_EQ(m[1], m[2]);
+  EXPECT_NE(m[1], top);
+  EXPECT_FALSE(exists(nav + "/graphics/g0/e" + top + ".FileFunctions.png"));
   EXPECT_TRUE(exists(nav + "/graphics/g0/e" + top + ".It_s.._.._x_Calls__co.png"));
   // Nothing was written outside the graphics tree.
   EXPECT_FALSE(exists(nav + "/x"));
   EXPECT_FALSE(exists(dir.file("out/x")));
   for (const auto& file : fs::recursive_directory_iterator(nav)) {
     const std::string ext = file.path().extension().string();
-    if (ext == ".png" && file.path().parent_path().parent_path() != fs::path(nav + "/graphics"))
+    if (ext == ".png" && file.path().parent_path().parent_path() != fs::path(nav + "/graphics")) {
       EXPECT_EQ(file.path().parent_path(), fs::path(nav)) << file.path();  // the template's own buttons
+    }
   }
 }
 
