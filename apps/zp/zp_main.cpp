@@ -8,6 +8,7 @@
 #include "kdb/kdb.h"
 #include "kdb/objects/kdb_collection.h"
 #include "kdb/store/kdb_status.h"
+#include "graph/viewconfig.h"
 #include "kenc/kenc_dbproject.h"
 #include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
@@ -169,6 +170,7 @@ void zpMain(int argc, char** argv) {
     std::printf("Warning: files given with -add are used only with -collection and a code set name\n");
 
   kencDbProjectInstall();
+  configInstall();  // the site's diagrams need the view definitions of the database
   const int status = kdbDbOpen(options.db.c_str());
   if (status != Kdb_Okay && status != Kdb_DBOldVersion && status != Kdb_DBUnknownVersion) {
     std::printf("Error: %s\n", zpDbStatusText(status).c_str());

@@ -151,11 +151,6 @@ std::string jsVar(const char* name, const std::string& value) {
 
 }  // namespace siteent
 
-int siteEntityGraphics(const std::string&, KdbEntity*, std::vector<SiteGraphic>*) {
-  // No diagram is drawn yet: the pages declare an empty graphics array.
-  return 0;
-}
-
 int sitePutEntityPage(const std::string& nav, KdbEntity* entity, const std::vector<SiteGraphic>& graphics) {
   InfoView* view = infoView(entity);
   if (!view) return 1;
@@ -247,6 +242,7 @@ int siteGenEntityPages(const std::string& nav, const std::vector<KdbEntity*>& en
   siteSetDone(0);
   siteSourcePagesForget();
   siteent::ioreportsDir() = runRowEnabled(RUN_ROW_IOREPORTS) ? dirsIoreports() : std::string();
+  siteGraphicsInit();
   if (int result = sitePutSrcStyles(nav)) return result;
   int lastCheck = 0;
   int done = 0;

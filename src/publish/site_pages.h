@@ -17,6 +17,7 @@
 // node: as HTML (the node shows markup) and then as a JavaScript string.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,38 @@ int sitePutSourceFile(const std::string& nav, KdbEntity* file);
 // 0, or 1 when the entity has no information view or the page cannot be
 // opened.
 int sitePutEntityPage(const std::string& nav, KdbEntity* entity, const std::vector<SiteGraphic>& graphics);
+
+// ---- entity diagrams ----
+// With graphics on (Zp_Graphics), every configured view that starts at an
+// entity, has something to show and is among the project's graphics choices
+// gives one image nav/graphics/g<id/1000>/e<id>.<view>.<png|jpg>, drawn at
+// the view's "Level" (1 Level unless the graphics preference string says
+// otherwise) and, while the renderer answers "image too big", one level
+// lower down to 1. An Alias view draws nothing: it records the image of
+// the view and entity it stands for.
+
+// The renderer the diagrams are drawn with (kgr_FileDrawView's arguments and
+// results); null restores kgr_FileDrawView.
+using SiteRenderer = int (*)(const char* view, KdbEntity* entity, const char* options, const char* path,
+                             int maxWidth, int maxHeight, int64_t maxArea, int skipRule);
+void siteSetRenderer(SiteRenderer renderer);
+// Prepares the run's diagrams: the views' level defaults and preference
+// string, the image type (an unknown Zp_GraphicsFileType is reported and
+// gives PNG), the size limits, the graphics directory and choices. 0.
+int siteGraphicsInit();
 // The diagrams of an entity, drawn into nav/graphics; records one entry per
-// image. 0, or nonzero to stop the site.
+// image. 0, or nonzero to stop the site (a directory could not be made).
 int siteEntityGraphics(const std::string& nav, KdbEntity* entity, std::vector<SiteGraphic>* graphics);
+// "e<id>.<view>.<type>": the view name without blanks, every character but
+// letters, digits, '.', '-' and '_' as '_'.
+std::string siteGraphicsImageName(int id, const char* view, const char* type);
+std::string siteGraphicsSubDir(int id);  // "g<id/1000>"
+// The text of a renderer result ("ok", "image too big", ...).
+const char* siteGraphicsProblem(int result);
+// 0 when the directory exists or was made (mode 0755); else reports
+// "Unable to create directory: <dir>" through siteError and answers the
+// failure.
+int siteGraphicsMkdir(const std::string& dir);
 
 // The generation loop: the style sheet, then for each entity its diagrams,
 // entity page and source page, then the entity pages of every directory of

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/viewconfig.h"
 #include "kdb/kdb.h"
 #include "kenc/kenc_dbproject.h"
 #include "lang/proj/lang_c_proj.h"
@@ -112,6 +113,7 @@ class PublishTest : public ::testing::Test {
     ASSERT_EQ(::getcwd(cwd_, sizeof cwd_), cwd_);
     ASSERT_EQ(::chdir(dir.path.c_str()), 0);
     kencDbProjectInstall();
+    configInstall();  // as the publishing programs: the views, for the site's diagrams
     received().clear();
     onMessage() = nullptr;
     unsetenv("VLT_APIDOC");

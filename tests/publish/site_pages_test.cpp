@@ -165,7 +165,13 @@ TEST_F(SitePagesTest, EntityPageVariablesTreeAndLists) {
             std::string::npos)
       << ib;
   EXPECT_NE(ib.find("viewSource(" + fileId + ",3)"), std::string::npos);
-  EXPECT_NE(ib.find("var graphics = new Array();\n\nvar ioreports = new Array();\n\n</script>"), std::string::npos);
+  // Its call tree among its diagrams; no "Globals Used" report.
+  const std::string callerId = std::to_string(kdbEntityId(caller));
+  EXPECT_NE(ib.find("var graphics = new Array();\ngraphics[0]={eid:'"), std::string::npos) << ib;
+  EXPECT_NE(ib.find("={eid:'" + callerId + "',vname:'Invocation',file:'e" + callerId + ".Invocation.png'};"),
+            std::string::npos)
+      << ib;
+  EXPECT_NE(ib.find("};\n\nvar ioreports = new Array();\n\n</script>"), std::string::npos);
   EXPECT_NE(ib.find("onLoad='Xroot.ibOnLoad(this)'"), std::string::npos);
 
   // A macro's quote reaches the page escaped.

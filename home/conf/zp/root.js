@@ -63,6 +63,40 @@ function zpMarkLine(w, line) {
   } catch (e) {}
 }
 
+// A diagram's image lies in graphics/g<id/1000>/ under nav; its name is
+// e<id>.<view>.<png|jpg> of safe characters only.
+function zpDiagramImage(eid, file) {
+  eid = Math.floor(Number(eid));
+  file = String(file);
+  if (!(eid >= 0) || !/^e[0-9]+\.[A-Za-z0-9._-]+\.(png|jpg)$/.test(file)) return '';
+  return zpNavBase + 'graphics/g' + Math.floor(eid / 1000) + '/' + file;
+}
+
+// The graphics page showing one diagram of an entity.
+function zpDiagramPage(eid, file, view) {
+  return zpNavBase + 'graphics/zpGraphics.html?eid=' + encodeURIComponent(eid) + '&file=' +
+         encodeURIComponent(file) + '&view=' + encodeURIComponent(view);
+}
+
+// The graphics page (graphics/zpGraphics.html): the diagram its address
+// names, with the view's name above it.
+function zpShowDiagram(w) {
+  try {
+    var doc = w.document;
+    var place = doc.getElementById('zpDiagram');
+    var query = {};
+    var pairs = String(w.location.search || '').replace(/^\?/, '').split('&');
+    for (var i = 0; i < pairs.length; ++i) {
+      var at = pairs[i].indexOf('=');
+      if (at > 0) query[decodeURIComponent(pairs[i].slice(0, at))] = decodeURIComponent(pairs[i].slice(at + 1));
+    }
+    var image = zpDiagramImage(query.eid, query.file);
+    if (!place || !image) return;
+    place.innerHTML = '<b>' + zpEscape(query.view || '') + '</b><br><img id="zpDiagramImage" alt="' +
+                      zpEscape(query.view || '') + '" src="' + zpEscape(image) + '">';
+  } catch (e) {}
+}
+
 // Below the tree of an entity page: links to its diagrams and reports.
 function zpShowExtras(w) {
   try {
@@ -73,8 +107,8 @@ function zpShowExtras(w) {
       var g = graphics[i];
       if (!g) continue;
       if (g.prob) items.push(zpEscape(g.vname) + ': ' + zpEscape(g.prob));
-      else items.push('<a target="_blank" href="' + zpEscape(zpNavBase + 'graphics/' + encodeURIComponent(g.file)) +
-                      '">' + zpEscape(g.vname) + '</a>');
+      else items.push('<a class="zpDiagram" target="' + (Xroot.zpRoot ? 'view' : '_blank') + '" href="' +
+                      zpEscape(zpDiagramPage(g.eid, g.file, g.vname)) + '">' + zpEscape(g.vname) + '</a>');
     }
     var reports = w.ioreports || [];
     for (var k = 0; k < reports.length; ++k) {

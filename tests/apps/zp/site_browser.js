@@ -2,12 +2,13 @@
 // zp, serves the site on 127.0.0.1 and drives headless Chromium over the
 // DevTools protocol (--remote-debugging-pipe) through the frameset
 // (nav/index.html), Xroot.ibLoad of a function, Xroot.viewSource of its
-// line, the index frame set, and then a letter page, the filter frame set,
-// an entity page and a source page each opened alone, the name search and
-// the other pages of the site, then the table of contents and the pages of
-// the report scripts (code review PDF, "Globals Report", "Globals Used" with
-// a function's page). Any script exception,
-// console error, failed request or answer other than 200 fails the test.
+// line, the first of its diagrams (the image loads), the index frame set,
+// and then a letter page, the filter frame set, an entity page, a diagram
+// page and a source page each opened alone, the name search and the other
+// pages of the site, then the table of contents and the pages of the report
+// scripts (code review PDF, "Globals Report", "Globals Used" with a
+// function's page). Any script exception, console error, failed request or
+// answer other than 200 fails the test.
 //   node site_browser.js PATH_TO_ZP PATH_TO_KENC
 // Exits 77 (skipped) when no Chromium is installed. With KW_SCREENSHOT=FILE
 // a screenshot of the frameset showing the function is saved there.
@@ -98,14 +99,16 @@ for (const name of fs.readdirSync(path.join(nav, 'index')).filter((n) => /^funci
     const page = read(pageOf(Number(m[1]), 'ib'));
     const src = Number((page.match(/var srcid = (\d+);/) || [])[1]);
     const line = Number((page.match(/var srcline = (\d+);/) || [])[1]);
-    if (src > 0 && line > 0) {
-      fn = { id: Number(m[1]), src, line, letterPage: name };
+    const diagram = page.match(/graphics\[0\]=\{eid:'(\d+)',vname:'([^'\\]*)',file:'([^'\\]*)'\};/);
+    if (src > 0 && line > 0 && diagram) {
+      fn = { id: Number(m[1]), src, line, letterPage: name,
+             diagram: { eid: diagram[1], view: diagram[2], file: diagram[3] } };
       break;
     }
   }
   if (fn) break;
 }
-if (!fn) fail('no function with a source location in the index');
+if (!fn) fail('no function with a source location and a diagram in the index');
 
 // ---- the server ----
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
@@ -231,6 +234,12 @@ async function main() {
     const shot = await send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(process.env.KW_SCREENSHOT, Buffer.from(shot.data, 'base64'));
   }
+  // Its first diagram, from the list below its tree, in the view frame.
+  const imageLoaded = "(function(){var i=%s.document.getElementById('zpDiagramImage');" +
+                      "return !!i && i.complete && i.naturalWidth > 0;})()";
+  await evaluate("frames.info.document.getElementsByClassName('zpDiagram')[0].click(); 1");
+  await until('its diagram', "/graphics\\/zpGraphics\\.html\\?/.test(frames.view.location.href) && " +
+                             imageLoaded.replace('%s', 'frames.view'));
   // viewSource of another line of the same page moves the mark.
   await evaluate('Xroot.viewSource(' + fn.src + ',1)');
   await until('line 1', "frames.view.location.hash === '#1' && " +
@@ -247,6 +256,9 @@ async function main() {
                                        "frames.fltrList.document.readyState === 'complete'");
   await open(base + 'html' + Math.floor(fn.id / 1000) + '/' + ib);
   await until('the entity page alone', "document.getElementsByClassName('zpTreeRow').length > 1");
+  await open(base + 'graphics/zpGraphics.html?eid=' + fn.diagram.eid + '&file=' +
+             encodeURIComponent(fn.diagram.file) + '&view=' + encodeURIComponent(fn.diagram.view));
+  await until('the diagram alone', imageLoaded.replace('%s', 'window'));
   await open(base + 'html' + Math.floor(fn.src / 1000) + '/' + src + '#' + fn.line);
   await until('the source page alone', "window.zpMarked && zpMarked.getElementsByTagName('a')[0].name === '" +
                                        fn.line + "'");
