@@ -1,10 +1,13 @@
 // Identifier lists: rings of name parts and their texts.
 #include "cfront/parser/id.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cfront/preprocessor/ctoken.h"
 #include "cfront/parser/scan.h"
@@ -20,10 +23,42 @@ int g_text = 0;
 
 unsigned long address(const void* p) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)); }
 
-IdPart* newPart(const char* text, int kind, int line, int column, CDeclFile* file) {
+// Parts are recycled through a free list (linked by `next`) over blocks
+// that live for the process: the parser makes and drops them by the million.
+class PartStore {
+ public:
+  IdPart* Take() {
+    if (!free_) Refill();
+    IdPart* part = free_;
+    free_ = part->next;
+    *part = IdPart{};
+    return part;
+  }
+  void Give(IdPart* part) {
+    part->next = free_;
+    free_ = part;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1024;
+  void Refill() {
+    blocks_.push_back(std::make_unique<IdPart[]>(kBlock));
+    for (std::size_t i = 0; i < kBlock; ++i) Give(&blocks_.back()[i]);
+  }
+  std::vector<std::unique_ptr<IdPart[]>> blocks_;
+  IdPart* free_ = nullptr;
+};
+
+PartStore& parts() {
+  static PartStore* const store = new PartStore;  // lives for the process
+  return *store;
+}
+
+// `text` is already one of the kept spellings (or null).
+IdPart* newKeptPart(const char* text, int kind, int line, int column, CDeclFile* file) {
   idInitOnce();
-  auto* part = static_cast<IdPart*>(memCalloc(sizeof(IdPart), "id_Alloc"));
-  part->text = text ? memString(text, "id_Alloc") : nullptr;
+  IdPart* part = parts().Take();
+  part->text = text;
   part->kind = kind;
   part->line = line;
   part->column = column;
@@ -32,6 +67,10 @@ IdPart* newPart(const char* text, int kind, int line, int column, CDeclFile* fil
     std::printf("ID Alloc: %lX '%s' l=%d c=%d f=%lx\n", address(part), text ? text : "", line, column,
                 address(file));
   return part;
+}
+
+IdPart* newPart(const char* text, int kind, int line, int column, CDeclFile* file) {
+  return newKeptPart(text ? scanSpelling(text) : nullptr, kind, line, column, file);
 }
 
 bool isEmptyPart(const IdPart* p) { return !p->text && p->kind == 0; }
@@ -64,9 +103,7 @@ bool blankBetween(const IdPart* a, const IdPart* b) {
 
 // Puts a new part between the last and the first part; it becomes the last
 // part (appending) or the first part (prepending).
-void insertPart(const char* text, int kind, int line, int column, CDeclFile* file, Id** holder, bool last) {
-  if (!holder) return;
-  IdPart* part = newPart(text, kind, line, column, file);
+void insertPart(IdPart* part, Id** holder, bool last) {
   if (*holder) {
     part->next = (*holder)->next;
     (*holder)->next = part;
@@ -75,6 +112,39 @@ void insertPart(const char* text, int kind, int line, int column, CDeclFile* fil
     *holder = part;
   }
   if (last) *holder = part;
+}
+
+void insertPart(const char* text, int kind, int line, int column, CDeclFile* file, Id** holder, bool last) {
+  if (holder) insertPart(newPart(text, kind, line, column, file), holder, last);
+}
+
+// The text of the parts from `first` through `last`, with a blank between
+// neighbours that need one and no blank doubled; `any` tells whether any
+// part was non-empty.
+std::string rangeText(const IdPart* first, const IdPart* last, bool& any) {
+  std::string text;
+  any = false;
+  for (const IdPart* p = first;; p = p->next) {
+    if (!isEmptyPart(p)) {
+      any = true;
+      text += shown(p);
+      // The next non-empty part up to the last one.
+      const IdPart* q = p;
+      while (q != last) {
+        q = q->next;
+        if (!isEmptyPart(q)) break;
+      }
+      if (q != p && !isEmptyPart(q) && blankBetween(p, q)) text += ' ';
+    }
+    if (p == last) break;
+  }
+  std::string::size_type out = 0;
+  for (std::string::size_type i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' && out > 0 && text[out - 1] == ' ') continue;
+    text[out++] = text[i];
+  }
+  text.resize(out);
+  return text;
 }
 
 // The first part, from the first, that has a line (or a file).
@@ -105,12 +175,12 @@ void id_Alloc(const char* text, int kind, int line, int column, CDeclFile* file,
 
 void idAppendToken(Id** holder) {
   const int kind = Token();
-  const char* text = Literal();
+  const char* text = Literal();  // already a kept spelling
   CDeclFile* file = nullptr;
   int line = 0;
   int column = 0;
   FileLineColumn(&file, &line, &column);
-  id_Alloc(text, kind, line, column, file, holder);
+  if (holder) insertPart(newKeptPart(text, kind, line, column, file), holder, true);
 }
 
 void idAppendPosition(Id** holder) {
@@ -122,7 +192,8 @@ void idAppendPosition(Id** holder) {
 }
 
 void idAppendPart(const IdPart* part, Id** holder) {
-  if (part) id_Alloc(part->text, part->kind, part->line, part->column, part->file, holder);
+  if (part && holder)
+    insertPart(newKeptPart(part->text, part->kind, part->line, part->column, part->file), holder, true);
 }
 
 void idAppendText(const char* text, Id** holder) { id_Alloc(text, CTOK_IDENTIFIER, 0, 0, nullptr, holder); }
@@ -174,27 +245,20 @@ Id* idJoin(Id* a, Id* b) {
 
 char* idText(const Id* id) {
   if (!id) return nullptr;
-  std::string text;
   const IdPart* first = id->next;
-  const IdPart* p = first;
   bool any = false;
-  do {
-    if (!isEmptyPart(p)) {
-      any = true;
-      text += shown(p);
-      // The next non-empty part before the ring closes.
-      const IdPart* q = p->next;
-      while (q != first && isEmptyPart(q)) q = q->next;
-      if (q != first && blankBetween(p, q)) text += ' ';
-    }
-    p = p->next;
-  } while (p != first);
+  const std::string text = rangeText(first, id, any);
   if (!any) return nullptr;
   char* result = memString(text.c_str(), "idText");
-  strSqueeze(result, ' ');
   if (g_text)
     std::printf("ID Text:  %lX '%s' [%d,%d]\n", address(first), result, first->line, first->column);
   return result;
+}
+
+std::string idTailText(const Id* id, const IdPart* from) {
+  if (!id || !from) return {};
+  bool any = false;
+  return rangeText(from, id, any);
 }
 
 int idCompare(const Id* a, const Id* b) {
@@ -210,7 +274,6 @@ int idIsEmpty(const Id* id) { return !id || (id->next == id && isEmptyPart(id));
 
 void idRemove(IdPart* part) {
   if (!part) return;
-  memFree(part->text, "idRemove");
   part->text = nullptr;
   part->kind = 0;
   part->line = 0;
@@ -222,7 +285,6 @@ int idRemoveToken(Id* id, int kind) {
   IdPart* p = id->next;
   do {
     if (p->kind == kind) {
-      memFree(p->text, "idRemoveToken");
       p->text = nullptr;
       p->kind = 0;
       ++count;
@@ -238,8 +300,7 @@ void id_Free(Id* id) {
   id->next = nullptr;  // break the ring
   while (p) {
     IdPart* next = p->next;
-    memFree(p->text, "id_Free");
-    memFree(p, "id_Free");
+    parts().Give(p);
     p = next;
   }
 }
