@@ -101,8 +101,7 @@ CDeclEntity* lookupTable(const DeclNameTable* table, const void* marker, int any
     CDeclEntity* x = used;
     for (int steps = 0; x && steps < kChainLimit; ++steps) {
       bool named = false;
-      for (CDeclEntity* e : table->Find(x->name))
-        named = named || e->kind == DECL_NAMESPACE;
+      table->Each(x->name, [&named](const CDeclEntity* e) { named = named || e->kind == DECL_NAMESPACE; });
       if (named) {
         if (CDeclEntity* r = decl_scopeLookup(used, {}, name, unique, kind, visited)) return r;
         break;
@@ -452,7 +451,7 @@ CDeclEntity* decl_tableLookup(const DeclNameTable* table, const char* name, cons
   if (!table || !name) return nullptr;
   CDeclEntity* best = nullptr;
   int bestScore = 0;
-  for (CDeclEntity* c : table->Find(name)) {
+  table->Each(name, [&](CDeclEntity* c) {
     const bool visible = !c->headerFile || c->headerFile->unitNumber == G().unitCounter ||
                          decl_kindIsClass(kind) || kind == DECL_NAMESPACE || anyUnit ||
                          (kind == DECL_TYPEDEF && decl_kindIsClass(c->kind));
@@ -464,7 +463,7 @@ CDeclEntity* decl_tableLookup(const DeclNameTable* table, const char* name, cons
       best = c;
       bestScore = s;
     }
-  }
+  });
   return best;
 }
 
