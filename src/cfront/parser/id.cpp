@@ -1,18 +1,15 @@
 // Identifier lists: rings of name parts and their texts.
 #include "cfront/parser/id.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "cfront/preprocessor/ctoken.h"
 #include "cfront/parser/scan.h"
 #include "util/system/debug.h"
 #include "util/memory/mem.h"
+#include "util/memory/recycler.h"
 #include "util/text/str.h"
 
 namespace {
@@ -23,34 +20,9 @@ int g_text = 0;
 
 unsigned long address(const void* p) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)); }
 
-// Parts are recycled through a free list (linked by `next`) over blocks
-// that live for the process: the parser makes and drops them by the million.
-class PartStore {
- public:
-  IdPart* Take() {
-    if (!free_) Refill();
-    IdPart* part = free_;
-    free_ = part->next;
-    *part = IdPart{};
-    return part;
-  }
-  void Give(IdPart* part) {
-    part->next = free_;
-    free_ = part;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 1024;
-  void Refill() {
-    blocks_.push_back(std::make_unique<IdPart[]>(kBlock));
-    for (std::size_t i = 0; i < kBlock; ++i) Give(&blocks_.back()[i]);
-  }
-  std::vector<std::unique_ptr<IdPart[]>> blocks_;
-  IdPart* free_ = nullptr;
-};
-
-PartStore& parts() {
-  static PartStore* const store = new PartStore;  // lives for the process
+// Parts are recycled: the parser makes and drops them by the million.
+Recycler<IdPart>& parts() {
+  static auto* const store = new Recycler<IdPart>;  // lives for the process
   return *store;
 }
 
@@ -78,11 +50,23 @@ bool isEmptyPart(const IdPart* p) { return !p->text && p->kind == 0; }
 // What a part shows: its text, or the name of its kind.
 const char* shown(const IdPart* p) { return p->text ? p->text : TokenName(p->kind); }
 
-bool oneOf(const char* s, std::initializer_list<const char*> words) {
-  for (const char* w : words)
-    if (strCmp(s, w) == 0) return true;
-  return false;
+// "*", "[", "]", "(", "~" or "::": no blank follows these.
+bool bindsRight(const char* s) {
+  switch (s[0]) {
+    case '*':
+    case '[':
+    case ']':
+    case '(':
+    case '~':
+      return s[1] == '\0';
+    case ':':
+      return s[1] == ':' && s[2] == '\0';
+    default:
+      return false;
+  }
 }
+
+bool isScope(const char* s) { return s[0] == ':' && s[1] == ':' && s[2] == '\0'; }
 
 bool isNameStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
@@ -92,10 +76,10 @@ bool isNameStart(char c) {
 bool blankBetween(const IdPart* a, const IdPart* b) {
   const char* as = shown(a);
   const char* bs = shown(b);
-  if (oneOf(as, {"*", "[", "]", "(", "~", "::"}) || strCmp(bs, "]") == 0) return false;
-  if (a->kind == CTOK_IDENTIFIER && strCmp(bs, "::") == 0) return false;
+  if (bindsRight(as) || (bs[0] == ']' && bs[1] == '\0')) return false;
+  if (a->kind == CTOK_IDENTIFIER && isScope(bs)) return false;
   if (strCmp(as, "operator") == 0) {
-    if (strCmp(bs, "::") == 0) return true;
+    if (isScope(bs)) return true;
     if (b->kind != CTOK_IDENTIFIER && !isNameStart(bs[0])) return false;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "cfront/parser/pars.h"
 #include "cfront/parser/scan.h"
 #include "util/memory/mem.h"
+#include "util/memory/recycler.h"
 
 namespace {
 
@@ -75,8 +76,14 @@ void append(ParsExpr** list, ParsExpr* item) {
   *list = item;
 }
 
+// Items are recycled: every expression makes and drops a handful.
+Recycler<ParsExpr>& itemStore() {
+  static auto* const store = new Recycler<ParsExpr>;  // lives for the process
+  return *store;
+}
+
 ParsExpr* newItem(int kind) {
-  auto* e = static_cast<ParsExpr*>(memCalloc(sizeof(ParsExpr), "pars_exprAlloc"));
+  ParsExpr* e = itemStore().Take();
   e->kind = kind;
   return e;
 }
@@ -709,7 +716,7 @@ void pars_exprFree(ParsExpr* list) {
     id_Free(e->id);
     pars_exprFree(e->child);
     memFree(e->text, "pars_exprFree");
-    memFree(e, "pars_exprFree");
+    itemStore().Give(e);
   }
 }
 
