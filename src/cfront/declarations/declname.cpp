@@ -396,7 +396,7 @@ void decl_idDecode(Id* id, CDeclEntity* scope, char** nameOut, CDeclEntity** qua
     break;
   }
   const IdPart* at = p ? p : first;
-  if (!built && p) name = idTailText(id, p);
+  if (!built && p) name = p == id->next ? whole : idTailText(id, p);
   if (nameOut) *nameOut = name.empty() ? nullptr : memString(name.c_str(), "decl_idDecode");
   if (qualifierOut) *qualifierOut = qualifier;
   if (lineOut) *lineOut = at->line ? at->line : idLine(id);
