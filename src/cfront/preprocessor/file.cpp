@@ -191,16 +191,17 @@ void fileRegexIgnoresReset() {
 
 void file_ReplaceTrigraphs(char* text) {
   if (!text) return;
-  for (char* p = text; *p;) {
-    char r = p[0] == '?' && p[1] == '?' ? trigraphReplacement(p[2]) : 0;
+  // From one '?' to the next: most texts have none.
+  for (char* p = std::strchr(text, '?'); p;) {
+    const char r = p[1] == '?' ? trigraphReplacement(p[2]) : 0;
     if (!r) {
-      ++p;
+      p = std::strchr(p + 1, '?');
       continue;
     }
     p[0] = r;
     p[1] = ' ';
     p[2] = ' ';
-    p += 3;
+    p = std::strchr(p + 3, '?');
   }
 }
 
