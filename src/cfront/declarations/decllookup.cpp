@@ -648,9 +648,12 @@ std::vector<std::string> splitQualified(const std::string& word, bool* global) {
 CDeclEntity* resolveTypeWord(const std::string& word, int kind, CDeclEntity* start, int create, int line,
                              int column, CDeclFile* file) {
   bool global = false;
-  std::vector<std::string> parts = splitQualified(word, &global);
-  if (parts.empty() || parts.back().empty()) return nullptr;
   CDeclEntity* qualifier = nullptr;
+  const char* last = word.c_str();
+  // A plain name (the usual word) is its own last part.
+  std::vector<std::string> parts;
+  if (word.find("::") != std::string::npos) parts = splitQualified(word, &global);
+  if (parts.empty() ? word.empty() : parts.back().empty()) return nullptr;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     const char* c = parts[i].c_str();
     const int globalHere = global && !qualifier;
@@ -666,7 +669,7 @@ CDeclEntity* resolveTypeWord(const std::string& word, int kind, CDeclEntity* sta
     if (!q) return nullptr;
     qualifier = q;
   }
-  const char* last = parts.back().c_str();
+  if (!parts.empty()) last = parts.back().c_str();
   CDeclEntity* e = decl_entityLookup(start, qualifier, last, nullptr, kind, global && !qualifier);
   if (e || !create) return e;
   if (!file) file = decl_fileTop();
