@@ -20,9 +20,10 @@
 # the include cache and with -no_cache.
 #
 # With KW_BENCH_BASE=REVISION, kenc and the report program of that revision
-# are built too (from the revision's files in a temporary directory) and
-# must give the same dump of the database and the same reports, byte for
-# byte (the generation date aside); the script fails on a difference.
+# are built too (from the revision's files in a temporary directory), analyse
+# the same files into a database of their own and must give the same dump of
+# it and the same reports, byte for byte (the generation date aside); the
+# script fails on a difference.
 #
 #   bench/bench.sh [binutils|zlib|DIRECTORY]...   (default: binutils zlib)
 #
@@ -136,8 +137,10 @@ PY
 
   if [ -n "$baseKenc" ]; then
     "$kenc" -kdb dump "$out/db.kdc" -resolve >"$out/dump.new"
-    "$baseKenc" -kdb dump "$out/db.kdc" -resolve >"$out/dump.base"
-    cp "$out/db.kdc" "$out/base.kdc"
+    # The base revision analyses the same files itself: a change of the
+    # analysis shows in its database as much as a change of the reports.
+    "$baseKenc" -create "$out/base.kdc" "@$out/files" "${includes[@]}" >/dev/null 2>&1
+    "$baseKenc" -kdb dump "$out/base.kdc" -resolve >"$out/dump.base"
     "$baseReports" "$out/base.kdc" "$out/base-html" "$out/base-report.txt"
     if cmp -s "$out/dump.base" "$out/dump.new" &&
       diff -r -I 'Generated on:' "$out/base-html" "$out/html" >/dev/null &&

@@ -32,12 +32,14 @@ std::string textOf(const Id* id) {
   return s;
 }
 
-TEST(IdText, Table) {
+struct TextCase {
+  std::vector<Part> parts;
+  const char* text;
+};
+
+const std::vector<TextCase>& textCases() {
   const int I = CTOK_IDENTIFIER;
-  struct Case {
-    std::vector<Part> parts;
-    const char* text;
-  } cases[] = {
+  static const std::vector<TextCase> cases = {
       {{{"A", I}, {nullptr, CTOK_COLONCOLON}, {"B", I}}, "A::B"},
       {{{nullptr, CTOK_CHAR}, {nullptr, CTOK_LBRACKET}, {"10", CTOK_INTEGER_LITERAL}, {nullptr, CTOK_RBRACKET}},
        "char [10]"},
@@ -58,13 +60,32 @@ TEST(IdText, Table) {
       {{{"a  b", I}, {"c", I}}, "a b c"},  // blank runs collapse
       {{{nullptr, 0}, {nullptr, 0}}, "<none>"},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST(IdText, Table) {
+  for (const TextCase& c : textCases()) {
     Id* id = make(c.parts);
     EXPECT_EQ(textOf(id), c.text);
     idFree(&id);
     EXPECT_EQ(id, nullptr);
   }
   EXPECT_EQ(textOf(nullptr), "<none>");
+}
+
+// The text from any part on is the text of an Id of those parts alone.
+TEST(IdText, TailFromEveryPart) {
+  for (const TextCase& c : textCases()) {
+    Id* id = make(c.parts);
+    const IdPart* from = id->next;
+    for (size_t i = 0; i < c.parts.size(); ++i, from = from->next) {
+      Id* alone = make(std::vector<Part>(c.parts.begin() + static_cast<long>(i), c.parts.end()));
+      const std::string expected = textOf(alone);
+      EXPECT_EQ(idTailText(id, from), expected == "<none>" ? "" : expected) << c.text << " from part " << i;
+      idFree(&alone);
+    }
+    idFree(&id);
+  }
 }
 
 TEST(IdRing, JoinPrependCopyRemove) {

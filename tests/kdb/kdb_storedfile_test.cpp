@@ -136,6 +136,32 @@ TEST_F(StoredFileTest, ReadfileWithoutDatabaseUsesDisk) {
   EXPECT_TRUE(rf.IsOnDisk());
 }
 
+// A disk file read whole into the caller's block, every byte kept; a file
+// over the limit is refused before any block is asked for.
+TEST_F(StoredFileTest, ReadDiskFillsTheCallersBlock) {
+  const std::string disk = path("c.c");
+  const std::string content("int a;\r\n\0b\n", 12);
+  kdbtest::writeFile(disk, content);
+  Close();
+  Readfile rf;
+  ASSERT_TRUE(readfileLookup(disk, rf));
+  std::string block;
+  int asked = 0;
+  auto into = [&](std::size_t size) {
+    ++asked;
+    block.assign(size + 1, '#');
+    return block.data();
+  };
+  EXPECT_EQ(rf.ReadDisk(static_cast<long long>(content.size()) - 1, into), 1);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(rf.ReadDisk(static_cast<long long>(content.size()), into), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(block, content + "#");
+  std::string text;
+  ASSERT_EQ(rf.Read(text, false, true), 0);
+  EXPECT_EQ(text, content);
+}
+
 TEST_F(StoredFileTest, DependsOnlyForTheLatestSnapshot) {
   Kdb::Depends d, back;
   d.Add("includes", {"/src/a.h"}, false);

@@ -40,15 +40,7 @@ DeclNameTable::~DeclNameTable() {
 
 DeclEntities DeclNameTable::Find(const char* name) const {
   DeclEntities result;
-  if (!name) return result;
-  auto it = rings_.find(std::string_view(name));
-  if (it == rings_.end()) return result;
-  const CDeclEntityList* newest = it->second;
-  const CDeclEntityList* p = newest->next;
-  do {
-    result.push_back(p->entity);
-    p = p->next;
-  } while (p != newest->next);
+  Each(name, [&result](CDeclEntity* e) { result.push_back(e); });
   return result;
 }
 

@@ -230,6 +230,20 @@ class DeclNameTable {
 
   // The entities of a name, oldest first.
   DeclEntities Find(const char* name) const;
+  // Calls visit(entity) for the entities of a name, oldest first, without
+  // collecting them; the table must not change meanwhile.
+  template <typename Visit>
+  void Each(const char* name, Visit visit) const {
+    if (!name) return;
+    auto it = rings_.find(std::string_view(name));
+    if (it == rings_.end()) return;
+    const CDeclEntityList* first = it->second->next;
+    const CDeclEntityList* p = first;
+    do {
+      visit(p->entity);
+      p = p->next;
+    } while (p != first);
+  }
   // Adds an entity to the ring of its name (the ring rules of entity entry).
   void Add(const char* name, CDeclEntity* entity);
   // Every entity of every name, in name order, each ring oldest first.

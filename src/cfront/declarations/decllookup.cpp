@@ -101,8 +101,7 @@ CDeclEntity* lookupTable(const DeclNameTable* table, const void* marker, int any
     CDeclEntity* x = used;
     for (int steps = 0; x && steps < kChainLimit; ++steps) {
       bool named = false;
-      for (CDeclEntity* e : table->Find(x->name))
-        named = named || e->kind == DECL_NAMESPACE;
+      table->Each(x->name, [&named](const CDeclEntity* e) { named = named || e->kind == DECL_NAMESPACE; });
       if (named) {
         if (CDeclEntity* r = decl_scopeLookup(used, {}, name, unique, kind, visited)) return r;
         break;
@@ -452,7 +451,7 @@ CDeclEntity* decl_tableLookup(const DeclNameTable* table, const char* name, cons
   if (!table || !name) return nullptr;
   CDeclEntity* best = nullptr;
   int bestScore = 0;
-  for (CDeclEntity* c : table->Find(name)) {
+  table->Each(name, [&](CDeclEntity* c) {
     const bool visible = !c->headerFile || c->headerFile->unitNumber == G().unitCounter ||
                          decl_kindIsClass(kind) || kind == DECL_NAMESPACE || anyUnit ||
                          (kind == DECL_TYPEDEF && decl_kindIsClass(c->kind));
@@ -464,7 +463,7 @@ CDeclEntity* decl_tableLookup(const DeclNameTable* table, const char* name, cons
       best = c;
       bestScore = s;
     }
-  }
+  });
   return best;
 }
 
@@ -649,9 +648,12 @@ std::vector<std::string> splitQualified(const std::string& word, bool* global) {
 CDeclEntity* resolveTypeWord(const std::string& word, int kind, CDeclEntity* start, int create, int line,
                              int column, CDeclFile* file) {
   bool global = false;
-  std::vector<std::string> parts = splitQualified(word, &global);
-  if (parts.empty() || parts.back().empty()) return nullptr;
   CDeclEntity* qualifier = nullptr;
+  const char* last = word.c_str();
+  // A plain name (the usual word) is its own last part.
+  std::vector<std::string> parts;
+  if (word.find("::") != std::string::npos) parts = splitQualified(word, &global);
+  if (parts.empty() ? word.empty() : parts.back().empty()) return nullptr;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     const char* c = parts[i].c_str();
     const int globalHere = global && !qualifier;
@@ -667,7 +669,7 @@ CDeclEntity* resolveTypeWord(const std::string& word, int kind, CDeclEntity* sta
     if (!q) return nullptr;
     qualifier = q;
   }
-  const char* last = parts.back().c_str();
+  if (!parts.empty()) last = parts.back().c_str();
   CDeclEntity* e = decl_entityLookup(start, qualifier, last, nullptr, kind, global && !qualifier);
   if (e || !create) return e;
   if (!file) file = decl_fileTop();

@@ -49,27 +49,6 @@ std::string textOf(const IdPart* p) {
   return TokenName(p->kind);
 }
 
-// A new Id of the parts from `from` to the end of the ring.
-Id* tail(const Id* id, const IdPart* from) {
-  Id* copy = nullptr;
-  const IdPart* p = from;
-  for (;;) {
-    idAppendPart(p, &copy);
-    if (p == id) break;
-    p = p->next;
-  }
-  return copy;
-}
-
-std::string tailText(const Id* id, const IdPart* from) {
-  Id* t = tail(id, from);
-  char* text = idText(t);
-  std::string result = text ? text : "";
-  memFree(text, "decl_idDecode");
-  id_Free(t);
-  return result;
-}
-
 }  // namespace
 
 int decl_typeIsStatic(const char* typeText) {
@@ -335,7 +314,7 @@ void decl_idDecode(Id* id, CDeclEntity* scope, char** nameOut, CDeclEntity** qua
     id_Free(id);
     return;
   }
-  const std::string whole = tailText(id, id->next);
+  const std::string whole = idTailText(id, id->next);
   const bool global = whole.rfind("::", 0) == 0 && whole.find("::", 2) == std::string::npos;
   if (globalOut) *globalOut = global ? 1 : 0;
 
@@ -353,7 +332,7 @@ void decl_idDecode(Id* id, CDeclEntity* scope, char** nameOut, CDeclEntity** qua
   bool built = false;
   while (p) {
     if (p->kind == CTOK_OPERATOR) {
-      name = tailText(id, p);
+      name = idTailText(id, p);
       if (name.rfind("operator ", 0) == 0) {
         std::string rest = name.substr(9);
         std::string rebuilt = "operator ";
@@ -417,7 +396,7 @@ void decl_idDecode(Id* id, CDeclEntity* scope, char** nameOut, CDeclEntity** qua
     break;
   }
   const IdPart* at = p ? p : first;
-  if (!built && p) name = tailText(id, p);
+  if (!built && p) name = p == id->next ? whole : idTailText(id, p);
   if (nameOut) *nameOut = name.empty() ? nullptr : memString(name.c_str(), "decl_idDecode");
   if (qualifierOut) *qualifierOut = qualifier;
   if (lineOut) *lineOut = at->line ? at->line : idLine(id);

@@ -3,6 +3,7 @@
 // constructors and destructors, and the delays resolved by position.
 #include "cfront/declarations/declref.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -700,12 +701,13 @@ void decl_delayCheck(int line, int column, CDeclFile* file) {
   if (!file || file->delays.empty()) return;
   CDeclEntity* from = contextEntity(file);
   if (!from) return;
+  auto isDue = [line, column](const CDeclDelay* d) {
+    return line == 0 || d->line < line || (d->line == line && (column == -1 || d->column < column));
+  };
+  // Mostly nothing is due yet: then nothing is copied.
+  if (std::none_of(file->delays.begin(), file->delays.end(), isDue)) return;
   std::vector<CDeclDelay*> due, later;
-  for (CDeclDelay* d : file->delays) {
-    const bool isDue = line == 0 || d->line < line ||
-                       (d->line == line && (column == -1 || d->column < column));
-    (isDue ? due : later).push_back(d);
-  }
+  for (CDeclDelay* d : file->delays) (isDue(d) ? due : later).push_back(d);
   file->delays.swap(later);
   for (CDeclDelay* d : due) {
     if (d->define && d->entityKind == DECL_MACRO) {

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 #include "cfront/preprocessor/ctoken.h"
 #include "cfront/parser/scan.h"
 #include "util/system/debug.h"
 #include "util/memory/mem.h"
+#include "util/memory/recycler.h"
 #include "util/text/str.h"
 
 namespace {
@@ -20,10 +20,17 @@ int g_text = 0;
 
 unsigned long address(const void* p) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)); }
 
-IdPart* newPart(const char* text, int kind, int line, int column, CDeclFile* file) {
+// Parts are recycled: the parser makes and drops them by the million.
+Recycler<IdPart>& parts() {
+  static auto* const store = new Recycler<IdPart>;  // lives for the process
+  return *store;
+}
+
+// `text` is already one of the kept spellings (or null).
+IdPart* newKeptPart(const char* text, int kind, int line, int column, CDeclFile* file) {
   idInitOnce();
-  auto* part = static_cast<IdPart*>(memCalloc(sizeof(IdPart), "id_Alloc"));
-  part->text = text ? memString(text, "id_Alloc") : nullptr;
+  IdPart* part = parts().Take();
+  part->text = text;
   part->kind = kind;
   part->line = line;
   part->column = column;
@@ -34,16 +41,32 @@ IdPart* newPart(const char* text, int kind, int line, int column, CDeclFile* fil
   return part;
 }
 
+IdPart* newPart(const char* text, int kind, int line, int column, CDeclFile* file) {
+  return newKeptPart(text ? scanSpelling(text) : nullptr, kind, line, column, file);
+}
+
 bool isEmptyPart(const IdPart* p) { return !p->text && p->kind == 0; }
 
 // What a part shows: its text, or the name of its kind.
 const char* shown(const IdPart* p) { return p->text ? p->text : TokenName(p->kind); }
 
-bool oneOf(const char* s, std::initializer_list<const char*> words) {
-  for (const char* w : words)
-    if (strCmp(s, w) == 0) return true;
-  return false;
+// "*", "[", "]", "(", "~" or "::": no blank follows these.
+bool bindsRight(const char* s) {
+  switch (s[0]) {
+    case '*':
+    case '[':
+    case ']':
+    case '(':
+    case '~':
+      return s[1] == '\0';
+    case ':':
+      return s[1] == ':' && s[2] == '\0';
+    default:
+      return false;
+  }
 }
+
+bool isScope(const char* s) { return s[0] == ':' && s[1] == ':' && s[2] == '\0'; }
 
 bool isNameStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
@@ -53,10 +76,10 @@ bool isNameStart(char c) {
 bool blankBetween(const IdPart* a, const IdPart* b) {
   const char* as = shown(a);
   const char* bs = shown(b);
-  if (oneOf(as, {"*", "[", "]", "(", "~", "::"}) || strCmp(bs, "]") == 0) return false;
-  if (a->kind == CTOK_IDENTIFIER && strCmp(bs, "::") == 0) return false;
+  if (bindsRight(as) || (bs[0] == ']' && bs[1] == '\0')) return false;
+  if (a->kind == CTOK_IDENTIFIER && isScope(bs)) return false;
   if (strCmp(as, "operator") == 0) {
-    if (strCmp(bs, "::") == 0) return true;
+    if (isScope(bs)) return true;
     if (b->kind != CTOK_IDENTIFIER && !isNameStart(bs[0])) return false;
   }
   return true;
@@ -64,9 +87,7 @@ bool blankBetween(const IdPart* a, const IdPart* b) {
 
 // Puts a new part between the last and the first part; it becomes the last
 // part (appending) or the first part (prepending).
-void insertPart(const char* text, int kind, int line, int column, CDeclFile* file, Id** holder, bool last) {
-  if (!holder) return;
-  IdPart* part = newPart(text, kind, line, column, file);
+void insertPart(IdPart* part, Id** holder, bool last) {
   if (*holder) {
     part->next = (*holder)->next;
     (*holder)->next = part;
@@ -75,6 +96,39 @@ void insertPart(const char* text, int kind, int line, int column, CDeclFile* fil
     *holder = part;
   }
   if (last) *holder = part;
+}
+
+void insertPart(const char* text, int kind, int line, int column, CDeclFile* file, Id** holder, bool last) {
+  if (holder) insertPart(newPart(text, kind, line, column, file), holder, last);
+}
+
+// The text of the parts from `first` through `last`, with a blank between
+// neighbours that need one and no blank doubled; `any` tells whether any
+// part was non-empty.
+std::string rangeText(const IdPart* first, const IdPart* last, bool& any) {
+  std::string text;
+  any = false;
+  for (const IdPart* p = first;; p = p->next) {
+    if (!isEmptyPart(p)) {
+      any = true;
+      text += shown(p);
+      // The next non-empty part up to the last one.
+      const IdPart* q = p;
+      while (q != last) {
+        q = q->next;
+        if (!isEmptyPart(q)) break;
+      }
+      if (q != p && !isEmptyPart(q) && blankBetween(p, q)) text += ' ';
+    }
+    if (p == last) break;
+  }
+  std::string::size_type out = 0;
+  for (std::string::size_type i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' && out > 0 && text[out - 1] == ' ') continue;
+    text[out++] = text[i];
+  }
+  text.resize(out);
+  return text;
 }
 
 // The first part, from the first, that has a line (or a file).
@@ -105,12 +159,12 @@ void id_Alloc(const char* text, int kind, int line, int column, CDeclFile* file,
 
 void idAppendToken(Id** holder) {
   const int kind = Token();
-  const char* text = Literal();
+  const char* text = Literal();  // already a kept spelling
   CDeclFile* file = nullptr;
   int line = 0;
   int column = 0;
   FileLineColumn(&file, &line, &column);
-  id_Alloc(text, kind, line, column, file, holder);
+  if (holder) insertPart(newKeptPart(text, kind, line, column, file), holder, true);
 }
 
 void idAppendPosition(Id** holder) {
@@ -122,7 +176,8 @@ void idAppendPosition(Id** holder) {
 }
 
 void idAppendPart(const IdPart* part, Id** holder) {
-  if (part) id_Alloc(part->text, part->kind, part->line, part->column, part->file, holder);
+  if (part && holder)
+    insertPart(newKeptPart(part->text, part->kind, part->line, part->column, part->file), holder, true);
 }
 
 void idAppendText(const char* text, Id** holder) { id_Alloc(text, CTOK_IDENTIFIER, 0, 0, nullptr, holder); }
@@ -174,27 +229,20 @@ Id* idJoin(Id* a, Id* b) {
 
 char* idText(const Id* id) {
   if (!id) return nullptr;
-  std::string text;
   const IdPart* first = id->next;
-  const IdPart* p = first;
   bool any = false;
-  do {
-    if (!isEmptyPart(p)) {
-      any = true;
-      text += shown(p);
-      // The next non-empty part before the ring closes.
-      const IdPart* q = p->next;
-      while (q != first && isEmptyPart(q)) q = q->next;
-      if (q != first && blankBetween(p, q)) text += ' ';
-    }
-    p = p->next;
-  } while (p != first);
+  const std::string text = rangeText(first, id, any);
   if (!any) return nullptr;
   char* result = memString(text.c_str(), "idText");
-  strSqueeze(result, ' ');
   if (g_text)
     std::printf("ID Text:  %lX '%s' [%d,%d]\n", address(first), result, first->line, first->column);
   return result;
+}
+
+std::string idTailText(const Id* id, const IdPart* from) {
+  if (!id || !from) return {};
+  bool any = false;
+  return rangeText(from, id, any);
 }
 
 int idCompare(const Id* a, const Id* b) {
@@ -210,7 +258,6 @@ int idIsEmpty(const Id* id) { return !id || (id->next == id && isEmptyPart(id));
 
 void idRemove(IdPart* part) {
   if (!part) return;
-  memFree(part->text, "idRemove");
   part->text = nullptr;
   part->kind = 0;
   part->line = 0;
@@ -222,7 +269,6 @@ int idRemoveToken(Id* id, int kind) {
   IdPart* p = id->next;
   do {
     if (p->kind == kind) {
-      memFree(p->text, "idRemoveToken");
       p->text = nullptr;
       p->kind = 0;
       ++count;
@@ -238,8 +284,7 @@ void id_Free(Id* id) {
   id->next = nullptr;  // break the ring
   while (p) {
     IdPart* next = p->next;
-    memFree(p->text, "id_Free");
-    memFree(p, "id_Free");
+    parts().Give(p);
     p = next;
   }
 }

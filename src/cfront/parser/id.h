@@ -5,16 +5,19 @@
 // destructor name, the tokens of a declarator or of a type. It is held by a
 // pointer to its last part (the first part is the last part's next), so
 // appending takes constant time; a null holder is the empty Id. Whoever
-// holds the pointer owns every part and text; handing an Id to the
-// declaration layer hands it over.
+// holds the pointer owns every part; handing an Id to the declaration layer
+// hands it over. A part's text is a spelling kept for the whole run and
+// shared between parts: it is read, never freed or changed.
 //
 // Debug flags: id:alloc, id:free, id:text.
 #pragma once
 
+#include <string>
+
 struct CDeclFile;
 
 struct IdPart {
-  char* text;  // owned copy, or null
+  const char* text;  // kept spelling, or null
   int kind;    // token kind, or 0
   int line;
   int column;
@@ -48,6 +51,9 @@ Id* idJoin(Id* a, Id* b);
 // A new heap text of the name (free with memFree), or null when every part
 // is empty: "A::B", "operator+", "operator new", "char [10]", "int *".
 char* idText(const Id* id);
+// The same text of the parts from `from` through the last one ("" when
+// every one is empty).
+std::string idTailText(const Id* id, const IdPart* from);
 int idCompare(const Id* a, const Id* b);
 int idIsEmpty(const Id* id);
 void idRemove(IdPart* part);

@@ -176,7 +176,7 @@ int keywordKind(const RawToken& t) {
   if (t.length >= 2 && t.length <= kMaxKeyword) {
     for (int i = 0; i < byLength.count[t.length]; ++i) {
       const Keyword* k = byLength.words[t.length][i];
-      if (std::memcmp(k->text, t.text, static_cast<size_t>(t.length)) == 0) {
+      if (k->text[0] == t.text[0] && std::memcmp(k->text, t.text, static_cast<size_t>(t.length)) == 0) {
         if (!k->cplusplusOnly || g_cplusplus) return k->kind;
         break;
       }

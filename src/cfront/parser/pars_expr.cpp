@@ -3,6 +3,9 @@
 // sub-lists) and walked once to decide each name's reference: Use, Set,
 // Modify, Call, Return, a pointer use, a member of the entity on its left, a
 // constructor or destructor call, a thrown exception.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -14,29 +17,54 @@
 #include "cfront/parser/pars.h"
 #include "cfront/parser/scan.h"
 #include "util/memory/mem.h"
+#include "util/memory/recycler.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------
 // Item rings.
 
-std::vector<ParsExpr*> items(ParsExpr* list) {
-  std::vector<ParsExpr*> v;
-  if (!list) return v;
-  ParsExpr* p = list->next;
-  for (;;) {
-    v.push_back(p);
-    if (p == list) break;
-    p = p->next;
+// The items of a ring, first to last. Rings are mostly short: a few items
+// are held in place and only a long ring goes to the heap.
+class Items {
+ public:
+  explicit Items(const ParsExpr* list) {
+    if (!list) return;
+    ParsExpr* p = list->next;
+    for (;;) {
+      push(p);
+      if (p == list) break;
+      p = p->next;
+    }
   }
-  return v;
-}
+  // An item before the first one.
+  void pushFront(ParsExpr* e) {
+    push(e);
+    ParsExpr** d = data();
+    std::rotate(d, d + size_ - 1, d + size_);
+  }
+  ParsExpr* const* begin() const { return data(); }
+  ParsExpr* const* end() const { return data() + size_; }
+  operator std::span<ParsExpr* const>() const { return {data(), size_}; }
 
-std::vector<const ParsExpr*> items(const ParsExpr* list) {
-  std::vector<const ParsExpr*> v;
-  for (ParsExpr* p : items(const_cast<ParsExpr*>(list))) v.push_back(p);
-  return v;
-}
+ private:
+  ParsExpr** data() { return many_.empty() ? few_.data() : many_.data(); }
+  ParsExpr* const* data() const { return many_.empty() ? few_.data() : many_.data(); }
+  void push(ParsExpr* e) {
+    if (many_.empty() && size_ < few_.size()) {
+      few_[size_++] = e;
+      return;
+    }
+    if (many_.empty()) many_.assign(few_.begin(), few_.end());
+    many_.push_back(e);
+    ++size_;
+  }
+  std::array<ParsExpr*, 8> few_{};
+  std::vector<ParsExpr*> many_;
+  std::size_t size_ = 0;
+};
+
+Items items(const ParsExpr* list) { return Items(list); }
 
 void append(ParsExpr** list, ParsExpr* item) {
   if (*list) {
@@ -48,8 +76,14 @@ void append(ParsExpr** list, ParsExpr* item) {
   *list = item;
 }
 
+// Items are recycled: every expression makes and drops a handful.
+Recycler<ParsExpr>& itemStore() {
+  static auto* const store = new Recycler<ParsExpr>;  // lives for the process
+  return *store;
+}
+
 ParsExpr* newItem(int kind) {
-  auto* e = static_cast<ParsExpr*>(memCalloc(sizeof(ParsExpr), "pars_exprAlloc"));
+  ParsExpr* e = itemStore().Take();
   e->kind = kind;
   return e;
 }
@@ -447,7 +481,6 @@ std::string traceOf(const ParsExpr* list) {
 // ---------------------------------------------------------------------------
 // The walk.
 
-using Items = std::vector<ParsExpr*>;
 using Span = std::span<ParsExpr* const>;
 
 CDeclEntity* walkList(Span list, CDeclEntity* context, int mode, bool nested);
@@ -569,10 +602,10 @@ CDeclEntity* walkItems(Span list, CDeclEntity* context, int code, bool nested) {
         ParsExpr marker{};
         if (code == DREF_RETURN) {
           marker.kind = PARS_EXPR_RETURN;
-          inner.insert(inner.begin(), &marker);
+          inner.pushFront(&marker);
         } else if ((code == DREF_SET || code == DREF_MODIFY) && deref) {
           marker.kind = code == DREF_SET ? PARS_EXPR_SET : PARS_EXPR_MODIFY;
-          inner.insert(inner.begin(), &marker);
+          inner.pushFront(&marker);
         }
         ctx = walkList(inner, context, code == DREF_RETURN ? DREF_USE : code, nested);
         // The braces of a compound literal have the type before them; a
@@ -683,7 +716,7 @@ void pars_exprFree(ParsExpr* list) {
     id_Free(e->id);
     pars_exprFree(e->child);
     memFree(e->text, "pars_exprFree");
-    memFree(e, "pars_exprFree");
+    itemStore().Give(e);
   }
 }
 

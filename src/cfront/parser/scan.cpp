@@ -8,6 +8,10 @@
 #include "cfront/parser/scan.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory_resource>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cfront/preprocessor/ctoken.h"
@@ -47,6 +51,30 @@ ScanToken* g_last = nullptr;     // last record of the chain
 std::vector<ScanToken*> g_marks;  // back-tracking marks, newest last
 unsigned long g_epoch = 0;        // rewinds so far
 
+// Each spelling once for the run, shared by every record and name part
+// that shows it: reading, copying and dropping tokens allocates no text.
+class Spellings {
+ public:
+  const char* Keep(std::string_view text) {
+    auto found = kept_.find(text);
+    if (found != kept_.end()) return found->data();
+    auto* copy = static_cast<char*>(store_.allocate(text.size() + 1, 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    kept_.insert(std::string_view(copy, text.size()));
+    return copy;
+  }
+
+ private:
+  std::pmr::monotonic_buffer_resource store_;
+  std::unordered_set<std::string_view> kept_;
+};
+
+Spellings& spellings() {
+  static Spellings* const kept = new Spellings;  // lives for the process
+  return *kept;
+}
+
 bool isLiteralKind(int kind) {
   return kind == CTOK_CHARACTER_LITERAL || kind == CTOK_FLOATING_LITERAL || kind == CTOK_IDENTIFIER ||
          kind == CTOK_INTEGER_LITERAL || kind == CTOK_STRING_LITERAL || kind == CTOK_EXTENSION_TYPE;
@@ -75,8 +103,8 @@ void s_Token(ScanToken* t) {
   int length = 0;
   t->kind = lexToken(&t->line, &t->column, t, &text, &length, &t->file);
   t->name = TokenName(t->kind);
-  memFree(t->text, "s_Token");
-  t->text = isLiteralKind(t->kind) && text ? memStringN(text, length, "s_Token") : nullptr;
+  t->text = isLiteralKind(t->kind) && text ? scanSpelling(std::string_view(text, static_cast<std::size_t>(length)))
+                                           : nullptr;
   // A record read is never "unread", whatever the lexer stamped.
   if (t->serial == 0) t->serial = static_cast<unsigned long>(-1);
 }
@@ -95,7 +123,6 @@ ScanToken* current() {
 // Clears a record and moves it to the end of the chain; r must be the head.
 void s_Reuse(ScanToken* r) {
   g_head = r->next;
-  memFree(r->text, "s_Reuse");
   r->text = nullptr;
   r->kind = 0;
   r->serial = 0;
@@ -119,7 +146,6 @@ const char* shownText(const ScanToken* t) { return t->text ? t->text : (t->name 
 void freeChain(ScanToken* t, int* count) {
   while (t) {
     ScanToken* next = t->next;
-    memFree(t->text, "s_Free");
     memFree(t, "s_Free");
     if (count) ++*count;
     t = next;
@@ -137,6 +163,11 @@ void advance(bool readNew) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+const char* scanSpelling(std::string_view text) {
+  // A NUL ends the text, as it ends the copy of a C string.
+  return spellings().Keep(text.substr(0, text.find('\0')));
+}
 
 const char* TokenName(int kind) { return kind >= 0 && kind < CTOK_COUNT ? kTokenNames[kind] : ""; }
 
@@ -274,7 +305,7 @@ ScanStream* Capture() {
     copy->column = t->column;
     copy->file = t->file;
     copy->name = t->name;
-    copy->text = t->text ? memString(t->text, "s_Copy") : nullptr;
+    copy->text = t->text;
     if (stream->last)
       stream->last->next = copy;
     else

@@ -12,6 +12,8 @@
 // Debug flags: scan:balance, free, reject, token, trace.
 #pragma once
 
+#include <string_view>
+
 struct CDeclFile;
 
 struct ScanToken {
@@ -20,7 +22,7 @@ struct ScanToken {
   int line;
   int column;
   CDeclFile* file;
-  char* text;        // owned copy for the literal kinds, else null
+  const char* text;  // kept spelling (scanSpelling) for the literal kinds, else null
   const char* name;  // token-name table entry of the kind
   ScanToken* next;
   int examined;  // Token calls on this record while current
@@ -35,6 +37,10 @@ struct ScanStream {
 
 // Examinations after which Token rejects the current token.
 constexpr int SCAN_EXAMINE_LIMIT = 100;
+
+// The text kept once for the whole run: the same pointer for every equal
+// text, never freed or changed.
+const char* scanSpelling(std::string_view text);
 
 // Reading the current token.
 int Token();

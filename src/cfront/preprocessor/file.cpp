@@ -13,7 +13,6 @@
 #include "kdb/model/readfile.h"
 #include "util/system/fil.h"
 #include "util/system/incpath.h"
-#include "util/system/sysfile.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/text/str.h"
@@ -96,18 +95,15 @@ int ReadfileSource::ReadText(const char* name, int convert, char** text) {
     // Straight from the disk into the block handed out: one allocation of
     // the file's size per file opened (a header is opened by every unit
     // that includes it).
-    long size = 0;
-    int fd = -1;
-    if (filSize(name, &size) != 0 || size < 0 || size > FILE_SIZE_LIMIT) return 1;
-    if (sysfileOpen(name, 0, &fd) != SYSFILE_OK) return 1;
-    buffer = static_cast<char*>(memAlloc(static_cast<int>(size) + 1, "ReadfileSource::ReadText"));
-    const int status = size ? sysfileRead(fd, buffer, static_cast<int>(size), nullptr) : SYSFILE_OK;
-    sysfileClose(fd);
-    if (status != SYSFILE_OK) {
+    const int status = file.ReadDisk(FILE_SIZE_LIMIT, [&](std::size_t size) {
+      length = size;
+      buffer = static_cast<char*>(memAlloc(static_cast<int>(size) + 1, "ReadfileSource::ReadText"));
+      return buffer;
+    });
+    if (status != 0) {
       memFree(buffer, "ReadfileSource::ReadText");
       return 1;
     }
-    length = static_cast<size_t>(size);
   } else {
     std::string data;
     if (file.Read(data, false, true) != 0) return 1;
@@ -195,16 +191,17 @@ void fileRegexIgnoresReset() {
 
 void file_ReplaceTrigraphs(char* text) {
   if (!text) return;
-  for (char* p = text; *p;) {
-    char r = p[0] == '?' && p[1] == '?' ? trigraphReplacement(p[2]) : 0;
+  // From one '?' to the next: most texts have none.
+  for (char* p = std::strchr(text, '?'); p;) {
+    const char r = p[1] == '?' ? trigraphReplacement(p[2]) : 0;
     if (!r) {
-      ++p;
+      p = std::strchr(p + 1, '?');
       continue;
     }
     p[0] = r;
     p[1] = ' ';
     p[2] = ' ';
-    p += 3;
+    p = std::strchr(p + 3, '?');
   }
 }
 

@@ -21,6 +21,7 @@
 #include "cfront/preprocessor/macro_internal.h"
 #include "cfront/preprocessor/macrolistener.h"
 #include "util/memory/mem.h"
+#include "util/memory/recycler.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ struct Token {
   UsedSet used;
   int fromSource;  // 1: taken from the text being expanded or read from the source
 };
-using Stream = std::list<Token>;
+// The nodes are recycled: expansion makes and drops them by the hundred
+// thousand.
+using Stream = std::list<Token, RecyclingAllocator<Token>>;
 using Pos = Stream::iterator;
 
 // Limits of one top-level call. Expansion is exponential in the worst case

@@ -335,20 +335,17 @@ void pp_countText(const char* start, const char* end) {
   if (!f || f->inExpansion || !start || end <= start) return;
   if (f->analysed) pp_lineMarksScan(start, end, f->line);
   // Whole lines are only counted; the column is that of the text after the
-  // last newline (tabs to the next multiple of 8).
-  const char* from = start;
-  for (const char* p = start;; ++p) {
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    if (!p) break;
-    ++f->line;
-    f->column = 0;
-    from = p + 1;
-  }
-  for (const char* p = from; p < end; ++p) {
-    if (*p == '\t')
+  // last newline (tabs to the next multiple of 8). One pass: most ranges are
+  // a single short token.
+  for (const char* p = start; p < end; ++p) {
+    if (*p == '\n') {
+      ++f->line;
+      f->column = 0;
+    } else if (*p == '\t') {
       f->column = (f->column / 8 + 1) * 8;
-    else
+    } else {
       ++f->column;
+    }
   }
 }
 

@@ -90,17 +90,27 @@ int Readfile::Read(std::string& text, bool convert, bool keepNul) {
     }
     return status;
   }
-  long size = 0;
-  int fd = -1;
-  if (filSize(name.c_str(), &size) != 0 || size < 0 || size > 0x7FFFFFFF) return 1;
-  if (sysfileOpen(name.c_str(), 0, &fd) != SYSFILE_OK) return 1;
-  std::string buffer(static_cast<size_t>(size), '\0');
-  int status = size ? sysfileRead(fd, buffer.data(), static_cast<int>(size), nullptr) : SYSFILE_OK;
-  sysfileClose(fd);
-  if (status != SYSFILE_OK) return status;
+  std::string buffer;
+  const int status = ReadDisk(0x7FFFFFFF, [&buffer](std::size_t size) {
+    buffer.resize(size);
+    return buffer.data();
+  });
+  if (status != 0) return status;
   if (!keepNul) cutAtNul(buffer);
   text = convert ? ConvertLineEnds(std::move(buffer)) : std::move(buffer);
   return 0;
+}
+
+int Readfile::ReadDisk(long long limit, const std::function<char*(std::size_t size)>& block) const {
+  DBC_REQUIRE(IsValid() && onDisk, "File is not on disk");
+  long size = 0;
+  int fd = -1;
+  if (filSize(name.c_str(), &size) != 0 || size < 0 || size > limit) return 1;
+  if (sysfileOpen(name.c_str(), 0, &fd) != SYSFILE_OK) return 1;
+  char* const data = block(static_cast<std::size_t>(size));
+  const int status = size ? sysfileRead(fd, data, static_cast<int>(size), nullptr) : SYSFILE_OK;
+  sysfileClose(fd);
+  return status;
 }
 
 bool readfileLookup(const std::string& name, Readfile& out) {

@@ -5,7 +5,9 @@
 // LF and lone CR turned into LF and a final LF ensured.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "kdb/objects/kdb_snapshot.h"
@@ -27,6 +29,13 @@ class Readfile {
   // the file status of a short read. Text from disk ends at its first NUL
   // unless keepNul is set (then every byte is kept).
   int Read(std::string& text, bool convert, bool keepNul = false);
+  // The file on disk read whole, as it is, into the block `block(size)`
+  // returns for its size in bytes (the caller makes it as large as it needs,
+  // at least size bytes; not called when the file cannot be measured, is
+  // larger than `limit` or cannot be opened). 0, 1 for those failures, or
+  // the file status of a short read (the block is then the caller's to
+  // release).
+  int ReadDisk(long long limit, const std::function<char*(std::size_t size)>& block) const;
 
   // Line ends to LF, and a final LF (in the text's own storage).
   static std::string ConvertLineEnds(std::string text);

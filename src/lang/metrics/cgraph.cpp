@@ -659,13 +659,24 @@ std::vector<CGraph::Jump> CGraph::collectJumps() const {
 }
 
 int CGraph::knotCount(const std::vector<Jump>& jumps) {
+  // Each jump's span (lower and higher end) once, then every pair compared.
+  struct Span {
+    int low, high;
+  };
+  std::vector<Span> spans;
+  spans.reserve(jumps.size());
+  for (const Jump& j : jumps) {
+    const int a = j.from->serialCopy;
+    const int b = j.to->serialCopy;
+    spans.push_back({std::min(a, b), std::max(a, b)});
+  }
   int knots = 0;
-  for (size_t i = 0; i < jumps.size(); ++i) {
-    int pl = std::min(jumps[i].from->serialCopy, jumps[i].to->serialCopy);
-    int ph = std::max(jumps[i].from->serialCopy, jumps[i].to->serialCopy);
-    for (size_t j = i + 1; j < jumps.size(); ++j) {
-      int ql = std::min(jumps[j].from->serialCopy, jumps[j].to->serialCopy);
-      int qh = std::max(jumps[j].from->serialCopy, jumps[j].to->serialCopy);
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const int pl = spans[i].low;
+    const int ph = spans[i].high;
+    for (size_t j = i + 1; j < spans.size(); ++j) {
+      const int ql = spans[j].low;
+      const int qh = spans[j].high;
       if ((ph < qh && pl < ql && ql < ph) || (ql < pl && pl < qh && qh < ph)) ++knots;
     }
   }

@@ -189,11 +189,20 @@ class Frame {
   bool failed_;
 };
 
+// The C library heap with no trace: nothing is checked or written around a
+// call, so the hot allocations go straight to it (a refusal still takes the
+// checked way, which reports it).
+bool plainHeap() { return g_ready && g_allocsys && !g_trace; }
+
 int textSize(std::size_t length) {
   return length < static_cast<std::size_t>(INT_MAX) ? static_cast<int>(length + 1) : -1;
 }
 
 void* allocTraced(int size, const char* tag, bool zero) {
+  if (plainHeap() && size > 0) {
+    const auto bytes = static_cast<std::size_t>(size);
+    if (void* block = zero ? std::calloc(bytes, 1) : std::malloc(bytes)) return block;
+  }
   Frame frame;
   if (size == 0) return nullptr;
   void* block = frame.obtained(obtain(size), size, tag);
@@ -206,6 +215,12 @@ void* allocTraced(int size, const char* tag, bool zero) {
 // memString, memStringN: a new text of size bytes, filled by `fill`.
 template <typename Fill>
 char* textTraced(int size, const char* tag, Fill fill) {
+  if (plainHeap() && size > 0) {
+    if (auto* block = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)))) {
+      fill(block);
+      return block;
+    }
+  }
   Frame frame;
   auto* block = static_cast<char*>(frame.obtained(obtain(size), size, tag));
   if (block) fill(block);
@@ -232,6 +247,10 @@ char* numberTraced(const char* kind, const char* tag, const char* oomTag, Format
 }
 
 void freeTraced(void* block, const char* tag, bool lenient) {
+  if (plainHeap()) {
+    std::free(block);
+    return;
+  }
   Frame frame;
   if (!block) return;
   if (g_trace) toTrace("FREE:    x%lX -- %s\n", hex(block), nameOf(tag));
