@@ -27,6 +27,7 @@ class RecordingDevice : public Graph::Device {
   std::vector<std::pair<int, std::string>> filterEdits;
   std::vector<std::string> structureCalls;
   std::function<void()> onProgress;
+  std::vector<std::string> entityCalls;  // "select", "activate", "tooltip <text>"
 
   int IsInteractive() override { return interactive; }
   int RoutesEdges() override { return routes; }
@@ -34,6 +35,10 @@ class RecordingDevice : public Graph::Device {
   void Refresh() override { ++refreshes; }
   void Status(const char* text) override { statuses.emplace_back(text ? text : "(null)"); }
   void EditGraphicFilter(int kind, const char* text) override { filterEdits.emplace_back(kind, text ? text : "(null)"); }
+
+  void SelectEntity(KdbEntity*) override { entityCalls.push_back("select"); }
+  void ActivateEntity(KdbEntity*) override { entityCalls.push_back("activate"); }
+  void TooltipText(const char* text, int) override { entityCalls.push_back(std::string("tooltip ") + text); }
 
   int Count(const std::string& what) const {
     int n = 0;

@@ -253,6 +253,11 @@ TEST_F(DisplayTest, InteractiveRegionsMenusAndCommands) {
   ASSERT_NE(tree, nullptr);
   const DiagBox root = tree->root->box;
 
+  device->OnClick(root.x1 + 1, root.y1 + 1);
+  device->OnHover(root.x1 + 1, root.y1 + 1);
+  device->OnDoubleClick(root.x1 + 1, root.y1 + 1);
+  EXPECT_EQ(device->entityCalls, (std::vector<std::string>{"select", "tooltip three", "activate"}));
+  EXPECT_EQ(tree->selected, tree->root) << "a double click selects the node";
   EXPECT_EQ(device->OnRightClick(root.x1 + 1, root.y1 + 1), 1);
   EXPECT_EQ(device->menu, (std::vector<std::string>{"Select Entity", "Highlight Path", "", "Enable Graphic Filters",
                                                     "Edit Graphic Filters", "Filter Entities Named 'three'",
