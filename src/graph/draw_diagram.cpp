@@ -79,11 +79,8 @@ void addEntry(Graph::Menu* root, int command, KdbEntity* entity) {
     new Graph::Menu(root, nullptr, CMD_SEPARATOR);
     return;
   }
-  static std::string text;
-  const char* name = drawMenuText(command, entity);
-  if (!name) return;
-  text = name;
-  new Graph::Menu(root, text.c_str(), command);
+  // The entry copies the text.
+  if (const char* name = drawMenuText(command, entity)) new Graph::Menu(root, name, command);
 }
 
 int filterSwitchCommand() {
@@ -109,12 +106,13 @@ class NodeRegion : public Graph::HitRegion {
         break;
       case Graph::HIT_RIGHT_CLICK: {
         Graph::Menu menu;
-        std::vector<int> commands{CMD_SELECT};
-        if (node_) commands.insert(commands.end(), {CMD_HIGHLIGHT, CMD_SEPARATOR});
-        commands.insert(commands.end(), {filterSwitchCommand(), CMD_EDIT_FILTERS, CMD_FILTER_NAME, CMD_FILTER_TYPE,
-                                         CMD_FILTER_FILE});
-        if (tree) commands.insert(commands.end(), {CMD_SEPARATOR, CMD_OPEN_NODE, CMD_OPEN_ALL, CMD_CLOSE_NODE});
-        for (int command : commands) addEntry(&menu, command, entity_);
+        auto add = [&](std::initializer_list<int> commands) {
+          for (int command : commands) addEntry(&menu, command, entity_);
+        };
+        add({CMD_SELECT});
+        if (node_) add({CMD_HIGHLIGHT, CMD_SEPARATOR});
+        add({filterSwitchCommand(), CMD_EDIT_FILTERS, CMD_FILTER_NAME, CMD_FILTER_TYPE, CMD_FILTER_FILE});
+        if (tree) add({CMD_SEPARATOR, CMD_OPEN_NODE, CMD_OPEN_ALL, CMD_CLOSE_NODE});
         display_->menuNode = node_;
         display_->menuEntity = entity_;
         device->ShowEntityMenu(lx, ly, entity_, &menu);
@@ -173,9 +171,9 @@ class BackgroundRegion : public Graph::HitRegion {
     TreeDiag* tree = treeOf(display_->diagram());
     if (kind == Graph::HIT_RIGHT_CLICK) {
       Graph::Menu menu;
-      std::vector<int> commands{filterSwitchCommand(), CMD_EDIT_FILTERS};
-      if (tree) commands.insert(commands.end(), {CMD_SEPARATOR, CMD_OPEN_ALL, CMD_CLOSE_ALL});
-      for (int command : commands) addEntry(&menu, command, nullptr);
+      for (int command : {filterSwitchCommand(), CMD_EDIT_FILTERS}) addEntry(&menu, command, nullptr);
+      if (tree)
+        for (int command : {CMD_SEPARATOR, CMD_OPEN_ALL, CMD_CLOSE_ALL}) addEntry(&menu, command, nullptr);
       display_->menuNode = nullptr;
       display_->menuEntity = nullptr;
       std::unique_ptr<GraphOptions> options = display_->NewOptions();

@@ -129,9 +129,17 @@ const char* const* DisplayOptions::Names() { return target() ? target()->Names()
 
 const char* const* DisplayOptions::Values(const char* name) { return target() ? target()->Values(name) : nullptr; }
 
-const char* ViewDisplayOptions::Get(const char* name) {
-  const Option* option = optionLookup(display_->diagram() ? display_->diagram()->options.get() : nullptr, name);
+const char* OptionListOptions::Get(const char* name) {
+  const Option* option = optionLookup(List(), name);
   return option ? option->currentValue() : nullptr;
+}
+
+const char* const* OptionListOptions::Names() { return Hand(optionListNames(List(), 0), false); }
+
+const char* const* OptionListOptions::Values(const char* name) { return Hand(optionValues(List(), name), true); }
+
+const ::OptionList* ViewDisplayOptions::List() const {
+  return display_->diagram() ? display_->diagram()->options.get() : nullptr;
 }
 
 void ViewDisplayOptions::Set(const char* name, const char* value, int redraw) {
@@ -141,24 +149,9 @@ void ViewDisplayOptions::Set(const char* name, const char* value, int redraw) {
   if (redraw) display_->RequestRefresh(false);
 }
 
-const char* const* ViewDisplayOptions::Names() { return Hand(diagOptionNames(display_->diagram(), 0), false); }
-
-const char* const* ViewDisplayOptions::Values(const char* name) {
-  return Hand(diagOptionValues(display_->diagram(), name), true);
-}
-
 ViewTitleOptions::ViewTitleOptions(std::unique_ptr<::OptionList> options) : options_(std::move(options)) {}
 
 ViewTitleOptions::~ViewTitleOptions() = default;
-
-const char* ViewTitleOptions::Get(const char* name) {
-  const Option* option = optionLookup(options_.get(), name);
-  return option ? option->currentValue() : nullptr;
-}
-
-const char* const* ViewTitleOptions::Names() { return Hand(optionListNames(options_.get(), 0), false); }
-
-const char* const* ViewTitleOptions::Values(const char* name) { return Hand(optionValues(options_.get(), name), true); }
 
 // ---- displays
 

@@ -126,28 +126,40 @@ class DisplayOptions : public GraphOptions {
 
 class ViewDisplay;
 
-// The options of a configured view's display: the diagram's option list.
-class ViewDisplayOptions : public ListedOptions {
+// Options read from an option list: the current values, the visible names
+// (without "Scale", sorted without case) and each option's values.
+class OptionListOptions : public ListedOptions {
  public:
-  explicit ViewDisplayOptions(ViewDisplay* display) : display_(display) {}
   const char* Get(const char* name) override;
-  void Set(const char* name, const char* value, int redraw) override;
   const char* const* Names() override;
   const char* const* Values(const char* name) override;
+
+ protected:
+  virtual const ::OptionList* List() const = 0;
+};
+
+// The options of a configured view's display: the diagram's option list.
+class ViewDisplayOptions : public OptionListOptions {
+ public:
+  explicit ViewDisplayOptions(ViewDisplay* display) : display_(display) {}
+  void Set(const char* name, const char* value, int redraw) override;
+
+ protected:
+  const ::OptionList* List() const override;
 
  private:
   ViewDisplay* display_;
 };
 
 // The options of every view of a title, read only.
-class ViewTitleOptions : public ListedOptions {
+class ViewTitleOptions : public OptionListOptions {
  public:
   explicit ViewTitleOptions(std::unique_ptr<::OptionList> options);
   ~ViewTitleOptions() override;
-  const char* Get(const char* name) override;
   void Set(const char*, const char*, int) override {}
-  const char* const* Names() override;
-  const char* const* Values(const char* name) override;
+
+ protected:
+  const ::OptionList* List() const override { return options_.get(); }
 
  private:
   std::unique_ptr<::OptionList> options_;

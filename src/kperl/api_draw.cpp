@@ -105,29 +105,28 @@ std::optional<std::string> visioDraw(const DrawArgs& args) {
   return result;
 }
 
+// Reads the arguments, draws and answers undef or the failure text.
+void answerDraw(pTHX_ I32 ax, I32 items, const char* usageText, std::optional<std::string> (*draw)(const DrawArgs&)) {
+  const DrawArgs args = drawArgs(aTHX_ ax, items, usageText);
+  SV* result = &PL_sv_undef;
+  {
+    const std::optional<std::string> failed = draw(args);
+    if (failed) result = sv_2mortal(newSVpvn(failed->data(), failed->size()));
+  }
+  ST(0) = result;
+}
+
 }  // namespace
 
 void xs_ent_draw(pTHX_ CV*) {
   dXSARGS;
-  const DrawArgs args = drawArgs(aTHX_ ax, items, "Usage: Kenwise::Api::ent_draw(entity,graph,file[,options])");
-  SV* result = &PL_sv_undef;
-  {
-    const std::optional<std::string> failed = entDraw(args);
-    if (failed) result = sv_2mortal(newSVpvn(failed->data(), failed->size()));
-  }
-  ST(0) = result;
+  answerDraw(aTHX_ ax, items, "Usage: Kenwise::Api::ent_draw(entity,graph,file[,options])", entDraw);
   XSRETURN(1);
 }
 
 void xs_visio_draw(pTHX_ CV*) {
   dXSARGS;
-  const DrawArgs args = drawArgs(aTHX_ ax, items, "Usage: Kenwise::Api::visio_draw(entity,graph,file[,options])");
-  SV* result = &PL_sv_undef;
-  {
-    const std::optional<std::string> failed = visioDraw(args);
-    if (failed) result = sv_2mortal(newSVpvn(failed->data(), failed->size()));
-  }
-  ST(0) = result;
+  answerDraw(aTHX_ ax, items, "Usage: Kenwise::Api::visio_draw(entity,graph,file[,options])", visioDraw);
   XSRETURN(1);
 }
 

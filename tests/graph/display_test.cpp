@@ -2,6 +2,7 @@
 // device (progress, abort, structure calls, hit regions and their menus)
 // and node shapes.
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <map>
