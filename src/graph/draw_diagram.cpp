@@ -171,7 +171,8 @@ class BackgroundRegion : public Graph::HitRegion {
     TreeDiag* tree = treeOf(display_->diagram());
     if (kind == Graph::HIT_RIGHT_CLICK) {
       Graph::Menu menu;
-      for (int command : {filterSwitchCommand(), CMD_EDIT_FILTERS}) addEntry(&menu, command, nullptr);
+      for (int command : std::initializer_list<int>{filterSwitchCommand(), CMD_EDIT_FILTERS})
+        addEntry(&menu, command, nullptr);
       if (tree)
         for (int command : {CMD_SEPARATOR, CMD_OPEN_ALL, CMD_CLOSE_ALL}) addEntry(&menu, command, nullptr);
       display_->menuNode = nullptr;
