@@ -180,7 +180,9 @@ TEST_F(DisplayTest, CatalogueListsTheViewsStartingAtTheEntity) {
   ASSERT_GT(count, 0);
   EXPECT_EQ(titles[count], nullptr);
   for (int i = 0; i < count; ++i)
-    if (std::string(titles[i]) == "Invocation") EXPECT_STREQ(options[i]->Names()[0], "Level");
+    if (std::string(titles[i]) == "Invocation") {
+      EXPECT_STREQ(options[i]->Names()[0], "Level");
+    }
 }
 
 TEST_F(DisplayTest, TreeDrawsPageNodesLabelsAndStatus) {
