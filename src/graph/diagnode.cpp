@@ -6,11 +6,6 @@
 #include "graph/viewprop.h"
 #include "kdb/model/kdb_ref.h"
 
-int diagFilterAction(KdbEntity* /*entity*/) {
-  // No graphic filter is defined yet: every entity is shown.
-  return FILTER_NONE;
-}
-
 KindFilter diagKindsExcluding(const View* view, const OptionList* options, const char* base) {
   std::string exclude("Exclude");
   exclude.append(base);

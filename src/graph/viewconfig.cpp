@@ -409,6 +409,8 @@ void configInstall() {
   static ConfigLoader instance;
   loader = &instance;
   cProjSetViewServices(&kServices);
+  // A database opened before the loader existed has had no views read.
+  if (kdbDbIsOpen()) configDbOpened();
 }
 
 void configSetOptionDefault(int view, const char* const* names, const char* const* values, int count) {

@@ -22,7 +22,8 @@ void configClearError();
 // every diagram first) and reads the file of each language of the database.
 void configDbOpened();
 // Makes the loader (a database observer) and installs the views as the
-// language profiles' view services. Once per process; later calls do nothing.
+// language profiles' view services; reads the views of a database already
+// open. Once per process; later calls do nothing.
 void configInstall();
 
 // Views are numbered from 1 in title order; each operation works on the

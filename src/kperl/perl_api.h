@@ -57,7 +57,7 @@ void apiReleaseLexers();
   X(db_check_comm_assoc) X(db_close) X(db_collections) X(db_collection_files) X(db_collection_metric) \
   X(db_collection_metrics) X(db_ents) X(db_language) X(db_lastid) X(db_lookup_uniquename)             \
   X(db_metric) X(db_metrics) X(db_name) X(db_open) X(db_snapshots) X(db_switch) X(ent_comments)       \
-  X(ent_ents) X(ent_extname) X(ent_filerefs) X(ent_freetext) X(ent_hasref) X(ent_ib) X(ent_kind)      \
+  X(ent_draw) X(ent_ents) X(ent_extname) X(ent_filerefs) X(ent_freetext) X(ent_hasref) X(ent_ib) X(ent_kind)      \
   X(ent_language) X(ent_lexer) X(ent_lexer_test) X(ent_library) X(ent_longname) X(ent_metric)         \
   X(ent_metrics) X(ent_name) X(ent_overloads) X(ent_parameters) X(ent_parent) X(ent_parsetime)        \
   X(ent_ref) X(ent_refs) X(ent_relname) X(ent_simplename) X(ent_type) X(ent_uniquename) X(ent_value)  \
@@ -66,7 +66,8 @@ void apiReleaseLexers();
   X(lexeme_text) X(lexeme_token) X(lexer_destroy) X(lexer_first) X(lexer_lexeme) X(lexer_lexemes)     \
   X(lexer_lines) X(kind_check) X(kind_inv) X(kind_list_entity) X(kind_list_reference)                 \
   X(kind_longname) X(kind_name) X(metric_description) X(metric_list) X(project_lookup) X(ref_column)  \
-  X(ref_destroy) X(ref_ent) X(ref_file) X(ref_kind) X(ref_line) X(ref_scope)
+  X(ref_destroy) X(ref_ent) X(ref_file) X(ref_kind) X(ref_line) X(ref_scope)      \
+  X(visio_draw) X(visio_quit)
 
 #define KPERL_API_DECLARE(name) void xs_##name(pTHX_ CV*);
 KPERL_API_XSUBS(KPERL_API_DECLARE)

@@ -288,7 +288,7 @@ const std::vector<ApiFunction>& apiFunctions() {
       {"db_lookup_uniquename", xs_db_lookup_uniquename}, {"db_metric", xs_db_metric}, {"db_metrics", xs_db_metrics},
       {"db_name", xs_db_name}, {"db_open", xs_db_open}, {"db_snapshots", xs_db_snapshots},
       {"db_switch", xs_db_switch}, {"doc_header", xs_doc_header}, {"doc_tags", xs_doc_tags},
-      {"doc_footer", xs_doc_footer}, {"ent_comments", xs_ent_comments}, {"ent_draw", nullptr},
+      {"doc_footer", xs_doc_footer}, {"ent_comments", xs_ent_comments}, {"ent_draw", xs_ent_draw},
       {"ent_ents", xs_ent_ents}, {"ent_extname", xs_ent_extname}, {"ent_filerefs", xs_ent_filerefs},
       {"ent_freetext", xs_ent_freetext}, {"ent_hasref", xs_ent_hasref}, {"ent_ib", xs_ent_ib},
       {"ent_kind", xs_ent_kind}, {"ent_language", xs_ent_language}, {"ent_lexer", xs_ent_lexer},
@@ -318,7 +318,7 @@ const std::vector<ApiFunction>& apiFunctions() {
       {"ref_column", xs_ref_column}, {"ref_destroy", xs_ref_destroy}, {"ref_ent", xs_ref_ent},
       {"ref_file", xs_ref_file}, {"ref_kind", xs_ref_kind}, {"ref_line", xs_ref_line},
       {"ref_scope", xs_ref_scope}, {"util_checksum", xs_util_checksum}, {"version", xs_version},
-      {"visio_draw", nullptr}, {"visio_quit", nullptr},
+      {"visio_draw", xs_visio_draw}, {"visio_quit", xs_visio_quit},
   };
   return functions;
 }
