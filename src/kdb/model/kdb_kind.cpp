@@ -38,6 +38,20 @@ constexpr LanguageRange kRanges[] = {
 
 constexpr int kIntSize = static_cast<int>(sizeof(int));
 
+// The ranges of kRanges start at the powers of two from 0x100 to 0x800000
+// and hold fewer than 512 ids each: an id's dense place (in the slot table
+// and in the bit tables of kind lists) is its range's number and its offset
+// in the range; -1 for an id outside them.
+constexpr int kRangeSlots = 512;
+constexpr int kDenseIds = 16 * kRangeSlots;
+
+int denseIndex(int id) {
+  if (id < 0x100 || id >= 0x1000000) return -1;
+  const int top = 31 - __builtin_clz(static_cast<unsigned>(id));
+  const int offset = id - (1 << top);
+  return offset < kRangeSlots ? (top - 8) * kRangeSlots + offset : -1;
+}
+
 // Ids above this belong to no reference table.
 constexpr int kLastReferenceId = 0x800020;
 
@@ -62,6 +76,9 @@ struct KindState {
   bool started = false;
   bool tablesBuilt = false;  // every table defined: parsed lists may be cached
   std::vector<KdbKindBlock*> blocks;
+  // The slot of each id with a dense place, from the first block holding it:
+  // lookups by id are asked millions of times per report run.
+  std::array<KdbKind*, kDenseIds> slots{};
   // Word (lower case) to the kinds whose long name holds it, in definition
   // order. Comparing lower-cased keys makes lookup ignore case.
   std::unordered_map<std::string, std::vector<KdbKind*>> words;
@@ -282,7 +299,12 @@ KdbKindBlock* kdb_kInitBlock(int blockClass, int first, int last) {
   b->last = last;
   b->kinds = static_cast<KdbKind*>(
       memCalloc(static_cast<int>(sizeof(KdbKind)) * (last - first + 1), "kdb_kInitBlock"));
-  state().blocks.push_back(b);
+  KindState& s = state();
+  s.blocks.push_back(b);
+  for (int id = first; id <= last; ++id) {
+    const int at = denseIndex(id);
+    if (at >= 0 && !s.slots[at]) s.slots[at] = &b->kinds[id - first];
+  }
   return b;
 }
 
@@ -333,7 +355,9 @@ void kdb_kInitName(KdbKind* kind) {
 }
 
 KdbKind* kdb_kLookup(int id) {
-  for (KdbKindBlock* b : state().blocks)
+  const KindState& s = state();
+  if (const int at = denseIndex(id); at >= 0) return s.slots[at];
+  for (KdbKindBlock* b : s.blocks)
     if (id >= b->first && id <= b->last) return &b->kinds[id - b->first];
   return nullptr;
 }
@@ -443,19 +467,6 @@ namespace {
 
 // Lists shorter than this are searched; longer ones get a bit table.
 constexpr int kPresentTableMin = 3;
-
-// The ranges of kRanges start at the powers of two from 0x100 to 0x800000
-// and hold fewer than 512 ids each: an id's place in the bit table is its
-// range's number and its offset in the range; -1 for an id outside them.
-constexpr int kRangeSlots = 512;
-constexpr int kDenseIds = 16 * kRangeSlots;
-
-int denseIndex(int id) {
-  if (id < 0x100 || id >= 0x1000000) return -1;
-  const int top = 31 - __builtin_clz(static_cast<unsigned>(id));
-  const int offset = id - (1 << top);
-  return offset < kRangeSlots ? (top - 8) * kRangeSlots + offset : -1;
-}
 
 constexpr bool rangesFitDenseIndex() {
   for (const LanguageRange& r : kRanges) {

@@ -816,8 +816,10 @@ int kdb_rEntityReferences(KdbFEntity* record, std::vector<KdbFReference>& refere
     references.clear();
     int status = Kdb_Okay;
     uint32_t count = 0;
-    if (kdb_rEntityRawReferences(record, &count, &status))
+    if (kdb_rEntityRawReferences(record, &count, &status)) {
+        references.reserve(count);
         AppendReferences(record, references, -1, -1);
+    }
     return status;
 }
 
@@ -849,6 +851,8 @@ int kdb_rFileReferences(KdbFile* file, std::vector<KdbFReference>& references, i
     for (const KdbRawEntityRefs& share : file->entityRefs)
         if (!share.recordValid)
             return Kdb_DBCorrupt;
+    if (line == -1 && column == -1)
+        references.reserve(file->refs.size());
     for (size_t i = 0; i < file->entities.size(); ++i) {
         if (!file->entityRefs[i].refsValid)
             return Kdb_DBCorrupt;
