@@ -76,9 +76,6 @@ struct KindState {
   bool started = false;
   bool tablesBuilt = false;  // every table defined: parsed lists may be cached
   std::vector<KdbKindBlock*> blocks;
-  // The slot of each id with a dense place, from the first block holding it:
-  // lookups by id are asked millions of times per report run.
-  std::array<KdbKind*, kDenseIds> slots{};
   // Word (lower case) to the kinds whose long name holds it, in definition
   // order. Comparing lower-cased keys makes lookup ignore case.
   std::unordered_map<std::string, std::vector<KdbKind*>> words;
@@ -92,6 +89,11 @@ struct KindState {
   int entityDefinitions = 0;
   int referenceDefinitions = 0;
 };
+
+// The slot of each id with a dense place, from the first block holding it:
+// lookups by id are asked millions of times per report run. Zero before any
+// block is made, so usable during static initialisation.
+std::array<KdbKind*, kDenseIds> denseSlots{};
 
 // Built once and kept for the life of the process (never destroyed, so the
 // records it points to stay valid during exit).
@@ -299,11 +301,10 @@ KdbKindBlock* kdb_kInitBlock(int blockClass, int first, int last) {
   b->last = last;
   b->kinds = static_cast<KdbKind*>(
       memCalloc(static_cast<int>(sizeof(KdbKind)) * (last - first + 1), "kdb_kInitBlock"));
-  KindState& s = state();
-  s.blocks.push_back(b);
+  state().blocks.push_back(b);
   for (int id = first; id <= last; ++id) {
     const int at = denseIndex(id);
-    if (at >= 0 && !s.slots[at]) s.slots[at] = &b->kinds[id - first];
+    if (at >= 0 && !denseSlots[at]) denseSlots[at] = &b->kinds[id - first];
   }
   return b;
 }
@@ -355,9 +356,8 @@ void kdb_kInitName(KdbKind* kind) {
 }
 
 KdbKind* kdb_kLookup(int id) {
-  const KindState& s = state();
-  if (const int at = denseIndex(id); at >= 0) return s.slots[at];
-  for (KdbKindBlock* b : s.blocks)
+  if (const int at = denseIndex(id); at >= 0) return denseSlots[at];
+  for (KdbKindBlock* b : state().blocks)
     if (id >= b->first && id <= b->last) return &b->kinds[id - b->first];
   return nullptr;
 }
