@@ -101,6 +101,9 @@ struct KdbFile {
     // first use (kdb_raw.cpp) and kept: readers ask for them again and again.
     std::vector<KdbRawEntityRefs> entityRefs;
     std::vector<KdbRawReference> refs;
+    // The metric section's values, decoded with the references; empty when
+    // the section could not be read whole.
+    std::vector<int32_t> metricValues;
     bool refsDecoded = false;
     // The comment section decoded per record on first use (kdb_comment.cpp).
     std::vector<std::vector<KdbRawComment>> commentSlots;

@@ -8,6 +8,7 @@
 #include "kdb/store/kdb_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 using kdbio::Width;
@@ -749,8 +750,16 @@ bool DecodeRefs(KdbFile* file) {
         shares[i].metricsValid =
             source.Read(l.metricOffset + shares[i].firstMetric * 4, shares[i].metricCount * 4) != nullptr;
     }
+    std::vector<int32_t> metrics;
+    const bool metricsFit = l.metrics > 0 && l.metrics <= UINT32_MAX / 4;
+    if (const uint8_t* m = metricsFit ? source.Read(l.metricOffset, l.metrics * 4) : nullptr) {
+        metrics.resize(l.metrics);
+        for (uint32_t i = 0; i < l.metrics; ++i)
+            metrics[i] = static_cast<int32_t>(kdbio::Get(m + uint64_t{i} * 4, 4));
+    }
     file->entityRefs = std::move(shares);
     file->refs = std::move(refs);
+    file->metricValues = std::move(metrics);
     file->refsDecoded = true;
     return true;
 }
@@ -876,7 +885,10 @@ int32_t kdb_rEntityMetricSlot(KdbFEntity* record, int slot) {
     const KdbRawEntityRefs& share = record->file->entityRefs[IndexOf(record)];
     if (!share.metricsValid || static_cast<uint32_t>(slot) >= share.metricCount)
         return 0;
-    const uint8_t* p = SourceOf(record->file).Read(record->file->layout.metricOffset + (share.firstMetric + slot) * 4, 4);
+    const uint32_t at = share.firstMetric + static_cast<uint32_t>(slot);
+    if (at < record->file->metricValues.size())
+        return record->file->metricValues[at];
+    const uint8_t* p = SourceOf(record->file).Read(record->file->layout.metricOffset + at * 4, 4);
     return p ? static_cast<int32_t>(kdbio::Get(p, 4)) : 0;
 }
 
