@@ -45,12 +45,8 @@ constexpr int kIntSize = static_cast<int>(sizeof(int));
 constexpr int kRangeSlots = 512;
 constexpr int kDenseIds = 16 * kRangeSlots;
 
-int denseIndex(int id) {
-  if (id < 0x100 || id >= 0x1000000) return -1;
-  const int top = 31 - __builtin_clz(static_cast<unsigned>(id));
-  const int offset = id - (1 << top);
-  return offset < kRangeSlots ? (top - 8) * kRangeSlots + offset : -1;
-}
+int denseIndex(int id) { return kdb_kDenseIndex(id); }
+static_assert(kdb_kDenseIndex(0x800000 + kRangeSlots - 1) == kDenseIds - 1, "dense places and slot count agree");
 
 // Ids above this belong to no reference table.
 constexpr int kLastReferenceId = 0x800020;
@@ -531,7 +527,7 @@ void kdbKindListFree(KdbKindList* list) {
   memFree(list, "kdbKindListFree");
 }
 
-int kdbKindListContains(int id, const KdbKindList* list) {
+int kdb_kListContainsSearch(int id, const KdbKindList* list) {
   if (!list) return 1;
   if (!list->present && list->count >= kPresentTableMin) {
     // Lists are asked about many times (every reference a report walks):
