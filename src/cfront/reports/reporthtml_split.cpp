@@ -216,10 +216,12 @@ void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* nam
 }  // namespace reporthtml
 
 std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
-  std::string link = "<a href=\"";
+  std::string link;
+  link.reserve(96);
+  link += "<a href=\"";
   appendDictionaryTarget(link, entity, text);
   link += "\">";
-  link += reporthtml_Escape(text);
+  reporthtml_AppendEscapedText(link, text);
   link += "</a>";
   return link;
 }
@@ -270,19 +272,39 @@ std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* e
   KdbEntity* file = kdbEntityIsFile(entity) ? entity : kdbEntityDeclFile(entity);
   const bool present = reporthtml_SourcePageExists(file) != 0;
   const bool noLine = !line || std::string_view(line) == "0";
-  const std::string shown = reporthtml_Escape(name);
+  // Built in one string: these links are made for every row of the
+  // cross-reference reports.
+  std::string link;
+  link.reserve(96);
   if (present) {
     // The link is relative: the source pages lie beside the report pages.
-    const std::string page = reporthtml_SourcePage(file);
-    if (noLine) return "<a href=\"" + page + "\"><b>" + shown + "</b></a>";
-    std::string link = "   [<a href=\"" + page + "#";
+    link += noLine ? "<a href=\"" : "   [<a href=\"";
+    link += reportEntityAnchor(file);
+    link += ".html";
+    if (noLine) {
+      link += "\"><b>";
+      reporthtml_AppendEscapedText(link, name);
+      link += "</b></a>";
+      return link;
+    }
+    link += '#';
     link += line;
-    link += "\">" + shown + ", ";
+    link += "\">";
+    reporthtml_AppendEscapedText(link, name);
+    link += ", ";
     link += line;
     link += "</a>]";
     return link;
   }
-  if (noLine) return "<b>" + shown + "</b>";
-  return "   [" + shown + ", " + reporthtml_Escape(line) + "]";
+  link += noLine ? "<b>" : "   [";
+  reporthtml_AppendEscapedText(link, name);
+  if (noLine) {
+    link += "</b>";
+    return link;
+  }
+  link += ", ";
+  reporthtml_AppendEscapedText(link, line);
+  link += ']';
+  return link;
 }
 
