@@ -711,9 +711,18 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
                 ++end;
             return std::pair(at, end);
         };
-        auto [first, last] = group(name);
-        if (first == last)
-            std::tie(first, last) = group(Lower(name).c_str());
+        auto known = file->nameGroups.find(std::string_view(name));
+        if (known == file->nameGroups.end()) {
+            auto [first, last] = group(name);
+            if (first == last)
+                std::tie(first, last) = group(Lower(name).c_str());
+            known = file->nameGroups
+                        .emplace(name, std::pair(static_cast<uint32_t>(first - table.begin()),
+                                                 static_cast<uint32_t>(last - table.begin())))
+                        .first;
+        }
+        const auto first = table.begin() + known->second.first;
+        const auto last = table.begin() + known->second.second;
         if (first == last)
             return nullptr;
         if (last - first == 1 || line == 0)
