@@ -568,7 +568,7 @@ int kdbIsKind(int id, const char* text) {
     };
     static std::array<Recent, 64> recent;
     Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % recent.size()];
-    if (slot.address == text && slot.text == text) return slot.list ? kdbKindListContains(id, slot.list) : 0;
+    if (slot.address == text && std::strcmp(slot.text.c_str(), text) == 0) return slot.list ? kdbKindListContains(id, slot.list) : 0;
     const KindState& s = state();
     auto found = s.cache.find(std::string_view(text));
     if (found != s.cache.end()) {
