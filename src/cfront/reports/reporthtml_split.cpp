@@ -215,14 +215,18 @@ void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* nam
 
 }  // namespace reporthtml
 
-std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
-  std::string link;
-  link.reserve(96);
+void reporthtml_AppendDictionaryLink(std::string& link, const char* text, KdbEntity* entity) {
   link += "<a href=\"";
   appendDictionaryTarget(link, entity, text);
   link += "\">";
   reporthtml_AppendEscapedText(link, text);
   link += "</a>";
+}
+
+std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
+  std::string link;
+  link.reserve(96);
+  reporthtml_AppendDictionaryLink(link, text, entity);
   return link;
 }
 
@@ -268,14 +272,10 @@ std::string reporthtml_SourcePage(KdbEntity* file) {
   return std::string(reportEntityAnchor(file)) + ".html";
 }
 
-std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
+void reporthtml_AppendFileLink(std::string& link, const char* name, const char* line, KdbEntity* entity) {
   KdbEntity* file = kdbEntityIsFile(entity) ? entity : kdbEntityDeclFile(entity);
   const bool present = reporthtml_SourcePageExists(file) != 0;
   const bool noLine = !line || std::string_view(line) == "0";
-  // Built in one string: these links are made for every row of the
-  // cross-reference reports.
-  std::string link;
-  link.reserve(96);
   if (present) {
     // The link is relative: the source pages lie beside the report pages.
     link += noLine ? "<a href=\"" : "   [<a href=\"";
@@ -285,7 +285,7 @@ std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* e
       link += "\"><b>";
       reporthtml_AppendEscapedText(link, name);
       link += "</b></a>";
-      return link;
+      return;
     }
     link += '#';
     link += line;
@@ -294,17 +294,23 @@ std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* e
     link += ", ";
     link += line;
     link += "</a>]";
-    return link;
+    return;
   }
   link += noLine ? "<b>" : "   [";
   reporthtml_AppendEscapedText(link, name);
   if (noLine) {
     link += "</b>";
-    return link;
+    return;
   }
   link += ", ";
   reporthtml_AppendEscapedText(link, line);
   link += ']';
+}
+
+std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
+  std::string link;
+  link.reserve(96);
+  reporthtml_AppendFileLink(link, name, line, entity);
   return link;
 }
 
