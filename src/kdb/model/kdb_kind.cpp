@@ -46,7 +46,8 @@ constexpr int kRangeSlots = 512;
 constexpr int kDenseIds = 16 * kRangeSlots;
 
 int denseIndex(int id) { return kdb_kDenseIndex(id); }
-static_assert(kdb_kDenseIndex(0x800000 + kRangeSlots - 1) == kDenseIds - 1, "dense places and slot count agree");
+static_assert(kdb_kDenseIndex(0x800000 + kRangeSlots - 1) == kDenseIds - 1,
+              "dense places and slot count agree");
 
 // Ids above this belong to no reference table.
 constexpr int kLastReferenceId = 0x800020;
@@ -568,7 +569,8 @@ int kdbIsKind(int id, const char* text) {
     };
     static std::array<Recent, 64> recent;
     Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % recent.size()];
-    if (slot.address == text && std::strcmp(slot.text.c_str(), text) == 0) return slot.list ? kdbKindListContains(id, slot.list) : 0;
+    if (slot.address == text && std::strcmp(slot.text.c_str(), text) == 0)
+      return slot.list ? kdbKindListContains(id, slot.list) : 0;
     const KindState& s = state();
     auto found = s.cache.find(std::string_view(text));
     if (found != s.cache.end()) {
