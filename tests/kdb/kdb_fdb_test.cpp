@@ -219,6 +219,14 @@ TEST_F(KdbFdbTest, EntityLookupWithinAFile) {
     }
     EXPECT_EQ(kdb_fFileEntityLookup("main", own_, 0, 0, nullptr), merged[0])
         << "a file's lower-cased name is a second key";
+    // The table's answer for a name is kept per file: asked again, in either
+    // order and after a miss, the answers stay the same.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(kdb_fFileEntityLookup("y", own_, 0, 0, nullptr), nullptr) << round;
+        EXPECT_EQ(kdb_fFileEntityLookup("X", own_, 0, 0, nullptr), merged[1]) << round;
+        EXPECT_EQ(kdb_fFileEntityLookup("Main", own_, 0, 0, nullptr), merged[0]) << round;
+        EXPECT_EQ(kdb_fFileEntityLookup("x", own_, 0, 0, nullptr), merged[1]) << round;
+    }
     EXPECT_EQ(kdb_fFileEntityLookup("ns::x", own_, 0, 0, nullptr), merged[2])
         << "qualified names are matched against the records";
 }

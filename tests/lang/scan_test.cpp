@@ -45,6 +45,11 @@ TEST(ScanC, LiteralsCommentsAndOperators) {
       {"a->*b", "Id[a] Op[->*] Id[b] NL"},
       {"a<<=b...c::d.*e", "Id[a] Op[<<=] Id[b] Pun[...] Id[c] Op[::] Id[d] Op[.*] Id[e] NL"},
       {"{x;}?@", "Pun[{] Id[x] Pun[;] Pun[}] Op[?] Pun[@] NL"},
+      // Every two-character operator, each taken whole.
+      {"a!=b%=c&&d&=e*=f++ +=g-- -=h->i/=j<<k<=l==m>>n>=o^=p|=q||r",
+       "Id[a] Op[!=] Id[b] Op[%=] Id[c] Op[&&] Id[d] Op[&=] Id[e] Op[*=] Id[f] Op[++] WS Op[+=] "
+       "Id[g] Op[--] WS Op[-=] Id[h] Op[->] Id[i] Op[/=] Id[j] Op[<<] Id[k] Op[<=] Id[l] Op[==] "
+       "Id[m] Op[>>] Id[n] Op[>=] Id[o] Op[^=] Id[p] Op[|=] Id[q] Op[||] Id[r] NL"},
       // Outside a directive a backslash-newline is one newline lexeme.
       {"a \\\nb", "Id[a] WS NL[\\\\n] Id[b] NL"},
       {"// a \\\n b\nx", "Com[// a \\\\n b] NL Id[x] NL"},
@@ -63,6 +68,12 @@ TEST(ScanC, KeywordsByMode) {
             "Id[class] WS Kw[int] WS Kw[__asm__] WS Kw[_asm] WS Id[wchar_t] WS Id[Int] NL");
   EXPECT_EQ(lex(source, dialect(LANG_DIALECT_CPP)),
             "Kw[class] WS Kw[int] WS Kw[__asm__] WS Kw[_asm] WS Kw[wchar_t] WS Id[Int] NL");
+  // Words that a keyword begins or that begin one stay identifiers.
+  const char* near = "do dox d reinterpret_cast reinterpret_casts __asm_";
+  EXPECT_EQ(lex(near, dialect(LANG_DIALECT_C)),
+            "Kw[do] WS Id[dox] WS Id[d] WS Id[reinterpret_cast] WS Id[reinterpret_casts] WS Id[__asm_] NL");
+  EXPECT_EQ(lex(near, dialect(LANG_DIALECT_CPP)),
+            "Kw[do] WS Id[dox] WS Id[d] WS Kw[reinterpret_cast] WS Id[reinterpret_casts] WS Id[__asm_] NL");
 }
 
 TEST(ScanC, UnterminatedLiteralsEndAtTheLineOnlyInInactiveCode) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,41 @@ TEST(StringUtils, FormatIsBounded) {
   EXPECT_EQ(out, "f(3)");
   std::string longText(5000, 'x');
   EXPECT_EQ(su::format("%s", longText.c_str()), std::string(2047, 'x'));
+}
+
+// appendStringFormat through a variadic call, the way the writers use it.
+static bool appendStrings(std::string& out, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const bool done = su::appendStringFormat(out, fmt, args);
+  va_end(args);
+  return done;
+}
+
+// Formats of plain %s and %% come out as printf writes them (after what the
+// text held); any other conversion is left to printf, the text unchanged.
+TEST(StringUtils, AppendStringFormatMatchesPrintf) {
+  const char* kNull = nullptr;
+  const struct {
+    const char* fmt;
+    const char* a;
+    const char* b;
+  } cases[] = {
+      {"\n%s   (%s)\n", "name", "kind"}, {"%s%s", "", ""}, {"100%% %s", "x", nullptr},
+      {"no conversion", nullptr, nullptr}, {"[%s, %s]", "f.c", kNull}, {"%s", "a%sb", nullptr},
+  };
+  for (const auto& c : cases) {
+    char expected[256];
+    std::snprintf(expected, sizeof expected, c.fmt, c.a, c.b);
+    std::string out = "kept:";
+    ASSERT_TRUE(appendStrings(out, c.fmt, c.a, c.b)) << c.fmt;
+    EXPECT_EQ(out, std::string("kept:") + expected) << c.fmt;
+  }
+  for (const char* fmt : {"%d", "%5s", "%-s", "%.*s", "a %s %x", "ends in %"}) {
+    std::string out = "kept";
+    EXPECT_FALSE(appendStrings(out, fmt, "x", "y")) << fmt;
+    EXPECT_EQ(out, "kept");
+  }
 }
 
 TEST(StringUtils, ReplaceAll) {

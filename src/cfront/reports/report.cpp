@@ -347,12 +347,19 @@ ReportWriter report_RowWriter(int index) {
 }
 
 Ls* report_SortEntities(KdbEntity** entities) {
-  // The display names are fetched once: the sort compares them often.
+  // The display names are fetched and folded to lower case once: the sort
+  // compares them often, and folded texts compare bytewise in the order of
+  // strICmp.
   std::vector<std::pair<std::string, KdbEntity*>> keyed;
-  for (KdbEntity** p = entities; p && *p; p++) keyed.emplace_back(reportEntityName(*p), *p);
+  for (KdbEntity** p = entities; p && *p; p++) {
+    std::string key = reportEntityName(*p);
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    keyed.emplace_back(std::move(key), *p);
+  }
   kdbListEntityFree(entities);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    const int order = strICmp(a.first.c_str(), b.first.c_str());
+    const int order = a.first.compare(b.first);
     if (order != 0) return order < 0;
     return kdbEntityId(a.second) < kdbEntityId(b.second);
   });

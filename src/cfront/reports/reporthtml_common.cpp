@@ -15,6 +15,7 @@
 #include "util/memory/mem.h"
 #include "util/system/sysfile.h"
 #include "util/text/report_pages.h"
+#include "util/text/stringutils.h"
 
 namespace reporthtml {
 
@@ -69,7 +70,12 @@ void Page::printf(const char* fmt, ...) {
   if (!file_) return;
   va_list args;
   va_start(args, fmt);
-  std::vfprintf(file_, fmt, args);
+  static std::string text;
+  text.clear();
+  if (VLT::StringUtils::appendStringFormat(text, fmt, args))
+    std::fwrite(text.data(), 1, text.size(), file_);
+  else
+    std::vfprintf(file_, fmt, args);
   va_end(args);
 }
 

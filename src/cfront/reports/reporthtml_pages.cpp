@@ -86,9 +86,17 @@ void writeMetricsHeader() {
 }
 
 // An entity's name: a dictionary link when the entity is linkable.
+void appendEntityName(std::string& out, KdbEntity* entity, const char* name) {
+  if (reporthtml_Linkable(entity))
+    reporthtml_AppendDictionaryLink(out, name, entity);
+  else
+    reporthtml_AppendEscapedText(out, name);
+}
+
 std::string entityName(KdbEntity* entity, const char* name) {
-  if (reporthtml_Linkable(entity)) return reporthtml_DictionaryLink(name, entity);
-  return reporthtml_Escape(name);
+  std::string out;
+  appendEntityName(out, entity, name);
+  return out;
 }
 
 // Starts an entity's entry: moves to its page. False when nothing may be
@@ -232,11 +240,11 @@ class HtmlPages : public ReportPages {
     static std::string row;
     row.assign("    ");
     reporthtml_AppendEscapedText(row, kind);
-    row += reporthtml_FileLink(file, line, fileEntity);
+    reporthtml_AppendFileLink(row, file, line, fileEntity);
     if (name) {
       if (pad > 0) row.append(static_cast<size_t>(pad), ' ');
       row += ' ';
-      row += entityName(entity, name);
+      appendEntityName(row, entity, name);
     }
     row += '\n';
     page.put(row);

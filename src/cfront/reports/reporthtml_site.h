@@ -52,11 +52,14 @@ const char* reporthtml_Letter(int page);
 // --- Links. Every text in the results is escaped for HTML.
 int reporthtml_Linkable(KdbEntity* entity);
 std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity);
+// The same link appended to `link`, for rows assembled in one buffer.
+void reporthtml_AppendDictionaryLink(std::string& link, const char* text, KdbEntity* entity);
 // 1 function, 2 macro, 3 object, 4 class/type cross reference; 0 none.
 int reporthtml_LinkKind(KdbEntity* entity);
 // The "[xref]" link line of the entity's cross reference entry, or "".
 std::string reporthtml_XrefLink(KdbEntity* entity);
 std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity);
+void reporthtml_AppendFileLink(std::string& link, const char* name, const char* line, KdbEntity* entity);
 // The file an entity's location line belongs to: where it is defined, else
 // declared (a file is its own location).
 KdbEntity* reporthtml_LocationFile(KdbEntity* entity);

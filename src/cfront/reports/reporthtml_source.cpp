@@ -95,7 +95,8 @@ class SourceWriter {
   }
 
   void text(const char* text) {
-    if (strICmp(current_.c_str(), opened_.c_str()) != 0) {
+    // The colour is mostly the one already open: the exact comparison first.
+    if (current_ != opened_ && strICmp(current_.c_str(), opened_.c_str()) != 0) {
       out_ += "</font><font color=\"#";
       out_ += current_;
       out_ += "\">";

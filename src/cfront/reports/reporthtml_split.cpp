@@ -187,12 +187,18 @@ void appendDictionaryTarget(std::string& out, KdbEntity* entity, const char* nam
 
 }  // namespace reporthtml
 
-std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
-  std::string link = "<a href=\"";
+void reporthtml_AppendDictionaryLink(std::string& link, const char* text, KdbEntity* entity) {
+  link += "<a href=\"";
   appendDictionaryTarget(link, entity, text);
   link += "\">";
-  link += reporthtml_Escape(text);
+  reporthtml_AppendEscapedText(link, text);
   link += "</a>";
+}
+
+std::string reporthtml_DictionaryLink(const char* text, KdbEntity* entity) {
+  std::string link;
+  link.reserve(96);
+  reporthtml_AppendDictionaryLink(link, text, entity);
   return link;
 }
 
@@ -238,23 +244,45 @@ std::string reporthtml_SourcePage(KdbEntity* file) {
   return std::string(reportEntityAnchor(file)) + ".html";
 }
 
-std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
+void reporthtml_AppendFileLink(std::string& link, const char* name, const char* line, KdbEntity* entity) {
   KdbEntity* file = kdbEntityIsFile(entity) ? entity : kdbEntityDeclFile(entity);
   const bool present = reporthtml_SourcePageExists(file) != 0;
   const bool noLine = !line || std::string_view(line) == "0";
-  const std::string shown = reporthtml_Escape(name);
   if (present) {
     // The link is relative: the source pages lie beside the report pages.
-    const std::string page = reporthtml_SourcePage(file);
-    if (noLine) return "<a href=\"" + page + "\"><b>" + shown + "</b></a>";
-    std::string link = "   [<a href=\"" + page + "#";
+    link += noLine ? "<a href=\"" : "   [<a href=\"";
+    link += reportEntityAnchor(file);
+    link += ".html";
+    if (noLine) {
+      link += "\"><b>";
+      reporthtml_AppendEscapedText(link, name);
+      link += "</b></a>";
+      return;
+    }
+    link += '#';
     link += line;
-    link += "\">" + shown + ", ";
+    link += "\">";
+    reporthtml_AppendEscapedText(link, name);
+    link += ", ";
     link += line;
     link += "</a>]";
-    return link;
+    return;
   }
-  if (noLine) return "<b>" + shown + "</b>";
-  return "   [" + shown + ", " + reporthtml_Escape(line) + "]";
+  link += noLine ? "<b>" : "   [";
+  reporthtml_AppendEscapedText(link, name);
+  if (noLine) {
+    link += "</b>";
+    return;
+  }
+  link += ", ";
+  reporthtml_AppendEscapedText(link, line);
+  link += ']';
+}
+
+std::string reporthtml_FileLink(const char* name, const char* line, KdbEntity* entity) {
+  std::string link;
+  link.reserve(96);
+  reporthtml_AppendFileLink(link, name, line, entity);
+  return link;
 }
 

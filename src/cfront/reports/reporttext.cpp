@@ -10,6 +10,7 @@
 #include "cfront/reports/report_pages.h"
 #include "util/system/fil.h"
 #include "util/memory/mem.h"
+#include "util/text/stringutils.h"
 #include "util/system/sysfile.h"
 #include "util/system/time.h"
 
@@ -71,7 +72,12 @@ __attribute__((format(printf, 1, 2))) void put(const char* format, ...) {
   if (!g_text.out) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(g_text.out, format, args);
+  static std::string line;
+  line.clear();
+  if (VLT::StringUtils::appendStringFormat(line, format, args))
+    std::fwrite(line.data(), 1, line.size(), g_text.out);
+  else
+    std::vfprintf(g_text.out, format, args);
   va_end(args);
 }
 void puts_(const char* text) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <new>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -734,13 +735,28 @@ std::vector<KdbReference> kdb_eReferences(KdbEntity* entity, const char* refKind
     if (!entity)
         return out;
     std::set<KdbEntity*> seen;
-    std::vector<KdbFReference> references;
+    // The records' decoded references are read in place: no intermediate
+    // copy per record.
     for (KdbFEntity* record : entity->records) {
-        kdb_rEntityReferences(record, references);
-        for (const KdbFReference& reference : references) {
+        uint32_t count = 0;
+        int status = 0;
+        const KdbRawReference* raw = kdb_rEntityRawReferences(record, &count, &status);
+        if (!raw)
+            continue;
+        KdbFile* file = record->file;
+        KdbEntity* fileEntity = kdb_fFileOwnEntity(file);
+        if (!refKinds)
+            out.reserve(out.size() + count);
+        for (const KdbRawReference& reference : std::span(raw, count)) {
             if (refKinds && !kdbIsKind(reference.kind, refKinds))
                 continue;
-            KdbReference converted = Convert(reference);
+            KdbReference converted;
+            converted.file = fileEntity;
+            converted.entity = reference.other ? file->entities[reference.other - 1].entity : nullptr;
+            converted.scope = record->entity;
+            converted.kind = reference.kind;
+            converted.line = reference.line;
+            converted.column = reference.column;
             if (entityKinds && !kdbIsKind(kdb_eKind(converted.entity), entityKinds))
                 continue;
             if (unique && !seen.insert(converted.entity).second)

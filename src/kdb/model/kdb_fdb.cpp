@@ -11,6 +11,7 @@
 #include <iterator>
 #include <span>
 #include <strings.h>
+#include <tuple>
 
 namespace {
 
@@ -673,6 +674,17 @@ const KdbNamePlace* NearestPlace(const std::vector<KdbNamePlace>& places, int li
     return below->rank < above->rank ? below : above;
 }
 
+// The entity of the place nearest to (line, column), its line in *outLine;
+// null when there are no places.
+KdbEntity* NearestEntity(const std::vector<KdbNamePlace>& places, int line, int column, int* outLine) {
+    const KdbNamePlace* best = NearestPlace(places, line, column);
+    if (!best)
+        return nullptr;
+    if (outLine)
+        *outLine = best->line;
+    return best->record->entity;
+}
+
 }  // namespace
 
 KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line, int column,
@@ -681,31 +693,53 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
         return nullptr;
     KdbFile* file = record->file;
     const int language = file->header.language;
-    std::vector<KdbFEntity*> candidates;
-    // The name table's group of the candidates, when they come from it.
-    size_t group = 0;
-    bool grouped = false;
 
     if (file->hasNameTable && !std::strpbrk(name, ".:/\\")) {
+        // The candidates are a group of the name table: looked up in place,
+        // their places kept per group (a file names the same entities many
+        // times).
         const auto& table = file->nameTable;
-        auto collect = [&](const char* key) {
+        auto group = [&](const char* key) {
             if (!IgnoresCase(language) && !ExactCase(language))
-                return;
+                return std::pair(table.end(), table.end());
             auto at = std::lower_bound(table.begin(), table.end(), key,
                                        [language](const auto& entry, const char* k) {
                                            return NameOrder(entry.first, k, language) < 0;
                                        });
-            group = static_cast<size_t>(at - table.begin());
-            for (; at != table.end() && NameOrder(at->first, key, language) == 0; ++at)
-                candidates.push_back(at->second);
+            auto end = at;
+            while (end != table.end() && NameOrder(end->first, key, language) == 0)
+                ++end;
+            return std::pair(at, end);
         };
-        collect(name);
-        if (candidates.empty())
-            collect(Lower(name).c_str());
-        if (candidates.empty())
+        auto known = file->nameGroups.find(std::string_view(name));
+        if (known == file->nameGroups.end()) {
+            auto [first, last] = group(name);
+            if (first == last)
+                std::tie(first, last) = group(Lower(name).c_str());
+            known = file->nameGroups
+                        .emplace(name, std::pair(static_cast<uint32_t>(first - table.begin()),
+                                                 static_cast<uint32_t>(last - table.begin())))
+                        .first;
+        }
+        const auto first = table.begin() + known->second.first;
+        const auto last = table.begin() + known->second.second;
+        if (first == last)
             return nullptr;
-        grouped = true;
-    } else if (file->decoded) {
+        if (last - first == 1 || line == 0)
+            return first->second->entity;
+        auto [at, added] = file->namePlaces.try_emplace(static_cast<size_t>(first - table.begin()));
+        if (added) {
+            std::vector<KdbFEntity*> candidates;
+            candidates.reserve(static_cast<size_t>(last - first));
+            for (auto entry = first; entry != last; ++entry)
+                candidates.push_back(entry->second);
+            at->second = NamePlaces(candidates);
+        }
+        return NearestEntity(at->second, line, column, outLine);
+    }
+
+    std::vector<KdbFEntity*> candidates;
+    if (file->decoded) {
         for (KdbFEntity& r : file->entities) {
             auto equal = [&](const char* text) {
                 if (!text)
@@ -721,25 +755,7 @@ KdbEntity* kdb_fFileEntityLookup(const char* name, KdbFEntity* record, int line,
         return nullptr;
     if (candidates.size() == 1 || line == 0)
         return candidates.front()->entity;
-
-    // The entity referred to nearest to the position. A group of the name
-    // table keeps its places: a file names the same entities many times.
-    std::vector<KdbNamePlace> ungrouped;
-    const std::vector<KdbNamePlace>* places = &ungrouped;
-    if (grouped) {
-        auto [at, added] = file->namePlaces.try_emplace(group);
-        if (added)
-            at->second = NamePlaces(candidates);
-        places = &at->second;
-    } else {
-        ungrouped = NamePlaces(candidates);
-    }
-    const KdbNamePlace* best = NearestPlace(*places, line, column);
-    if (!best)
-        return nullptr;
-    if (outLine)
-        *outLine = best->line;
-    return best->record->entity;
+    return NearestEntity(NamePlaces(candidates), line, column, outLine);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,9 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -93,6 +95,14 @@ struct KdbFile {
     // name table (the index of its first entry), made on first lookup by
     // position (kdb_fFileEntityLookup).
     std::unordered_map<size_t, std::vector<KdbNamePlace>> namePlaces;
+    // The name table's group (first and end index) of each name looked up
+    // so far, by the name as asked: the annotated source asks for the same
+    // names line after line.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::pair<uint32_t, uint32_t>, NameHash, std::equal_to<>> nameGroups;
     std::vector<char> strings;              // copy of the string block
     std::deque<std::string> ownStrings;     // further file-owned texts
     std::vector<KdbFEntity> entities;       // after decoding
@@ -101,6 +111,9 @@ struct KdbFile {
     // first use (kdb_raw.cpp) and kept: readers ask for them again and again.
     std::vector<KdbRawEntityRefs> entityRefs;
     std::vector<KdbRawReference> refs;
+    // The metric section's values, decoded with the references; empty when
+    // the section could not be read whole.
+    std::vector<int32_t> metricValues;
     bool refsDecoded = false;
     // The comment section decoded per record on first use (kdb_comment.cpp).
     std::vector<std::vector<KdbRawComment>> commentSlots;

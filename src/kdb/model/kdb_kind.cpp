@@ -38,6 +38,17 @@ constexpr LanguageRange kRanges[] = {
 
 constexpr int kIntSize = static_cast<int>(sizeof(int));
 
+// The ranges of kRanges start at the powers of two from 0x100 to 0x800000
+// and hold fewer than 512 ids each: an id's dense place (in the slot table
+// and in the bit tables of kind lists) is its range's number and its offset
+// in the range; -1 for an id outside them.
+constexpr int kRangeSlots = 512;
+constexpr int kDenseIds = 16 * kRangeSlots;
+
+int denseIndex(int id) { return kdb_kDenseIndex(id); }
+static_assert(kdb_kDenseIndex(0x800000 + kRangeSlots - 1) == kDenseIds - 1,
+              "dense places and slot count agree");
+
 // Ids above this belong to no reference table.
 constexpr int kLastReferenceId = 0x800020;
 
@@ -75,6 +86,11 @@ struct KindState {
   int entityDefinitions = 0;
   int referenceDefinitions = 0;
 };
+
+// The slot of each id with a dense place, from the first block holding it:
+// lookups by id are asked millions of times per report run. Zero before any
+// block is made, so usable during static initialisation.
+std::array<KdbKind*, kDenseIds> denseSlots{};
 
 // Built once and kept for the life of the process (never destroyed, so the
 // records it points to stay valid during exit).
@@ -283,6 +299,10 @@ KdbKindBlock* kdb_kInitBlock(int blockClass, int first, int last) {
   b->kinds = static_cast<KdbKind*>(
       memCalloc(static_cast<int>(sizeof(KdbKind)) * (last - first + 1), "kdb_kInitBlock"));
   state().blocks.push_back(b);
+  for (int id = first; id <= last; ++id) {
+    const int at = denseIndex(id);
+    if (at >= 0 && !denseSlots[at]) denseSlots[at] = &b->kinds[id - first];
+  }
   return b;
 }
 
@@ -333,6 +353,7 @@ void kdb_kInitName(KdbKind* kind) {
 }
 
 KdbKind* kdb_kLookup(int id) {
+  if (const int at = denseIndex(id); at >= 0) return denseSlots[at];
   for (KdbKindBlock* b : state().blocks)
     if (id >= b->first && id <= b->last) return &b->kinds[id - b->first];
   return nullptr;
@@ -444,19 +465,6 @@ namespace {
 // Lists shorter than this are searched; longer ones get a bit table.
 constexpr int kPresentTableMin = 3;
 
-// The ranges of kRanges start at the powers of two from 0x100 to 0x800000
-// and hold fewer than 512 ids each: an id's place in the bit table is its
-// range's number and its offset in the range; -1 for an id outside them.
-constexpr int kRangeSlots = 512;
-constexpr int kDenseIds = 16 * kRangeSlots;
-
-int denseIndex(int id) {
-  if (id < 0x100 || id >= 0x1000000) return -1;
-  const int top = 31 - __builtin_clz(static_cast<unsigned>(id));
-  const int offset = id - (1 << top);
-  return offset < kRangeSlots ? (top - 8) * kRangeSlots + offset : -1;
-}
-
 constexpr bool rangesFitDenseIndex() {
   for (const LanguageRange& r : kRanges) {
     for (int base : {r.entityBase, r.referenceBase}) {
@@ -520,7 +528,7 @@ void kdbKindListFree(KdbKindList* list) {
   memFree(list, "kdbKindListFree");
 }
 
-int kdbKindListContains(int id, const KdbKindList* list) {
+int kdb_kListContainsSearch(int id, const KdbKindList* list) {
   if (!list) return 1;
   if (!list->present && list->count >= kPresentTableMin) {
     // Lists are asked about many times (every reference a report walks):
@@ -561,7 +569,8 @@ int kdbIsKind(int id, const char* text) {
     };
     static std::array<Recent, 64> recent;
     Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % recent.size()];
-    if (slot.address == text && slot.text == text) return slot.list ? kdbKindListContains(id, slot.list) : 0;
+    if (slot.address == text && std::strcmp(slot.text.c_str(), text) == 0)
+      return slot.list ? kdbKindListContains(id, slot.list) : 0;
     const KindState& s = state();
     auto found = s.cache.find(std::string_view(text));
     if (found != s.cache.end()) {

@@ -176,6 +176,30 @@ KdbKindList* kdbKindListSelection(const char* text, bool* none);
 void kdbKindList(int id, KdbKindList** list);
 KdbKindList* kdbKindListCopy(KdbKindList* list);
 void kdbKindListFree(KdbKindList* list);
-int kdbKindListContains(int id, const KdbKindList* list);
+
+// An id's place in the bit tables of kind lists: the language ranges start at
+// the powers of two from 0x100 to 0x800000 and hold at most 512 ids each, so
+// the place is the range's number and the offset in it; -1 for an id outside
+// them.
+constexpr int kdb_kDenseIndex(int id) {
+  constexpr int kRangeSlots = 512;
+  if (id < 0x100 || id >= 0x1000000) return -1;
+  const int top = 31 - __builtin_clz(static_cast<unsigned>(id));
+  const int offset = id - (1 << top);
+  return offset < kRangeSlots ? (top - 8) * kRangeSlots + offset : -1;
+}
+// Membership without the bit table: makes the table for a longer list, else
+// searches the ids.
+int kdb_kListContainsSearch(int id, const KdbKindList* list);
+// Membership. Asked for every reference a report walks: a list that has its
+// bit table is answered in place.
+inline int kdbKindListContains(int id, const KdbKindList* list) {
+  if (!list) return 1;
+  if (list->present) {
+    const int at = kdb_kDenseIndex(id);
+    if (at >= 0) return (list->present[at / 8] >> (at % 8)) & 1;
+  }
+  return kdb_kListContainsSearch(id, list);
+}
 int kdbKindListsIntersect(const KdbKindList* a, const KdbKindList* b);
 int kdbIsKind(int id, const char* text);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <strings.h>
@@ -319,6 +320,25 @@ void lexerRun(Lexer* lexer) {
     const char* cursor = text.c_str();
     int line = 1, column = 0, nextUnfilled = 1, empties = 0;
     KdbLexeme* last = nullptr;
+    // The lexemes' texts are laid one after the other, each with its
+    // terminator, into larger pieces of the pool: one allocation per piece,
+    // not per lexeme.
+    constexpr size_t kTextPiece = 16 * 1024;
+    char* texts = nullptr;
+    size_t textsLeft = 0;
+    auto keepText = [&](const char* start, int used) {
+        const size_t length = strnlen(start, static_cast<size_t>(used));
+        if (textsLeft < length + 1) {
+            textsLeft = std::max(kTextPiece, length + 1);
+            texts = static_cast<char*>(lexer->pool->alloc(static_cast<int>(textsLeft)));
+        }
+        char* kept = texts;
+        std::memcpy(kept, start, length);
+        kept[length] = '\0';
+        texts += length + 1;
+        textsLeft -= length + 1;
+        return kept;
+    };
     for (;;) {
         auto* lexeme = new (poolAlloc(lexer->pool.get(), sizeof(KdbLexeme))) KdbLexeme;
         lexeme->lexer = lexer;
@@ -334,7 +354,7 @@ void lexerRun(Lexer* lexer) {
             empties = 0;
         lexeme->token = kind;
         if (used > 0)
-            lexeme->text = lexer->pool->strndup(start, used);
+            lexeme->text = keepText(start, used);
         int endLine = line, endColumn = column;
         for (int i = 0; i + 1 < used; ++i)
             advance(lexer, start[i], endLine, endColumn);

@@ -204,21 +204,21 @@ int kdbEntityReferences(KdbEntity* entity, const char* refKinds, const char* ent
     KdbKindList* refList = kdbKindListSelection(refKinds, &noRefKinds);
     KdbKindList* entityList = kdbKindListSelection(entityKinds, &noEntityKinds);
     // The entity's references are filtered as they are read: only the kept
-    // ones are copied.
+    // ones are copied, and only when the caller wants the list.
     std::vector<KdbReference*> kept;
     std::set<KdbEntity*> seen;
+    int count = 0;
     if (entity && !noRefKinds && !noEntityKinds && Fdb())
         for (const KdbReference& reference : kdb_eReferences(entity, nullptr, nullptr, false))
-            if (FilterKeeps(reference, refList, entityList, unique != 0, seen))
-                kept.push_back(kdb_eReferenceCopy(&reference));
+            if (FilterKeeps(reference, refList, entityList, unique != 0, seen)) {
+                ++count;
+                if (list)
+                    kept.push_back(kdb_eReferenceCopy(&reference));
+            }
     kdbKindListFree(refList);
     kdbKindListFree(entityList);
-    const int count = static_cast<int>(kept.size());
-    KdbReference** filtered = ReferenceList(kept, "kdbListReferenceFilter");
     if (list)
-        *list = filtered;
-    else
-        kdbListReferenceFree(filtered);
+        *list = ReferenceList(kept, "kdbListReferenceFilter");
     return count;
 }
 

@@ -8,6 +8,7 @@
 #include "kdb/store/kdb_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 using kdbio::Width;
@@ -749,8 +750,16 @@ bool DecodeRefs(KdbFile* file) {
         shares[i].metricsValid =
             source.Read(l.metricOffset + shares[i].firstMetric * 4, shares[i].metricCount * 4) != nullptr;
     }
+    std::vector<int32_t> metrics;
+    const bool metricsFit = l.metrics > 0 && l.metrics <= UINT32_MAX / 4;
+    if (const uint8_t* m = metricsFit ? source.Read(l.metricOffset, l.metrics * 4) : nullptr) {
+        metrics.resize(l.metrics);
+        for (uint32_t i = 0; i < l.metrics; ++i)
+            metrics[i] = static_cast<int32_t>(kdbio::Get(m + uint64_t{i} * 4, 4));
+    }
     file->entityRefs = std::move(shares);
     file->refs = std::move(refs);
+    file->metricValues = std::move(metrics);
     file->refsDecoded = true;
     return true;
 }
@@ -816,8 +825,10 @@ int kdb_rEntityReferences(KdbFEntity* record, std::vector<KdbFReference>& refere
     references.clear();
     int status = Kdb_Okay;
     uint32_t count = 0;
-    if (kdb_rEntityRawReferences(record, &count, &status))
+    if (kdb_rEntityRawReferences(record, &count, &status)) {
+        references.reserve(count);
         AppendReferences(record, references, -1, -1);
+    }
     return status;
 }
 
@@ -849,6 +860,8 @@ int kdb_rFileReferences(KdbFile* file, std::vector<KdbFReference>& references, i
     for (const KdbRawEntityRefs& share : file->entityRefs)
         if (!share.recordValid)
             return Kdb_DBCorrupt;
+    if (line == -1 && column == -1)
+        references.reserve(file->refs.size());
     for (size_t i = 0; i < file->entities.size(); ++i) {
         if (!file->entityRefs[i].refsValid)
             return Kdb_DBCorrupt;
@@ -872,7 +885,10 @@ int32_t kdb_rEntityMetricSlot(KdbFEntity* record, int slot) {
     const KdbRawEntityRefs& share = record->file->entityRefs[IndexOf(record)];
     if (!share.metricsValid || static_cast<uint32_t>(slot) >= share.metricCount)
         return 0;
-    const uint8_t* p = SourceOf(record->file).Read(record->file->layout.metricOffset + (share.firstMetric + slot) * 4, 4);
+    const uint32_t at = share.firstMetric + static_cast<uint32_t>(slot);
+    if (at < record->file->metricValues.size())
+        return record->file->metricValues[at];
+    const uint8_t* p = SourceOf(record->file).Read(record->file->layout.metricOffset + at * 4, 4);
     return p ? static_cast<int32_t>(kdbio::Get(p, 4)) : 0;
 }
 

@@ -2,8 +2,9 @@
 #include "lang/scan/lang_scan.h"
 #include "lang/scan/lang_scan_chars.h"
 
+#include <array>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 using namespace lexscan;
 
@@ -15,24 +16,43 @@ constexpr std::string_view kDirectiveWords[] = {
 
 constexpr DirectiveRules kDirectives = {kDirectiveWords, std::size(kDirectiveWords), true, false};
 
-// Every identifier of a file is looked up: hash sets, made once.
+constexpr std::string_view kCKeywords[] = {
+    "do",     "if",      "asm",      "for",      "int",      "auto",     "case",
+    "char",   "else",    "enum",     "goto",     "long",     "void",     "break",
+    "const",  "float",   "short",    "union",    "while",    "double",   "export",
+    "extern", "return",  "signed",   "sizeof",   "static",   "struct",   "switch",
+    "default", "typedef", "continue", "register", "unsigned", "volatile", "_asm",
+    "__asm",  "__asm__"};
+constexpr std::string_view kCppKeywords[] = {
+    "new",       "try",        "bool",        "this",         "true",
+    "catch",     "class",      "false",       "throw",        "using",
+    "delete",    "friend",     "inline",      "public",       "typeid",
+    "mutable",   "private",    "wchar_t",     "virtual",      "explicit",
+    "operator",  "template",   "typename",    "namespace",    "protected",
+    "const_cast", "static_cast", "dynamic_cast", "reinterpret_cast"};
+
+// Every identifier of a file is looked up: the keywords by their first
+// character, made once, so that most identifiers are answered after a
+// comparison or two.
+struct KeywordTable {
+  std::array<std::vector<std::string_view>, 256> c, cpp;
+  KeywordTable() {
+    for (std::string_view word : kCKeywords) c[static_cast<unsigned char>(word[0])].push_back(word);
+    for (std::string_view word : kCppKeywords) cpp[static_cast<unsigned char>(word[0])].push_back(word);
+  }
+};
+
+bool inBucket(const std::vector<std::string_view>& bucket, std::string_view word) {
+  for (std::string_view keyword : bucket)
+    if (keyword == word) return true;
+  return false;
+}
+
 bool isKeyword(std::string_view word, bool cplusplus) {
-  static const std::unordered_set<std::string_view> kC = {
-      "do",     "if",      "asm",      "for",      "int",      "auto",     "case",
-      "char",   "else",    "enum",     "goto",     "long",     "void",     "break",
-      "const",  "float",   "short",    "union",    "while",    "double",   "export",
-      "extern", "return",  "signed",   "sizeof",   "static",   "struct",   "switch",
-      "default", "typedef", "continue", "register", "unsigned", "volatile", "_asm",
-      "__asm",  "__asm__"};
-  static const std::unordered_set<std::string_view> kCpp = {
-      "new",       "try",        "bool",        "this",         "true",
-      "catch",     "class",      "false",       "throw",        "using",
-      "delete",    "friend",     "inline",      "public",       "typeid",
-      "mutable",   "private",    "wchar_t",     "virtual",      "explicit",
-      "operator",  "template",   "typename",    "namespace",    "protected",
-      "const_cast", "static_cast", "dynamic_cast", "reinterpret_cast"};
+  static const KeywordTable table;
   if (word.size() < 2 || word.size() > 16) return false;
-  return kC.count(word) != 0 || (cplusplus && kCpp.count(word) != 0);
+  const auto first = static_cast<unsigned char>(word[0]);
+  return inBucket(table.c[first], word) || (cplusplus && inBucket(table.cpp[first], word));
 }
 
 bool isIntSuffix(int c) { return c == 'l' || c == 'L' || c == 'u' || c == 'U'; }
@@ -72,6 +92,28 @@ bool beginsLongOperator(int c) {
   }
 }
 
+constexpr std::string_view kLongOperators[] = {
+    "->*", "<<=", ">>=", ".*", "::", "!=", "%=", "&&", "&=", "*=", "++", "+=", "--",
+    "-=",  "->",  "/=",  "<<", "<=", "==", ">>", ">=", "^=", "|=", "||"};
+
+// The length of the longest operator of two or three characters at p, 0 for
+// none; the operators are kept by their first character.
+std::size_t longestOperator(const char* p) {
+  static const auto byFirst = [] {
+    std::array<std::vector<std::string_view>, 256> table;
+    for (std::string_view op : kLongOperators) table[static_cast<unsigned char>(op[0])].push_back(op);
+    return table;
+  }();
+  std::size_t best = 0;
+  for (std::string_view op : byFirst[static_cast<unsigned char>(p[0])]) {
+    if (op.size() <= best) continue;
+    std::size_t i = 0;
+    while (i < op.size() && p[i] == op[i]) ++i;  // stops at the NUL: no operator holds one
+    if (i == op.size()) best = op.size();
+  }
+  return best;
+}
+
 int scanOperator(const char** cursor) {
   const char* p = *cursor;
   if (!beginsLongOperator(at(p))) {
@@ -83,9 +125,7 @@ int scanOperator(const char** cursor) {
     *cursor = p + n;
     return LEX_PUNCTUATION;
   }
-  if (std::size_t n = matchOperator(
-          p, {"->*", "<<=", ">>=", ".*", "::", "!=", "%=", "&&", "&=", "*=", "++", "+=", "--",
-              "-=", "->", "/=", "<<", "<=", "==", ">>", ">=", "^=", "|=", "||"})) {
+  if (std::size_t n = longestOperator(p)) {
     *cursor = p + n;
     return LEX_OPERATOR;
   }

@@ -81,11 +81,9 @@ void Md5::Update(const void* data, size_t size) {
 
 Md5Digest Md5::Final() {
     const uint64_t bits = bits_;
-    const uint8_t pad = 0x80;
-    Update(&pad, 1);
-    const uint8_t zero = 0;
-    while (buffered_ != 56)
-        Update(&zero, 1);
+    // 0x80, then zeros up to 56 bytes into a block: in one piece.
+    static constexpr uint8_t kPadding[64] = {0x80};
+    Update(kPadding, buffered_ < 56 ? 56 - buffered_ : 120 - buffered_);
     uint8_t length[8];
     for (int i = 0; i < 8; i++)
         length[i] = static_cast<uint8_t>(bits >> (8 * i));

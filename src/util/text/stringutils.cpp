@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace VLT::StringUtils {
@@ -49,6 +50,30 @@ std::string format(const char* fmt, ...) {
   std::string out = vformat(fmt, args);
   va_end(args);
   return out;
+}
+
+bool appendStringFormat(std::string& out, const char* fmt, va_list args) {
+  for (const char* p = fmt; (p = std::strchr(p, '%')); p += 2)
+    if (p[1] != 's' && p[1] != '%') return false;
+  va_list copy;
+  va_copy(copy, args);
+  for (const char* p = fmt;;) {
+    const char* percent = std::strchr(p, '%');
+    if (!percent) {
+      out += p;
+      break;
+    }
+    out.append(p, static_cast<size_t>(percent - p));
+    if (percent[1] == '%') {
+      out += '%';
+    } else {
+      const char* text = va_arg(copy, const char*);
+      out += text ? text : "(null)";
+    }
+    p = percent + 2;
+  }
+  va_end(copy);
+  return true;
 }
 
 std::string& replaceAll(char from, char to, std::string& text) {

@@ -2,6 +2,7 @@
 // a bounded printf-style formatter, replace-all and split.
 #pragma once
 
+#include <cstdarg>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ int toInt(const std::string& text, bool strict);
 std::string& format(std::string& out, const char* fmt, ...)
     __attribute__((format(printf, 2, 3)));
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Appends fmt to `out` with its conversions filled from args when each one is
+// a plain %s (a null text shown as "(null)", the way printf shows it) or %%;
+// returns false, leaving `out` and args untouched, for any other conversion.
+// Most texts the report writers print need no printf.
+bool appendStringFormat(std::string& out, const char* fmt, va_list args);
 
 // Replaces every occurrence in `text` (changed in place) and returns it.
 // The search resumes after each inserted replacement, so a replacement that
