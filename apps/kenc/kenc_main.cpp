@@ -261,8 +261,9 @@ void kencDemo() {
   if (status != Kdb_Okay && status != Kdb_DBOldVersion && status != Kdb_DBUnknownVersion)
     kencDbError(status);
   kencProgressReset();
-  kencParse(kencProgressCB, 0, nullptr);
-  kencReport(kencProgressCB);
+  kencDbError(kencParse(kencProgressCB, 0, nullptr));
+  // The report statuses share the database's numbers for reports.
+  kencDbError(kencReport(kencProgressCB));
   const char* htmlDir = nullptr;
   cProjGetHtmlDir(&htmlDir);
   const std::string html = htmlDir ? htmlDir : "";

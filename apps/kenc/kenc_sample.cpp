@@ -85,8 +85,10 @@ int kencSampleProject(std::string& path) {
       kdbDbClose();
       return Kdb_Okay;
     }
-    // A damaged sample database is replaced by a new one.
     kdbDbClose();
+    // Only a damaged sample database is replaced by a new one: one another
+    // process holds, or one this user may not open, stays as it is.
+    if (status != Kdb_DBCorrupt) return status;
     if (::unlink(p.db.c_str()) != 0) return Kdb_DemoInvalid;
   }
   return createSample(p);

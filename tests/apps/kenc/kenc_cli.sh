@@ -177,6 +177,15 @@ if [ -n "${KENC_DEMO:-}" ]; then
     done
     grep -q 'Unused Types Report' "$textreport" || fail "--demo text report lacks its last report"
   fi
+  # A sample database another process holds is reported, never replaced.
+  db=$(sed -n 's/^Database: //p' <<<"$out")
+  sum=$(cksum <"$db")
+  exec 9<"$db"
+  flock -x 9
+  run 1 --demo
+  has "Error: database is locked by another process"
+  exec 9<&-
+  [ "$(cksum <"$db")" = "$sum" ] || fail "--demo changed a database another process holds"
 fi
 
 if [ "$failures" != 0 ]; then
