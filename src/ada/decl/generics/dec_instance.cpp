@@ -141,7 +141,8 @@ class FormalInstantiator {
     const int formalClass = alGenericFormalClass(store, formal);
     int status = 0;
     if (formalClass == 1) {
-      status = subprogram(formal, asc);
+      // Without actuals the unit's copy brings the formals, this one too.
+      if (!noActuals_) status = subprogram(formal, asc);
     } else if (formalClass == 2) {
       if (!noActuals_) status = object(formal, asc);
     } else if (formalClass >= 3 && formalClass <= 10) {
@@ -341,6 +342,10 @@ int decInstantiation(const ASYMHandle& instance, int formalPackage, const RslvNa
   DeclEntity* instanceDecl = instance.decl;
   const auto line = genericName->line;
   const auto column = static_cast<std::uint16_t>(genericName->column);
+  // The instance's scope is made (and filled from the store) before anything
+  // is declared in it, so that what is added below is not loaded twice.
+  SymdbTable* scope = nullptr;
+  asymHandleScope(instance, 1, &scope);
   if (acInstanceOfAdd(store, instanceDecl, genericDecl, formalPackage, line, column, nullptr) != AC_OK) {
     return failInstantiation(nullptr, list, decErr(DEC_FAILED, ""));
   }
@@ -367,10 +372,16 @@ int decInstantiation(const ASYMHandle& instance, int formalPackage, const RslvNa
   // Generic bodies are not copied into instances: the analysis resolves
   // against the specification only.
   dec_CopiedEntitiesCollect(copies);
-  lsDestroy(copies);
   acInstanceDataSet(store, instanceDecl, list);
-  if (asymHandleContentsLoad(instance) != ASYM_OK) return decErr(DEC_FAILED, "");
-  return decErr(0, nullptr);
+  // The instance's scope receives the copies made in it; what stands for the
+  // formals is there already.
+  int status = 0;
+  for (int i = 1; i <= lsSize(copies) && !status; ++i) {
+    auto* copy = static_cast<DeclEntity*>(lsGet(copies, i));
+    if (copy->parent == instanceDecl && asymAddIdToScope(instance, copy, nullptr) != ASYM_OK) status = DEC_FAILED;
+  }
+  lsDestroy(copies);
+  return decErr(status, status ? "" : nullptr);
 }
 
 int dec_ResolveActualSubprog(DeclEntity* formalCopy, RslvGenAsc* association) {
