@@ -53,17 +53,17 @@ class Instance : public GenericFixture {
   void SetUp() override {
     GenericFixture::SetUp();
     rslvInit(store);
-    decInstanceInit(store);
-    DecResolveServices services;
-    services.simpleName = fakeSimpleName;
-    services.nameResolve = fakeNameResolve;
-    services.freeName = rslvFreeName;
-    decResolveServicesSet(&services);
+    decInit(store);
+    DecInstanceResolver resolver;
+    resolver.simpleName = fakeSimpleName;
+    resolver.nameResolve = fakeNameResolve;
+    resolver.freeName = rslvFreeName;
+    decInstanceResolverSet(&resolver);
     natural = signedType(standard, "natural");
   }
   void TearDown() override {
-    decResolveServicesSet(nullptr);
-    decInstance_Finish();
+    decInstanceResolverSet(nullptr);
+    dec_Finish();
     rslv_Finish();
     GenericFixture::TearDown();
   }
@@ -160,7 +160,7 @@ TEST_F(Instance, NamedActualsInAnotherOrderMatchWithoutCaseOneAssociationEach) {
   EXPECT_EQ(child(inst, "Hidden"), nullptr);
   EXPECT_EQ(pairs(inst->instanceData)[0], std::make_pair(elem, subElem));
   EXPECT_EQ(lookup(ih, "elem"), std::vector<DeclEntity*>{subElem});
-  EXPECT_EQ(lsSize(decInstanceDeclaredEntities()), 1);
+  EXPECT_EQ(lsSize(decDeclaredEntities()), 1);
   lsDestroy(list);
 }
 
@@ -191,13 +191,13 @@ TEST_F(Instance, MissingAndMisplacedActualsGiveTheirCodesAndDeclareNoCopy) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"positional after named", {{"Elem", "integer"}, {nullptr, "natural"}}, DEC_INVALID_PARAMETER_LIST, ""},
+      {"positional after named", {{"Elem", "integer"}, {nullptr, "natural"}}, DEC_INVALID_PARAMS, ""},
       {"positional after named, no formal asking", {{"Key", "integer"}, {"Elem", "integer"}, {nullptr, "natural"}},
-       DEC_INVALID_PARAMETER_LIST, ""},
-      {"missing actual", {{nullptr, "integer"}}, DEC_PARAMETER_MISSING, "Key"},
+       DEC_INVALID_PARAMS, ""},
+      {"missing actual", {{nullptr, "integer"}}, DEC_PARAM_MISSING, "Key"},
       {"not a name", {{nullptr, "42"}, {nullptr, "natural"}}, DEC_UNKNOWN_ENTITY, "42"},
       {"not a type mark", {{nullptr, "obj"}, {nullptr, "natural"}}, DEC_NOT_TYPE_MARK, "obj"},
-      {"incomplete type", {{nullptr, "integer"}, {nullptr, "pending"}}, DEC_INCOMPLETE_TYPE_ACTUAL, "pending"},
+      {"incomplete type", {{nullptr, "integer"}, {nullptr, "pending"}}, DEC_INCOMPLETE_TYPE, "pending"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -211,8 +211,8 @@ TEST_F(Instance, MissingAndMisplacedActualsGiveTheirCodesAndDeclareNoCopy) {
     }
     Ls* list = actuals(items);
     EXPECT_EQ(instantiate(ih, list), c.code);
-    EXPECT_EQ(decInstanceErrGet(), c.code);
-    EXPECT_STREQ(decInstanceErrText(), c.text);
+    EXPECT_EQ(decErrGet(), c.code);
+    EXPECT_STREQ(decErrTextGet(), c.text);
     EXPECT_EQ(child(instances[i], "X"), nullptr);
     EXPECT_EQ(instances[i]->instanceData, nullptr);
     lsDestroy(list);
@@ -254,7 +254,7 @@ TEST_F(Instance, GenericNameThatResolvedToNothingGives103) {
   openAll();
   RslvName* name = rslvCreateNameSimN(memString("Nowhere", "test"), ASYMHandle{}, 5, 12);
   EXPECT_EQ(decInstantiation(unitHandle(inst), 0, name, nullptr, nullptr), DEC_UNKNOWN_ENTITY);
-  EXPECT_STREQ(decInstanceErrText(), "Nowhere");
+  EXPECT_STREQ(decErrTextGet(), "Nowhere");
   rslvFreeName(name);
   EXPECT_EQ(inst->children, nullptr);
 }
