@@ -318,3 +318,121 @@ TEST_F(BoxDefault, NothingVisibleLeavesTheFormalWithoutActual) {
 
 }  // namespace
 }  // namespace decltest
+
+namespace decltest {
+namespace {
+
+int g_targetChecks = 0;
+int failingTargetCheck(RslvExpr*, DeclEntity*) {
+  ++g_targetChecks;
+  return 103;
+}
+
+TEST_F(Instance, ObjectFormalBecomesAConstantOfTheInstance) {
+  g = genericPackage();
+  DeclEntity* size = formalObject(g, "Size", integer);
+  formalPartEnd(g, "G");
+  DeclEntity* ten = object(standard, "ten", integer);
+  std::vector<DeclEntity*> instances{package("I"), package("J")};
+  openAll();
+
+  ASYMHandle ih = unitHandle(instances[0]);
+  Ls* list = actuals({{"size", nameActual(ih, "ten")}});
+  ASSERT_EQ(instantiate(ih, list), 0);
+  DeclEntity* obj = child(instances[0], "Size");
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->kind, DK_CONSTANT);
+  EXPECT_TRUE(flag(obj, DF_IMPLICIT));
+  EXPECT_EQ(target(obj, DR_TYPED), integer);
+  EXPECT_EQ(static_cast<RslvGenAsc*>(lsGet(list, 1))->formalHandle.decl, obj);
+  EXPECT_EQ(pairs(instances[0]->instanceData), (std::vector<std::pair<DeclEntity*, DeclEntity*>>{{size, ten}}));
+  EXPECT_EQ(target(instances[0], DR_INSTANCE_ACTUAL), ten);
+  lsDestroy(list);
+
+  // An actual expression not resolved yet is resolved against the type; a
+  // failure there ends the instantiation.
+  DecInstanceResolver resolver;
+  resolver.targetExprCheck = failingTargetCheck;
+  decInstanceResolverSet(&resolver);
+  ASYMHandle jh = unitHandle(instances[1]);
+  list = actuals({{nullptr, rslvCreateExprName(rslvCreateNameSimN(memString("later", "test"), jh, 6, 8))}});
+  EXPECT_EQ(instantiate(jh, list), DEC_FAILED);
+  EXPECT_EQ(g_targetChecks, 1);
+  lsDestroy(list);
+}
+
+TEST_F(Instance, ClassWideTypesFollowTheirSpecificTypes) {
+  // generic type T is tagged private; package G is type R is tagged record; X : T'Class; end G;
+  g = genericPackage();
+  DeclEntity* t = formalPrivateType(g, "T", true);
+  DeclEntity* tc = type(g, "T'Class");
+  acClassWideType(store, nullptr, nullptr, tc);
+  acClassWideLink(store, t, tc);
+  ac_DeclFlagSet(tc, DF_FORMAL);
+  formalPartEnd(g, "G");
+  DeclEntity* r = type(g, "R");
+  acTySpecRecord(store, r, 0, 1, 0, 0, nullptr);
+  DeclEntity* rc = type(g, "R'Class");
+  acClassWideType(store, nullptr, nullptr, rc);
+  acClassWideLink(store, r, rc);
+  textObject(g, "X", tc, "T'Class");
+  // The actual: a tagged record of standard with its class-wide type.
+  DeclEntity* shape = type(standard, "shape");
+  acTySpecRecord(store, shape, 0, 1, 0, 0, nullptr);
+  DeclEntity* shapeClass = type(standard, "shape'class");
+  acClassWideType(store, nullptr, nullptr, shapeClass);
+  acClassWideLink(store, shape, shapeClass);
+  DeclEntity* inst = package("I");
+  openAll();
+
+  ASYMHandle ih = unitHandle(inst);
+  Ls* list = actuals({{nullptr, nameActual(ih, "shape")}});
+  ASSERT_EQ(instantiate(ih, list), 0);
+  EXPECT_EQ(target(child(inst, "X"), DR_TYPED), shapeClass);
+  EXPECT_STREQ(child(inst, "X")->declText, "shape'class");
+  DeclEntity* rCopy = child(inst, "R");
+  DeclEntity* rcCopy = child(inst, "R'Class");
+  ASSERT_TRUE(rCopy && rcCopy);
+  EXPECT_EQ(target(rCopy, DR_CLASS_WIDE), rcCopy);
+  EXPECT_EQ(target(rcCopy, DR_SPECIFIC_TYPE), rCopy);
+  EXPECT_EQ(relations(rc), std::vector<int>{DR_SPECIFIC_TYPE});  // the model's own stays alone
+  lsDestroy(list);
+}
+
+TEST_F(Instance, FormalPackageTypesPairWithTheActualPackagesCopies) {
+  // generic package G2 is type E is range 1 .. 10; end G2;
+  DeclEntity* g2 = genericPackage();
+  formalPartEnd(g2, "G2");
+  DeclEntity* e = signedType(g2, "E");
+  // The actual, an instance of G2 inside standard.
+  DeclEntity* ap = make([&](DeclEntity** o) { acPackageSpec(store, standard, "ap", 0, 0, o); });
+  DeclEntity* apE = signedType(ap, "E");
+  acInstanceCopyAdd(store, apE, e);
+  // generic with package FP is new G2 (<>); package G is Y : FP.E; end G;
+  g = genericPackage();
+  DeclEntity* fp = make([&](DeclEntity** o) { acPackageSpec(store, g, "FP", 0, 1, o); });
+  ac_DeclFlagSet(fp, DF_FORMAL);
+  DeclEntity* fpE = signedType(fp, "E");
+  acInstanceCopyAdd(store, fpE, e);
+  formalPartEnd(g, "G");
+  textObject(g, "Y", fpE, "FP.E");
+  DeclEntity* inst = package("I");
+  DeclEntity* wrong = package("J");
+  openAll();
+
+  ASYMHandle ih = unitHandle(inst);
+  Ls* list = actuals({{"fp", nameActual(ih, "ap")}});
+  ASSERT_EQ(instantiate(ih, list), 0);
+  EXPECT_EQ(pairs(inst->instanceData), (std::vector<std::pair<DeclEntity*, DeclEntity*>>{{fpE, apE}}));
+  EXPECT_EQ(target(child(inst, "Y"), DR_TYPED), apE);
+  lsDestroy(list);
+
+  ASYMHandle jh = unitHandle(wrong);
+  list = actuals({{"fp", nameActual(jh, "integer")}});
+  EXPECT_EQ(instantiate(jh, list), DEC_INVALID_PARAMS);
+  EXPECT_STREQ(decErrTextGet(), "integer");
+  lsDestroy(list);
+}
+
+}  // namespace
+}  // namespace decltest
