@@ -33,11 +33,18 @@ EntityList referenced(KdbEntity* entity, const char* refKinds, const char* entit
 // (instances apart).
 bool invocationListed(KdbEntity* e) { return options().emptyInv ? !hasReference(e, "instanceof") : hasReference(e, "call"); }
 
+const char* const kSpecDeclaration = "spec declarein, declare instance";
+const char* const kBodyDeclaration = "body declarein";
+
+// Library units (declared in a file, not in a unit) that have a spec or a
+// body to show: a unit without either would stand in the report's index
+// without a line.
 EntityList collectDeclarationTree() {
   return ada_reportSortedListByLongName(
       entitiesWhere("ada function,ada package,ada procedure,ada protected,ada task", [](KdbEntity* e) {
         return !referenced(e, "declarein", "file").empty() &&
-               referenced(e, "declarein", "function,procedure,package,task,protected").empty();
+               referenced(e, "declarein", "function,procedure,package,task,protected").empty() &&
+               (hasReference(e, kSpecDeclaration) || hasReference(e, kBodyDeclaration));
       }));
 }
 
@@ -64,8 +71,8 @@ class DeclarationTree {
   explicit DeclarationTree(bool html) : html_(html) {}
 
   void root(KdbEntity* unit) {
-    if (hasReference(unit, "spec declarein, declare instance")) spec(unit, 0);
-    if (hasReference(unit, "body declarein")) body(unit, 0);
+    if (hasReference(unit, kSpecDeclaration)) spec(unit, 0);
+    if (hasReference(unit, kBodyDeclaration)) body(unit, 0);
   }
 
  private:
