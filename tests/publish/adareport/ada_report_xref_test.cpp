@@ -4,10 +4,12 @@
 // them whose links all resolve.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "cfront/html_crawl.h"
 #include "publish/adareport/ada_report_db.h"
+#include "publish/adareport/ada_report_lines.h"
 
 namespace ada_report_test {
 namespace {
@@ -232,6 +234,89 @@ TEST_F(AdaXrefReports, BothOutputsHoldEveryReportAndNoLinkIsBroken) {
     EXPECT_EQ(htmlCrawl(site), std::vector<std::string>{}) << mode;
     std::filesystem::remove_all(site);
   }
+}
+
+}  // namespace
+}  // namespace ada_report_test
+
+namespace ada_report_test {
+namespace {
+
+using namespace adarep;
+
+// The line operations on their own: a report page opened by hand in an
+// unsplit site, each line written to it.
+class AdaReportLines : public AdaReportDb {
+ protected:
+  void SetUp() override {
+    AdaReportDb::SetUp();
+    std::filesystem::create_directories(site);
+    std::filesystem::create_directories(dir / "txt");
+  }
+  std::string written(int row, const char* base, const std::function<void()>& lines) {
+    reporthtmlBegin(site.c_str(), 0, 250, 0);
+    EXPECT_EQ(reporthtml_ReportOpen(row, base), 1);
+    lines();
+    reporthtml_ReportClose();
+    reporthtmlEnd();
+    return page(std::string(base) + ".html");
+  }
+};
+
+TEST_F(AdaReportLines, DictionaryCommentIsEscapedInHtmlAndSplitInText) {
+  KdbEntity* count = find("Pkg.Count");
+  const std::string html = written(kRowDictionary, "dictionary", [&] {
+    EXPECT_EQ(reporthtml_DDEntry(count, "Count", "Object", nullptr, "", "0", "a <b> & \"c\""), 0);
+  });
+  EXPECT_NE(html.find("<font color=#FF0000>a &lt;b&gt; &amp; &quot;c&quot;</font>\n"), std::string::npos) << html;
+
+  const struct {
+    const char* comment;
+    const char* lines;
+    int count;
+  } cases[] = {
+      {nullptr, "", 2},
+      {"one", "  one\n", 3},
+      {"one\n\ntwo\n", "  one\n  \n  two\n", 5},
+      {"one\ntwo", "  one\n  two\n", 4},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(reporttextBegin(nullptr, (dir / "txt").c_str(), "d", 0), 0);
+    reporttext_ReportBegin("dic", "Data Dictionary Summary Report", "");
+    EXPECT_EQ(reporttextDD("Count", "Object", "a.adb", "2", c.comment, true), c.count + 1) << c.lines;
+    reporttext_ReportEnd();
+    reporttextEnd();
+    EXPECT_NE(read(dir / "txt/d.dic").find(std::string("\nCount   (Object)\n") + c.lines + "   [a.adb, 2]\n"),
+              std::string::npos)
+        << c.lines;
+  }
+}
+
+TEST_F(AdaReportLines, SubtreeAnchorsAreClosedAndNamedForRepeats) {
+  KdbEntity* pkg = find("Pkg");
+  std::string page;
+  std::string anchor;
+  const std::string with = written(kRowWithTree, "withtree", [&] {
+    reporthtmlWithSubtree(0, pkg, "Pkg", &page, &anchor);
+    reporthtml_WithTreeLine(1, pkg, "Pkg", true, false, "", "");
+    reporthtml_WithTreeLine(1, pkg, "Pkg", false, true, page, anchor);
+  });
+  const std::string id = ada_reportEntityIdText(pkg);
+  EXPECT_EQ(page, "withtree.html");
+  EXPECT_EQ(anchor, id);
+  EXPECT_NE(with.find("\n<a name=\"" + id + "\"></a>Pkg\n| Pkg recursive \n| Pkg *** <a href=\"withtree.html#" + id +
+                      "\">REPEATSUBTREE</a> ***\n"),
+            std::string::npos)
+      << with;
+
+  const std::string inv = written(5, "invtree", [&] {
+    reporthtmlInvSubtree(2, pkg, "Gen_Run", "(N : Integer)", true, &page, &anchor);
+    // A repeat whose expansion went to no page is marked without a link.
+    reporthtml_InvTreeLine(1, pkg, "Gen_Run", "", false, false, true, "", "");
+  });
+  EXPECT_NE(inv.find("| | <a name=\"" + id + "\"></a>Gen_Run (N : Integer) instantiation\n"), std::string::npos)
+      << inv;
+  EXPECT_NE(inv.find("| Gen_Run *** REPEATSUBTREE ***\n"), std::string::npos);
 }
 
 }  // namespace
