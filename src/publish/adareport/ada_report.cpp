@@ -172,13 +172,19 @@ bool inStandard(KdbEntity* entity) {
   return name && strICmp(name, "standard") == 0;
 }
 
-EntityList entitiesOutsideStandard(const char* kinds) {
+EntityList entitiesOfKinds(const char* kinds) {
   KdbEntity** all = nullptr;
   int count = 0;
   kdbListEntity(&all, &count);
   EntityList list;
   for (int i = 0; i < count; ++i)
-    if (all[i] && kdbEntityIsKind(all[i], kinds) && !inStandard(all[i])) list.push_back(all[i]);
+    if (all[i] && kdbEntityIsKind(all[i], kinds)) list.push_back(all[i]);
+  return list;
+}
+
+EntityList entitiesOutsideStandard(const char* kinds) {
+  EntityList list = entitiesOfKinds(kinds);
+  std::erase_if(list, inStandard);
   return list;
 }
 

@@ -82,15 +82,8 @@ bool projectUsesException(KdbEntity* exception) {
 }
 
 EntityList collectExceptions() {
-  KdbEntity** all = nullptr;
-  int count = 0;
-  kdbListEntity(&all, &count);
-  EntityList list;
-  for (int i = 0; i < count; ++i) {
-    KdbEntity* e = all[i];
-    if (e && kdbEntityIsKind(e, "ada exception ~object") && (!inStandard(e) || projectUsesException(e)))
-      list.push_back(e);
-  }
+  EntityList list = entitiesOfKinds("ada exception ~object");
+  std::erase_if(list, [](KdbEntity* e) { return inStandard(e) && !projectUsesException(e); });
   return ada_reportSortedList(std::move(list));
 }
 

@@ -90,8 +90,9 @@ void addLines(int lines);
 EntityList fileList();
 // Whether the entity's library is "standard" (case ignored).
 bool inStandard(KdbEntity* entity);
-// The entities of the kind-filter text outside the library "standard", in
-// database order.
+// The entities of the kind-filter text, in database order: all of them, or
+// those outside the library "standard".
+EntityList entitiesOfKinds(const char* kinds);
 EntityList entitiesOutsideStandard(const char* kinds);
 
 // Install the collectors and writers of the report families.
