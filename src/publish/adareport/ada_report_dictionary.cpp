@@ -87,8 +87,8 @@ EntityList collectExceptions() {
   return ada_reportSortedList(std::move(list));
 }
 
-const ReportNames kDictionary{kRowDictionary, "dictionary", "Data Dictionary", "Data Dictionary", "dic",
-                              "Data Dictionary Summary Report"};
+const ReportNames kDictionary{kRowDictionary,    "dictionary", "Data Dictionary",
+                              "Data Dictionary", "dic",        "Data Dictionary Summary Report"};
 
 int writeDictionary(const EntityList& items) {
   const bool html = reportBegin(kDictionary);
@@ -164,23 +164,29 @@ const XrefReport kXrefs[] = {
                                 : "callby,renamecallby,declarein,renameby,usepackageby,withby,"
                                   "instance ~copy ~declare,refby,child,typedby";
      },
-     typeText, keepUnitReference},
+     typeText,
+     keepUnitReference},
     {{2, "object_xref", "Object Cross Reference", "Object Cross Reference", "obx", "Object Cross Reference Report"},
      [] { return "callby,declarein,renameby,setby,useby,refby"; },
-     objectDeclaredAs, keepAll},
+     objectDeclaredAs,
+     keepAll},
     {{3, "type_xref", "Type Cross Reference", "Type Cross Reference Report", "tyx", "Type Cross Reference Report"},
      [] { return "declarein,derive,typesubtype,typedby ~implicit,usetypeby,refby,setby"; },
-     typeText, keepAll},
+     typeText,
+     keepAll},
     {{10, "Gen_inst", "Generic Instantiation", "Generic Instantiation", "gnx", "Generic Instantiation Report"},
      [] { return "instanceof ~copy"; },
-     typeText, keepAll},
+     typeText,
+     keepAll},
     {{11, "exception_xref", "Exception Cross Reference", "Exception Cross Reference", "exx",
       "Exception Cross Reference Report"},
      [] { return "declarein,renameby,handleby,raiseby"; },
-     typeText, keepExceptionReference},
+     typeText,
+     keepExceptionReference},
     {{12, "renames", "Renames Report", "Renames Report", "rnx", "Renames Report"},
      [] { return "rename"; },
-     typeText, keepAll},
+     typeText,
+     keepAll},
 };
 
 int writeXref(const XrefReport& report, const EntityList& items) {

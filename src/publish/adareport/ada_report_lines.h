@@ -47,10 +47,9 @@ int reporttext_XrefLine(const std::string& kind, const std::string& file, const 
                         const std::string& name, int width);
 int reporthtml_DDEntry(KdbEntity* entity, const std::string& name, const std::string& kind, KdbEntity* file,
                        const std::string& fileName, const std::string& line, const char* comment);
-int reporthtml_XrefHeading(KdbEntity* entity, const std::string& name, const std::string& kind,
-                           const char* declaredAs);
-int reporthtml_XrefLine(const std::string& kind, KdbEntity* file, const std::string& fileName,
-                        const std::string& line, KdbEntity* entity, const std::string& name, int width);
+int reporthtml_XrefHeading(KdbEntity* entity, const std::string& name, const std::string& kind, const char* declaredAs);
+int reporthtml_XrefLine(const std::string& kind, KdbEntity* file, const std::string& fileName, const std::string& line,
+                        KdbEntity* entity, const std::string& name, int width);
 
 // --- Trees (depth 0 starts an entry; deeper lines carry depth marks "| ")
 int reporttext_DeclTreeLine(int depth, const std::string& name, const std::string& profile, const std::string& kind,

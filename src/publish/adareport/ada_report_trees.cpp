@@ -31,7 +31,9 @@ EntityList referenced(KdbEntity* entity, const char* refKinds, const char* entit
 
 // With empty invocation trees a unit that calls nothing is listed too
 // (instances apart).
-bool invocationListed(KdbEntity* e) { return options().emptyInv ? !hasReference(e, "instanceof") : hasReference(e, "call"); }
+bool invocationListed(KdbEntity* e) {
+  return options().emptyInv ? !hasReference(e, "instanceof") : hasReference(e, "call");
+}
 
 const char* const kSpecDeclaration = "spec declarein, declare instance";
 const char* const kBodyDeclaration = "body declarein";
@@ -53,15 +55,18 @@ EntityList collectInvocationTree() {
       entitiesWhere(kTreeUnitKinds, [](KdbEntity* e) { return !hasReference(e, "callby") && invocationListed(e); }));
 }
 
-EntityList collectSimpleInvocationTree() { return ada_reportSortedList(entitiesWhere(kTreeUnitKinds, invocationListed)); }
+EntityList collectSimpleInvocationTree() {
+  return ada_reportSortedList(entitiesWhere(kTreeUnitKinds, invocationListed));
+}
 
 EntityList collectWithTree() {
-  return ada_reportSortedListByLongName(
-      entitiesWhere(kTreeUnitKinds, [](KdbEntity* e) { return !hasReference(e, "withby") && hasReference(e, "with"); }));
+  return ada_reportSortedListByLongName(entitiesWhere(
+      kTreeUnitKinds, [](KdbEntity* e) { return !hasReference(e, "withby") && hasReference(e, "with"); }));
 }
 
 EntityList collectSimpleWithTree() {
-  return ada_reportSortedListByLongName(entitiesWhere(kTreeUnitKinds, [](KdbEntity* e) { return hasReference(e, "with"); }));
+  return ada_reportSortedListByLongName(
+      entitiesWhere(kTreeUnitKinds, [](KdbEntity* e) { return hasReference(e, "with"); }));
 }
 
 // ---- declaration tree ----
@@ -118,14 +123,14 @@ class DeclarationTree {
   }
 };
 
-const ReportNames kDeclarationTree{kRowDeclarationTree, "decltree",  "Declaration Tree", "Declaration Tree", "dct",
-                                   "Declaration Tree Report"};
+const ReportNames kDeclarationTree{kRowDeclarationTree, "decltree", "Declaration Tree",
+                                   "Declaration Tree",  "dct",      "Declaration Tree Report"};
 const ReportNames kInvocationTree{5, "invtree", "Invocation Tree", "Invocation Tree", "nvt", "Invocation Tree Report"};
-const ReportNames kSimpleInvocationTree{6,     "simpleinvtree", "Simple Invocation Tree", "Simple Invocation Tree",
-                                        "sit", "Simple Invocation Tree Report"};
+const ReportNames kSimpleInvocationTree{
+    6, "simpleinvtree", "Simple Invocation Tree", "Simple Invocation Tree", "sit", "Simple Invocation Tree Report"};
 const ReportNames kWithTree{kRowWithTree, "withtree", "With Tree", "With Tree", "wit", "With Tree Report"};
-const ReportNames kSimpleWithTree{kRowSimpleWithTree, "simplewithtree", "Simple With Tree", "Simple With Tree",
-                                  "swt",              "Simple With Tree Report"};
+const ReportNames kSimpleWithTree{
+    kRowSimpleWithTree, "simplewithtree", "Simple With Tree", "Simple With Tree", "swt", "Simple With Tree Report"};
 
 int writeDeclarationTree(const EntityList& items) {
   const bool html = reportBegin(kDeclarationTree);
@@ -143,9 +148,9 @@ int writeDeclarationTree(const EntityList& items) {
 // What one report knows of an entity it has reached.
 struct SubtreeRecord {
   int count = 0;
-  int page = 0;         // text page of the first time it was reached
-  std::string html;     // page of its last expansion ("" for none)
-  std::string anchor;   // anchor of that expansion
+  int page = 0;        // text page of the first time it was reached
+  std::string html;    // page of its last expansion ("" for none)
+  std::string anchor;  // anchor of that expansion
 };
 
 // A recursive tree: each entity is expanded until it has been reached more
@@ -155,7 +160,8 @@ struct SubtreeRecord {
 class RecursiveTree {
  public:
   RecursiveTree(bool html, bool invocation)
-      : html_(html), invocation_(invocation),
+      : html_(html),
+        invocation_(invocation),
         limit_(invocation ? options().maxInvSubtrees : options().maxWithSubtrees) {}
 
   void root(KdbEntity* entity) {
@@ -171,7 +177,8 @@ class RecursiveTree {
 
   void walk(KdbEntity* entity, int depth, std::set<KdbEntity*>& path, bool recursive) {
     auto found = records_.find(entity);
-    if (found == records_.end()) found = records_.emplace(entity, SubtreeRecord{0, reporttext_PageNumber(), {}, {}}).first;
+    if (found == records_.end())
+      found = records_.emplace(entity, SubtreeRecord{0, reporttext_PageNumber(), {}, {}}).first;
     SubtreeRecord& record = found->second;
     ++record.count;
     const bool added = path.insert(entity).second;
@@ -197,14 +204,14 @@ class RecursiveTree {
     }
     if (html_) {
       if (!expanded)
-        addLines(invocation_ ? reporthtml_InvTreeLine(depth, entity, name, profile, recursive, instance, repeat,
-                                                      record.html, record.anchor)
-                             : reporthtml_WithTreeLine(depth, entity, name, recursive, repeat, record.html,
-                                                       record.anchor));
+        addLines(invocation_
+                     ? reporthtml_InvTreeLine(depth, entity, name, profile, recursive, instance, repeat, record.html,
+                                              record.anchor)
+                     : reporthtml_WithTreeLine(depth, entity, name, recursive, repeat, record.html, record.anchor));
       else
-        addLines(invocation_ ? reporthtmlInvSubtree(depth, entity, name, profile, instance, &record.html,
-                                                    &record.anchor)
-                             : reporthtmlWithSubtree(depth, entity, name, &record.html, &record.anchor));
+        addLines(invocation_
+                     ? reporthtmlInvSubtree(depth, entity, name, profile, instance, &record.html, &record.anchor)
+                     : reporthtmlWithSubtree(depth, entity, name, &record.html, &record.anchor));
     }
     ada_reportProgress(0);
     if (!repeat && !recursive) {

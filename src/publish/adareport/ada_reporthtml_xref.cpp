@@ -66,8 +66,8 @@ int reporthtml_DDEntry(KdbEntity* entity, const std::string& name, const std::st
 int reporthtml_XrefHeading(KdbEntity* entity, const std::string& name, const std::string& kind,
                            const char* declaredAs) {
   if (reporthtml_PageSwitch(name.c_str()) < 0) return 0;
-  const std::string anchor = "<a name=\"" + ada_reportEntityIdText(entity) + "\"> </a>   (" +
-                             htmlEscape(kind.c_str()) + ")\n";
+  const std::string anchor =
+      "<a name=\"" + ada_reportEntityIdText(entity) + "\"> </a>   (" + htmlEscape(kind.c_str()) + ")\n";
   std::string out = "\n";
   if (reporthtml_InDictionary(entity))
     out += nameText(entity, name) + anchor;
@@ -78,8 +78,8 @@ int reporthtml_XrefHeading(KdbEntity* entity, const std::string& name, const std
   return 3;
 }
 
-int reporthtml_XrefLine(const std::string& kind, KdbEntity* file, const std::string& fileName,
-                        const std::string& line, KdbEntity* entity, const std::string& name, int width) {
+int reporthtml_XrefLine(const std::string& kind, KdbEntity* file, const std::string& fileName, const std::string& line,
+                        KdbEntity* entity, const std::string& name, int width) {
   std::string out = "    " + htmlEscape(kind.c_str());
   out += file ? reporthtml_Print_FileLinkFromFileEntity(fileName.c_str(), line.c_str(), file)
               : reporthtml_Print_FileLinkFromEntity(fileName.c_str(), line.c_str(), entity);

@@ -140,7 +140,8 @@ TEST_F(AdaXrefReports, NamesAndTypesAreEscapedInHtml) {
             std::string::npos)
       << pux;
   EXPECT_NE(page("dictionary.html").find("<a name=\"" + less + "\"><b>&lt;</b></a>"), std::string::npos);
-  for (const char* name : {"progunit_xref.html", "dictionary.html"}) EXPECT_EQ(page(name).find("><<"), std::string::npos);
+  for (const char* name : {"progunit_xref.html", "dictionary.html"})
+    EXPECT_EQ(page(name).find("><<"), std::string::npos);
 }
 
 // ---- trees ----
@@ -172,8 +173,7 @@ TEST_F(AdaXrefReports, InvocationTreeMarksRecursionAndRepeats) {
     const std::string step = id("Step");
     // Expansions carry a closed anchor before the name.
     EXPECT_NE(html.find("| <a name=\"" + step + "\"></a><a href=\"dictionary.html"), std::string::npos) << html;
-    EXPECT_NE(html.find("| | <a href=\"dictionary.html#" + id("Walk") + "\">Walk</a> recursive\n"),
-              std::string::npos);
+    EXPECT_NE(html.find("| | <a href=\"dictionary.html#" + id("Walk") + "\">Walk</a> recursive\n"), std::string::npos);
     EXPECT_EQ(html.find("REPEATSUBTREE") != std::string::npos, c.maximum == 1);
     if (c.maximum == 1)
       EXPECT_NE(html.find(" *** <a href=\"invtree.html#" + step + "\">REPEATSUBTREE</a> ***\n"), std::string::npos);
@@ -314,8 +314,7 @@ TEST_F(AdaReportLines, SubtreeAnchorsAreClosedAndNamedForRepeats) {
     // A repeat whose expansion went to no page is marked without a link.
     reporthtml_InvTreeLine(1, pkg, "Gen_Run", "", false, false, true, "", "");
   });
-  EXPECT_NE(inv.find("| | <a name=\"" + id + "\"></a>Gen_Run (N : Integer) instantiation\n"), std::string::npos)
-      << inv;
+  EXPECT_NE(inv.find("| | <a name=\"" + id + "\"></a>Gen_Run (N : Integer) instantiation\n"), std::string::npos) << inv;
   EXPECT_NE(inv.find("| Gen_Run *** REPEATSUBTREE ***\n"), std::string::npos);
 }
 
