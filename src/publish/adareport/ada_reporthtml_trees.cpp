@@ -32,6 +32,11 @@ std::string repeatLink(const std::string& page, const std::string& anchor) {
   return " *** <a href=\"" + htmlEscape(page.c_str()) + "#" + htmlEscape(anchor.c_str()) + "\">REPEATSUBTREE</a> ***";
 }
 
+void appendWord(std::string& out, const std::string& word) {
+  out += ' ';
+  out += word;
+}
+
 int finish(std::string& out) {
   out += '\n';
   reporthtml_Put(out);
@@ -53,7 +58,8 @@ int reporthtml_DeclTreeLine(int depth, KdbEntity* entity, const std::string& nam
                             const char* part) {
   std::string out;
   if (!begin(out, depth, entity, name)) return 0;
-  out += " " + htmlEscape(kind.c_str()) + " " + part;
+  appendWord(out, htmlEscape(kind.c_str()));
+  appendWord(out, part);
   return finish(out);
 }
 
@@ -62,7 +68,7 @@ int reporthtml_InvTreeLine(int depth, KdbEntity* entity, const std::string& name
                            const std::string& anchor) {
   std::string out;
   if (!begin(out, depth, entity, name)) return 0;
-  if (!profile.empty()) out += " " + htmlEscape(profile.c_str());
+  if (!profile.empty()) appendWord(out, htmlEscape(profile.c_str()));
   if (recursive) out += " recursive";
   if (instance) out += " instantiation";
   if (repeat) out += repeatLink(page, anchor);
@@ -74,7 +80,7 @@ int reporthtmlInvSubtree(int depth, KdbEntity* entity, const std::string& name, 
   std::string out;
   if (!start(out, depth, name)) return 0;
   out += subtreeAnchor(entity, page, anchor) + reporthtml_DictionaryLink(name.c_str(), entity);
-  if (!profile.empty()) out += " " + htmlEscape(profile.c_str());
+  if (!profile.empty()) appendWord(out, htmlEscape(profile.c_str()));
   if (instance) out += " instantiation";
   return finish(out);
 }
@@ -82,7 +88,7 @@ int reporthtmlInvSubtree(int depth, KdbEntity* entity, const std::string& name, 
 int reporthtml_SimpleInvLine(int depth, KdbEntity* entity, const std::string& name, const std::string& profile) {
   std::string out;
   if (!begin(out, depth, entity, name)) return 0;
-  if (!profile.empty()) out += " " + htmlEscape(profile.c_str());
+  if (!profile.empty()) appendWord(out, htmlEscape(profile.c_str()));
   return finish(out);
 }
 

@@ -30,10 +30,11 @@ std::string xrefLink(KdbEntity* entity) {
     if (!s.xrefEnabled[target.slot] || !reportEnabled(target.row)) return {};
     const std::string name = ada_reportDisplayNameFor(target.row, entity);
     std::string page = target.base;
+    if (s.mode != 0) page += '_';
     if (s.mode == 1)
-      page += std::string("_") + letterPageName(reporthtml_PageOf(target.row, name.c_str()));
+      page += letterPageName(reporthtml_PageOf(target.row, name.c_str()));
     else if (s.mode == 2)
-      page += "_" + std::to_string(reporthtml_PageOf(target.row, name.c_str()));
+      page += std::to_string(reporthtml_PageOf(target.row, name.c_str()));
     return "<a href=\"" + page + ".html#" + ada_reportEntityIdText(entity) + "\">[xref]</a>";
   }
   return {};
