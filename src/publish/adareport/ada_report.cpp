@@ -166,19 +166,30 @@ bool textOn() { return g_run.text; }
 bool stopRequested() { return g_run.stop; }
 void addLines(int lines) { g_run.lines += lines; }
 
-EntityList fileList() {
+bool inStandard(KdbEntity* entity) {
+  KdbLibrary* library = entity ? kdbEntityLibrary(entity) : nullptr;
+  const char* name = library ? kdbLibraryName(library) : nullptr;
+  return name && strICmp(name, "standard") == 0;
+}
+
+EntityList entitiesOfKinds(const char* kinds) {
   KdbEntity** all = nullptr;
   int count = 0;
   kdbListEntity(&all, &count);
-  EntityList files;
-  for (int i = 0; i < count; ++i) {
-    KdbEntity* e = all[i];
-    if (!e || !kdbEntityIsKind(e, "ada file")) continue;
-    KdbLibrary* library = kdbEntityLibrary(e);
-    const char* name = library ? kdbLibraryName(library) : nullptr;
-    if (name && strICmp(name, "standard") == 0) continue;
-    files.push_back(e);
-  }
+  EntityList list;
+  for (int i = 0; i < count; ++i)
+    if (all[i] && kdbEntityIsKind(all[i], kinds)) list.push_back(all[i]);
+  return list;
+}
+
+EntityList entitiesOutsideStandard(const char* kinds) {
+  EntityList list = entitiesOfKinds(kinds);
+  std::erase_if(list, inStandard);
+  return list;
+}
+
+EntityList fileList() {
+  EntityList files = entitiesOutsideStandard("ada file");
   sortByDisplayName(files);
   return files;
 }
@@ -234,6 +245,8 @@ void ada_report_InitOnce() {
   }
   g_run.rows[kRowMarkReferences].enabled = false;
   g_run.options.mains.clear();
+  installDictionaryReports();
+  installTreeReports();
 }
 
 void ada_reportSelect(int count, const char* const* titles) {

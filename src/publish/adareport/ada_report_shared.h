@@ -88,6 +88,16 @@ void addLines(int lines);
 
 // The Ada files outside the library "standard", in display-name order.
 EntityList fileList();
+// Whether the entity's library is "standard" (case ignored).
+bool inStandard(KdbEntity* entity);
+// The entities of the kind-filter text, in database order: all of them, or
+// those outside the library "standard".
+EntityList entitiesOfKinds(const char* kinds);
+EntityList entitiesOutsideStandard(const char* kinds);
+
+// Install the collectors and writers of the report families.
+void installDictionaryReports();
+void installTreeReports();
 
 // Sort orders (case-insensitive, equal names by entity id, smaller first).
 void sortByDisplayName(EntityList& list);

@@ -45,6 +45,9 @@ void reporthtml_SetTableMode(bool on);
 // Writes to the current report's open page (nothing when none is open).
 void reporthtml_Put(std::string_view text);
 bool reporthtml_SplitActive();
+// The file name (without directory) of the open report page, or "" when no
+// page is open.
+std::string reporthtml_PageFileName();
 
 // --- Splitting
 // The page-start names of a row's list in split mode 2.

@@ -396,6 +396,13 @@ void reporthtml_Put(std::string_view text) { site().page.put(text); }
 
 bool reporthtml_SplitActive() { return site().splitActive; }
 
+std::string reporthtml_PageFileName() {
+  const HtmlPage& page = site().page;
+  if (!page.isOpen()) return {};
+  const size_t slash = page.path().find_last_of("/\\");
+  return slash == std::string::npos ? page.path() : page.path().substr(slash + 1);
+}
+
 void writeIndexBar() {
   SiteState& s = site();
   if (s.starts.size() < 2) return;
@@ -512,8 +519,8 @@ int reporthtml_InDictionary(KdbEntity* entity) {
   const char* libraryName = library ? kdbLibraryName(library) : nullptr;
   if (libraryName && strICmp(libraryName, "standard") == 0) return 0;
   if (!kdbEntityIsKind(entity,
-                       "ada component,ada constant,ada entry,ada exception,ada function,ada object,ada package,"
-                       "ada parameter,ada procedure,ada protected,ada task,ada type"))
+                       "ada component,ada constant,ada entry,ada exception,ada function,ada object ~loop,"
+                       "ada package,ada parameter,ada procedure,ada protected,ada task,ada type"))
     return 0;
   const bool copy = kdbEntityReferenceCount(entity, "instanceof copy") > 0;
   if (kdbEntityIsKind(entity, "ada entry,ada function,ada package,ada procedure,ada protected,ada task") && copy)

@@ -24,6 +24,7 @@ class HtmlPage {
   // Opens the path, normalised.
   bool open(const std::string& path);
   bool isOpen() const { return file_ != nullptr; }
+  const std::string& path() const { return path_; }
   void close();
   void put(std::string_view text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));

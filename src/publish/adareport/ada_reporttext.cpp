@@ -139,6 +139,8 @@ void reporttext_ReportEnd() {
 
 int reporttext_PageNumber() { return g_text.page; }
 
+bool reporttext_SeparateFiles() { return g_text.separate; }
+
 std::string reportDateText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -30,6 +30,8 @@ void reporttext_Need(int n);
 int reporttext_Count(int n);
 void reporttext_ReportEnd();
 int reporttext_PageNumber();
+// Whether each report goes to a file of its own (no page numbers).
+bool reporttext_SeparateFiles();
 // The date and time of now: "05 Mar 2007 09:07:03".
 std::string reportDateText();
 // Writes "Generated on: <date> <time>"; 1.

@@ -2,7 +2,10 @@
 // writer: two project files (one below "src"), a file of the library
 // "Standard", a package with a generic and its instance, an operator named
 // "<", objects and references at the identifiers' positions, file metrics,
-// the stored text on disk and an inactive range. The reports run into a
+// the stored text on disk and an inactive range; in main.adb a recursive
+// procedure, a procedure called from two places, a loop, an enumeration
+// literal, a renaming object and a type text of 64 characters, handling a
+// predefined exception of a second "Standard" file. The reports run into a
 // site directory of the test's own temporary directory; a host records the
 // run's messages.
 #pragma once
@@ -47,6 +50,17 @@ enum Kind {
   Call = 0x2007,
   Instance = 0x2038,
   Use = 0x2063,
+  Exception = 0x1017,
+  EnumerationType = 0x1054,
+  EnumerationLiteral = 0x1016,
+  LoopObject = 0x1028,
+  DeclareBody = 0x2015,
+  Dot = 0x202A,
+  Handle = 0x2034,
+  Raise = 0x2045,
+  Rename = 0x204B,
+  ProcedureExternal = 0x1030,
+  UnresolvedExternalProcedure = 0x1063,
 };
 
 // a.adb: line 3 holds a tab in column 3, lines 5-6 are inactive, line 7
@@ -66,7 +80,22 @@ inline const char* const kSourceB =
     "procedure Main is\n"
     "begin\n"
     "   Pkg.Run;\n"
-    "end Main;\n";
+    "end Main;\n"
+    "procedure Log is begin null; end Log;\n"
+    "procedure Step is begin Log; end Step;\n"
+    "procedure Walk (N : Integer) is\n"
+    "begin\n"
+    "   for Scan in 1 .. N loop Walk (N - 1); end loop;\n"
+    "   Step;\n"
+    "exception\n"
+    "   when Constraint_Error => Log;\n"
+    "end Walk;\n"
+    "procedure Driver is begin Step; Walk (3); end Driver;\n"
+    "type Color is (Red, Green);\n"
+    "Total : Integer renames Pkg.Count;\n"
+    "Table : Table_Type;\n";
+// The type text of Table: 64 characters.
+inline const char* const kLongType = "array (Positive range 1 .. 100) of Standard.Integer'Base ; -- 64";
 
 struct Message {
   int code;
@@ -153,6 +182,8 @@ class AdaReportDb : public ::testing::Test {
     const std::string a = dir.write("src/a.adb", kSourceA);
     const std::string b = dir.write("main.adb", kSourceB);
     const std::string s = dir.write("std/standard.ads", "package Standard is\nend Standard;\n");
+    const std::string x = dir.write("std/except.ads",
+                                      "Constraint_Error : exception;\nProgram_Error : exception;\n-- Walk\n");
     const std::string db = dir / "p.kdc";
     ASSERT_EQ(kdb_sDbCreateSL(db.c_str(), kdb_fDataVersionOfLanguage(1), 2), 0);
     ASSERT_EQ(langProjDbOpen(db.c_str()), 0);
@@ -160,6 +191,23 @@ class AdaReportDb : public ::testing::Test {
     ASSERT_EQ(kdb_fDbLoadEntities(fdb), 0);
     ASSERT_EQ(kdb_fUpdateBegin(fdb), 0);
     KdbMetric* lines = kdbMetricLookupName("CountLine");
+
+    // Predefined exceptions: Program_Error is raised inside "Standard" only;
+    // Constraint_Error is raised there too and handled by the project's Walk
+    // (an unresolved record that joins Walk's entity of main.adb).
+    KdbWEntity* fx = kdbWriteFileBegin(x.c_str(), nullptr, AdaFile, 2, "Standard");
+    KdbWEntity* constraintError = kdbWriteEntity("Constraint_Error", "Constraint_Error", "Constraint_Error",
+                                                 nullptr, Exception, nullptr);
+    KdbWEntity* programError =
+        kdbWriteEntity("Program_Error", "Program_Error", "Program_Error", nullptr, Exception, nullptr);
+    kdbWriteReference(fx, constraintError, Declare, 1, 1, nullptr, 0);
+    kdbWriteReference(fx, programError, Declare, 2, 1, nullptr, 0);
+    kdbWriteReference(fx, programError, Raise, 2, 1, nullptr, 0);
+    kdbWriteReference(fx, constraintError, Raise, 1, 1, nullptr, 0);
+    KdbWEntity* walkHandler =
+        kdbWriteEntity("Walk", "Walk", "Walk", nullptr, UnresolvedExternalProcedure, nullptr);
+    kdbWriteReference(walkHandler, constraintError, Handle, 3, 4, nullptr, 0);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
 
     KdbWEntity* fa = kdbWriteFileBegin(a.c_str(), nullptr, AdaFile, 2, nullptr);
     KdbWEntity* pkg = kdbWriteEntity("Pkg", "Pkg", "Pkg", nullptr, Package, nullptr);
@@ -186,6 +234,36 @@ class AdaReportDb : public ::testing::Test {
     KdbWEntity* runB = kdbWriteEntity("Run", "Pkg.Run", "Pkg.Run", nullptr, Procedure, pkgB);
     kdbWriteReference(fb, main, Declare, 2, 10, nullptr, 0);
     kdbWriteReference(main, runB, Call, 4, 7, nullptr, 0);
+    kdbWriteReference(main, pkgB, Dot, 4, 4, nullptr, 0);
+    // Walk calls itself; Step is called from Driver and from Walk.
+    KdbWEntity* log = kdbWriteEntity("Log", "Log", "Log", nullptr, Procedure, nullptr);
+    KdbWEntity* step = kdbWriteEntity("Step", "Step", "Step", nullptr, Procedure, nullptr);
+    KdbWEntity* walk = kdbWriteEntity("Walk", "Walk", "Walk", nullptr, ProcedureExternal, nullptr);
+    KdbWEntity* scan = kdbWriteEntity("Scan", "Walk.Scan", "Walk.Scan", "Integer", LoopObject, walk);
+    KdbWEntity* driver = kdbWriteEntity("Driver", "Driver", "Driver", nullptr, Procedure, nullptr);
+    kdbWriteReference(fb, log, DeclareBody, 6, 11, nullptr, 0);
+    kdbWriteReference(fb, step, DeclareBody, 7, 11, nullptr, 0);
+    kdbWriteReference(step, log, Call, 7, 25, nullptr, 0);
+    kdbWriteReference(fb, walk, DeclareBody, 8, 11, nullptr, 0);
+    kdbWriteReference(walk, scan, Declare, 10, 8, nullptr, 0);
+    kdbWriteReference(walk, walk, Call, 10, 28, nullptr, 0);
+    kdbWriteReference(walk, step, Call, 11, 4, nullptr, 0);
+    kdbWriteReference(walk, log, Call, 13, 29, nullptr, 0);
+    kdbWriteReference(fb, driver, DeclareBody, 15, 11, nullptr, 0);
+    kdbWriteReference(driver, step, Call, 15, 27, nullptr, 0);
+    kdbWriteReference(driver, walk, Call, 15, 33, nullptr, 0);
+    kdbWriteReference(driver, log, Use, 15, 27, nullptr, 0);
+    // An enumeration type, an object renaming Pkg.Count, a long type text.
+    KdbWEntity* color = kdbWriteEntity("Color", "Color", "Color", nullptr, EnumerationType, nullptr);
+    KdbWEntity* red = kdbWriteEntity("Red", "Red", "Red", "Color", EnumerationLiteral, nullptr);
+    KdbWEntity* countB = kdbWriteEntity("Count", "Pkg.Count", "Pkg.Count", "Integer", Object, pkgB);
+    KdbWEntity* total = kdbWriteEntity("Total", "Total", "Total", "Integer", Object, nullptr);
+    KdbWEntity* table = kdbWriteEntity("Table", "Table", "Table", kLongType, Object, nullptr);
+    kdbWriteReference(fb, color, Declare, 16, 6, nullptr, 0);
+    kdbWriteReference(color, red, Declare, 16, 16, nullptr, 0);
+    kdbWriteReference(fb, total, Declare, 17, 1, nullptr, 0);
+    kdbWriteReference(total, countB, Rename, 17, 29, nullptr, 0);
+    kdbWriteReference(fb, table, Declare, 18, 1, nullptr, 0);
     if (lines) kdbWriteMetric(fb, lines, 5);
     ASSERT_EQ(kdbWriteFileEnd(), 0);
 

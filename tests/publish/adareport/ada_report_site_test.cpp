@@ -22,14 +22,15 @@ size_t countOf(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The dictionary's entities: the project's objects and program units.
+// The dictionary's entities: the objects, types, exceptions and program
+// units.
 EntityList collectDictionary() {
   KdbEntity** all = nullptr;
   int count = 0;
   kdbListEntity(&all, &count);
   EntityList list;
   for (int i = 0; i < count; ++i)
-    if (kdbEntityIsKind(all[i], "ada object,ada package,ada procedure,ada function")) list.push_back(all[i]);
+    if (kdbEntityIsKind(all[i], "ada object,ada package,ada procedure,ada function,ada type,ada exception")) list.push_back(all[i]);
   return ada_reportSortedList(list);
 }
 
