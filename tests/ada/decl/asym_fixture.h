@@ -61,9 +61,9 @@ class Asym : public decltest::DeclFixture {
     return out;
   }
   // The first candidate of a lookup.
-  ASYMHandle first(const ASYMHandle& from, const char* name) {
+  ASYMHandle first(const ASYMHandle& from, const char* name, int searchStandard = 0) {
     Ls* c = nullptr;
-    asym_Lookup(from, 0, name, &c, nullptr);
+    asym_Lookup(from, searchStandard, name, &c, nullptr);
     ASYMHandle h = asymHandleListGet(c, 1);
     asymHandleListFree(c);
     return h;

@@ -84,16 +84,9 @@ class Instance : public GenericFixture {
     ASSERT_EQ(open(), 0);
     gHandle = unitHandle(g);
   }
-  ASYMHandle visible(const ASYMHandle& from, const char* name) {
-    Ls* c = nullptr;
-    asym_Lookup(from, 1, name, &c, nullptr);
-    ASYMHandle h = asymHandleListGet(c, 1);
-    asymHandleListFree(c);
-    return h;
-  }
   // An actual written as a name that resolved at once to what is visible.
   RslvExpr* nameActual(const ASYMHandle& from, const char* name) {
-    ASYMHandle h = visible(from, name);
+    ASYMHandle h = first(from, name, 1);
     EXPECT_NE(h.decl, nullptr) << name;
     RslvResolved* r = rslvCreateResolved(nullptr, h, ASYMHandle{}, nullptr, nullptr, 4, 0.0);
     return rslvCreateExprName(rslvCreateNameResolved(memString(name, "test"), from, 6, 20, r));
