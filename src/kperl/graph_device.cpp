@@ -153,6 +153,9 @@ GraphDisplay* GraphDeviceDisplay::CloneOnDevice(Graph::Device* device) {
 }
 
 void GraphDeviceDisplay::Draw() {
+  // Without a plug-in there is nothing to call (and "::do_draw" would name
+  // a function of the main package).
+  if (package_.empty()) return;
   PerlInterpreter* my_perl = kdbperl_get();
   if (!my_perl) return;
   DrawingScope scope(Device());

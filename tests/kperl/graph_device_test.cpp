@@ -155,6 +155,11 @@ TEST_F(DevicePlugins, TheTestsDecideWhichDrawingsAreOfferedAndWhichApply) {
   EXPECT_EQ(deviceGraphAppliesTo("zero", top), 0);
   EXPECT_EQ(deviceGraphAppliesTo("Dies", top), 0);
   EXPECT_EQ(deviceGraphAppliesTo("no such drawing", top), 0);
+  // A name that finds no plug-in draws nothing: not even a do_draw of the
+  // main package is called.
+  EXPECT_EQ(Printed("sub main::do_draw { $main::called = 1 } 1;"), "");
+  EXPECT_EQ(Drawn("no such drawing"), DeviceTexts{});
+  EXPECT_EQ(Printed("Kenwise::Api::print(defined $main::called ? 'called' : 'not called')"), "not called");
   EXPECT_EQ(deviceGraphAppliesTo("Kinds", Entity("counter")), 0);
   // Without an entity only test_global is asked, without arguments; a
   // plug-in without one is not offered.
