@@ -197,6 +197,7 @@ int decPendingArraysComplete(const ASYMHandle& type, int line, int column);
 
 int decEqualityOpCreate(const ASYMHandle& type, int line, int column);
 int decPrivateOpsCreate(const ASYMHandle& type, int line, int column);
+int decRecordOpsCreate(const ASYMHandle& type, int line, int column);
 int decEnumOpsCreate(const ASYMHandle& type, int line, int column);
 int decIntegerOpsCreate(const ASYMHandle& type, int line, int column, int modular);
 int decFloatOpsCreate(const ASYMHandle& type, int line, int column);
