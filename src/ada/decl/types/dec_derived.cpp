@@ -166,7 +166,11 @@ int decDerivedTyDef(const ASYMHandle& type, int abstract, RslvSubtyInd* parent, 
   DeclEntity* named = parent->typeMark.decl;
   DeclEntity* parentType = nullptr;
   alTypeOf(store, named, &parentType);
-  if (!parentType || alIsIncompleteType(store, named)) return dec_ErrSet(DEC_INCOMPLETE_TYPE, parent->text);
+  // An unknown entity stands for a name that could not be resolved: it has
+  // no type to derive from.
+  if (!parentType || alIsIncompleteType(store, named) || named->kind == DK_UNKNOWN) {
+    return dec_ErrSet(DEC_INCOMPLETE_TYPE, parent->text ? parent->text : "");
+  }
   if (parent->constraint) {
     std::intptr_t value = 0;
     decConstraintResolve(parent->constraint, parent->list, &value);
@@ -250,6 +254,10 @@ int dec_CreateDerivedSubprogs(const ASYMHandle& parent, const ASYMHandle& derive
     const char* name = nullptr;
     if (asymHandleName(subprogram, &name) != 0) return dec_Failed();
     if (skipEquality && name && std::string(name) == "=") continue;
+    // The predefined operators and enumeration-literal functions share one
+    // pseudo-declaration of the store; the derived type has its own from its
+    // class already.
+    if (store && (subprogram.decl == store->predefOp || subprogram.decl == store->predefEnum)) continue;
     int written = fromBoolean && decIsRelational(name) ? 0 : 1;
     DeclEntity* copy = nullptr;
     acCopyForInstance(store, scope.decl, subprogram.decl, written, replacements.list, line,

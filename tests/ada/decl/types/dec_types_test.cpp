@@ -259,6 +259,22 @@ TEST_F(Dec, ArrayOperatorsFollowTheComponentClass) {
   }
 }
 
+TEST_F(Dec, ConstrainedArrayTakesItsIndexTypesFromItsRanges) {
+  Ls* ranges = lsCBNew(rslv_CBFreeDscrRng);
+  lsInsert(ranges, LS_LAST, rslvCreateDscrRngRng(range("1", "4")));
+  ASYMHandle none;
+  RslvCArrDef* definition = rslvCreateCArrDef(text("array (1 .. 4) of Boolean"), text("(1 .. 4)"), ranges,
+                                              nullptr, 0, indication(boolean, "Boolean"), none);
+  ASYMHandle a = declare(user, "Row");
+  decSubtyIndApply(a, definition, 3, 4);
+  EXPECT_EQ(a.decl->kind, DK_ARRAY_TYPE);
+  EXPECT_TRUE(acFlag(a.decl, DF_CONSTRAINED));
+  EXPECT_STREQ(a.decl->declText, "array (1 .. 4) of Boolean");
+  EXPECT_EQ(targets(a.decl, DR_INDEX_TYPE), std::vector<DeclEntity*>{integerType.decl});
+  EXPECT_EQ(targets(a.decl, DR_TYPED), std::vector<DeclEntity*>{boolean.decl});
+  EXPECT_EQ(mask(a), DEC_OP_EQUALITY | DEC_OP_CONCAT | DEC_OP_ORDERING | DEC_OP_LOGICAL);
+}
+
 TEST_F(Dec, ArrayOfAPrivateTypeWaitsForItsCompletion) {
   ASYMHandle partial = declare(user, "Item");
   acPrivateType(store, partial.decl, 0, 0, 0, 0, 0, nullptr);
@@ -294,6 +310,19 @@ TEST_F(Dec, AccessAndOtherDefinitionsKeepTheirTexts) {
   RslvConstrt* constraint = rslvConstrtRngC(range("1", "3"));
   decAccessTyDef(c, 0, 3, indication(integerType, "Integer", constraint));
   EXPECT_STREQ(c.decl->declText, "access constant Integer range 1 .. 3");
+
+  ASYMHandle fixed = declare(user, "Money");
+  ASSERT_EQ(decFixedPointTyDef(fixed, rslvCreateFixedPointC(literal("0.01"), nullptr, range("0", "100")), 3, 4), 0);
+  EXPECT_EQ(fixed.decl->kind, DK_FIXED_TYPE);
+  EXPECT_STREQ(fixed.decl->declText, "delta 0.01 range 0 .. 100");
+  EXPECT_EQ(mask(fixed),
+            DEC_OP_EQUALITY | DEC_OP_ORDERING | DEC_OP_ADDING | DEC_OP_MIXED_MULTIPLYING | DEC_OP_ABS);
+  ASYMHandle real = declare(user, "Real");
+  ASSERT_EQ(decFloatPointTyDef(real, rslvCreateFltgPointC(literal("6"), nullptr), 3, 4), 0);
+  EXPECT_EQ(real.decl->kind, DK_FLOAT_TYPE);
+  EXPECT_STREQ(real.decl->declText, "digits 6");
+  EXPECT_EQ(mask(real), DEC_OP_EQUALITY | DEC_OP_ORDERING | DEC_OP_ADDING | DEC_OP_MULTIPLYING | DEC_OP_ABS |
+                            DEC_OP_EXPONENT);
 
   struct Formal {
     std::int16_t formalClass;
