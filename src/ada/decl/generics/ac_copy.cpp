@@ -38,10 +38,12 @@ struct CopyRun {
 
 void replaceItemFree(void* item) { memFree(item, "ac_ReplaceListAdd"); }
 
+// The type an implicit declaration stands for; the type itself where the
+// chain of implicit declarations ends without one (a class-wide type).
 DeclEntity* underlyingType(ALStore* store, DeclEntity* type) {
   DeclEntity* out = nullptr;
   alUnderlyingType(store, type, &out);
-  return out;
+  return out ? out : type;
 }
 
 DeclEntity* typeMarkOf(ALStore* store, DeclEntity* decl) {

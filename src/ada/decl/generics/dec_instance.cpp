@@ -16,20 +16,10 @@ namespace ada {
 namespace {
 
 struct DecInstanceState {
-  ALStore* store = nullptr;
-  int code = 0;
-  std::string text;
   ASYMHandle lookupContext;
-  Ls* declared = nullptr;
-  DecResolveServices services;
+  DecInstanceResolver resolver;
 };
-DecInstanceState g_dec;
-
-int decErr(int code, const char* text) {
-  if (text) g_dec.text = text;
-  g_dec.code = code;
-  return code;
-}
+DecInstanceState g_instance;
 
 // ---- the actual of an association ----
 
@@ -68,11 +58,11 @@ const char* actualText(const RslvGenAsc* asc) {
 
 // The type an actual names, or null when it names no type.
 DeclEntity* actualTypeMark(const RslvGenAsc* asc) {
-  if (g_dec.services.exprIsTypeMark && !g_dec.services.exprIsTypeMark(asc->actual)) return nullptr;
+  if (g_instance.resolver.exprIsTypeMark && !g_instance.resolver.exprIsTypeMark(asc->actual)) return nullptr;
   const RslvResolved* resolved = actualResolved(asc);
   if (!resolved) return nullptr;
   DeclEntity* decl = asymHandleDecl(resolved->entity);
-  if (asymHandleKind(resolved->entity) == ASYM_TYPE || alIsType(g_dec.store, decl)) return decl;
+  if (asymHandleKind(resolved->entity) == ASYM_TYPE || alIsType(decStore(), decl)) return decl;
   // An attribute naming a type (T'Class, T'Base) resolves to the type alone.
   if (!decl && asc->actual->kind == RSLV_EXPR_ATTRIBUTE) return resolved->type;
   return nullptr;
@@ -82,8 +72,8 @@ DeclEntity* actualTypeMark(const RslvGenAsc* asc) {
 // instantiation records) to a declaration at a position.
 void refAdd(DeclEntity* from, DeclEntity* target, int relation, int line, int column) {
   DeclRef* ref = nullptr;
-  acRefAdd(g_dec.store, from, target, relation, &ref);
-  acRefPositionSet(g_dec.store, ref, line, static_cast<std::uint16_t>(column));
+  acRefAdd(decStore(), from, target, relation, &ref);
+  acRefPositionSet(decStore(), ref, line, static_cast<std::uint16_t>(column));
 }
 
 std::vector<RslvGenAsc*> associations(Ls* actuals) {
@@ -137,11 +127,12 @@ class FormalInstantiator {
         noActuals_(noActuals) {}
 
   int run(DeclEntity* formal, RslvGenAsc* asc) {
-    ALStore* store = g_dec.store;
+    ALStore* store = decStore();
     const int formalClass = alGenericFormalClass(store, formal);
     int status = 0;
     if (formalClass == 1) {
-      status = subprogram(formal, asc);
+      // Without actuals the unit's copy brings the formals, this one too.
+      if (!noActuals_) status = subprogram(formal, asc);
     } else if (formalClass == 2) {
       if (!noActuals_) status = object(formal, asc);
     } else if (formalClass >= 3 && formalClass <= 10) {
@@ -160,9 +151,9 @@ class FormalInstantiator {
 
  private:
   int subprogram(DeclEntity* formal, RslvGenAsc* asc) {
-    ALStore* store = g_dec.store;
+    ALStore* store = decStore();
     DeclEntity* copy = nullptr;
-    if (acCopyForInstance(store, decl_, formal, 1, list_, line_, column_, &copy) != AC_OK) return decErr(DEC_FAILED, "");
+    if (acCopyForInstance(store, decl_, formal, 1, list_, line_, column_, &copy) != AC_OK) return dec_ErrSet(DEC_FAILED, "");
     acImplicitSet(store, copy);
     if (asc) {
       dec_ResolveActualSubprog(copy, asc);
@@ -171,7 +162,7 @@ class FormalInstantiator {
     }
     if (!copy) return 0;
     ASYMHandle symbol;
-    if (asymAddIdToScope(instance_, copy, &symbol) != ASYM_OK) return decErr(DEC_FAILED, "");
+    if (asymAddIdToScope(instance_, copy, &symbol) != ASYM_OK) return dec_ErrSet(DEC_FAILED, "");
     if (asc) asc->formalHandle = symbol;
     return 0;
   }
@@ -179,7 +170,7 @@ class FormalInstantiator {
   // A formal subprogram with a box default and no actual: the subprogram of
   // its name visible at the instance stands for it.
   void boxDefault(DeclEntity* formal, DeclEntity* copy) {
-    const DecResolveServices& services = g_dec.services;
+    const DecInstanceResolver& services = g_instance.resolver;
     if (!services.simpleName || !formal->name) return;
     RslvName* found = services.simpleName(decLookupContextSet(instance_), formal->name, line_, column_);
     if (!found) return;
@@ -191,12 +182,12 @@ class FormalInstantiator {
     asc.column = column_;
     asc.actual = &expr;
     dec_ResolveActualSubprog(copy, &asc);
-    if (DeclEntity* actual = actualDecl(&asc)) ac_ReplaceListAdd(g_dec.store, list_, formal, actual);
+    if (DeclEntity* actual = actualDecl(&asc)) ac_ReplaceListAdd(decStore(), list_, formal, actual);
     if (services.freeName) services.freeName(found);
   }
 
   int object(DeclEntity* formal, RslvGenAsc* asc) {
-    ALStore* store = g_dec.store;
+    ALStore* store = decStore();
     const std::int16_t mode = alParamMode(store, formal);
     DeclEntity* mark = nullptr;
     alParamType(store, formal, &mark);
@@ -205,7 +196,7 @@ class FormalInstantiator {
     mark = ac_ReplaceLookup(store, list_, mark);
     DeclEntity* obj = nullptr;
     acObjectDecl(store, decl_, formal->name, nullptr, &obj);
-    if (!obj) return decErr(DEC_FAILED, "");
+    if (!obj) return dec_ErrSet(DEC_FAILED, "");
     acRefOriginLink(store, obj, line_, column_);
     acObjectDeclInfo(store, obj, mode == 1 || mode == 2, 0, "");
     acTypedRelAdd(store, obj, mark, line_, column_);
@@ -213,26 +204,26 @@ class FormalInstantiator {
     DeclEntity* type = nullptr;
     alTypeOf(store, mark, &type);
     ASYMHandle symbol;
-    if (asymAddObject(instance_, formal->name, obj, type, &symbol) != ASYM_OK) return decErr(DEC_FAILED, "");
+    if (asymAddObject(instance_, formal->name, obj, type, &symbol) != ASYM_OK) return dec_ErrSet(DEC_FAILED, "");
     if (!asc) return 0;
     asc->formalHandle = symbol;
-    if (!actualResolved(asc) && asc->actual && g_dec.services.targetExprCheck &&
-        g_dec.services.targetExprCheck(asc->actual, type) != 0) {
-      return decErr(DEC_FAILED, "");
+    if (!actualResolved(asc) && asc->actual && g_instance.resolver.targetExprCheck &&
+        g_instance.resolver.targetExprCheck(asc->actual, type) != 0) {
+      return dec_ErrSet(DEC_FAILED, "");
     }
     return 0;
   }
 
   int type(DeclEntity* formal, RslvGenAsc* asc) {
-    ALStore* store = g_dec.store;
-    if (!asc) return decErr(DEC_PARAMETER_MISSING, formal->name ? formal->name : "");
-    if (!actualIsName(asc)) return decErr(DEC_UNKNOWN_ENTITY, actualText(asc));
+    ALStore* store = decStore();
+    if (!asc) return dec_ErrSet(DEC_PARAM_MISSING, formal->name ? formal->name : "");
+    if (!actualIsName(asc)) return dec_ErrSet(DEC_UNKNOWN_ENTITY, actualText(asc));
     DeclEntity* actual = actualTypeMark(asc);
-    if (!actual) return decErr(DEC_NOT_TYPE_MARK, actualText(asc));
-    if (alIsIncompleteType(store, actual)) return decErr(DEC_INCOMPLETE_TYPE_ACTUAL, actualText(asc));
+    if (!actual) return dec_ErrSet(DEC_NOT_TYPE_MARK, actualText(asc));
+    if (alIsIncompleteType(store, actual)) return dec_ErrSet(DEC_INCOMPLETE_TYPE, actualText(asc));
     DeclEntity* subtype = nullptr;
     acSubtype(store, decl_, formal->name, &subtype);
-    if (!subtype) return decErr(DEC_FAILED, "");
+    if (!subtype) return dec_ErrSet(DEC_FAILED, "");
     acRefOriginLink(store, subtype, line_, column_);
     acSubtypeMark(store, subtype, "", actual, line_, column_);
     acImplicitSet(store, subtype);
@@ -240,7 +231,7 @@ class FormalInstantiator {
     acTypedRelAdd(store, subtype, actual, line_, column_);
     ASYMHandle symbol;
     if (asymAddSymbol(instance_, formal->name, subtype, subtype, ASYM_TYPE, &symbol) != ASYM_OK) {
-      return decErr(DEC_FAILED, "");
+      return dec_ErrSet(DEC_FAILED, "");
     }
     asc->formalHandle = symbol;
     ac_ReplaceListAdd(store, list_, formal, subtype);
@@ -255,11 +246,11 @@ class FormalInstantiator {
   }
 
   int package(DeclEntity* formal, RslvGenAsc* asc) {
-    if (!asc) return decErr(DEC_PARAMETER_MISSING, formal->name ? formal->name : "");
-    if (!actualIsName(asc)) return decErr(DEC_UNKNOWN_ENTITY, actualText(asc));
+    if (!asc) return dec_ErrSet(DEC_PARAM_MISSING, formal->name ? formal->name : "");
+    if (!actualIsName(asc)) return dec_ErrSet(DEC_UNKNOWN_ENTITY, actualText(asc));
     const ASYMHandle actual = actualEntity(asc);
     if (asymHandleIsNull(actual) || asymHandleKind(actual) != ASYM_PACKAGE) {
-      return decErr(DEC_INVALID_PARAMETER_LIST, actualText(asc));
+      return dec_ErrSet(DEC_INVALID_PARAMS, actualText(asc));
     }
     return dec_FormalPackageMap(formal, actual, list_);
   }
@@ -275,7 +266,7 @@ class FormalInstantiator {
 // Ends an instantiation that failed: the formal list and the replacement
 // list are released; what was declared for earlier formals stays.
 int failInstantiation(Ls* formals, Ls* list, int code) {
-  alListFree(g_dec.store, formals);
+  alListFree(decStore(), formals);
   acReplaceListDestroy(list);
   return code;
 }
@@ -284,42 +275,25 @@ int failInstantiation(Ls* formals, Ls* list, int code) {
 
 // ---- module ----
 
-void decInstanceInit(ALStore* store) {
-  decInstance_Finish();
-  g_dec.store = store;
-  g_dec.declared = lsNew();
+void decInstanceResolverSet(const DecInstanceResolver* resolver) {
+  g_instance.resolver = resolver ? *resolver : DecInstanceResolver{};
 }
-
-void decInstance_Finish() {
-  lsDestroy(g_dec.declared);
-  const DecResolveServices services = g_dec.services;
-  g_dec = DecInstanceState{};
-  g_dec.services = services;
-}
-
-void decResolveServicesSet(const DecResolveServices* services) {
-  g_dec.services = services ? *services : DecResolveServices{};
-}
-
-int decInstanceErrGet() { return g_dec.code; }
-const char* decInstanceErrText() { return g_dec.text.c_str(); }
-Ls* decInstanceDeclaredEntities() { return g_dec.declared; }
 
 ASYMHandle decLookupContextSet(const ASYMHandle& handle) {
-  g_dec.lookupContext = handle;
+  g_instance.lookupContext = handle;
   return handle;
 }
-ASYMHandle decLookupContext() { return g_dec.lookupContext; }
+ASYMHandle decLookupContext() { return g_instance.lookupContext; }
 
 // ---- instantiation ----
 
 int decInstantiation(const ASYMHandle& instance, int formalPackage, const RslvName* genericName,
                      DeclEntity* outerInstance, Ls* actuals) {
-  ALStore* store = g_dec.store;
-  decErr(0, nullptr);
+  ALStore* store = decStore();
+  dec_ErrSet(0, nullptr);
   ASYMHandle generic = genericName && genericName->resolved ? genericName->resolved->entity : ASYMHandle{};
-  if (!generic.decl) return decErr(DEC_UNKNOWN_ENTITY, genericName && genericName->text ? genericName->text : "");
-  if (!instance.decl) return decErr(DEC_FAILED, "");
+  if (!generic.decl) return dec_ErrSet(DEC_UNKNOWN_ENTITY, genericName && genericName->text ? genericName->text : "");
+  if (!instance.decl) return dec_ErrSet(DEC_FAILED, "");
   if (alIsBody(store, generic.decl)) {
     ASYMHandle spec;
     asymParentUnit(generic, 0, &spec);
@@ -341,8 +315,12 @@ int decInstantiation(const ASYMHandle& instance, int formalPackage, const RslvNa
   DeclEntity* instanceDecl = instance.decl;
   const auto line = genericName->line;
   const auto column = static_cast<std::uint16_t>(genericName->column);
+  // The instance's scope is made (and filled from the store) before anything
+  // is declared in it, so that what is added below is not loaded twice.
+  SymdbTable* scope = nullptr;
+  asymHandleScope(instance, 1, &scope);
   if (acInstanceOfAdd(store, instanceDecl, genericDecl, formalPackage, line, column, nullptr) != AC_OK) {
-    return failInstantiation(nullptr, list, decErr(DEC_FAILED, ""));
+    return failInstantiation(nullptr, list, dec_ErrSet(DEC_FAILED, ""));
   }
 
   Ls* formals = nullptr;
@@ -353,7 +331,7 @@ int decInstantiation(const ASYMHandle& instance, int formalPackage, const RslvNa
     auto* formal = static_cast<DeclEntity*>(lsGet(formals, i));
     bool misplaced = false;
     RslvGenAsc* asc = matcher.match(static_cast<std::size_t>(i - 1), formal->name, &misplaced);
-    if (misplaced) return failInstantiation(formals, list, decErr(DEC_INVALID_PARAMETER_LIST, ""));
+    if (misplaced) return failInstantiation(formals, list, dec_ErrSet(DEC_INVALID_PARAMS, ""));
     if (asc && asc->formal) refAdd(instanceDecl, formal, DR_ASSOCIATION, asc->line, asc->column);
     if (int status = instantiator.run(formal, asc)) return failInstantiation(formals, list, status);
   }
@@ -362,19 +340,25 @@ int decInstantiation(const ASYMHandle& instance, int formalPackage, const RslvNa
   Ls* copies = nullptr;
   if (acInstantiate(store, instanceDecl, genericDecl, noActuals, list, line, column, &copies) != AC_OK) {
     lsDestroy(copies);
-    return failInstantiation(nullptr, list, decErr(DEC_FAILED, ""));
+    return failInstantiation(nullptr, list, dec_ErrSet(DEC_FAILED, ""));
   }
   // Generic bodies are not copied into instances: the analysis resolves
   // against the specification only.
   dec_CopiedEntitiesCollect(copies);
-  lsDestroy(copies);
   acInstanceDataSet(store, instanceDecl, list);
-  if (asymHandleContentsLoad(instance) != ASYM_OK) return decErr(DEC_FAILED, "");
-  return decErr(0, nullptr);
+  // The instance's scope receives the copies made in it; what stands for the
+  // formals is there already.
+  int status = 0;
+  for (int i = 1; i <= lsSize(copies) && !status; ++i) {
+    auto* copy = static_cast<DeclEntity*>(lsGet(copies, i));
+    if (copy->parent == instanceDecl && asymAddIdToScope(instance, copy, nullptr) != ASYM_OK) status = DEC_FAILED;
+  }
+  lsDestroy(copies);
+  return dec_ErrSet(status, status ? "" : nullptr);
 }
 
 int dec_ResolveActualSubprog(DeclEntity* formalCopy, RslvGenAsc* association) {
-  ALStore* store = g_dec.store;
+  ALStore* store = decStore();
   RslvName* name = actualName(association);
   if (const RslvResolved* resolved = actualResolved(association)) {
     // Already resolved: the actual's last reference names the subprogram.
@@ -382,9 +366,9 @@ int dec_ResolveActualSubprog(DeclEntity* formalCopy, RslvGenAsc* association) {
       auto* cell = static_cast<DeclRef**>(lsGet(resolved->references, n));
       if (cell) acRefKindSet(store, *cell, DR_REF);
     }
-    return decErr(0, nullptr);
+    return dec_ErrSet(0, nullptr);
   }
-  if (!name || name->kind != RSLV_NAME_OVERLOADED || !name->first) return decErr(0, nullptr);
+  if (!name || name->kind != RSLV_NAME_OVERLOADED || !name->first) return dec_ErrSet(0, nullptr);
   auto* candidates = static_cast<Ls*>(name->first);
   char* profile = alParamProfile(store, formalCopy);
   for (int i = 1; i <= lsSize(candidates) && lsSize(candidates) > 1;) {
@@ -399,23 +383,23 @@ int dec_ResolveActualSubprog(DeclEntity* formalCopy, RslvGenAsc* association) {
     }
   }
   memFree(profile, "dec_ResolveActualSubprog");
-  if (lsSize(candidates) != 1 || !g_dec.services.nameResolve) return decErr(0, nullptr);
+  if (lsSize(candidates) != 1 || !g_instance.resolver.nameResolve) return dec_ErrSet(0, nullptr);
   const ASYMHandle chosen = static_cast<RslvSubprogram*>(lsGet(candidates, 1))->handle;
-  g_dec.services.nameResolve(name, chosen);
+  g_instance.resolver.nameResolve(name, chosen);
   const ASYMHandle resolved = name->resolved ? name->resolved->entity : ASYMHandle{};
   if (!asymHandleIsNull(resolved)) {
     asymReference(AsymReferenceRequest{name->scope, resolved, nullptr});
     refAdd(formalCopy ? formalCopy->parent : nullptr, asymHandleDecl(resolved), DR_REF, name->line, name->column);
   }
-  return decErr(0, nullptr);
+  return dec_ErrSet(0, nullptr);
 }
 
 int dec_FormalPackageMap(DeclEntity* formalPackage, const ASYMHandle& actualPackage, Ls* list) {
-  ALStore* store = g_dec.store;
+  ALStore* store = decStore();
   Ls* actualTypes = nullptr;
   if (asymScopeTypes(actualPackage, &actualTypes) != ASYM_OK) {
     asymHandleListFree(actualTypes);
-    return decErr(DEC_FAILED, "");
+    return dec_ErrSet(DEC_FAILED, "");
   }
   Ls* formalTypes = lsNew();
   dec_LookupNestedTypes(formalPackage, formalTypes);
@@ -429,11 +413,11 @@ int dec_FormalPackageMap(DeclEntity* formalPackage, const ASYMHandle& actualPack
     if (auto it = table.find(origin->id); it != table.end()) ac_ReplaceListAdd(store, list, it->second, type);
   }
   asymHandleListFree(actualTypes);
-  return decErr(0, nullptr);
+  return dec_ErrSet(0, nullptr);
 }
 
 int dec_LookupNestedTypes(DeclEntity* package, Ls* list) {
-  ALStore* store = g_dec.store;
+  ALStore* store = decStore();
   std::vector<DeclEntity*> pending{package};
   for (std::size_t n = 0; n < pending.size() && n < 10000; ++n) {
     Ls* kids = nullptr;
@@ -447,23 +431,22 @@ int dec_LookupNestedTypes(DeclEntity* package, Ls* list) {
     }
     alListFree(store, kids);
   }
-  return decErr(0, nullptr);
+  return dec_ErrSet(0, nullptr);
 }
 
 int dec_BuildFromGenTable(Ls* types, std::unordered_map<int, DeclEntity*>* table) {
-  if (!table) return decErr(0, nullptr);
+  if (!table) return dec_ErrSet(0, nullptr);
   table->clear();
   for (int i = 1; i <= lsSize(types); ++i) {
     auto* type = static_cast<DeclEntity*>(lsGet(types, i));
-    if (const DeclEntity* origin = alInstanceCopyOf(g_dec.store, type)) table->emplace(origin->id, type);
+    if (const DeclEntity* origin = alInstanceCopyOf(decStore(), type)) table->emplace(origin->id, type);
   }
-  return decErr(0, nullptr);
+  return dec_ErrSet(0, nullptr);
 }
 
 int dec_CopiedEntitiesCollect(Ls* copies) {
-  if (!g_dec.declared) g_dec.declared = lsNew();
-  for (int i = 1; i <= lsSize(copies); ++i) lsInsert(g_dec.declared, LS_LAST, lsGet(copies, i));
-  return decErr(0, nullptr);
+  for (int i = 1; i <= lsSize(copies); ++i) decAddDeclaredEntity(static_cast<DeclEntity*>(lsGet(copies, i)));
+  return dec_ErrSet(0, nullptr);
 }
 
 }  // namespace ada

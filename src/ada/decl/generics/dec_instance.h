@@ -6,16 +6,18 @@
 //
 // Actuals arrive as the resolution nodes of the expression module
 // (ada/exp/rslv.h): an Ls list of RslvGenAsc, which stays the caller's. What
-// instantiation asks of name resolution goes through DecResolveServices,
+// instantiation asks of name resolution goes through DecInstanceResolver,
 // installed by the expression module (tests install their own).
 //
-// Every operation returns a DEC code (0 success) and keeps it, with its
-// text, as the module's current error. One thread; module-global state.
+// Every operation returns a DEC code (dec.h; 0 success) and keeps it, with
+// its text, as the module's current error; the copies an instantiation makes
+// join the module's declared entities. One thread; module-global state.
 #pragma once
 
 #include <unordered_map>
 
 #include "ada/decl/al.h"
+#include "ada/decl/dec.h"
 #include "ada/decl/handles.h"
 #include "ada/exp/rslv.h"
 
@@ -23,19 +25,9 @@ struct Ls;
 
 namespace ada {
 
-// DEC codes of an instantiation.
-enum DecInstanceCode : int {
-  DEC_INSTANCE_OK = 0,
-  DEC_INVALID_PARAMETER_LIST = 101,  // a positional actual after a named one; a package actual that is not one
-  DEC_PARAMETER_MISSING = 102,       // no actual for a type or package formal
-  DEC_UNKNOWN_ENTITY = 103,          // an actual (or the generic) that names nothing
-  DEC_NOT_TYPE_MARK = 104,           // the actual of a type formal is not a type mark
-  DEC_INCOMPLETE_TYPE_ACTUAL = 105,  // the actual of a type formal is an incomplete type
-  DEC_FAILED = 139,                  // a store, symbol-table or resolution call failed
-};
-
-// Name resolution as instantiation needs it.
-struct DecResolveServices {
+// Name resolution as instantiation needs it (installed by the resolver;
+// tests install fakes).
+struct DecInstanceResolver {
   // Resolves a simple name as seen from the context at the position; a new
   // name node (released through freeName) whose resolved record names what
   // was found, or null when nothing is visible under that name.
@@ -52,19 +44,8 @@ struct DecResolveServices {
 
 // ---- module ----
 
-// Keeps the store; clears the error, the lookup context and the list of
-// declared entities.
-void decInstanceInit(ALStore* store);
-// Releases the module's state (the error text, the declared entities).
-void decInstance_Finish();
 // Installs the resolution services (copied; null: none).
-void decResolveServicesSet(const DecResolveServices* services);
-int decInstanceErrGet();
-// The text kept with the current code ("" without one).
-const char* decInstanceErrText();
-// The declarations the instantiations have made and not yet handed on, in
-// order (DeclEntity* items; the list stays the module's).
-Ls* decInstanceDeclaredEntities();
+void decInstanceResolverSet(const DecInstanceResolver* resolver);
 
 // ---- instantiation ----
 
