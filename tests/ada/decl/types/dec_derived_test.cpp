@@ -192,9 +192,8 @@ TEST_F(DecDerived, InterfaceProgenitorsAreDerivedAndInherited) {
 TEST_F(DecDerived, BadParentsGive105AndMakeNothing) {
   ASYMHandle incomplete = declare(user, "Later");
   ASYMHandle unknown;
-  DeclEntity* unknownDecl = nullptr;
-  acUnknownEntityCreate(store, userDecl, memString("Nowhere", "test"), 0, &unknownDecl);
-  unknown.decl = unknownDecl;
+  unknown.decl =
+      make([&](DeclEntity** o) { acUnknownEntityCreate(store, userDecl, memString("Nowhere", "test"), 0, o); });
   struct Case {
     ASYMHandle parent;
     const char* text;

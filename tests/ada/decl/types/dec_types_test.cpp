@@ -123,10 +123,8 @@ TEST_F(Dec, OnlyStandardsBooleanGetsLogicalOperators) {
   EXPECT_EQ(operators(user, "and", mine), 0);
 }
 
-TEST_F(Dec, StandardsIntegerBringsUniversalFixedAndRootOperators) {
-  // The fixture declared Integer before this resolver: declare a second
-  // standard's Integer is not possible, so check the root types' masks and
-  // run the operator declarations again through a recording resolver.
+TEST_F(Dec, StandardsIntegerBringsTheRootTypesOperators) {
+  // The fixture declared Standard's Integer after the universal types.
   ASYMHandle rootInteger;
   ASYMHandle rootReal;
   ASSERT_EQ(asymStdRootInteger(&rootInteger), 0);
@@ -350,8 +348,7 @@ TEST_F(Dec, AccessAndOtherDefinitionsKeepTheirTexts) {
 }
 
 TEST_F(Dec, TypeNameUsedByAnotherEntityGives110AndIsStillDeclared) {
-  DeclEntity* object = nullptr;
-  acObjectDecl(store, userDecl, "Count", nullptr, &object);
+  DeclEntity* object = make([&](DeclEntity** o) { acObjectDecl(store, userDecl, "Count", nullptr, o); });
   ASYMHandle objectHandle;
   asymAddSymbol(user, "Count", object, object, ASYM_OBJECT, &objectHandle);
   int status = 0;
