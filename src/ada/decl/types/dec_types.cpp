@@ -73,10 +73,12 @@ void decAnonymousCreate(const ASYMHandle& scope, int line, int column, ASYMHandl
   if (asymAddSymbol(scope, "_anonymous_type", decl, decl, ASYM_TYPE, &h) == 0) *type = h;
 }
 
-// Access to subprogram and access to protected subprogram.
-using AccessSpecFn = int (*)(ALStore*, DeclEntity*, int, const char*, DeclEntity**);
+// A constructor that fills a type specification with a kind and a text.
+using SpecFn = int (*)(ALStore*, DeclEntity*, int, const char*, DeclEntity**);
 
-void decAccessSubprog(AccessSpecFn fill, const ASYMHandle& type, int flag, int line, int column,
+// Access to subprogram and access to protected subprogram.
+
+void decAccessSubprog(SpecFn fill, const ASYMHandle& type, int flag, int line, int column,
                       const char* profileText, DeclEntity** spec) {
   if (spec) *spec = nullptr;
   if (!type.decl) return;
@@ -87,6 +89,21 @@ void decAccessSubprog(AccessSpecFn fill, const ASYMHandle& type, int flag, int l
 
 // A bound's value is static unless its resolution says "no static value".
 bool decIsStatic(const RslvExpr* expr) { return expr && expr->resolved && expr->resolved->valueClass != 4; }
+
+// Fixed and floating point: the constraint's range resolved, the kind and
+// the constraint's text, the class operators; always 0 (a bound that does not
+// resolve leaves its DEC code).
+template <typename C, void (*Free)(C*), void (*Resolve)(C*, std::intptr_t*)>
+int decRealTyDef(const ASYMHandle& type, C* constraint, SpecFn fill, int (*ops)(const ASYMHandle&, int, int),
+                 int line, int column) {
+  DecNode<C, Free> owner(constraint);
+  if (!type.decl) return 0;
+  Resolve(constraint, nullptr);
+  fill(g_dec.store, type.decl, 0, constraint ? constraint->text : nullptr, nullptr);
+  ops(type, line, column);
+  decPendingArraysComplete(type, line, column);
+  return 0;
+}
 
 // The universal_fixed operators, root_integer's and root_real's, declared
 // with Standard's Integer.
@@ -338,23 +355,13 @@ int decModularTyDef(const ASYMHandle& type, RslvExpr* modulus, int line, int col
 }
 
 int decFixedPointTyDef(const ASYMHandle& type, RslvFixedPointC* constraint, int line, int column) {
-  DecNode<RslvFixedPointC, rslvFreeFixedPointC> owner(constraint);
-  if (!type.decl) return 0;
-  decFixedConstraintResolve(constraint, nullptr);
-  acTySpecFixed(g_dec.store, type.decl, 0, constraint ? constraint->text : nullptr, nullptr);
-  decFixedOpsCreate(type, line, column);
-  decPendingArraysComplete(type, line, column);
-  return 0;
+  return decRealTyDef<RslvFixedPointC, rslvFreeFixedPointC, decFixedConstraintResolve>(
+      type, constraint, acTySpecFixed, decFixedOpsCreate, line, column);
 }
 
 int decFloatPointTyDef(const ASYMHandle& type, RslvFltgPointC* constraint, int line, int column) {
-  DecNode<RslvFltgPointC, rslvFreeFltgPointC> owner(constraint);
-  if (!type.decl) return 0;
-  decFloatConstraintResolve(constraint, nullptr);
-  acTySpecFloat(g_dec.store, type.decl, 0, constraint ? constraint->text : nullptr, nullptr);
-  decFloatOpsCreate(type, line, column);
-  decPendingArraysComplete(type, line, column);
-  return 0;
+  return decRealTyDef<RslvFltgPointC, rslvFreeFltgPointC, decFloatConstraintResolve>(
+      type, constraint, acTySpecFloat, decFloatOpsCreate, line, column);
 }
 
 int decRecTyDef(const ASYMHandle& type, int line, int column, int abstract, int tagged, int limited,
