@@ -132,8 +132,8 @@ void dec_Reset();
 void decAddDeclaredEntity(DeclEntity* decl);
 // The declared entities (DeclEntity* cells, owned by the module), or null.
 Ls* decDeclaredEntities();
-using DecMsgCallback = void (*)(int code, const char* file, int line, float fraction, const char* text);
-// Kept; the module sends no messages through it.
+// The analysis' stop callback, kept; the module never calls it.
+using DecMsgCallback = void (*)();
 void decMsgCallbackSet(DecMsgCallback callback);
 
 // ---- errors ----
