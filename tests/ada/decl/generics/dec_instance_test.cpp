@@ -268,6 +268,13 @@ class BoxDefault : public Instance {
     param(less, "A", integer);
     formalPartEnd(g, "G");
   }
+  // Instantiates with an empty actual part: "new G" in the instance.
+  int instantiateEmpty(DeclEntity* inst) {
+    Ls* list = lsCBNew(freeAssociation);
+    int status = instantiate(unitHandle(inst), list);
+    lsDestroy(list);
+    return status;
+  }
   DeclEntity* less = nullptr;
 };
 
@@ -277,16 +284,13 @@ TEST_F(BoxDefault, FindsTheSubprogramOfItsNameVisibleAtTheInstance) {
   param(visibleLess, "A", integer);
   DeclEntity* inst = package("I");
   openAll();
-  ASYMHandle ih = unitHandle(inst);
-  Ls* list = lsCBNew(freeAssociation);
-  ASSERT_EQ(instantiate(ih, list), 0);
+  ASSERT_EQ(instantiateEmpty(inst), 0);
   DeclEntity* copy = child(inst, "Less");
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(target(copy, DR_COPY_OF), less);
   EXPECT_TRUE(flag(copy, DF_IMPLICIT));
   EXPECT_EQ(pairs(inst->instanceData), (std::vector<std::pair<DeclEntity*, DeclEntity*>>{{less, visibleLess}}));
-  EXPECT_EQ(lookup(ih, "less", 0), std::vector<DeclEntity*>{copy});
-  lsDestroy(list);
+  EXPECT_EQ(lookup(unitHandle(inst), "less", 0), std::vector<DeclEntity*>{copy});
 }
 
 TEST_F(BoxDefault, OverloadsAreNarrowedByTheFormalsProfile) {
@@ -297,21 +301,16 @@ TEST_F(BoxDefault, OverloadsAreNarrowedByTheFormalsProfile) {
   param(byInteger, "A", integer);
   DeclEntity* inst = package("I");
   openAll();
-  ASYMHandle ih = unitHandle(inst);
-  Ls* list = lsCBNew(freeAssociation);
-  ASSERT_EQ(instantiate(ih, list), 0);
+  ASSERT_EQ(instantiateEmpty(inst), 0);
   EXPECT_EQ(refTargets(inst, DR_REF), std::vector<DeclEntity*>{byInteger});
   EXPECT_EQ(pairs(inst->instanceData), (std::vector<std::pair<DeclEntity*, DeclEntity*>>{{less, byInteger}}));
-  lsDestroy(list);
 }
 
 TEST_F(BoxDefault, NothingVisibleLeavesTheFormalWithoutActual) {
   declareGWithBox();
   DeclEntity* inst = package("I");
   openAll();
-  Ls* list = lsCBNew(freeAssociation);
-  EXPECT_EQ(instantiate(unitHandle(inst), list), 0);
-  lsDestroy(list);
+  EXPECT_EQ(instantiateEmpty(inst), 0);
   EXPECT_NE(child(inst, "Less"), nullptr);
   EXPECT_TRUE(pairs(inst->instanceData).empty());
 }
