@@ -362,6 +362,10 @@ TEST_F(Dec, TypeNameUsedByAnotherEntityGives110AndIsStillDeclared) {
 
 TEST_F(Dec, NullHandlesAndNodesAreHarmless) {
   ASYMHandle none;
+  ASYMHandle made;
+  EXPECT_EQ(decTypeDecl(none, 0, "Lost", 1, 1, &made), DEC_FAILED);
+  EXPECT_TRUE(asymHandleIsNull(made));
+  asymErrClear();
   EXPECT_EQ(decIntegerTyDef(none, range("1", "2"), 1, 1), 0);
   EXPECT_EQ(decModularTyDef(none, literal("8"), 1, 1), 0);
   EXPECT_EQ(decRecTyDef(none, 1, 1, 1, 0, 0, nullptr), 0);
