@@ -340,6 +340,9 @@ int asymLookupDerivableSubs(const ASYMHandle& type, Ls** list, int includePredef
 int asymLookupDerivableAnonTypes(const ASYMHandle& handle, Ls* candidates, Ls** list);
 ASYMHandle asymFirstMemberHandle(const ASYMHandle& handle);
 int asymMemberAdd(const ASYMHandle& target, const ASYMHandle& member);
+// Enters a tagged type (or its class-wide type) in the table from declarations
+// to handles of tagged types.
+int asymTaggedTypeAdd(const ASYMHandle& type);
 int asymScopeTypes(const ASYMHandle& handle, Ls** out);
 int asymLookupIncompleteArrays(const ASYMHandle& ignored, DeclEntity* component, Ls** out);
 

@@ -547,6 +547,11 @@ int asymMemberAdd(const ASYMHandle& target, const ASYMHandle& member) {
   return asym_Err(0);
 }
 
+int asymTaggedTypeAdd(const ASYMHandle& type) {
+  if (type.decl) g_asym.taggedTypes[type.decl] = type;
+  return asym_Err(0);
+}
+
 int asymScopeTypes(const ASYMHandle& handle, Ls** out) {
   if (!out) return asym_Err(0);
   *out = asymHandleListNew();

@@ -132,8 +132,8 @@ void dec_Reset();
 void decAddDeclaredEntity(DeclEntity* decl);
 // The declared entities (DeclEntity* cells, owned by the module), or null.
 Ls* decDeclaredEntities();
-using DecMsgCallback = void (*)(int code, const char* file, int line, float fraction, const char* text);
-// Kept; the module sends no messages through it.
+// The analysis' stop callback, kept; the module never calls it.
+using DecMsgCallback = void (*)();
 void decMsgCallbackSet(DecMsgCallback callback);
 
 // ---- errors ----
@@ -197,6 +197,7 @@ int decPendingArraysComplete(const ASYMHandle& type, int line, int column);
 
 int decEqualityOpCreate(const ASYMHandle& type, int line, int column);
 int decPrivateOpsCreate(const ASYMHandle& type, int line, int column);
+int decRecordOpsCreate(const ASYMHandle& type, int line, int column);
 int decEnumOpsCreate(const ASYMHandle& type, int line, int column);
 int decIntegerOpsCreate(const ASYMHandle& type, int line, int column, int modular);
 int decFloatOpsCreate(const ASYMHandle& type, int line, int column);

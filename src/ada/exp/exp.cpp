@@ -5,6 +5,7 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
+#include "ada/decl/dec.h"
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_internal.h"
@@ -71,6 +72,8 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   g_exp.stop = fileError;
   rslvInit(store);
   rslvMsgCallbackSet(fileError);
+  decInit(store);
+  decMsgCallbackSet(fileError);
   g_exp.code = 0;
   g_exp.text.clear();
   debugFlagLookup("expbinop", "trace", DEBUG_TYPE_BOOL, &g_exp.binopTrace);
@@ -80,6 +83,7 @@ void exp_Finish() {
   g_exp.code = 0;
   std::string().swap(g_exp.text);
   rslv_Finish();
+  dec_Finish();
   al_HashFree();
   g_exp.store = nullptr;
 }
@@ -101,12 +105,16 @@ int exp_FileContextSet(ASYMHandle* out) {
   return 0;
 }
 
-void exp_FileStart(const ASYMHandle&) { exp_ErrSet(EXP_OK, ""); }
+void exp_FileStart(const ASYMHandle&) {
+  decFileReset();
+  exp_ErrSet(EXP_OK, "");
+}
 
 void exp_CompilationEnd() {
   asymCompilationEnd();
   exp_ResolveStateReset();
   exp_MatchModeSet();
+  dec_Reset();
 }
 
 int expCompilation(const ASYMHandle&, const char*, ASYMHandle* out) {

@@ -4,6 +4,7 @@
 
 #include "ada/front/adadecl.h"
 #include "ada/decl/ac_construct.h"
+#include "ada/decl/dec.h"
 #include "ada/front/cmmt.h"
 #include "ada/front/cnt.h"
 #include "ada/front/file.h"
@@ -95,6 +96,7 @@ class AnalyzerModules : public KenadaModules {
   int ExpFileContextSet(ASYMHandle* out) override { return exp_FileContextSet(out); }
   void ExpFileStart(const ASYMHandle& handle) override { exp_FileStart(handle); }
   void ExpFinish() override { exp_Finish(); }
+  void DecReset() override { dec_Reset(); }
   std::string ExpErrPrint(const char* prefix) override {
     char* text = nullptr;
     expErrPrint(prefix, &text);

@@ -21,7 +21,7 @@ class Asym : public decltest::DeclFixture {
     DeclFixture::SetUp();
     asymInit();
     standard = package("standard");
-    integer = signedType(standard, "integer");
+    if (withInteger) integer = signedType(standard, "integer");
   }
   void TearDown() override {
     asymFileReset();
@@ -98,6 +98,8 @@ class Asym : public decltest::DeclFixture {
     library->name = memString(name, "acLibarary");
   }
 
+  // Cleared by a fixture that declares Standard's Integer itself.
+  bool withInteger = true;
   DeclEntity* standard = nullptr;
   DeclEntity* integer = nullptr;
 };

@@ -25,3 +25,33 @@ void dec_PendingArraysDrop();
 int dec_Failed();
 
 }  // namespace ada
+
+namespace ada {
+
+// Owns a node of the resolution module until the end of the scope.
+template <typename T, void (*Free)(T*)>
+class DecNode {
+ public:
+  explicit DecNode(T* node) : node_(node) {}
+  ~DecNode() {
+    if (node_) Free(node_);
+  }
+  DecNode(const DecNode&) = delete;
+  DecNode& operator=(const DecNode&) = delete;
+  T* get() const { return node_; }
+  T* operator->() const { return node_; }
+  explicit operator bool() const { return node_ != nullptr; }
+
+ private:
+  T* node_;
+};
+
+// Resolves an expression that has no resolved record yet through the
+// installed resolver: 0, or the translated DEC code (RSLV 103 without a
+// resolver).
+int dec_ExprResolve(RslvExpr* expr);
+
+// The ALTypeKind of a declaration's type (22 when unknown).
+std::int16_t dec_TypeKind(DeclEntity* type);
+
+}  // namespace ada
