@@ -1,9 +1,7 @@
 #include "cfront/reports/metricscsv.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,16 +104,6 @@ const char* kindColumn(Group group, KdbEntity* entity) {
   return "Union";
 }
 
-// The value truncated to a whole number, held within the range of the type
-// (a value beyond it, or not a number, cannot be truncated).
-long long wholeValue(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kLimit = 9.2e18;
-  if (value >= kLimit) return std::numeric_limits<long long>::max();
-  if (value <= -kLimit) return std::numeric_limits<long long>::min();
-  return static_cast<long long>(value);
-}
-
 // Writes a whole row; a stream in error ends the export as failed.
 void writeRow(const std::string& row) {
   Export& e = g_export;
@@ -179,15 +167,7 @@ void closeOutput(bool ownFile) {
 
 }  // namespace
 
-std::string metricsCsv_valueText(int type, double value) {
-  char text[64];
-  switch (type) {
-    case 1: std::snprintf(text, sizeof text, ",%lld", wholeValue(value)); break;
-    case 2: std::snprintf(text, sizeof text, ",%.2f", value); break;
-    default: return "";
-  }
-  return text;
-}
+std::string metricsCsv_valueText(int type, double value) { return csvMetricValue(type, value); }
 
 void metricsCsvSetFullFilenames(int flag) { g_options.fullFilenames = flag; }
 void metricsCsvSetFuncFilenames(int flag) { g_options.funcFilenames = flag; }
