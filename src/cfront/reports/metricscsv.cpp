@@ -157,10 +157,9 @@ std::vector<KdbMetric*> exportedMetrics() {
 
 // Closes the output; a stream that did not reach its end whole fails the
 // export. Standard output stays open and is flushed.
-void closeOutput(bool ownFile) {
+void closeOutput() {
   Export& e = g_export;
-  const bool whole = ownFile ? sysfileCloseStream(e.out) == SYSFILE_OK
-                             : std::fflush(e.out) == 0 && !std::ferror(e.out);
+  const bool whole = sysfileCloseOutputOrStdout(e.out);
   e.out = nullptr;
   if (!whole && e.status == kDone) e.status = kWriteFailed;
 }
@@ -180,14 +179,8 @@ void metricsCsvCancel() {
 
 int metricsCsvExport(const char* path) {
   g_export = Export{};
-  const bool ownFile = path != nullptr;
-  if (ownFile) {
-    g_export.out = sysfileOpenOutputStream(path);
-    if (!g_export.out) return kCannotOpen;
-  } else {
-    g_export.out = stdout;
-    std::clearerr(stdout);
-  }
+  g_export.out = sysfileOpenOutputOrStdout(path);
+  if (!g_export.out) return kCannotOpen;
   progress();
 
   std::vector<std::vector<KdbEntity*>> groups;
@@ -208,7 +201,7 @@ int metricsCsvExport(const char* path) {
     }
   }
 
-  closeOutput(ownFile);
+  closeOutput();
   progress();
   kencMsgExportProgress(0, -1.0f);
   return g_export.status;

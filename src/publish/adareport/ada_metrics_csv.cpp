@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kdb/model/kdb_kind.h"
-#include "kdb/model/kdb_library.h"
 #include "kdb/model/kdb_metric.h"
 #include "kdb/model/kdb_ref.h"
 #include "lang/proj/lang_ada_proj.h"
@@ -73,10 +72,7 @@ std::vector<KdbEntity*> exportedEntities() {
   std::vector<std::pair<std::string, KdbEntity*>> keyed;
   for (int i = 0; i < count; ++i) {
     KdbEntity* e = all[i];
-    if (!e) continue;
-    KdbLibrary* library = kdbEntityLibrary(e);
-    const char* libraryName = library ? kdbLibraryName(library) : nullptr;
-    if (libraryName && strICmp(libraryName, "Standard") == 0) continue;
+    if (!e || adarep::inStandard(e)) continue;
     if (adarep::hasReference(e, "instanceof copy,instanceof")) continue;
     if (kdbEntityIsKind(e, "ada function,ada procedure,ada entry body") && !adarep::hasReference(e, "declarein body"))
       continue;
@@ -139,14 +135,8 @@ void adaMetricsCsvSetProgress(int (*progress)(int rows, float fraction)) { g_pro
 
 int adaMetricsCsvExport(const char* path) {
   g_export = Export{};
-  const bool ownFile = path && *path;
-  if (ownFile) {
-    g_export.out = sysfileOpenOutputStream(path);
-    if (!g_export.out) return kCannotOpen;
-  } else {
-    g_export.out = stdout;
-    std::clearerr(stdout);
-  }
+  g_export.out = sysfileOpenOutputOrStdout(path && *path ? path : nullptr);
+  if (!g_export.out) return kCannotOpen;
   progress();
 
   const std::vector<KdbEntity*> entities = exportedEntities();
@@ -156,7 +146,10 @@ int adaMetricsCsvExport(const char* path) {
     std::string row = "Kind,Name";
     if (g_options.fileColumn) row += ",File";
     if (g_options.lineColumn) row += ",Line";
-    for (KdbMetric* metric : metrics) row += "," + csvField(kdbMetricName(metric));
+    for (KdbMetric* metric : metrics) {
+      row += ',';
+      row += csvField(kdbMetricName(metric));
+    }
     writeRow(row + "\n");
   }
   for (KdbEntity* entity : entities) {
@@ -165,8 +158,7 @@ int adaMetricsCsvExport(const char* path) {
   }
 
   // A file that does not reach the disk whole fails the export.
-  const bool whole = ownFile ? sysfileCloseStream(g_export.out) == SYSFILE_OK
-                             : std::fflush(g_export.out) == 0 && !std::ferror(g_export.out);
+  const bool whole = sysfileCloseOutputOrStdout(g_export.out);
   g_export.out = nullptr;
   if (!whole && g_export.result == kDone) g_export.result = kWriteFailed;
   progress();

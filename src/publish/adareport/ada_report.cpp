@@ -96,12 +96,6 @@ void sortBy(EntityList& list, Key key) {
   for (size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
 }
 
-bool inStandard(KdbEntity* entity) {
-  KdbLibrary* library = kdbEntityLibrary(entity);
-  const char* name = library ? kdbLibraryName(library) : nullptr;
-  return name && strICmp(name, "standard") == 0;
-}
-
 int maxDisplayWidth(const EntityList& list) {
   size_t width = 0;
   for (KdbEntity* e : list) width = std::max(width, ada_reportDisplayName(e).size());
@@ -164,6 +158,28 @@ bool textOn() { return g_run.text; }
 bool stopRequested() { return g_run.stop; }
 void addLines(int lines) { g_run.lines += lines; }
 
+bool inStandard(KdbEntity* entity) {
+  KdbLibrary* library = entity ? kdbEntityLibrary(entity) : nullptr;
+  const char* name = library ? kdbLibraryName(library) : nullptr;
+  return name && strICmp(name, "standard") == 0;
+}
+
+EntityList entitiesOfKinds(const char* kinds) {
+  KdbEntity** all = nullptr;
+  int count = 0;
+  kdbListEntity(&all, &count);
+  EntityList list;
+  for (int i = 0; i < count; ++i)
+    if (all[i] && kdbEntityIsKind(all[i], kinds)) list.push_back(all[i]);
+  return list;
+}
+
+EntityList entitiesOutsideStandard(const char* kinds) {
+  EntityList list = entitiesOfKinds(kinds);
+  std::erase_if(list, inStandard);
+  return list;
+}
+
 EntityList fileList() {
   EntityList files = entitiesOutsideStandard("ada file");
   sortByDisplayName(files);
@@ -195,16 +211,6 @@ int xrefColumnBlanks(const std::string& kind, const std::string& file, const std
 int unusedColumnBlanks(int maximum, const std::string& name, const std::string& line) {
   const int width = std::min(maximum + 6, 70);
   return std::max(0, width - static_cast<int>(name.size() + line.size()));
-}
-
-EntityList entitiesOutsideStandard(const char* kinds) {
-  KdbEntity** all = nullptr;
-  int count = 0;
-  kdbListEntity(&all, &count);
-  EntityList list;
-  for (int i = 0; i < count; ++i)
-    if (all[i] && kdbEntityIsKind(all[i], kinds) && !inStandard(all[i])) list.push_back(all[i]);
-  return list;
 }
 
 const char* unneededWithKinds() {

@@ -124,7 +124,7 @@ int writeComplexity(const EntityList& items) {
     for (int i = 0; i < 6; ++i) values[i] = reportCount(metricValue(e, kComplexityMetrics[i]));
     if (textOn()) {
       std::string text = name + ada_reportProfileText(e);
-      if (options().xrefDetailed) text += " " + ada_reportKindText(e);
+      if (options().xrefDetailed) text.append(1, ' ').append(ada_reportKindText(e));
       reporttext_Need(2);
       reporttext_Put(text + "\n" +
                      format("%-24s%5lu %10lu %8lu %9lu %9lu %7lu\n", " ", values[0], values[1], values[2], values[3],
@@ -259,7 +259,10 @@ int writeFileMetrics(const EntityList& files) {
     for (KdbEntity* file : files) {
       if (stopRequested()) break;
       reporttext_Need(11);
-      reporttext_Put("\n" + ada_reportDisplayName(file) + "\n" + countLines(Counts(file), "%lu\n", "%.2f\n"));
+      std::string block(1, '\n');
+      block += ada_reportDisplayName(file);
+      block += '\n';
+      reporttext_Put(block + countLines(Counts(file), "%lu\n", "%.2f\n"));
       addLines(reporttext_Count(11));
       ada_reportProgress(0);
     }

@@ -90,6 +90,12 @@ void addLines(int lines);
 
 // The Ada files outside the library "standard", in display-name order.
 EntityList fileList();
+// Whether the entity's library is "standard" (case ignored).
+bool inStandard(KdbEntity* entity);
+// The entities of the kind-filter text, in database order: all of them, or
+// those outside the library "standard".
+EntityList entitiesOfKinds(const char* kinds);
+EntityList entitiesOutsideStandard(const char* kinds);
 
 // Sort orders (case-insensitive, equal names by entity id, smaller first).
 void sortByDisplayName(EntityList& list);
@@ -104,9 +110,6 @@ void sortFiles(EntityList& list);
 int xrefColumnBlanks(const std::string& kind, const std::string& file, const std::string& line);
 int unusedColumnBlanks(int maximum, const std::string& name, const std::string& line);
 
-// The entities of the kinds (a kind-filter text) outside the library
-// "standard", in database order.
-EntityList entitiesOutsideStandard(const char* kinds);
 // Whether the entity has a reference of the kinds.
 bool hasReference(KdbEntity* entity, const char* kinds);
 

@@ -174,7 +174,10 @@ int reporttext_FileGroupHeader(const std::string& file) {
 
 int reporthtml_FileGroupHeader(KdbEntity* file, const std::string& name) {
   if (reporthtml_PageSwitch(name.c_str()) < 0) return 0;
-  reporthtml_Put("\n" + reporthtml_Print_FileLinkFromFileEntity(name.c_str(), "0", file) + "\n");
+  std::string line(1, '\n');
+  line += reporthtml_Print_FileLinkFromEntity(name.c_str(), "0", file);
+  line += '\n';
+  reporthtml_Put(line);
   return 2;
 }
 
@@ -313,12 +316,6 @@ void writeUnusedPass(int row, const EntityList& items, bool html) {
   out.end();
 }
 
-template <int Row>
-int writeUnused(const EntityList& items) {
-  if (textOn()) writeUnusedPass(Row, items, false);
-  if (htmlOn()) writeUnusedPass(Row, items, true);
-  return 0;
-}
 
 RefList unneededOf(int row, KdbEntity* unit) {
   return row == kRowWithsNotNeeded ? report_listWithsNotNeededReferences(unit)
@@ -360,21 +357,22 @@ void writeNotNeededPass(int row, const EntityList& items, bool html) {
   out.end();
 }
 
-template <int Row>
-int writeNotNeeded(const EntityList& items) {
-  if (textOn()) writeNotNeededPass(Row, items, false);
-  if (htmlOn()) writeNotNeededPass(Row, items, true);
+// A writer of a grouped report: the whole text, then the whole HTML.
+template <int Row, void (*Pass)(int row, const EntityList& items, bool html)>
+int writeInTwoPasses(const EntityList& items) {
+  if (textOn()) Pass(Row, items, false);
+  if (htmlOn()) Pass(Row, items, true);
   return 0;
 }
 
 }  // namespace
 
 void installUnusedReports() {
-  setReportOps(kRowUnusedObjects, collectUnusedObjects, writeUnused<kRowUnusedObjects>);
-  setReportOps(kRowUnusedTypes, collectUnusedTypes, writeUnused<kRowUnusedTypes>);
-  setReportOps(kRowUnusedUnits, collectUnusedUnits, writeUnused<kRowUnusedUnits>);
-  setReportOps(kRowWithsNotNeeded, collectWithsNotNeeded, writeNotNeeded<kRowWithsNotNeeded>);
-  setReportOps(kRowUsesNotNeeded, collectUsesNotNeeded, writeNotNeeded<kRowUsesNotNeeded>);
+  setReportOps(kRowUnusedObjects, collectUnusedObjects, writeInTwoPasses<kRowUnusedObjects, writeUnusedPass>);
+  setReportOps(kRowUnusedTypes, collectUnusedTypes, writeInTwoPasses<kRowUnusedTypes, writeUnusedPass>);
+  setReportOps(kRowUnusedUnits, collectUnusedUnits, writeInTwoPasses<kRowUnusedUnits, writeUnusedPass>);
+  setReportOps(kRowWithsNotNeeded, collectWithsNotNeeded, writeInTwoPasses<kRowWithsNotNeeded, writeNotNeededPass>);
+  setReportOps(kRowUsesNotNeeded, collectUsesNotNeeded, writeInTwoPasses<kRowUsesNotNeeded, writeNotNeededPass>);
 }
 
 }  // namespace adarep
