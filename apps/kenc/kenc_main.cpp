@@ -9,7 +9,7 @@
 #include "cfront/kenc_parse.h"
 #include "cfront/reports/kenc_report.h"
 #include "cfront/projimport/msvc_sync.h"
-#include "graph/viewconfig.h"
+#include "graph/views/viewconfig.h"
 #include "kdb/kdb.h"
 #include "kdb/model/kdb_fdb.h"
 #include "kdb/objects/kdb_project.h"

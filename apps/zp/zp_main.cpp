@@ -8,7 +8,7 @@
 #include "kdb/kdb.h"
 #include "kdb/objects/kdb_collection.h"
 #include "kdb/store/kdb_status.h"
-#include "graph/viewconfig.h"
+#include "graph/views/viewconfig.h"
 #include "kenc/kenc_dbproject.h"
 #include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "graph/device_file.h"
-#include "graph/device_svg.h"
-#include "graph/device_visio.h"
-#include "graph/graph_display.h"
-#include "graph/viewconfig.h"
+#include "graph/devices/device_file.h"
+#include "graph/devices/device_svg.h"
+#include "graph/devices/device_visio.h"
+#include "graph/views/graph_display.h"
+#include "graph/views/viewconfig.h"
 #include "kperl/perl_api.h"
 
 namespace {
@@ -24,7 +24,7 @@ DeviceKind deviceFor(const std::string& file) {
   const size_t dot = file.rfind('.');
   if (dot == std::string::npos) return DeviceKind::None;
   const char* extension = file.c_str() + dot;
-  if (strcasecmp(extension, ".jpg") == 0 || strcasecmp(extension, ".png") == 0) return DeviceKind::File;
+  if (Graph::ImageTypeOf(file) != Graph::IMAGE_NONE) return DeviceKind::File;
   if (strcasecmp(extension, ".svg") == 0) return DeviceKind::Svg;
   if (strcasecmp(extension, ".vsd") == 0) return DeviceKind::Visio;
   return DeviceKind::None;

@@ -227,10 +227,6 @@ void metricsTableEnd(Html& page) {
   page.line("</font>");
 }
 
-bool Metrics::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return strICmp(a.c_str(), b.c_str()) < 0;
-}
-
 Metrics::Metrics(const char* projectName, const std::string& metricsDir, MetricsProgress progress)
     : project_(projectName ? projectName : ""), dir_(metricsDir), progress_(progress) {
   if (!runRowEnabled(RUN_ROW_METRICS)) return;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "util/text/csv.h"
+#include "util/text/nocase.h"
 
 class Html;
 struct KdbEntity;
@@ -74,10 +75,6 @@ class Metrics {
 
   void CodesetMetrics(const char* codeset);
   void ReadOptions();
-  struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
-
   void Collect(std::vector<std::vector<Row>>* tables);
   bool InCodeset(KdbEntity* entity) const;
   void WriteRow(KdbEntity* entity, const std::string& name, int table);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "graph/dg.h"
-#include "graph/kgr.h"
-#include "graph/view.h"
-#include "graph/viewconfig.h"
+#include "graph/diagrams/dg.h"
+#include "graph/diagrams/kgr.h"
+#include "graph/views/view.h"
+#include "graph/views/viewconfig.h"
 #include "kdb/kdb.h"
 #include "kdb/model/kdb_ref.h"
 #include "lang/proj/lang_ada_proj.h"
@@ -24,12 +24,9 @@
 #include "publish/site_pages.h"
 #include "publish/site_state.h"
 #include "util/containers/ls.h"
+#include "util/text/nocase.h"
 
 namespace sitegfx {
-
-struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const { return ::strcasecmp(a.c_str(), b.c_str()) < 0; }
-};
 
 // What one site run fixes before its first diagram.
 struct Run {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "diagram_db.h"
-#include "graph/decl.h"
+#include "graph/diagrams/decl.h"
 
 namespace decl_test {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "graph/device.h"
-#include "graph/device_file.h"
-#include "graph/device_svg.h"
-#include "graph/fontfile.h"
+#include "graph/devices/device.h"
+#include "graph/devices/device_file.h"
+#include "graph/devices/device_svg.h"
+#include "graph/devices/fontfile.h"
 #include "util/fil_tempdir.h"
 #include "util/system/vlthome.h"
 

@@ -1,8 +1,8 @@
 // Kind filters, label attributes and the diagram layer on a real database.
 #include <algorithm>
 
-#include "graph/dg.h"
-#include "graph/viewattr.h"
+#include "graph/diagrams/dg.h"
+#include "graph/views/viewattr.h"
 #include "graph_db.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "graph/diagram.h"
-#include "graph/view.h"
+#include "graph/diagrams/diagram.h"
+#include "graph/views/view.h"
 #include "graph_db.h"
 
 class FixedHost : public DiagramHost {

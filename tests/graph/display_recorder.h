@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/device.h"
+#include "graph/devices/device.h"
 
 class RecordingDevice : public Graph::Device {
  public:

@@ -10,9 +10,9 @@
 
 #include "diagram_db.h"
 #include "display_recorder.h"
-#include "graph/draw_diagram.h"
-#include "graph/graph_display.h"
-#include "graph/tree.h"
+#include "graph/diagrams/draw_diagram.h"
+#include "graph/views/graph_display.h"
+#include "graph/diagrams/tree.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "diagram_db.h"
 #include "display_recorder.h"
-#include "graph/graph_display.h"
-#include "graph/graphic_filter.h"
-#include "graph/tree.h"
+#include "graph/views/graph_display.h"
+#include "graph/views/graphic_filter.h"
+#include "graph/diagrams/tree.h"
 #include "kdb/objects/kdb_project.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "cfront/analysis_modules.h"
 #include "cfront/kenc_host.h"
-#include "graph/viewconfig.h"
+#include "graph/views/viewconfig.h"
 #include "kdb/kdb.h"
 #include "kdb/model/kdb_kind.h"
 #include "kdb/model/kdb_ref.h"

@@ -10,10 +10,10 @@
 #include <fstream>
 
 #include "diagram_db.h"
-#include "graph/decl.h"
-#include "graph/fontfile.h"
-#include "graph/kgr.h"
-#include "graph/tree.h"
+#include "graph/diagrams/decl.h"
+#include "graph/devices/fontfile.h"
+#include "graph/diagrams/kgr.h"
+#include "graph/diagrams/tree.h"
 
 namespace kgr_test {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "graph/label.h"
+#include "graph/diagrams/label.h"
 
 namespace {
 

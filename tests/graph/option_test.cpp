@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "graph/diagram.h"
-#include "graph/view.h"
-#include "graph/viewprop.h"
+#include "graph/diagrams/diagram.h"
+#include "graph/views/view.h"
+#include "graph/views/viewprop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "diagram_db.h"
-#include "graph/tree.h"
+#include "graph/diagrams/tree.h"
 
 namespace tree_test {
 

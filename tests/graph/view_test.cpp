@@ -2,10 +2,10 @@
 // the installation's c.cfg and from small files of the test's own home.
 #include <algorithm>
 
-#include "graph/dg.h"
-#include "graph/diagram.h"
-#include "graph/view.h"
-#include "graph/viewprop.h"
+#include "graph/diagrams/dg.h"
+#include "graph/diagrams/diagram.h"
+#include "graph/views/view.h"
+#include "graph/views/viewprop.h"
 #include "graph_db.h"
 #include "lang/proj/lang_c_proj.h"
 #include "util/containers/ls.h"

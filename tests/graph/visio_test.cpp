@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "diagram_db.h"
-#include "graph/device_visio.h"
-#include "graph/graph_display.h"
+#include "graph/devices/device_visio.h"
+#include "graph/views/graph_display.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/viewconfig.h"
+#include "graph/views/viewconfig.h"
 #include "kdb/kdb.h"
 #include "kenc/kenc_dbproject.h"
 #include "lang/proj/lang_c_proj.h"

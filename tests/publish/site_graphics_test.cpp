@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/kgr.h"
+#include "graph/diagrams/kgr.h"
 #include "kdb/model/kdb_kind.h"
 #include "kdb/model/kdb_ref.h"
 #include "lang/proj/lang_c_proj.h"

@@ -15,6 +15,7 @@
 #include "util/system/incpath.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
+#include "util/text/nocase.h"
 #include "util/text/str.h"
 
 namespace {
@@ -63,13 +64,6 @@ void blankMatches(char* text, const char* pattern) {
   }
   regfree(&re);
 }
-
-// Names compared ignoring case.
-struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return strICmp(a.c_str(), b.c_str()) < 0;
-  }
-};
 
 
 // The file an absolute name stands for. While an analysis pass runs the

@@ -10,12 +10,7 @@
 #include <vector>
 
 #include "cfront/preprocessor/pp.h"
-
-struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
-  }
-};
+#include "util/text/nocase.h"
 
 // One file of the analysis.
 struct PpFileRecord {

@@ -12,10 +12,6 @@
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 
-bool MsvcNoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return strcasecmp(a.c_str(), b.c_str()) < 0;
-}
-
 // ---- helpers ----
 
 std::string msvcTake(char* text, const char* tag) {
@@ -337,7 +333,7 @@ std::optional<std::vector<std::string>> listOf(const Msvc& msvc, const MsvcProje
     return p ? get(*p) : std::vector<std::string>{};
   }
   std::vector<std::string> out;
-  std::set<std::string, MsvcNoCaseLess> noCase;
+  std::set<std::string, NoCaseLess> noCase;
   std::set<std::string> exact;
   for (const auto& p : projects)
     for (std::string& item : get(*p)) {

@@ -22,12 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "util/text/nocase.h"
+
 struct Ls;
 class Xml;
-
-struct MsvcNoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const;
-};
 
 class MsvcProject {
  public:
@@ -72,7 +70,7 @@ class MsvcProject {
   std::vector<std::string> ListAutoIncludes(const char* configuration, const char* file) const;
 
  private:
-  using Settings = std::map<std::string, std::string, MsvcNoCaseLess>;
+  using Settings = std::map<std::string, std::string, NoCaseLess>;
   static std::string key(const char* configuration, const char* file);
   // The configuration the lists use: mapped (when asked), else the default.
   std::optional<std::string> listConfiguration(const char* configuration, bool map) const;
@@ -83,10 +81,10 @@ class MsvcProject {
   std::string name_;
   std::optional<std::string> default_;
   Settings autoIncludes_;
-  std::set<std::string, MsvcNoCaseLess> configurations_;
+  std::set<std::string, NoCaseLess> configurations_;
   std::map<std::string, std::string> defines_;
-  std::set<std::string, MsvcNoCaseLess> exclusions_;
-  std::set<std::string, MsvcNoCaseLess> files_;
+  std::set<std::string, NoCaseLess> exclusions_;
+  std::set<std::string, NoCaseLess> files_;
   Settings includes_;
 };
 
@@ -96,7 +94,7 @@ using MsvcProjects = std::vector<std::unique_ptr<MsvcProject>>;
 // read once, so that one that lists itself ends) and the files that could not
 // be read.
 struct MsvcParseContext {
-  std::set<std::string, MsvcNoCaseLess> read;
+  std::set<std::string, NoCaseLess> read;
   int depth = 0;  // of the workspaces and solutions being read
   std::vector<std::string> unreadable;
 };

@@ -14,6 +14,7 @@
 #include "kdb/model/kdb_ref.h"
 #include "util/system/fil.h"
 #include "util/memory/mem.h"
+#include "util/text/nocase.h"
 #include "util/text/str.h"
 #include "util/system/sysfile.h"
 
@@ -33,12 +34,6 @@ struct Repc {
 };
 
 Repc g_repc;
-
-struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return strICmp(a.c_str(), b.c_str()) < 0;
-  }
-};
 
 // The classes by short name, ordered ignoring case; of equal names the first
 // inserted stays.

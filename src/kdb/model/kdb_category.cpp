@@ -14,14 +14,9 @@
 #include "kdb/model/kdb_kind.h"
 #include "kdb/model/kdb_ref.h"
 #include "util/memory/mem.h"
+#include "util/text/nocase.h"
 
 namespace {
-
-struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
-};
 
 struct CategoryRow {
     int language;

@@ -13,14 +13,9 @@
 #include "kdb/model/kdb_ref.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
+#include "util/text/nocase.h"
 
 namespace {
-
-struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
-};
 
 // One option group of the flag word: its bits in order and its choices
 // (none for an on/off option, whose first bit means on).

@@ -6,6 +6,7 @@
 #include "kdb/model/kdb_observer.h"
 #include "kdb/model/kdb_ref.h"
 #include "util/memory/mem.h"
+#include "util/text/nocase.h"
 
 #include <strings.h>
 
@@ -18,17 +19,11 @@
 
 namespace {
 
-struct CaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
-};
-
 // The library records of one database state: the unnamed record, then the
 // named ones in name order without regard to case.
 struct LibraryTable {
     KdbLibrary* unnamed = nullptr;
-    std::map<std::string, KdbLibrary*, CaseLess> named;
+    std::map<std::string, KdbLibrary*, NoCaseLess> named;
 
     LibraryTable() : unnamed(kdbLibraryNew(nullptr)) {}
     LibraryTable(const LibraryTable&) = delete;

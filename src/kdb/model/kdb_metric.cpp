@@ -8,6 +8,7 @@
 
 #include "kdb/model/kdb_kind.h"
 #include "util/memory/mem.h"
+#include "util/text/nocase.h"
 
 namespace {
 
@@ -67,12 +68,6 @@ constexpr IndexedMetric kIndexed[] = {
     {"RatioCommentToCode", KDB_METRIC_REAL, "Ratio of comment lines to code lines."},
 };
 static_assert(sizeof kIndexed / sizeof kIndexed[0] == 45);
-
-struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
-  }
-};
 
 struct MetricState {
   bool started = false;

@@ -16,6 +16,7 @@
 #include "kdb/model/kdb_observer.h"
 #include "kdb/model/kdb_ref.h"
 #include "util/memory/mem.h"
+#include "util/text/nocase.h"
 #include "util/text/str.h"
 
 namespace {
@@ -57,12 +58,6 @@ struct KdbFilter {
 };
 
 namespace {
-
-struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
-};
 
 using FilterTable = std::map<std::string, KdbFilter*, NoCaseLess>;
 

@@ -16,8 +16,8 @@
 #include <map>
 #include <string>
 
-#include "graph/kgr.h"
-#include "graph/viewconfig.h"
+#include "graph/diagrams/kgr.h"
+#include "graph/views/viewconfig.h"
 #include "kdb/kdb.h"
 #include "kdb/model/kdb_kind.h"
 #include "kdb/model/kdb_ref.h"
