@@ -153,7 +153,10 @@ class AnalyzerModules : public KenadaModules {
       case AdaMetricsOption::FuncLines: adaMetricsCsvSetFuncLines(value); break;
     }
   }
-  int MetricsExport(const char* path) override { return adaMetricsCsvExport(path); }
+  int MetricsExport(const char* path) override {
+    adaMetricsCsvSetProgress(kenada_MsgProgress);
+    return adaMetricsCsvExport(path);
+  }
 };
 
 AnalyzerModules g_builtIn;

@@ -1,9 +1,7 @@
 #include "cfront/reports/metricscsv.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,16 +104,6 @@ const char* kindColumn(Group group, KdbEntity* entity) {
   return "Union";
 }
 
-// The value truncated to a whole number, held within the range of the type
-// (a value beyond it, or not a number, cannot be truncated).
-long long wholeValue(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kLimit = 9.2e18;
-  if (value >= kLimit) return std::numeric_limits<long long>::max();
-  if (value <= -kLimit) return std::numeric_limits<long long>::min();
-  return static_cast<long long>(value);
-}
-
 // Writes a whole row; a stream in error ends the export as failed.
 void writeRow(const std::string& row) {
   Export& e = g_export;
@@ -169,25 +157,16 @@ std::vector<KdbMetric*> exportedMetrics() {
 
 // Closes the output; a stream that did not reach its end whole fails the
 // export. Standard output stays open and is flushed.
-void closeOutput(bool ownFile) {
+void closeOutput() {
   Export& e = g_export;
-  const bool whole = ownFile ? sysfileCloseStream(e.out) == SYSFILE_OK
-                             : std::fflush(e.out) == 0 && !std::ferror(e.out);
+  const bool whole = sysfileCloseOutputOrStdout(e.out);
   e.out = nullptr;
   if (!whole && e.status == kDone) e.status = kWriteFailed;
 }
 
 }  // namespace
 
-std::string metricsCsv_valueText(int type, double value) {
-  char text[64];
-  switch (type) {
-    case 1: std::snprintf(text, sizeof text, ",%lld", wholeValue(value)); break;
-    case 2: std::snprintf(text, sizeof text, ",%.2f", value); break;
-    default: return "";
-  }
-  return text;
-}
+std::string metricsCsv_valueText(int type, double value) { return csvMetricValue(type, value); }
 
 void metricsCsvSetFullFilenames(int flag) { g_options.fullFilenames = flag; }
 void metricsCsvSetFuncFilenames(int flag) { g_options.funcFilenames = flag; }
@@ -200,14 +179,8 @@ void metricsCsvCancel() {
 
 int metricsCsvExport(const char* path) {
   g_export = Export{};
-  const bool ownFile = path != nullptr;
-  if (ownFile) {
-    g_export.out = sysfileOpenOutputStream(path);
-    if (!g_export.out) return kCannotOpen;
-  } else {
-    g_export.out = stdout;
-    std::clearerr(stdout);
-  }
+  g_export.out = sysfileOpenOutputOrStdout(path);
+  if (!g_export.out) return kCannotOpen;
   progress();
 
   std::vector<std::vector<KdbEntity*>> groups;
@@ -228,7 +201,7 @@ int metricsCsvExport(const char* path) {
     }
   }
 
-  closeOutput(ownFile);
+  closeOutput();
   progress();
   kencMsgExportProgress(0, -1.0f);
   return g_export.status;

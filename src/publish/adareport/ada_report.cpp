@@ -102,23 +102,13 @@ int maxDisplayWidth(const EntityList& list) {
   return static_cast<int>(width);
 }
 
-// The widest display name of an entity named by a reference of the kinds
-// from an item of the list.
-int maxReferencedWidth(const EntityList& list, const char* kinds) {
+// The widest display name of a unit that an item's unneeded references name.
+int maxUnneededWidth(const EntityList& list, RefList (*unneeded)(KdbEntity*)) {
   size_t width = 0;
-  for (KdbEntity* e : list) {
-    KdbReference** refs = nullptr;
-    const int n = kdbEntityReferences(e, kinds, nullptr, 0, &refs);
-    for (int i = 0; i < n; ++i) width = std::max(width, ada_reportDisplayName(kdbReferenceEntity(refs[i])).size());
-    kdbListReferenceFree(refs);
-  }
+  for (KdbEntity* e : list)
+    for (KdbReference* ref : unneeded(e)) width = std::max(width, ada_reportDisplayName(kdbReferenceEntity(ref)).size());
   return static_cast<int>(width);
 }
-
-const char* unneededWithKinds() {
-  return g_run.options.redundantWithsUnneeded ? "with ~needed,with redundant" : "with ~needed ~redundant";
-}
-const char* const kUnneededUseKinds = "usepackage ~needed,usetype ~needed";
 
 void computeMaxima() {
   ColumnMaxima& m = g_run.maxima;
@@ -129,8 +119,8 @@ void computeMaxima() {
   m.unusedObject = maxDisplayWidth(g_run.rows[kRowUnusedObjects].items);
   m.unusedType = maxDisplayWidth(g_run.rows[kRowUnusedTypes].items);
   m.unusedUnit = maxDisplayWidth(g_run.rows[kRowUnusedUnits].items);
-  m.unneededWith = maxReferencedWidth(g_run.rows[kRowWithsNotNeeded].items, unneededWithKinds());
-  m.unneededUse = maxReferencedWidth(g_run.rows[kRowUsesNotNeeded].items, kUnneededUseKinds);
+  m.unneededWith = maxUnneededWidth(g_run.rows[kRowWithsNotNeeded].items, report_listWithsNotNeededReferences);
+  m.unneededUse = maxUnneededWidth(g_run.rows[kRowUsesNotNeeded].items, report_listUsesNotNeededReferences);
 }
 
 void appendDistinct(EntityList& files, KdbEntity* file) {
@@ -158,6 +148,8 @@ void setReportOps(int row, Collector collector, Writer writer) {
 bool reportEnabled(int row) {
   return row >= 0 && row < static_cast<int>(g_run.rows.size()) && isRunnable(row) && g_run.rows[row].enabled;
 }
+
+bool reportWritten(int row) { return reportEnabled(row) && g_run.rows[row].writer; }
 
 const Options& options() { return g_run.options; }
 const ColumnMaxima& columnMaxima() { return g_run.maxima; }
@@ -221,6 +213,14 @@ int unusedColumnBlanks(int maximum, const std::string& name, const std::string& 
   return std::max(0, width - static_cast<int>(name.size() + line.size()));
 }
 
+const char* unneededWithKinds() {
+  return g_run.options.redundantWithsUnneeded ? "with ~needed,with redundant" : "with ~needed ~redundant";
+}
+
+bool hasReference(KdbEntity* entity, const char* kinds) {
+  return entity && kdbEntityReferenceCount(entity, kinds) > 0;
+}
+
 void sendSection(const char* name) {
   const long lines = g_run.step > 0 ? g_run.lines / g_run.step * g_run.step : g_run.lines;
   if (g_run.host && g_run.host->section) g_run.host->section(name, static_cast<int>(lines), fraction());
@@ -247,6 +247,8 @@ void ada_report_InitOnce() {
   g_run.options.mains.clear();
   installDictionaryReports();
   installTreeReports();
+  installMetricsReports();
+  installUnusedReports();
 }
 
 void ada_reportSelect(int count, const char* const* titles) {
@@ -559,9 +561,3 @@ const EntityList& ada_reportItemsFor(int row) {
   }
   return g_run.files[row];
 }
-
-void adaMetricsCsvSetFullFilenames(int) {}
-void adaMetricsCsvSetTitles(int) {}
-void adaMetricsCsvSetFuncFilenames(int) {}
-void adaMetricsCsvSetFuncLines(int) {}
-int adaMetricsCsvExport(const char*) { return 0; }

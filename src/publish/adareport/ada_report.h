@@ -8,8 +8,8 @@
 //
 // The run writes the annotated source pages and the site frame of the HTML
 // output and hands each enabled report's entities to its writer; reports
-// without a writer write nothing yet. The metrics export is a placeholder:
-// it writes nothing and answers 0.
+// without a writer write nothing yet. The metrics export writes the metric
+// values of the project's program units and files as comma-separated text.
 #pragma once
 
 // The host messages of a report run (codes 19, 20 and 21 of the analysis
@@ -64,4 +64,7 @@ void adaMetricsCsvSetFullFilenames(int flag);
 void adaMetricsCsvSetTitles(int flag);
 void adaMetricsCsvSetFuncFilenames(int flag);
 void adaMetricsCsvSetFuncLines(int flag);
+// The export's progress messages (rows written, fraction done; 0 and -1 at
+// the end): the host's progress message. Null: none.
+void adaMetricsCsvSetProgress(int (*progress)(int rows, float fraction));
 int adaMetricsCsvExport(const char* path);

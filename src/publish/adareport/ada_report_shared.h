@@ -15,10 +15,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
-struct KdbEntity;
-struct KdbReference;
+#include "kdb/model/kdb_ref.h"
 
 namespace adarep {
 
@@ -49,6 +49,8 @@ const char* reportTitle(int row);
 // run whatever is installed.
 void setReportOps(int row, Collector collector, Writer writer);
 bool reportEnabled(int row);
+// Enabled and with a writer: the run writes the report.
+bool reportWritten(int row);
 
 enum ProfileMode { kProfilesNever = 0, kProfilesAlways = 1, kProfilesOverloaded = 2 };
 
@@ -112,6 +114,46 @@ void sortFiles(EntityList& list);
 int xrefColumnBlanks(const std::string& kind, const std::string& file, const std::string& line);
 int unusedColumnBlanks(int maximum, const std::string& name, const std::string& line);
 
+// Whether the entity has a reference of the kinds.
+bool hasReference(KdbEntity* entity, const char* kinds);
+
+// An entity's references of the kinds (optionally to entities of the kinds,
+// each referenced entity once with unique), freed with the list.
+struct RefList {
+  KdbReference** refs = nullptr;
+  int count = 0;
+  RefList() = default;
+  RefList(KdbEntity* entity, const char* kinds, const char* entityKinds = nullptr, int unique = 0) {
+    if (entity) count = kdbEntityReferences(entity, kinds, entityKinds, unique, &refs);
+  }
+  ~RefList() { kdbListReferenceFree(refs); }
+  RefList(RefList&& other) noexcept : refs(other.refs), count(other.count) {
+    other.refs = nullptr;
+    other.count = 0;
+  }
+  RefList& operator=(RefList&& other) noexcept {
+    std::swap(refs, other.refs);
+    std::swap(count, other.count);
+    return *this;
+  }
+  KdbReference** begin() const { return refs; }
+  KdbReference** end() const { return refs + count; }
+};
+
+// The reference kinds of the with clauses that may be unneeded (redundant
+// withs among them when they count as unneeded), and of the use clauses.
+const char* unneededWithKinds();
+constexpr const char* kUnneededUseKinds = "usepackage ~needed,usetype ~needed";
+
+// A metric value as the reports write a count: truncated, 0 for a value
+// below 1 or not a number.
+unsigned long reportCount(double value);
+
+// Install the collectors and writers of the unused and not-needed reports
+// (rows 18 to 22) and of the metrics reports (rows 13 to 16).
+void installUnusedReports();
+void installMetricsReports();
+
 // The host messages of the run (nothing without a host).
 void sendSection(const char* name);
 int sendFileError(const char* path);
@@ -142,6 +184,10 @@ adarep::EntityList ada_reportSortedList(adarep::EntityList entities);
 adarep::EntityList ada_reportSortedListByLongName(adarep::EntityList entities);
 // The list the HTML site indexes for a row.
 const adarep::EntityList& ada_reportItemsFor(int row);
+// A unit's with (use) references whose unit (package or type) nothing inside
+// the unit accesses: a new list.
+adarep::RefList report_listWithsNotNeededReferences(KdbEntity* unit);
+adarep::RefList report_listUsesNotNeededReferences(KdbEntity* unit);
 void ada_reportProgress(int force);
 // Clears the run: items, file lists, maxima, outputs, selection, main units.
 void ada_report_Reset();

@@ -40,6 +40,8 @@ std::string reporthtml_TOC_PageName(const char* base);
 // page, 1 a new page was opened, -1 the page did not open (skip the lines).
 int reporthtml_PageSwitch(const char* name);
 void reporthtml_ReportClose();
+// The head of an unsplit report page with the title (escaped).
+std::string reporthtml_GenericHead(const std::string& title);
 // The current report is a metrics table (its pages end with "</table>").
 void reporthtml_SetTableMode(bool on);
 // Writes to the current report's open page (nothing when none is open).

@@ -105,8 +105,7 @@ void writeIndex(const std::string& source) {
 
 unsigned long projectCount(const char* name) {
   KdbMetric* metric = kdbMetricLookupName(name);
-  const double value = metric ? kdbDbMetricValue(metric) : 0;
-  return value > 0 ? static_cast<unsigned long>(value) : 0;
+  return reportCount(metric ? kdbDbMetricValue(metric) : 0);
 }
 
 void writeTitle() {
@@ -295,7 +294,7 @@ void reporthtmlBegin(const char* directory, int splitMode, int splitCount, int d
   s.dir = directory;
   s.splitActive = s.mode != 0;
   // The dictionary is linked only when this run writes it.
-  s.dictionaryEnabled = projectReportFlag("Data Dictionary") && reportEnabled(kRowDictionary);
+  s.dictionaryEnabled = projectReportFlag("Data Dictionary") && reportWritten(kRowDictionary);
   const char* xrefs[4] = {"Program Unit Cross Reference", "Object Cross Reference", "Type Cross Reference",
                           "Exception Cross Reference"};
   for (int i = 0; i < 4; ++i) s.xrefEnabled[i] = projectReportFlag(xrefs[i]) != 0;
@@ -346,7 +345,8 @@ int reporthtml_ReportOpen(int row, const char* base) {
   s.page.close();
   s.row = row;
   s.list = &ada_reportItemsFor(row);
-  s.empty = s.list->empty();
+  // The project metrics have no entities but always a page.
+  s.empty = s.list->empty() && row != kRowProjectMetrics;
   s.tableMode = false;
   s.splitActive = s.savedSplit && row != kRowProjectMetrics;
   std::fill(std::begin(s.letterFlags), std::end(s.letterFlags), false);
@@ -388,6 +388,12 @@ void reporthtml_TOC_WriteEntry(const char* page, const char* title) {
     s.toc.printf("<br><p>%s\n", shown.c_str());
   else
     s.toc.printf("<br><p><a TARGET=\"vlt\" href=\"%s.html\">%s</a>\n", htmlEscape(page).c_str(), shown.c_str());
+}
+
+std::string reporthtml_GenericHead(const std::string& title) {
+  const std::string shown = htmlEscape(title.c_str());
+  return "<html><head><title>" + shown + "</title></head><body bgcolor=\"#ffffff\" TEXT=\"#000000\"><h2>" + shown +
+         "</h2><hr><pre>\n";
 }
 
 void reporthtml_SetTableMode(bool on) { site().tableMode = on; }

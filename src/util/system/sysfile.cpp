@@ -116,6 +116,17 @@ int sysfileCloseStream(std::FILE* file) {
   return setStatus(failed || closeFailed ? SYSFILE_CLOSE : SYSFILE_OK);
 }
 
+std::FILE* sysfileOpenOutputOrStdout(const char* path) {
+  if (path) return sysfileOpenOutputStream(path);
+  std::clearerr(stdout);
+  return stdout;
+}
+
+bool sysfileCloseOutputOrStdout(std::FILE* file) {
+  if (file != stdout) return sysfileCloseStream(file) == SYSFILE_OK;
+  return std::fflush(file) == 0 && !std::ferror(file);
+}
+
 int sysfileCreate(const char* path) {
   int d = path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
   if (d < 0) return setStatus(SYSFILE_CREATE);

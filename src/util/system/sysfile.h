@@ -47,6 +47,12 @@ std::FILE* sysfileOpenOutputStream(const char* path);
 // Closes a stream; 105 when any write to it failed or the close (with its
 // final flush) failed, so a file that did not reach the disk whole is known.
 int sysfileCloseStream(std::FILE* file);
+// An output that is a file or, for no path, standard output (its error flag
+// cleared); null when the file cannot be opened.
+std::FILE* sysfileOpenOutputOrStdout(const char* path);
+// Closes such an output (standard output is flushed and stays open): true
+// when everything written reached it.
+bool sysfileCloseOutputOrStdout(std::FILE* file);
 // Creates or truncates the file with permission 0600 and closes it; 106.
 int sysfileCreate(const char* path);
 // Copies in chunks of 10000 bytes; 0 on success, else the failed step's code.

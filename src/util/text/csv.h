@@ -9,3 +9,7 @@
 std::string csvField(const char* text);
 // The text always in double quotes, each quote doubled.
 std::string csvQuoted(const char* text);
+// A metric value column: "," and the value truncated to a signed whole
+// number for an integer metric (type 1), "," and the value with two decimals
+// for a real one (type 2); nothing for any other type.
+std::string csvMetricValue(int type, double value);

@@ -5,7 +5,12 @@
 // the stored text on disk and an inactive range; in main.adb a recursive
 // procedure, a procedure called from two places, a loop, an enumeration
 // literal, a renaming object and a type text of 64 characters, handling a
-// predefined exception of a second "Standard" file. The reports run into a
+// predefined exception of a second "Standard" file. A main unit Prog (spec
+// u.ads, body u.adb) with with and use clauses that are and are not needed,
+// a withed package that declares a task, a renamed package, a unit ProgX
+// whose name begins with Prog's, calls that reach and do not reach from
+// Prog, unary and binary operators, unused objects and types, and the
+// metrics of Prog. The reports run into a
 // site directory of the test's own temporary directory; a host records the
 // run's messages.
 #pragma once
@@ -61,6 +66,19 @@ enum Kind {
   Rename = 0x204B,
   ProcedureExternal = 0x1030,
   UnresolvedExternalProcedure = 0x1063,
+  Task = 0x103E,
+  Type = 0x1046,
+  Parameter = 0x102E,
+  FunctionOperator = 0x101F,
+  DeclareSpec = 0x201C,
+  Typed = 0x2059,
+  UsePackage = 0x2065,
+  UsePackageNeeded = 0x2067,
+  UsePackageAccess = 0x2069,
+  WithSpec = 0x2077,
+  WithBody = 0x2075,
+  WithAccess = 0x2079,
+  WithNeededBody = 0x207B,
 };
 
 // a.adb: line 3 holds a tab in column 3, lines 5-6 are inactive, line 7
@@ -96,6 +114,32 @@ inline const char* const kSourceB =
     "Table : Table_Type;\n";
 // The type text of Table: 64 characters.
 inline const char* const kLongType = "array (Positive range 1 .. 100) of Standard.Integer'Base ; -- 64";
+
+// u.ads, u.adb and lib.ads: the main unit Prog and the units it withs.
+inline const char* const kSourceUSpec =
+    "with Pkg;\n"
+    "procedure Prog;\n";
+inline const char* const kSourceUBody =
+    "with Tasks; with Util; with Ren; with Gone;\n"
+    "use Pkg; use Util;\n"
+    "procedure Prog is\n"
+    "   X : Integer;\n"
+    "   procedure Helper is begin Util.Go; end Helper;\n"
+    "   procedure Orphan is begin Leaf; end Orphan;\n"
+    "   procedure Leaf is begin null; end Leaf;\n"
+    "   function \"-\" (R : T) return T;  function \"+\" (L, R : T) return T;\n"
+    "   type Unused_T is new Integer;  type Used_T is new Integer;  Y : Used_T;\n"
+    "begin Helper; Y := 1; end Prog;\n";
+inline const char* const kSourceLib =
+    "package Tasks is\n"
+    "   task Worker;\n"
+    "end Tasks;\n"
+    "package Util is\n"
+    "   procedure Go;\n"
+    "end Util;\n"
+    "package Ren renames Util;\n"
+    "with Pkg; procedure ProgX is begin Pkg.Run; end ProgX;\n"
+    "package Gone is end Gone;\n";
 
 struct Message {
   int code;
@@ -224,6 +268,7 @@ class AdaReportDb : public ::testing::Test {
     kdbWriteReference(pkg, gen, Declare, 4, 28, nullptr, 0);
     kdbWriteReference(gen, genRun, Instance, 4, 28, nullptr, 0);
     kdbWriteReference(pkg, less, Declare, 7, 3, nullptr, 0);
+    kdbWriteReference(pkg, less, DeclareBody, 7, 3, nullptr, 0);
     kdbWriteInactive(5, 6);
     if (lines) kdbWriteMetric(fa, lines, 9);
     ASSERT_EQ(kdbWriteFileEnd(), 0);
@@ -267,9 +312,105 @@ class AdaReportDb : public ::testing::Test {
     if (lines) kdbWriteMetric(fb, lines, 5);
     ASSERT_EQ(kdbWriteFileEnd(), 0);
 
+    createUnits(lines);
+
     kdbWriteFileBegin(s.c_str(), nullptr, AdaFile, 2, "Standard");
     ASSERT_EQ(kdbWriteFileEnd(), 0);
     ASSERT_EQ(kdb_fUpdateEnd(fdb), 0);
+  }
+
+  void createUnits(KdbMetric* lines) {
+    const std::string lib = dir.write("lib.ads", kSourceLib);
+    const std::string spec = dir.write("u.ads", kSourceUSpec);
+    const std::string body = dir.write("u.adb", kSourceUBody);
+
+    KdbWEntity* fl = kdbWriteFileBegin(lib.c_str(), nullptr, AdaFile, 2, nullptr);
+    KdbWEntity* tasks = kdbWriteEntity("Tasks", "Tasks", "Tasks", nullptr, Package, nullptr);
+    KdbWEntity* worker = kdbWriteEntity("Worker", "Tasks.Worker", "Tasks.Worker", nullptr, Task, tasks);
+    KdbWEntity* util = kdbWriteEntity("Util", "Util", "Util", nullptr, Package, nullptr);
+    KdbWEntity* go = kdbWriteEntity("Go", "Util.Go", "Util.Go", nullptr, Procedure, util);
+    KdbWEntity* ren = kdbWriteEntity("Ren", "Ren", "Ren", nullptr, Package, nullptr);
+    KdbWEntity* progX = kdbWriteEntity("ProgX", "ProgX", "ProgX", nullptr, Procedure, nullptr);
+    KdbWEntity* gone = kdbWriteEntity("Gone", "Gone", "Gone", nullptr, Package, nullptr);
+    KdbWEntity* pkgL = kdbWriteEntity("Pkg", "Pkg", "Pkg", nullptr, Package, nullptr);
+    KdbWEntity* runL = kdbWriteEntity("Run", "Pkg.Run", "Pkg.Run", nullptr, Procedure, pkgL);
+    kdbWriteReference(fl, tasks, Declare, 1, 9, nullptr, 0);
+    kdbWriteReference(tasks, worker, Declare, 2, 9, nullptr, 0);
+    kdbWriteReference(fl, util, Declare, 4, 9, nullptr, 0);
+    kdbWriteReference(util, go, Declare, 5, 14, nullptr, 0);
+    kdbWriteReference(fl, ren, Declare, 7, 9, nullptr, 0);
+    kdbWriteReference(ren, util, Rename, 7, 21, nullptr, 0);
+    kdbWriteReference(fl, progX, Declare, 8, 21, nullptr, 0);
+    kdbWriteReference(fl, gone, Declare, 9, 9, nullptr, 0);
+    // ProgX withs Pkg and uses it: a use by ProgX, not by Prog.
+    kdbWriteReference(progX, pkgL, WithSpec, 8, 6, nullptr, 0);
+    kdbWriteReference(progX, pkgL, WithAccess, 8, 37, nullptr, 0);
+    kdbWriteReference(progX, runL, Call, 8, 41, nullptr, 0);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+
+    KdbWEntity* fs = kdbWriteFileBegin(spec.c_str(), nullptr, AdaFile, 2, nullptr);
+    KdbWEntity* progS = kdbWriteEntity("Prog", "Prog", "Prog", nullptr, Procedure, nullptr);
+    KdbWEntity* pkgS = kdbWriteEntity("Pkg", "Pkg", "Pkg", nullptr, Package, nullptr);
+    kdbWriteReference(fs, progS, DeclareSpec, 2, 11, nullptr, 0);
+    kdbWriteReference(progS, pkgS, WithSpec, 1, 6, nullptr, 0);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
+
+    KdbWEntity* fb = kdbWriteFileBegin(body.c_str(), nullptr, AdaFile, 2, nullptr);
+    KdbWEntity* prog = kdbWriteEntity("Prog", "Prog", "Prog", nullptr, Procedure, nullptr);
+    KdbWEntity* pkg = kdbWriteEntity("Pkg", "Pkg", "Pkg", nullptr, Package, nullptr);
+    KdbWEntity* tasksB = kdbWriteEntity("Tasks", "Tasks", "Tasks", nullptr, Package, nullptr);
+    KdbWEntity* utilB = kdbWriteEntity("Util", "Util", "Util", nullptr, Package, nullptr);
+    KdbWEntity* goB = kdbWriteEntity("Go", "Util.Go", "Util.Go", nullptr, Procedure, utilB);
+    KdbWEntity* renB = kdbWriteEntity("Ren", "Ren", "Ren", nullptr, Package, nullptr);
+    KdbWEntity* goneB = kdbWriteEntity("Gone", "Gone", "Gone", nullptr, Package, nullptr);
+    KdbWEntity* x = kdbWriteEntity("X", "Prog.X", "Prog.X", "Integer", Object, prog);
+    KdbWEntity* helper = kdbWriteEntity("Helper", "Prog.Helper", "Prog.Helper", nullptr, Procedure, prog);
+    KdbWEntity* orphan = kdbWriteEntity("Orphan", "Prog.Orphan", "Prog.Orphan", nullptr, Procedure, prog);
+    KdbWEntity* leaf = kdbWriteEntity("Leaf", "Prog.Leaf", "Prog.Leaf", nullptr, Procedure, prog);
+    KdbWEntity* minus = kdbWriteEntity("-", "Prog.\"-\"", "Prog.-", "T", FunctionOperator, prog);
+    KdbWEntity* r = kdbWriteEntity("R", "Prog.\"-\".R", "Prog.-.R", "T", Parameter, minus);
+    KdbWEntity* plus = kdbWriteEntity("+", "Prog.\"+\"", "Prog.+", "T", FunctionOperator, prog);
+    KdbWEntity* unusedT = kdbWriteEntity("Unused_T", "Prog.Unused_T", "Prog.Unused_T", nullptr, Type, prog);
+    KdbWEntity* usedT = kdbWriteEntity("Used_T", "Prog.Used_T", "Prog.Used_T", nullptr, Type, prog);
+    KdbWEntity* y = kdbWriteEntity("Y", "Prog.Y", "Prog.Y", "Used_T", Object, prog);
+    kdbWriteReference(fb, prog, DeclareBody, 3, 11, nullptr, 0);
+    // Not needed: Tasks (declares a task), Gone; needed: Util (accessed
+    // from the nested Helper), Ren (a renaming of Util).
+    kdbWriteReference(prog, tasksB, WithBody, 1, 6, nullptr, 0);
+    kdbWriteReference(prog, utilB, WithBody, 1, 18, nullptr, 0);
+    kdbWriteReference(prog, renB, WithBody, 1, 29, nullptr, 0);
+    kdbWriteReference(prog, goneB, WithBody, 1, 39, nullptr, 0);
+    kdbWriteReference(prog, pkg, WithNeededBody, 1, 1, nullptr, 0);
+    kdbWriteReference(helper, utilB, WithAccess, 5, 30, nullptr, 0);
+    // use Pkg is not needed, use Util is.
+    kdbWriteReference(prog, pkg, UsePackage, 2, 5, nullptr, 0);
+    kdbWriteReference(prog, utilB, UsePackage, 2, 14, nullptr, 0);
+    kdbWriteReference(helper, utilB, UsePackageAccess, 5, 30, nullptr, 0);
+    kdbWriteReference(prog, x, Declare, 4, 4, nullptr, 0);
+    kdbWriteReference(prog, helper, Declare, 5, 14, nullptr, 0);
+    kdbWriteReference(prog, orphan, Declare, 6, 14, nullptr, 0);
+    kdbWriteReference(prog, leaf, Declare, 7, 14, nullptr, 0);
+    kdbWriteReference(prog, minus, Declare, 8, 13, nullptr, 0);
+    kdbWriteReference(minus, r, Declare, 8, 18, nullptr, 0);
+    kdbWriteReference(prog, plus, Declare, 8, 53, nullptr, 0);
+    kdbWriteReference(prog, unusedT, Declare, 9, 9, nullptr, 0);
+    kdbWriteReference(prog, usedT, Declare, 9, 40, nullptr, 0);
+    kdbWriteReference(prog, y, Declare, 9, 71, nullptr, 0);
+    kdbWriteReference(y, usedT, Typed, 9, 75, nullptr, 0);
+    kdbWriteReference(helper, goB, Call, 5, 35, nullptr, 0);
+    kdbWriteReference(orphan, leaf, Call, 6, 30, nullptr, 0);
+    kdbWriteReference(prog, helper, Call, 10, 7, nullptr, 0);
+    kdbWriteReference(prog, y, Use, 10, 15, nullptr, 0);
+    const struct {
+      const char* metric;
+      int value;
+    } metrics[] = {{"Cyclomatic", 3},    {"CyclomaticModified", 2}, {"Essential", 1},
+                   {"MaxNesting", 1},    {"CountPath", 4},          {"CountLineCode", 6},
+                   {"CountLineComment", 3}, {"CountStmtExe", 2},    {"CountStmtDecl", 5}};
+    for (const auto& m : metrics)
+      if (KdbMetric* metric = kdbMetricLookupName(m.metric)) kdbWriteMetric(prog, metric, m.value);
+    if (lines) kdbWriteMetric(prog, lines, 8);
+    ASSERT_EQ(kdbWriteFileEnd(), 0);
   }
 };
 

@@ -22,15 +22,17 @@ size_t countOf(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The dictionary's entities: the objects, types, exceptions and program
-// units.
+// The dictionary's entities: the objects, types, exceptions, parameters,
+// tasks and program units.
 EntityList collectDictionary() {
   KdbEntity** all = nullptr;
   int count = 0;
   kdbListEntity(&all, &count);
   EntityList list;
   for (int i = 0; i < count; ++i)
-    if (kdbEntityIsKind(all[i], "ada object,ada package,ada procedure,ada function,ada type,ada exception")) list.push_back(all[i]);
+    if (kdbEntityIsKind(all[i],
+                        "ada object,ada package,ada procedure,ada function,ada type,ada exception,ada parameter,ada task"))
+      list.push_back(all[i]);
   return ada_reportSortedList(list);
 }
 
@@ -221,7 +223,8 @@ TEST_F(AdaReportSite, ProgressReportsEachFileAndEndsWithTheFinalLine) {
   std::vector<std::string> sections;
   for (const Message& m : messages)
     if (m.code == 20) sections.push_back(m.text);
-  ASSERT_EQ(sections.size(), 3u);
+  // One per project file, then the end.
+  ASSERT_EQ(sections.size(), fileList().size() + 1);
   EXPECT_EQ(sections.back(), "");
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().code, 19);
