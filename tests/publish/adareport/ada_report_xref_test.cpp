@@ -175,8 +175,9 @@ TEST_F(AdaXrefReports, InvocationTreeMarksRecursionAndRepeats) {
     EXPECT_NE(html.find("| <a name=\"" + step + "\"></a><a href=\"dictionary.html"), std::string::npos) << html;
     EXPECT_NE(html.find("| | <a href=\"dictionary.html#" + id("Walk") + "\">Walk</a> recursive\n"), std::string::npos);
     EXPECT_EQ(html.find("REPEATSUBTREE") != std::string::npos, c.maximum == 1);
-    if (c.maximum == 1)
+    if (c.maximum == 1) {
       EXPECT_NE(html.find(" *** <a href=\"invtree.html#" + step + "\">REPEATSUBTREE</a> ***\n"), std::string::npos);
+    }
   }
 }
 
