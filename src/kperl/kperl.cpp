@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kperl/graph_device.h"
 #include "kperl/kperl_arg.h"
 #include "kperl/perl_kenwise.h"
 #include "util/memory/mem.h"
@@ -55,6 +56,7 @@ void kdbperl_init(pTHX) {
   newXS("DynaLoader::boot_DynaLoader", boot_DynaLoader, __FILE__);
   kperlRegisterObjectBridge(aTHX);
   register_api_xs(aTHX);
+  kperlRegisterGraphDevice(aTHX);
 }
 
 // Makes and starts an interpreter; null (and the error text kept) on failure.

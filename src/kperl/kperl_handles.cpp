@@ -65,6 +65,10 @@ const char* kperlHandleKindName(KperlHandleKind kind) {
     case KperlHandleKind::Graph: return "graph";
     case KperlHandleKind::Context: return "graph context";
     case KperlHandleKind::Bridge: return "object bridge";
+    case KperlHandleKind::Device: return "device";
+    case KperlHandleKind::Color: return "colour";
+    case KperlHandleKind::Font: return "font";
+    case KperlHandleKind::Pen: return "pen";
   }
   return "object";
 }

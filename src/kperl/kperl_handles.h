@@ -11,7 +11,12 @@
 #include <cstdint>
 #include <vector>
 
-enum class KperlHandleKind { Reference = 1, Lexer, Lexeme, Graph, Context, Bridge };
+enum class KperlHandleKind {
+  Reference = 1, Lexer, Lexeme, Graph, Context, Bridge,
+  // A drawing device lent to a script for one drawing, and the colours,
+  // fonts and pens the script looked up on it.
+  Device = 20, Color, Font, Pen,
+};
 
 using KperlHandle = std::int64_t;
 

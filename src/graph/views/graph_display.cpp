@@ -9,6 +9,7 @@
 #include "graph/diagrams/diagram.h"
 #include "graph/diagrams/draw_diagram.h"
 #include "graph/graph_text.h"
+#include "graph/plugins/script_graphs.h"
 #include "graph/views/graphic_filter.h"
 #include "graph/diagrams/tree.h"
 #include "graph/views/view.h"
@@ -332,8 +333,13 @@ void ViewDisplay::MenuCommand(int command) {
 // ---- the catalogue
 
 GraphCatalog::GraphCatalog(KdbEntity* entity) : entity_(entity) {
-  // Script-defined graphs are not offered here yet: the catalogue holds the
-  // configured views that start at the entity.
+  // The script-defined graphs first (device drawings, then graphviz graphs),
+  // then the configured views that start at the entity: a name met twice
+  // keeps its first kind.
+  for (const ScriptGraphKind& kind : graphScriptKinds()) {
+    const char* const* names = kind.names ? kind.names(entity) : nullptr;
+    for (; names && *names; ++names) AddName(*names, kind.kind);
+  }
   const char* const* titles = nullptr;
   int count = 0;
   viewListGetNameStrs(&titles, nullptr, &count);
@@ -367,7 +373,10 @@ int GraphCatalog::Kind(const char* name) const {
 }
 
 GraphDisplay* GraphCatalog::CreateDisplay(const char* name, Graph::Device* device) {
-  if (Kind(name) == GRAPH_VIEW) return new ViewDisplay(name, entity_, device);
+  const int kind = Kind(name);
+  if (kind == GRAPH_VIEW) return new ViewDisplay(name, entity_, device);
+  for (const ScriptGraphKind& script : graphScriptKinds())
+    if (script.kind == kind && script.create) return script.create(device, name, entity_);
   delete device;
   return nullptr;
 }
