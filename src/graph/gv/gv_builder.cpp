@@ -15,6 +15,24 @@
 
 extern "C" int colorxlate(char* str, gvcolor_t* color, color_type_t target_type);
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KW_GV_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KW_GV_LEAK_CHECK 1
+#endif
+#endif
+
+#ifdef KW_GV_LEAK_CHECK
+// graphviz 2.42's dot never frees the virtual nodes it makes for the
+// skeleton of a cluster (gvFreeLayout leaves them). The leak checker of the
+// sanitized build sees only graphviz's allocator in those stacks (graphviz
+// is built without frame pointers), so it is told to excuse what that
+// allocator keeps; the graphs themselves (cgraph's own allocations) are
+// still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:gmalloc\n"; }
+#endif
+
 namespace {
 
 GvBuilder* g_current = nullptr;
