@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graph/display_recorder.h"
+#include "graph/graph_db.h"
 #include "graph/gv/gv_bridge.h"
 #include "graph/gv/gv_builder.h"
 
@@ -186,6 +187,50 @@ TEST(GvBuilder, InteractiveDevicesGetRegions) {
   // A background right click without an owner offers no options.
   device.OnRightClick(100000, 100000);
   EXPECT_FALSE(device.menuHadOptions);
+}
+
+class GvBuilderDb : public GraphDb {};
+
+TEST_F(GvBuilderDb, EntityNodesAndTheirRegions) {
+  open();
+  KdbEntity* caller = entity("caller", "function");
+  KdbEntity* helper = entity("helper", "function");
+  ASSERT_TRUE(caller && helper);
+  PlacingDevice device;
+  device.interactive = 1;
+  GvBuilder builder(&device, nullptr);
+  Agraph_t* g = builder.Graph();
+
+  const std::string id = std::to_string(kdbEntityId(caller));
+  Agnode_t* byEntity = gvNode(g, nullptr, nullptr, caller, nullptr);
+  EXPECT_EQ(gvNodeName(byEntity), "__" + id);
+  EXPECT_EQ(gvNodeAttr(byEntity, "label"), "caller") << "the entity's long name";
+  EXPECT_EQ(gvNodeAttr(byEntity, "_entity"), id);
+  EXPECT_EQ(gvNode(g, nullptr, nullptr, caller, nullptr), byEntity) << "the same entity twice";
+
+  Agnode_t* named = gvNode(g, "main", nullptr, helper, nullptr);
+  EXPECT_EQ(gvNodeName(named), "main");
+  EXPECT_EQ(gvNodeAttr(named, "label"), "main");
+  KdbEntity* source = file("a.c");
+  ASSERT_NE(source, nullptr);
+  gvNodeSync(named, source, 4, 12);
+  EXPECT_EQ(gvNodeAttr(named, "_sync"), std::to_string(kdbEntityId(source)) + ",4,12");
+  gvEdge(g, byEntity, named, nullptr, nullptr);
+  ASSERT_EQ(builder.Render(), 0);
+
+  // The entity node; the named node's source region before its entity
+  // region; the background last.
+  Graph::HitRegionList* regions = device.Regions();
+  ASSERT_NE(regions, nullptr);
+  ASSERT_EQ(regions->regions.size(), 4u);
+  const int all = Graph::HIT_CLICK | Graph::HIT_HOVER | Graph::HIT_RIGHT_CLICK | Graph::HIT_DOUBLE_CLICK;
+  EXPECT_EQ(regions->regions[0]->mask, all);
+  EXPECT_EQ(regions->regions[1]->mask, Graph::HIT_DOUBLE_CLICK);
+  EXPECT_EQ(regions->regions[2]->mask, all);
+  const Graph::HitRegion& node = *regions->regions[0];
+  device.OnClick((node.x1 + node.x2) / 2, (node.y1 + node.y2) / 2);
+  device.OnHover((node.x1 + node.x2) / 2, (node.y1 + node.y2) / 2);
+  EXPECT_EQ(device.entityCalls, (std::vector<std::string>{"select", "tooltip caller"}));
 }
 
 TEST(GvBridge, CurvesWithoutACurveCallbackAreFlattened) {
