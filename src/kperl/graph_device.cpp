@@ -90,13 +90,7 @@ GraphDisplay* createForCatalog(Graph::Device* device, const char* name, KdbEntit
 // ---- the catalogue's side
 
 const char* const* deviceGraphPlugins(KdbEntity* entity) {
-  static std::vector<std::string> names;
-  static std::vector<const char*> pointers;
-  names = pluginGraphNames(kPluginKind, entity, GlobalTest::NoArgument);
-  pointers.clear();
-  for (const std::string& name : names) pointers.push_back(name.c_str());
-  pointers.push_back(nullptr);
-  return pointers.data();
+  return pluginGraphNameArray(kPluginKind, entity, GlobalTest::NoArgument);
 }
 
 int deviceGraphAppliesTo(const char* name, KdbEntity* entity) {

@@ -173,14 +173,7 @@ GraphDisplay* GvDisplay::CloneOnDevice(Graph::Device* device) { return new GvDis
 // ---- the plug-ins
 
 const char* const* gvGraphPlugins(KdbEntity* entity) {
-  static std::vector<std::string> names;
-  static std::vector<const char*> pointers;
-  names.clear();
-  if (kdbperl_get()) names = pluginGraphNames(kGvKind, entity, GlobalTest::Database);
-  pointers.clear();
-  for (const std::string& name : names) pointers.push_back(name.c_str());
-  pointers.push_back(nullptr);
-  return pointers.data();
+  return pluginGraphNameArray(kGvKind, entity, GlobalTest::Database);
 }
 
 int gvGraphAppliesTo(const char* name, KdbEntity* entity) {

@@ -32,12 +32,14 @@ GvDisplayContext* context(pTHX_ SV* object, const char* function) {
   return static_cast<GvDisplayContext*>(liveObject(aTHX_ object, KperlHandleKind::Context, function));
 }
 
-// The context's graph; dies while no graph is being loaded (in init).
-Agraph_s* graphOf(pTHX_ SV* object, const char* function) {
+// A context with a graph; dies while no graph is being loaded (in init).
+GvDisplayContext* loading(pTHX_ SV* object, const char* function) {
   GvDisplayContext* c = context(aTHX_ object, function);
   if (!c->graph) Perl_croak(aTHX_ "Kenwise::Graph::Gv::%s: no graph is being loaded", function);
-  return c->graph;
+  return c;
 }
+
+Agraph_s* graphOf(pTHX_ SV* object, const char* function) { return loading(aTHX_ object, function)->graph; }
 
 bool isA(pTHX_ SV* value, const char* package) { return value && SvROK(value) && sv_derived_from(value, package); }
 
@@ -59,6 +61,11 @@ SV* newObject(pTHX_ long long handle, const char* package) {
   return sv_2mortal(sv_bless(newRV_noinc(newSViv(static_cast<IV>(handle))), gv_stashpv(package, GV_ADD)));
 }
 
+// A node or edge lent to the script for the running call.
+SV* lent(pTHX_ GvDisplay* display, KperlHandleKind kind, void* object, const char* package) {
+  return newObject(aTHX_ display->AddCallHandle(static_cast<int>(kind), object), package);
+}
+
 SV* newContextObject(pTHX_ GvDisplay* display, Agraph_s* graph) {
   return newObject(aTHX_ display->AddContext(graph), "Kenwise::Graph::Gv");
 }
@@ -68,10 +75,9 @@ SV* newContextObject(pTHX_ GvDisplay* display, Agraph_s* graph) {
 GV_XS(cluster) {
   dXSARGS;
   apiCheckCount(aTHX_ items, 1, 3, "Usage: cluster([,name[,label]])");
-  Agraph_s* graph = graphOf(aTHX_ ST(0), "cluster");
-  GvDisplay* display = context(aTHX_ ST(0), "cluster")->display;
-  Agraph_s* cluster = gvCluster(graph, optionalText(aTHX_ items, 1, &ST(0)), optionalText(aTHX_ items, 2, &ST(0)));
-  ST(0) = newContextObject(aTHX_ display, cluster);
+  GvDisplayContext* c = loading(aTHX_ ST(0), "cluster");
+  Agraph_s* cluster = gvCluster(c->graph, optionalText(aTHX_ items, 1, &ST(0)), optionalText(aTHX_ items, 2, &ST(0)));
+  ST(0) = newContextObject(aTHX_ c->display, cluster);
   XSRETURN(1);
 }
 
@@ -94,22 +100,19 @@ GV_XS(default) {
 GV_XS(edge) {
   dXSARGS;
   apiCheckCount(aTHX_ items, 3, 5, "Usage: edge(node1,node2[,label[,ref]])");
-  Agraph_s* graph = graphOf(aTHX_ ST(0), "edge");
-  GvDisplay* display = context(aTHX_ ST(0), "edge")->display;
+  GvDisplayContext* c = loading(aTHX_ ST(0), "edge");
   auto* from = static_cast<Agnode_s*>(liveObject(aTHX_ ST(1), KperlHandleKind::GvNode, "edge"));
   auto* to = static_cast<Agnode_s*>(liveObject(aTHX_ ST(2), KperlHandleKind::GvNode, "edge"));
   KdbReference* reference = items > 4 ? referenceOf(aTHX_ ST(4), "edge") : nullptr;
-  Agedge_s* edge = gvEdge(graph, from, to, optionalText(aTHX_ items, 3, &ST(0)), reference);
-  ST(0) = newObject(aTHX_ display->AddCallHandle(static_cast<int>(KperlHandleKind::GvEdge), edge),
-                    "Kenwise::Graph::Gv::Edge");
+  Agedge_s* edge = gvEdge(c->graph, from, to, optionalText(aTHX_ items, 3, &ST(0)), reference);
+  ST(0) = lent(aTHX_ c->display, KperlHandleKind::GvEdge, edge, "Kenwise::Graph::Gv::Edge");
   XSRETURN(1);
 }
 
 GV_XS(node) {
   dXSARGS;
   apiCheckCount(aTHX_ items, 1, 5, "Usage: node([name],[label],[entity],[ref])");
-  Agraph_s* graph = graphOf(aTHX_ ST(0), "node");
-  GvDisplay* display = context(aTHX_ ST(0), "node")->display;
+  GvDisplayContext* c = loading(aTHX_ ST(0), "node");
   // Entities and references in any position; of the other arguments the
   // first is the name, the second the label.
   KdbEntity* entity = nullptr;
@@ -121,9 +124,8 @@ GV_XS(node) {
     else if (isA(aTHX_ ST(i), "Kenwise::Ref")) reference = referenceOf(aTHX_ ST(i), "node");
     else if (plain < 2) texts[plain++] = SvOK(ST(i)) ? SvPV_nolen(ST(i)) : nullptr;
   }
-  Agnode_s* node = gvNode(graph, texts[0], texts[1], entity, reference);
-  ST(0) = newObject(aTHX_ display->AddCallHandle(static_cast<int>(KperlHandleKind::GvNode), node),
-                    "Kenwise::Graph::Gv::Node");
+  Agnode_s* node = gvNode(c->graph, texts[0], texts[1], entity, reference);
+  ST(0) = lent(aTHX_ c->display, KperlHandleKind::GvNode, node, "Kenwise::Graph::Gv::Node");
   XSRETURN(1);
 }
 
@@ -163,9 +165,8 @@ GV_XS(set) {
 GV_XS(subgraph) {
   dXSARGS;
   apiCheckCount(aTHX_ items, 1, 1, "Usage: subgraph()");
-  Agraph_s* graph = graphOf(aTHX_ ST(0), "subgraph");
-  GvDisplay* display = context(aTHX_ ST(0), "subgraph")->display;
-  ST(0) = newContextObject(aTHX_ display, gvSubgraph(graph, nullptr));
+  GvDisplayContext* c = loading(aTHX_ ST(0), "subgraph");
+  ST(0) = newContextObject(aTHX_ c->display, gvSubgraph(c->graph, nullptr));
   XSRETURN(1);
 }
 

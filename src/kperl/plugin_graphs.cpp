@@ -1,6 +1,7 @@
 #include "kperl/plugin_graphs.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -54,6 +55,20 @@ std::vector<std::string> pluginGraphNames(const char* kind, KdbEntity* entity, G
     if (answer && *answer != -1) taken.insert(name);
   }
   return {taken.begin(), taken.end()};
+}
+
+const char* const* pluginGraphNameArray(const char* kind, KdbEntity* entity, GlobalTest global) {
+  struct Names {
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+  };
+  static std::map<std::string, Names> byKind;
+  Names& names = byKind[kind ? kind : ""];
+  names.texts = pluginGraphNames(kind, entity, global);
+  names.pointers.clear();
+  for (const std::string& name : names.texts) names.pointers.push_back(name.c_str());
+  names.pointers.push_back(nullptr);
+  return names.pointers.data();
 }
 
 int pluginGraphApplies(const char* kind, const char* name, KdbEntity* entity, GlobalTest global) {

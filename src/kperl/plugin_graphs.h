@@ -27,5 +27,9 @@ std::optional<int> pluginGraphTest(const std::string& package, KdbEntity* entity
 // answers anything but -1, one per name, sorted without regard to case.
 std::vector<std::string> pluginGraphNames(const char* kind, KdbEntity* entity, GlobalTest global);
 
+// The same names as a null-terminated array, kept per kind until the next
+// call for that kind.
+const char* const* pluginGraphNameArray(const char* kind, KdbEntity* entity, GlobalTest global);
+
 // 1 when the named plug-in's test answers exactly 1, else 0.
 int pluginGraphApplies(const char* kind, const char* name, KdbEntity* entity, GlobalTest global);
