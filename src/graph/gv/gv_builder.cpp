@@ -365,7 +365,9 @@ int GvBuilder::Render() {
 
 std::string gvAnonymousName(const char* name) {
   if (name && *name) return name;
-  return "_" + std::to_string(g_anonymous++);
+  std::string anonymous("_");  // appended: gcc 12 misjudges "text" + string
+  anonymous += std::to_string(g_anonymous++);
+  return anonymous;
 }
 
 Agraph_s* gvSubgraph(Agraph_s* graph, const char* name) {
@@ -374,7 +376,8 @@ Agraph_s* gvSubgraph(Agraph_s* graph, const char* name) {
 }
 
 Agraph_s* gvCluster(Agraph_s* graph, const char* name, const char* label) {
-  const std::string n = "cluster_" + gvAnonymousName(name);
+  std::string n("cluster_");
+  n += gvAnonymousName(name);
   Agraph_t* cluster = agsubg(graph, text(n.c_str()), 1);
   if (label && *label) gvSetGraphAttr(cluster, "label", label);
   else if (name && *name) gvSetGraphAttr(cluster, "label", name);
@@ -385,7 +388,7 @@ Agnode_s* gvNode(Agraph_s* graph, const char* name, const char* label, KdbEntity
                  KdbReference* reference) {
   std::string n;
   if ((name && *name) || !entity) n = gvAnonymousName(name);
-  else n = "__" + std::to_string(kdbEntityId(entity));
+  else n.append("__").append(std::to_string(kdbEntityId(entity)));
   Agnode_t* node = agnode(graph, text(n.c_str()), 1);
   if (label && *label) gvSetNodeAttr(node, "label", label);
   else if (name && *name) gvSetNodeAttr(node, "label", name);
