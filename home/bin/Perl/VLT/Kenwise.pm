@@ -107,6 +107,12 @@ sub _load {
     }
     close $in;
     die "$path: the script declares no package\n" unless defined $package;
+    # A plug-in is loaded again when its file changes: its subroutines are
+    # meant to be redefined then.
+    local $SIG{__WARN__} = sub {
+        my ($text) = @_;
+        warn $text unless $text =~ /^Subroutine \S+ redefined at /;
+    };
     _do($path);
     return $package;
 }
