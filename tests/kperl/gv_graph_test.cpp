@@ -1,7 +1,8 @@
 // Graph::Gv plug-ins: a plug-in's options, its load through
 // Kenwise::Graph::Gv, aborts and objects kept past their call, in process on
-// a recording device; and a plug-in drawn for a function of a real analysed
-// C project by a script that kperl_run runs, into SVG.
+// a recording device; and graphviz plug-ins (with a device drawing beside
+// them) drawn for a function of a real analysed C project by a script that
+// kperl_run runs, into SVG.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -225,6 +226,33 @@ sub do_load {
 1;
 )";
 
+// A device drawing beside it: both kinds of plug-in from one directory.
+const char* const kBoxPlugin = R"(package GvRunBox;
+sub name { 'Red Box' }
+sub base { 'Graph::Device' }
+sub kind { 'Graph::Device' }
+sub description { 'a box' }
+sub default_active { 1 }
+sub test_entity { 1 }
+sub test_global { -1 }
+sub do_draw {
+    my ($d) = @_;
+    $d->begin(120, 60);
+    $d->rectangle(10, 10, 110, 50, $d->pen($d->color('red'), 'solid', 2));
+    $d->text(20, 20, 'hello <&>', $d->font('Helvetica', 10), $d->color('black'));
+    $d->end();
+}
+1;
+)";
+
+// A graphviz plug-in of one node whose test_entity answers the value.
+std::string answeringPlugin(const std::string& name, const std::string& answer) {
+  return "package GvAnswer" + answer.substr(answer.size() - 1) + ";\nour @ISA = ('Kenwise::Graph::Gv');\n"
+         "sub name { '" + name + "' }\nsub base { 'Graph::Gv' }\nsub kind { 'Graph::Gv' }\n"
+         "sub description { 'one node' }\nsub default_active { 1 }\nsub test_entity { " + answer + " }\n"
+         "sub init { }\nsub do_load { $_[0]->node('only') }\n1;\n";
+}
+
 const char* const kCallerSource =
     "static int leaf(int v) { return v * 2; }\n"
     "static int middle(int v) { return leaf(v) + 1; }\n"
@@ -238,10 +266,14 @@ TEST(GvPluginRun, DrawsAFunctionAndItsCalleesIntoSvg) {
   ASSERT_EQ(std::system(analyse.c_str()), 0) << slurp(project / "analysis.log");
   TempDir plugins;
   plugins.write("calls.upl", kCallsPlugin);
+  plugins.write("box.upl", kBoxPlugin);
+  // Listed for the entity though its test answers 0; kept out by -1.
+  plugins.write("zero.upl", answeringPlugin("Zero", "0"));
+  plugins.write("minus.upl", answeringPlugin("Minus", "-1"));
   const std::string script = project.write(
       "draw.pl",
       "my ($top) = grep { Kenwise::Api::ent_name($_) eq 'top' } Kenwise::Api::db_ents(1, 'function');\n"
-      "for my $graph ('Calls Of', 'Callees') {\n"
+      "for my $graph ('Calls Of', 'Callees', 'Red Box', 'Zero', 'Minus') {\n"
       "  my $failed = Kenwise::Api::ent_draw($top, $graph, \"$graph.svg\");\n"
       "  print defined $failed ? \"$graph: $failed\\n\" : \"$graph: drawn\\n\";\n"
       "}\n");
@@ -249,7 +281,9 @@ TEST(GvPluginRun, DrawsAFunctionAndItsCalleesIntoSvg) {
                               "' -db p.kdc '" + script + "' >out.txt 2>err.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(project / "err.txt");
-  EXPECT_EQ(slurp(project / "out.txt"), "Calls Of: drawn\nCallees: drawn\n") << slurp(project / "err.txt");
+  EXPECT_EQ(slurp(project / "out.txt"),
+            "Calls Of: drawn\nCallees: drawn\nRed Box: drawn\nZero: drawn\nMinus: unknown graph\n")
+      << slurp(project / "err.txt");
 
   // The test plug-in: the function in a box, each callee in an ellipse
   // labelled with its name, one labelled edge per call.
@@ -269,6 +303,12 @@ TEST(GvPluginRun, DrawsAFunctionAndItsCalleesIntoSvg) {
   const std::string sample = slurp(project / "Callees.svg");
   for (const char* name : {">top<", ">middle<", ">other<", ">leaf<"}) EXPECT_NE(sample.find(name), std::string::npos) << name;
   EXPECT_NE(sample.find(">line 4<"), std::string::npos) << sample;
+
+  EXPECT_NE(slurp(project / "Zero.svg").find(">only<"), std::string::npos);
+
+  const std::string box = slurp(project / "Red Box.svg");
+  EXPECT_NE(box.find("stroke=\"red\" stroke-width=\"2\""), std::string::npos) << box;
+  EXPECT_NE(box.find(">hello &lt;&amp;&gt;<"), std::string::npos) << box;
 }
 
 }  // namespace
