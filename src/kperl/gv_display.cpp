@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -91,7 +90,7 @@ GvDisplay::GvDisplay(Graph::Device* device, const char* name, KdbEntity* entity)
   options_.allowDefinitions = false;
 }
 
-GvDisplay::~GvDisplay() { ReleaseCallHandles(); }
+GvDisplay::~GvDisplay() { ReleaseCallHandles(0, 0); }
 
 long long GvDisplay::AddCallHandle(int kind, void* object) {
   const KperlHandle handle = kperlHandleAdd(static_cast<KperlHandleKind>(kind), object);
@@ -104,10 +103,11 @@ long long GvDisplay::AddContext(Agraph_s* graph) {
   return AddCallHandle(static_cast<int>(KperlHandleKind::Context), contexts_.back().get());
 }
 
-void GvDisplay::ReleaseCallHandles() {
-  for (const auto& [kind, handle] : callHandles_) kperlHandleRemove(static_cast<KperlHandleKind>(kind), handle);
-  callHandles_.clear();
-  contexts_.clear();
+void GvDisplay::ReleaseCallHandles(size_t handles, size_t contexts) {
+  for (size_t i = handles; i < callHandles_.size(); ++i)
+    kperlHandleRemove(static_cast<KperlHandleKind>(callHandles_[i].first), callHandles_[i].second);
+  callHandles_.resize(std::min(handles, callHandles_.size()));
+  contexts_.resize(std::min(contexts, contexts_.size()));
 }
 
 void GvDisplay::CallMethod(const char* method, Agraph_s* graph, KdbEntity* argument) {
@@ -115,6 +115,9 @@ void GvDisplay::CallMethod(const char* method, Agraph_s* graph, KdbEntity* argum
   if (!kdbperl_get()) {
     error = kdbperl_error();
   } else {
+    // A call made while another runs (an abort during the load) releases
+    // only what it made itself.
+    const size_t handles = callHandles_.size(), contexts = contexts_.size();
     const long long handle = AddContext(graph);
     // A graph name that found no plug-in calls on a plain graph object,
     // which fails with Perl's own text.
@@ -125,7 +128,7 @@ void GvDisplay::CallMethod(const char* method, Agraph_s* graph, KdbEntity* argum
     }
     KperlCallOutcome outcome = kperlCall(method, nullptr, args, KperlCallContext::MethodVoid);
     if (outcome.died) error = outcome.error.empty() ? std::string(method) + " failed" : outcome.error;
-    ReleaseCallHandles();
+    ReleaseCallHandles(handles, contexts);
   }
   if (!error.empty()) Device()->ShowMessage(error.c_str());
 }

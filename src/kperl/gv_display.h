@@ -11,6 +11,7 @@
 // them; one kept longer dies with a clear message when used.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +93,8 @@ class GvDisplay : public GraphDisplay {
   // Calls the method on an object of the plug-in's package for the graph;
   // an error goes to the device.
   void CallMethod(const char* method, Agraph_s* graph, KdbEntity* argument);
-  void ReleaseCallHandles();
+  // Forgets the handles and contexts made after the first counts.
+  void ReleaseCallHandles(size_t handles, size_t contexts);
 
   std::string name_;
   std::string package_;
