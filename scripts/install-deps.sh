@@ -12,6 +12,8 @@ PACKAGES=(
   # TrueType fonts that stand for the Windows fonts the views name.
   libgd-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
   libperl-dev
+  # Script-defined graphs laid out by graphviz's dot (libgvc, libcgraph).
+  libgraphviz-dev graphviz
   nodejs
   chromium
   byacc
@@ -26,7 +28,7 @@ PACKAGES=(
 # Large packages only the benchmark and the real-code corpus need
 # (bench/bench.sh, scripts/corpus.sh): installed when KW_INSTALL_BENCH=1.
 if [ "${KW_INSTALL_BENCH:-0}" = 1 ]; then
-  PACKAGES+=(binutils-source doxygen graphviz global universal-ctags time strace)
+  PACKAGES+=(binutils-source doxygen global universal-ctags time strace)
 fi
 
 missing=()

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,9 @@
 #include "kperl/kperl_arg.h"
 #include "kperl/perl_call.h"
 #include "kperl/plugin_catalog.h"
+#include "kperl/plugin_graphs.h"
 #include "kperl/script_runner.h"
-#include "util/text/nocase.h"
+#include "util/text/str.h"
 
 #include "kperl/perl_api.h"
 
@@ -21,30 +21,6 @@ namespace {
 
 const char* const kPluginKind = "Graph::Device";
 const char* const kDeviceClass = "Kenwise::Graph::Device";
-
-// The package of the drawing: the active, unshadowed device plug-in of that
-// name, else the plug-in stored at the path given as the name.
-std::string packageOf(const char* name) {
-  PluginHandle* plugin = pluginFindByName(kPluginKind, name);
-  if (!plugin) plugin = pluginFindByPath(name);
-  return plugin && plugin->Package() ? plugin->Package() : "";
-}
-
-// The plug-in's answer to its test: test_entity with the entity, or
-// test_global without an argument; nothing when the test died or gave
-// nothing back.
-std::optional<int> testAnswer(const char* package, KdbEntity* entity) {
-  std::optional<std::string> answer;
-  int failed = 0;
-  if (entity) {
-    const Arg arg = Arg::Entity(entity);
-    failed = kperlCallFunction(package, "test_entity", &arg, &answer);
-  } else {
-    failed = kperlCallFunction(package, "test_global", nullptr, &answer);
-  }
-  if (failed || !answer) return std::nullopt;
-  return std::atoi(answer->c_str());
-}
 
 // ---- what a script holds during one drawing
 
@@ -114,29 +90,11 @@ GraphDisplay* createForCatalog(Graph::Device* device, const char* name, KdbEntit
 // ---- the catalogue's side
 
 const char* const* deviceGraphPlugins(KdbEntity* entity) {
-  static std::vector<std::string> names;
-  static std::vector<const char*> pointers;
-  std::set<std::string, NoCaseLess> taken;
-  // The plug-ins' tests may list plug-ins themselves: keep the packages.
-  std::vector<std::pair<std::string, std::string>> plugins;  // name, package
-  for (PluginHandle* const* plugin = pluginList(kPluginKind, 0, 0, nullptr); *plugin; ++plugin)
-    if ((*plugin)->Name() && (*plugin)->Package()) plugins.emplace_back((*plugin)->Name(), (*plugin)->Package());
-  for (const auto& [name, package] : plugins) {
-    const std::optional<int> answer = testAnswer(package.c_str(), entity);
-    if (answer && *answer != -1) taken.insert(name);
-  }
-  names.assign(taken.begin(), taken.end());
-  pointers.clear();
-  for (const std::string& name : names) pointers.push_back(name.c_str());
-  pointers.push_back(nullptr);
-  return pointers.data();
+  return pluginGraphNameArray(kPluginKind, entity, GlobalTest::NoArgument);
 }
 
 int deviceGraphAppliesTo(const char* name, KdbEntity* entity) {
-  const std::string package = packageOf(name);
-  if (package.empty()) return 0;
-  const std::optional<int> answer = testAnswer(package.c_str(), entity);
-  return answer && *answer == 1 ? 1 : 0;
+  return pluginGraphApplies(kPluginKind, name, entity, GlobalTest::NoArgument);
 }
 
 void kperlInstallGraphDevice() { graphInstallScriptKind(GRAPH_DEVICE_SCRIPT, namesForCatalog, createForCatalog); }
@@ -144,7 +102,7 @@ void kperlInstallGraphDevice() { graphInstallScriptKind(GRAPH_DEVICE_SCRIPT, nam
 // ---- the display
 
 GraphDeviceDisplay::GraphDeviceDisplay(Graph::Device* device, const char* name, KdbEntity* entity)
-    : GraphDisplay(device), name_(name ? name : ""), package_(packageOf(name_.c_str())), entity_(entity) {}
+    : GraphDisplay(device), name_(name ? name : ""), package_(pluginGraphPackage(kPluginKind, name_.c_str())), entity_(entity) {}
 
 GraphDeviceDisplay::~GraphDeviceDisplay() = default;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kperl/graph_device.h"
+#include "kperl/gv_display.h"
 #include "kperl/kperl_arg.h"
 #include "kperl/perl_kenwise.h"
 #include "util/memory/mem.h"
@@ -57,6 +58,7 @@ void kdbperl_init(pTHX) {
   kperlRegisterObjectBridge(aTHX);
   register_api_xs(aTHX);
   kperlRegisterGraphDevice(aTHX);
+  register_gv_xs(aTHX);
 }
 
 // Makes and starts an interpreter; null (and the error text kept) on failure.

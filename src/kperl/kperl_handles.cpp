@@ -69,6 +69,8 @@ const char* kperlHandleKindName(KperlHandleKind kind) {
     case KperlHandleKind::Color: return "colour";
     case KperlHandleKind::Font: return "font";
     case KperlHandleKind::Pen: return "pen";
+    case KperlHandleKind::GvNode: return "graph node";
+    case KperlHandleKind::GvEdge: return "graph edge";
   }
   return "object";
 }

@@ -16,6 +16,9 @@ enum class KperlHandleKind {
   // A drawing device lent to a script for one drawing, and the colours,
   // fonts and pens the script looked up on it.
   Device = 20, Color, Font, Pen,
+  // The nodes and edges of a script-defined graphviz graph, lent to the
+  // script for the call that made them.
+  GvNode = 30, GvEdge,
 };
 
 using KperlHandle = std::int64_t;

@@ -8,6 +8,12 @@
 // through "%s", never as the format.
 #pragma once
 
+// Standard headers whose member names Perl defines as macros (do_open,
+// do_close), read first so that a unity build that joins sources in any
+// order never parses them after Perl's headers.
+#include <filesystem>
+#include <locale>
+
 #define PERL_NO_GET_CONTEXT
 #include <EXTERN.h>
 #include <perl.h>

@@ -4,7 +4,8 @@
 # programs (Kenwise::Script::run) and wraps the native functions of
 # Kenwise::Api, which take and return plain integers and texts, into the
 # classes scripts use: Kenwise::Db, Kenwise::Ent, Kenwise::Ref,
-# Kenwise::Lexer, Kenwise::Kind, and the script-level names
+# Kenwise::Lexer, Kenwise::Kind, the graph packages plug-ins derive from
+# (Kenwise::Graph::Gv, whose functions are native), and the script-level names
 # Kenwise::Api::Gui::* and Kenwise::Util::checksum.
 #
 # A function of Kenwise::Api that this build does not provide dies with
@@ -33,7 +34,7 @@ $| = 1;
 
 # The classes below live in this file; a script may still "use" them.
 $INC{"Kenwise/$_.pm"} ||= __FILE__
-    for qw(Script Db Ent Ref Lexer Kind Util Api/Gui);
+    for qw(Script Db Ent Ref Lexer Kind Util Api/Gui Graph/Gv);
 
 package Kenwise::Script::Exit;
 
