@@ -67,13 +67,13 @@ TEST_F(AdaUnusedReports, ProgramUnitsSpareMainUnitsAndFollowReachability) {
     std::set<std::string> units;
   } cases[] = {
       // Nothing calls Prog, yet a main unit is never unused; "-" is a unary
-      // minus; Leaf is called by Orphan.
-      {false, {"prog"}, {"+", "<", "Gen_Run", "Main", "Orphan", "ProgX"}},
+      // minus; Leaf is called by Orphan; nothing calls Driver.
+      {false, {"prog"}, {"+", "<", "Driver", "Gen_Run", "Main", "Orphan", "ProgX"}},
       // Leaf and Run are called only from units the main unit never
-      // reaches; Helper and Go are reached.
-      {true, {"Prog"}, {"+", "<", "Gen_Run", "Leaf", "Main", "Orphan", "ProgX", "Run"}},
+      // reaches, Step and Walk only from Driver; Helper and Go are reached.
+      {true, {"Prog"}, {"+", "<", "Driver", "Gen_Run", "Leaf", "Main", "Orphan", "ProgX", "Run", "Step", "Walk"}},
       // Without main units there is nothing to reach from.
-      {true, {}, {"+", "<", "Gen_Run", "Main", "Orphan", "Prog", "ProgX"}},
+      {true, {}, {"+", "<", "Driver", "Gen_Run", "Main", "Orphan", "Prog", "ProgX"}},
   };
   for (const auto& c : cases) {
     ada_reportSetUnusedSubtrees(c.subtrees ? 1 : 0);
@@ -82,8 +82,8 @@ TEST_F(AdaUnusedReports, ProgramUnitsSpareMainUnitsAndFollowReachability) {
     run();
     EXPECT_EQ(listed(text("qnu")), c.units) << c.subtrees << text("qnu");
   }
-  EXPECT_EQ(listed(text("qno")), (std::set<std::string>{"X"}));
-  EXPECT_EQ(listed(text("qnt")), (std::set<std::string>{"Unused_T"}));
+  EXPECT_EQ(listed(text("qno")), (std::set<std::string>{"Table", "Total", "X"}));
+  EXPECT_EQ(listed(text("qnt")), (std::set<std::string>{"Color", "Unused_T"}));
 }
 
 TEST_F(AdaUnusedReports, TextGroupsByFileWithTheLineColumn) {
@@ -91,7 +91,8 @@ TEST_F(AdaUnusedReports, TextGroupsByFileWithTheLineColumn) {
   run();
   // Heading, then per file a blank line and its name; widths from the
   // longest name (Unused_T) plus 6.
-  EXPECT_EQ(text("qnt"), heading("Unused Types Report") + "\nu.adb\n    Unused_T" + std::string(5, ' ') + " 9\n");
+  EXPECT_EQ(text("qnt"), heading("Unused Types Report") + "\nmain.adb\n    Color" + std::string(8, ' ') + "16\n" +
+                            "\nu.adb\n    Unused_T" + std::string(5, ' ') + " 9\n");
   const std::string units = text("qnu");
   EXPECT_NE(units.find("\na.adb\n    <" + std::string(11, ' ') + " 7\n    Gen_Run" + std::string(5, ' ') + " 4\n"),
             std::string::npos)
