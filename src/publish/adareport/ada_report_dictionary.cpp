@@ -14,7 +14,6 @@
 namespace adarep {
 namespace {
 
-const char* const kUnitKinds = "ada entry,ada function,ada package,ada procedure,ada protected,ada task";
 // A reference that keeps an instance's copy of a unit in the reports.
 const char* const kUnitUseKinds = "callby,renamecallby,withby,refby,usepackageby";
 

@@ -12,10 +12,6 @@
 
 namespace adarep {
 
-inline bool hasReference(KdbEntity* entity, const char* refKinds) {
-  return kdbEntityReferenceCount(entity, refKinds) > 0;
-}
-
 // The entities of the kinds outside the library "standard" that keep(e)
 // accepts, in database order.
 template <typename Keep>

@@ -101,6 +101,9 @@ EntityList entitiesOutsideStandard(const char* kinds);
 void installDictionaryReports();
 void installTreeReports();
 
+// The kinds of the program units.
+inline constexpr const char* kUnitKinds = "ada entry,ada function,ada package,ada procedure,ada protected,ada task";
+
 // Sort orders (case-insensitive, equal names by entity id, smaller first).
 void sortByDisplayName(EntityList& list);
 void sortByLongName(EntityList& list);

@@ -17,8 +17,6 @@
 namespace adarep {
 namespace {
 
-const char* const kUnitKinds = "ada entry,ada function,ada package,ada procedure,ada protected,ada task";
-
 // The references by which something uses a program unit.
 const char* const kUnitUseRefs =
     "callby,renamecallby,renameby,refby,dotby,usepackageby,withby,instanceof copy,instance copy,"
