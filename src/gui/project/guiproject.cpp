@@ -2,6 +2,7 @@
 #include "gui/project/guiproject.h"
 
 #include "asm/asm_project.h"
+#include "gui/inifile.h"
 #include "kdb/kdb.h"
 
 GuiProject::GuiProject() = default;
@@ -58,4 +59,33 @@ void GuiProject::StatusMessage(int status, const char** text) {
     case 33: *text = "Process has been aborted"; break;
     default: *text = nullptr; break;
   }
+}
+
+int guiVersionCompare(const char* a, const char* b) {
+  // The numbers of a version text, left to right ("1.4 (Build 109)": 1 4 109).
+  auto numbers = [](const char* text) {
+    std::vector<unsigned long long> out;
+    for (const char* p = text ? text : ""; *p;) {
+      if (*p < '0' || *p > '9') {
+        ++p;
+        continue;
+      }
+      unsigned long long n = 0;
+      for (; *p >= '0' && *p <= '9'; ++p) n = n < 100000000000000000ULL ? n * 10 + static_cast<unsigned>(*p - '0') : n;
+      out.push_back(n);
+    }
+    return out;
+  };
+  std::vector<unsigned long long> x = numbers(a), y = numbers(b);
+  for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  return 0;
+}
+
+int guiOptionText(IniFile* file, const char* section, const char* key, std::string& value) {
+  std::string text;
+  if (!file || !file->GetString(section, key, text)) return 0;
+  value = text == " " ? std::string() : text;
+  return 1;
 }
