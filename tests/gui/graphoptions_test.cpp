@@ -50,10 +50,10 @@ class GraphOptions : public ProjectDb {
 TEST_F(GraphOptions, AppliesTheBuiltInLevelThenTheStoredPairs) {
   ASSERT_EQ(current(1, "Level"), "2 Levels");
   auto empty = optionFile("");
-  applyGraphOptionDefaults(*empty);
+  applyGraphOptionDefaults(empty.get());
   EXPECT_EQ(current(1, "Level"), "1 Level");
   EXPECT_EQ(current(2, "Level"), "3 Levels");  // "1 Level" is not allowed there
-  EXPECT_EQ(graphOptionsText(*empty), "");
+  EXPECT_EQ(graphOptionsText(empty.get()), "");
 
   // Pairs stop at the first missing name; an unknown value or option
   // changes nothing; sections of views no longer configured are ignored.
@@ -61,21 +61,21 @@ TEST_F(GraphOptions, AppliesTheBuiltInLevelThenTheStoredPairs) {
       "[Alpha]\nname0 = mode\nvalu0 = FAST\nname1 = Level\nvalu1 = 9 Levels\nname3 = Level\nvalu3 = 2 Levels\n"
       "[Beta]\nname0 = Level\nvalu0 = 2 Levels\nname1 = Colour\nvalu1 = red\n"
       "[Gone]\nname0 = Level\nvalu0 = 1 Level\n");
-  applyGraphOptionDefaults(*ini);
+  applyGraphOptionDefaults(ini.get());
   EXPECT_EQ(current(1, "Mode"), "Fast");
   EXPECT_EQ(current(1, "Level"), "1 Level");
   EXPECT_EQ(current(2, "Level"), "2 Levels");
-  EXPECT_EQ(graphOptionsText(*ini), "[Alpha]mode=FAST;[Alpha]Level=9 Levels;[Beta]Level=2 Levels;[Beta]Colour=red;");
+  EXPECT_EQ(graphOptionsText(ini.get()), "[Alpha]mode=FAST;[Alpha]Level=9 Levels;[Beta]Level=2 Levels;[Beta]Colour=red;");
 }
 
 TEST_F(GraphOptions, TextOfOneEntryAndOfLongValues) {
   auto ini = optionFile("[Beta]\nname0 = Level\nvalu0 = 1 Level\n");
-  EXPECT_EQ(graphOptionsText(*ini), "[Beta]Level=1 Level;");
+  EXPECT_EQ(graphOptionsText(ini.get()), "[Beta]Level=1 Level;");
   // An entry is not cut at any length.
   const std::string longValue(1500, 'v');
   ini->SetString("Alpha", "name0", "Mode");
   ini->SetString("Alpha", "valu0", longValue);
-  EXPECT_EQ(graphOptionsText(*ini), "[Alpha]Mode=" + longValue + ";[Beta]Level=1 Level;");
+  EXPECT_EQ(graphOptionsText(ini.get()), "[Alpha]Mode=" + longValue + ";[Beta]Level=1 Level;");
 }
 
 TEST_F(GraphOptions, StoringWritesEveryOptionAndRemovesAliasSections) {
@@ -83,19 +83,19 @@ TEST_F(GraphOptions, StoringWritesEveryOptionAndRemovesAliasSections) {
   const char* name = "Mode";
   const char* value = "Fast";
   configSetOptionDefault(1, &name, &value, 1);
-  const std::string text = storeGraphOptionDefaults(*ini);
+  const std::string text = storeGraphOptionDefaults(*ini, nullptr);
   EXPECT_EQ(text, "[Alpha]Level=2 Levels;[Alpha]Mode=Fast;[Beta]Level=3 Levels;");
   std::string unused;
   EXPECT_FALSE(ini->GetString("Gamma", "name0", unused));
   EXPECT_FALSE(ini->GetString("Alpha", "name5", unused));
   EXPECT_FALSE(ini->GetString("Alpha", "name2", unused));  // hidden options are not listed
   // The text read back from the sections is the text stored.
-  EXPECT_EQ(graphOptionsText(*ini), text);
+  EXPECT_EQ(graphOptionsText(ini.get()), text);
 
   // Applied again after other changes, the stored defaults come back.
   value = "Slow";
   configSetOptionDefault(1, &name, &value, 1);
-  applyGraphOptionDefaults(*ini);
+  applyGraphOptionDefaults(ini.get());
   EXPECT_EQ(current(1, "Mode"), "Fast");
   EXPECT_EQ(current(1, "Level"), "2 Levels");
 }

@@ -5,6 +5,7 @@
 #include "graph/views/view.h"
 #include "graph/views/viewconfig.h"
 #include "gui/inifile.h"
+#include "gui/project/guiproject.h"
 
 namespace {
 
@@ -48,11 +49,12 @@ ViewNames viewNames() {
 
 }  // namespace
 
-void applyGraphOptionDefaults(IniFile& optionFile) {
+void applyGraphOptionDefaults(IniFile* optionFile) {
   configSetOptionDefaultAllViews("Level", "1 Level");
+  if (!optionFile) return;
   const ViewNames views = viewNames();
   for (size_t i = 0; i < views.names.size(); ++i) {
-    const std::vector<Pair> pairs = readPairs(optionFile, views.names[i].c_str());
+    const std::vector<Pair> pairs = readPairs(*optionFile, views.names[i].c_str());
     if (pairs.empty()) continue;
     std::vector<const char*> names;
     std::vector<const char*> values;
@@ -64,15 +66,16 @@ void applyGraphOptionDefaults(IniFile& optionFile) {
   }
 }
 
-std::string graphOptionsText(IniFile& optionFile) {
+std::string graphOptionsText(IniFile* optionFile) {
   std::string text;
+  if (!optionFile) return text;
   for (const std::string& view : viewNames().names)
-    for (const Pair& pair : readPairs(optionFile, view.c_str()))
+    for (const Pair& pair : readPairs(*optionFile, view.c_str()))
       text += "[" + view + "]" + pair.name + "=" + pair.value + ";";
   return text;
 }
 
-std::string storeGraphOptionDefaults(IniFile& optionFile) {
+std::string storeGraphOptionDefaults(IniFile& optionFile, GuiProject* project) {
   const ViewNames views = viewNames();
   for (size_t i = 0; i < views.names.size(); ++i) {
     const char* section = views.names[i].c_str();
@@ -87,7 +90,9 @@ std::string storeGraphOptionDefaults(IniFile& optionFile) {
       optionFile.SetString(section, ("valu" + std::to_string(k)).c_str(), values[k] ? values[k] : "");
     }
   }
-  std::string text = graphOptionsText(optionFile);
-  if (!text.empty()) configOverRideFileDefaultsByPreferenceString(text.c_str());
+  std::string text = graphOptionsText(&optionFile);
+  if (text.empty()) return text;
+  configOverRideFileDefaultsByPreferenceString(text.c_str());
+  if (project) project->SetGraphicsPreferenceString(text.c_str());
   return text;
 }

@@ -9,18 +9,21 @@
 
 #include <string>
 
+class GuiProject;
 class IniFile;
 
 // Sets "Level" to "1 Level" in every view that allows it, then applies
-// every view's stored pairs to the views' defaults.
-void applyGraphOptionDefaults(IniFile& optionFile);
+// every view's stored pairs to the views' defaults. Without an option file
+// only the first step runs.
+void applyGraphOptionDefaults(IniFile* optionFile);
 
 // The preference text of every view's stored pairs, in the views' order and
-// within a view in pair order; empty when no view has a stored pair.
-std::string graphOptionsText(IniFile& optionFile);
+// within a view in pair order; empty (none) when no view has a stored pair
+// or there is no option file.
+std::string graphOptionsText(IniFile* optionFile);
 
 // Writes every view's current defaults into its section (an alias view's
-// section is removed) and returns the resulting preference text, which is
-// also applied to the views; the caller stores it in the project when it
-// is not empty.
-std::string storeGraphOptionDefaults(IniFile& optionFile);
+// section is removed); the resulting preference text, when there is one, is
+// applied to the views and stored as the project's GraphicsPreferenceString
+// (with a project). Returns that text.
+std::string storeGraphOptionDefaults(IniFile& optionFile, GuiProject* project);
