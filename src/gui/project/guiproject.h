@@ -66,8 +66,9 @@ class GuiProject {
   // The names and paths steps of both constructors: the language, the
   // option file, and name, path, directory from the given path (name
   // without ".kdc" in any letter case; loading also drops a ".kdr" left
-  // before it), then version from key Version.
-  void SetNames(const char* path, IniFile* optionFile, bool loading);
+  // before it), then version from key Version. Answers the full name: the
+  // path without its ".kdc".
+  std::string SetNames(const char* path, IniFile* optionFile, bool loading);
 
   // ---- working copies ----
   // Writes the working copies back into the project keys (in memory).
@@ -106,8 +107,8 @@ class GuiProject {
   // codes). The texts are constant.
   static void StatusMessage(int status, const char** text);
 
-  // ---- single keys: getters answer the key's status (0 stored) and give
-  // the default when it is absent ----
+  // ---- single keys: getters answer the key's status (0 stored; else the
+  // default is given); GetLanguageMode and GetRepEmptyInv answer 0 ----
   int GetVersion(std::optional<std::string>& value);
   void GetCompiler(std::optional<std::string>& value);
   // Also stores C_CompilerInclude from the compiler definitions.
@@ -282,6 +283,11 @@ int guiVersionCompare(const char* a, const char* b);
 // An option-file text where a value of one blank (written for an empty
 // value) reads as empty: 1 with the value when the key exists, else 0.
 int guiOptionText(IniFile* file, const char* section, const char* key, std::string& value);
+
+// The texts of a list handed out by the database layer (null entries left
+// out), and the pointers of texts to hand to it.
+std::vector<std::string> guiStrings(const char* const* items, int count);
+std::vector<const char*> guiPointers(const std::vector<std::string>& texts);
 
 // Asks for the file of a new project ("New Project", filter "*.kdc");
 // ".kdc" is appended unless the name already ends in it (any letter case);
