@@ -7,6 +7,7 @@
 
 #include "asm/asm_project.h"
 #include "gui/inifile.h"
+#include "gui/project/guiproject.h"
 #include "kdb/model/kdb_category.h"
 #include "lang/proj/lang_c_proj.h"
 
@@ -28,19 +29,6 @@ const char* const kReportRows[] = {
 const char* const kInactiveRow = "Inactive Line Number:,1,255,240,240";
 
 std::string rowName(const std::string& row) { return row.substr(0, row.find(',')); }
-
-std::vector<std::string> toRows(const char* const* items, int count) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < count && items; ++i) rows.emplace_back(items[i] ? items[i] : "");
-  return rows;
-}
-
-std::vector<const char*> pointers(const std::vector<std::string>& rows) {
-  std::vector<const char*> out;
-  out.reserve(rows.size());
-  for (const std::string& row : rows) out.push_back(row.c_str());
-  return out;
-}
 
 // The rows the database's categories and the assembler dialect's coloured
 // token kinds add; a row is left out when its name is in the stored rows.
@@ -84,7 +72,7 @@ std::vector<std::string> storedRows(ColorTable table, bool* present) {
       break;
   }
   if (present) *present = has;
-  return has ? toRows(items, count) : std::vector<std::string>{};
+  return has ? guiStrings(items, count) : std::vector<std::string>{};
 }
 
 }  // namespace
@@ -147,18 +135,18 @@ std::vector<std::string> codeReviewColorsForEditing(bool defaults) {
   const char* const* items = nullptr;
   int count = 0;
   cProjGetCrColors(&items, &count, defaults ? 1 : 0);
-  return toRows(items, count);
+  return guiStrings(items, count);
 }
 
 std::vector<std::string> navigationalColorsForEditing(bool defaults) {
   const char* const* items = nullptr;
   int count = 0;
   cProjGetZpColors(&items, &count, defaults ? 1 : 0);
-  return toRows(items, count);
+  return guiStrings(items, count);
 }
 
 void saveColorTable(ColorTable table, const std::vector<std::string>& rows, IniFile* optionFile) {
-  const std::vector<const char*> items = pointers(rows);
+  const std::vector<const char*> items = guiPointers(rows);
   const int count = static_cast<int>(items.size());
   switch (table) {
     case ColorTable::Report:

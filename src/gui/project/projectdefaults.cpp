@@ -5,7 +5,6 @@
 // only where a key is absent.
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include <wx/utils.h>
 
@@ -45,31 +44,9 @@ const char* builtInFilter(int language) {
   }
 }
 
-// The given path without its ".kdc" (any letter case), when the file name
-// is longer than the extension.
-std::string fullName(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  if (path.size() - base > 3 && strcasecmp(path.c_str() + path.size() - 4, ".kdc") == 0)
-    return path.substr(0, path.size() - 4);
-  return path;
-}
-
 std::string htmlDirOf(const GuiProject& project) {
   const char* dir = mainiAppendHtmlDir(project.directory.c_str(), project.name.c_str());
   return dir ? dir : "";
-}
-
-std::vector<std::string> copyList(const char* const* items, int count) {
-  std::vector<std::string> out;
-  for (int i = 0; i < count && items; ++i) out.emplace_back(items[i] ? items[i] : "");
-  return out;
-}
-
-std::vector<const char*> pointers(const std::vector<std::string>& texts) {
-  std::vector<const char*> out;
-  for (const std::string& text : texts) out.push_back(text.c_str());
-  return out;
 }
 
 // The C/C++ extensions: the keys (their profile defaults when absent), or
@@ -94,17 +71,17 @@ void initStandardDirs(IniFile* optionFile) {
     const char* const* list = nullptr;
     int count = 0;
     pasProjDefaultStandardDirs(&list, &count);
-    dirs = copyList(list, count);
+    dirs = guiStrings(list, count);
   }
-  const std::vector<const char*> items = pointers(dirs);
+  const std::vector<const char*> items = guiPointers(dirs);
   pasProjSetStandardDirs(items.data(), static_cast<int>(items.size()));
 }
 
-std::vector<std::string> javaClasspath() {
+std::vector<std::string> readJavaClasspath() {
   const char* const* items = nullptr;
   int count = 0;
   javaProjGetClasspath(&items, &count);
-  return copyList(items, count);
+  return guiStrings(items, count);
 }
 
 }  // namespace
@@ -112,8 +89,7 @@ std::vector<std::string> javaClasspath() {
 std::unique_ptr<GuiProject> GuiProject::CreateDefaults(const char* path, int saveNow, IniFile* optionFile) {
   auto project = std::make_unique<GuiProject>();
   GuiProject& p = *project;
-  p.SetNames(path, optionFile, false);
-  const std::string full = fullName(path ? path : "");
+  const std::string full = p.SetNames(path, optionFile, false);
 
   p.textFile = full + ".txt";
   p.sepPrefix = full;
@@ -187,7 +163,7 @@ std::unique_ptr<GuiProject> GuiProject::CreateDefaults(const char* path, int sav
   p.AddSearchPath(p.directory.c_str());
   p.AddSearchPath(mainiGetLibrarySrcDir());
 
-  if (p.IsJava()) p.javaClasspath = javaClasspath();
+  if (p.IsJava()) p.javaClasspath = readJavaClasspath();
   if (p.IsAda() || p.IsJava()) {
     p.GetSources(p.sources);
     p.SetSources(p.sources, 0);
@@ -210,8 +186,7 @@ std::unique_ptr<GuiProject> GuiProject::CreateDefaults(const char* path, int sav
 std::unique_ptr<GuiProject> GuiProject::LoadDefaults(const char* path, IniFile* optionFile) {
   auto project = std::make_unique<GuiProject>();
   GuiProject& p = *project;
-  p.SetNames(path, optionFile, true);
-  const std::string full = fullName(path ? path : "");
+  const std::string full = p.SetNames(path, optionFile, true);
 
   p.UpdateMsvcSync();
 
@@ -270,10 +245,11 @@ std::unique_ptr<GuiProject> GuiProject::LoadDefaults(const char* path, IniFile* 
   p.ReadTab();
   p.InitReportColours();
 
-  if (p.IsJava()) p.javaClasspath = javaClasspath();
+  if (p.IsJava()) p.javaClasspath = readJavaClasspath();
 
   // Projects written before the analyzer kept names in their on-disk letter
-  // case get their source names corrected (and saved below).
+  // case get their source names corrected; a project whose names changed is
+  // saved below.
   p.GetSources(p.sources);
   bool converted = false;
   if (p.version && p.version->find("Build") == std::string::npos &&
@@ -281,9 +257,11 @@ std::unique_ptr<GuiProject> GuiProject::LoadDefaults(const char* path, IniFile* 
     wxBusyCursor busy;
     for (std::string& source : p.sources) {
       std::string real;
-      if (guiPathRealCase(source.c_str(), real)) source = real;
+      if (guiPathRealCase(source.c_str(), real) && real != source) {
+        source = real;
+        converted = true;
+      }
     }
-    converted = true;
   }
 
   p.searchPaths.clear();
