@@ -187,7 +187,7 @@ std::unique_ptr<GuiProject> GuiProject::CreateDefaults(const char* path, int sav
   p.AddSearchPath(p.directory.c_str());
   p.AddSearchPath(mainiGetLibrarySrcDir());
 
-  if (p.IsJava()) p.javaClasspath = javaClasspath();
+  if (p.IsJava()) p.javaClasspath = ::javaClasspath();
   if (p.IsAda() || p.IsJava()) {
     p.GetSources(p.sources);
     p.SetSources(p.sources, 0);
@@ -270,7 +270,7 @@ std::unique_ptr<GuiProject> GuiProject::LoadDefaults(const char* path, IniFile* 
   p.ReadTab();
   p.InitReportColours();
 
-  if (p.IsJava()) p.javaClasspath = javaClasspath();
+  if (p.IsJava()) p.javaClasspath = ::javaClasspath();
 
   // Projects written before the analyzer kept names in their on-disk letter
   // case get their source names corrected (and saved below).
