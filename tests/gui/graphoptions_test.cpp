@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "gui/project/guiproject.h"
 #include "project_db.h"
 
 namespace {
@@ -83,8 +84,12 @@ TEST_F(GraphOptions, StoringWritesEveryOptionAndRemovesAliasSections) {
   const char* name = "Mode";
   const char* value = "Fast";
   configSetOptionDefault(1, &name, &value, 1);
-  const std::string text = storeGraphOptionDefaults(*ini, nullptr);
+  GuiProject project;
+  const std::string text = storeGraphOptionDefaults(*ini, &project);
   EXPECT_EQ(text, "[Alpha]Level=2 Levels;[Alpha]Mode=Fast;[Beta]Level=3 Levels;");
+  const char* stored = nullptr;
+  ASSERT_EQ(cProjGetGraphicsPreferenceString(&stored), 0);
+  EXPECT_STREQ(stored, text.c_str());
   std::string unused;
   EXPECT_FALSE(ini->GetString("Gamma", "name0", unused));
   EXPECT_FALSE(ini->GetString("Alpha", "name5", unused));
