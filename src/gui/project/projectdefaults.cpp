@@ -3,9 +3,6 @@
 // preferences and the language's built-in values; an opened one from its
 // own project keys, falling back to the option file or the built-in values
 // only where a key is absent.
-#include <algorithm>
-#include <cstring>
-
 #include <wx/utils.h>
 
 #include "graph/maini.h"
@@ -52,12 +49,12 @@ std::string htmlDirOf(const GuiProject& project) {
 // The C/C++ extensions: the keys (their profile defaults when absent), or
 // fixed texts when a key gives no text at all.
 void readExtensions(GuiProject& project) {
-  const char* c = cProjGetExtC();
-  const char* cpp = cProjGetExtCpp();
-  const char* header = cProjGetExtHeader();
-  project.extC = c ? c : ".c";
-  project.extCpp = cpp ? cpp : ".cpp";
-  project.extHeader = header ? header : "h hpp";
+  // Each text is copied before the next key is read: the getters may share
+  // their buffer.
+  auto copy = [](const char* text, const char* none) { return std::string(text ? text : none); };
+  project.extC = copy(cProjGetExtC(), ".c");
+  project.extCpp = copy(cProjGetExtCpp(), ".cpp");
+  project.extHeader = copy(cProjGetExtHeader(), "h hpp");
 }
 
 // A new Pascal project's standard directories: the user's "dir1", "dir2",
