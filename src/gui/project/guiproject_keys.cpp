@@ -69,15 +69,17 @@ int setList(int (*set)(const char* const*, int), const std::vector<std::string>&
 struct Twin {
   int (*importFlag)();
   void (*twin)(const char* const**, int*);
+  int (*own)(const char* const**, int*, const char*, int);  // the project-wide list's getter and setter
+  int (*setOwn)(const char*, const char* const*, int);
 };
 
 void msvcDefines(const char* const** items, int* count) { cProjGetMSVCDefines(nullptr, items, count); }
 void msvcIncludes(const char* const** items, int* count) { cProjGetMSVCIncludes(nullptr, items, count); }
 void msvcSources(const char* const** items, int* count) { cProjGetMSVCSources(items, count); }
 
-const Twin kDefinesTwin{cProjGetMSVCImportDefines, msvcDefines};
-const Twin kIncludesTwin{cProjGetMSVCImportIncludes, msvcIncludes};
-const Twin kSourcesTwin{cProjGetMSVCImportSources, msvcSources};
+const Twin kDefinesTwin{cProjGetMSVCImportDefines, msvcDefines, cProjGetDefines, cProjSetDefines};
+const Twin kIncludesTwin{cProjGetMSVCImportIncludes, msvcIncludes, cProjGetIncludes, cProjSetIncludes};
+const Twin kSourcesTwin{cProjGetMSVCImportSources, msvcSources, nullptr, nullptr};
 
 // The twin's entries when the list is joined with it, else none.
 std::optional<std::vector<std::string>> joinedTwin(const Twin& twin) {
@@ -107,6 +109,21 @@ std::vector<std::string> ownPart(const Twin& twin, const std::vector<std::string
   for (const std::string& item : items)
     if (std::find(entries->begin(), entries->end(), item) == entries->end()) own.push_back(item);
   return own;
+}
+
+// The project's own list, joined with its twin; and the own part stored.
+int getJoined(const Twin& twin, std::vector<std::string>& items) {
+  const char* const* list = nullptr;
+  int count = 0;
+  int status = twin.own(&list, &count, nullptr, 1);
+  items = guiStrings(list, count);
+  joinTwin(twin, items);
+  return status;
+}
+
+int setOwnPart(const Twin& twin, const std::vector<std::string>& items) {
+  std::vector<std::string> own = ownPart(twin, items);
+  return twin.setOwn(nullptr, guiPointers(own).data(), static_cast<int>(own.size()));
 }
 
 std::string realCase(const std::string& name) {
@@ -289,31 +306,10 @@ int GuiProject::SetZpMetrics(const std::vector<std::string>& items) { return set
 int GuiProject::GetSearch(std::vector<std::string>& items) { return listKey(cProjGetSearch, items); }
 int GuiProject::SetSearch(const std::vector<std::string>& items) { return setList(cProjSetSearch, items); }
 
-int GuiProject::GetIncludes(std::vector<std::string>& items) {
-  const char* const* list = nullptr;
-  int count = 0;
-  int status = cProjGetIncludes(&list, &count, nullptr, 1);
-  items = guiStrings(list, count);
-  joinTwin(kIncludesTwin, items);
-  return status;
-}
-int GuiProject::SetIncludes(const std::vector<std::string>& items) {
-  std::vector<std::string> own = ownPart(kIncludesTwin, items);
-  return cProjSetIncludes(nullptr, guiPointers(own).data(), static_cast<int>(own.size()));
-}
-
-int GuiProject::GetDefines(std::vector<std::string>& items) {
-  const char* const* list = nullptr;
-  int count = 0;
-  int status = cProjGetDefines(&list, &count, nullptr, 1);
-  items = guiStrings(list, count);
-  joinTwin(kDefinesTwin, items);
-  return status;
-}
-int GuiProject::SetDefines(const std::vector<std::string>& items) {
-  std::vector<std::string> own = ownPart(kDefinesTwin, items);
-  return cProjSetDefines(nullptr, guiPointers(own).data(), static_cast<int>(own.size()));
-}
+int GuiProject::GetIncludes(std::vector<std::string>& items) { return getJoined(kIncludesTwin, items); }
+int GuiProject::SetIncludes(const std::vector<std::string>& items) { return setOwnPart(kIncludesTwin, items); }
+int GuiProject::GetDefines(std::vector<std::string>& items) { return getJoined(kDefinesTwin, items); }
+int GuiProject::SetDefines(const std::vector<std::string>& items) { return setOwnPart(kDefinesTwin, items); }
 
 int GuiProject::GetUndefines(std::vector<std::string>& items) { return listKey(cProjGetUndefines, items); }
 int GuiProject::SetUndefines(const std::vector<std::string>& items) { return setList(cProjSetUndefines, items); }
