@@ -28,11 +28,6 @@ bool integerClass(int typeClass) { return classIn(typeClass, {3, 17}); }
 bool realClass(int typeClass) { return classIn(typeClass, {4, 5, 15, 16}); }
 bool accessToSubprogram(int typeClass) { return classIn(typeClass, {19, 20}); }
 
-DeclEntity* baseOf(DeclEntity* type) {
-  DeclEntity* base = nullptr;
-  alBaseType(rslvStore(), type, &base);
-  return base;
-}
 DeclEntity* fullTypeMark(DeclEntity* type) {
   DeclEntity* mark = nullptr;
   alFullTypeMarkOf(rslvStore(), type, &mark);
@@ -41,7 +36,7 @@ DeclEntity* fullTypeMark(DeclEntity* type) {
 // The full type mark of the type an access type designates.
 DeclEntity* designatedMark(DeclEntity* access) {
   DeclEntity* designated = nullptr;
-  alTyped(rslvStore(), baseOf(access), &designated);
+  alTyped(rslvStore(), rslv_BaseType(access), &designated);
   if (!designated) alTyped(rslvStore(), access, &designated);
   return fullTypeMark(designated);
 }
@@ -99,7 +94,7 @@ int matchList(const ASYMHandle& scope, Ls* list, DeclEntity* target, DeclEntity*
     auto* element = static_cast<DeclEntity*>(rslvCellGet(list, i));
     if (!element) continue;
     DeclEntity* match = nullptr;
-    if (base ? baseOf(element) == baseOf(target) : element == target) {
+    if (base ? rslv_BaseType(element) == rslv_BaseType(target) : element == target) {
       match = element;
     } else if (int u = rslv_UniversalKind(element); u == 0) {
       if (specificMatch(element, rslv_BaseClass(element), target, targetClass, targetUniversal, base)) match = element;
@@ -129,7 +124,7 @@ bool attributeName(const RslvName* name) {
 int exprMatches(RslvExpr* expr, DeclEntity* type, bool base) {
   if (!expr || !type) return 0;
   ALStore* store = rslvStore();
-  if (expr->resolved && declKind(expr->resolved->entity.decl) == 10) type = baseOf(type);
+  if (expr->resolved && declKind(expr->resolved->entity.decl) == 10) type = rslv_BaseType(type);
   RslvName* name = nameOf(expr);
   switch (expr->kind) {
     case RSLV_EXPR_ATTRIBUTE: {
@@ -153,11 +148,11 @@ int exprMatches(RslvExpr* expr, DeclEntity* type, bool base) {
     }
     case RSLV_EXPR_NULL: return classIn(rslv_BaseClass(type), {8, 19, 20}) ? 1 : 0;
     case RSLV_EXPR_STRING: {
-      DeclEntity* typeBase = baseOf(type);
+      DeclEntity* typeBase = rslv_BaseType(type);
       DeclEntity* component = nullptr;
       alObjectTypeMark(store, typeBase, &component);
       if (!component) component = typeBase;
-      return alIsCharacterType(store, baseOf(component));
+      return alIsCharacterType(store, rslv_BaseType(component));
     }
     case RSLV_EXPR_ALLOCATOR: return rslv_AllocatorMatches(type, expr);
     default: break;
@@ -172,11 +167,17 @@ int exprMatches(RslvExpr* expr, DeclEntity* type, bool base) {
 
 }  // namespace
 
+DeclEntity* rslv_BaseType(DeclEntity* type) {
+  DeclEntity* base = nullptr;
+  alBaseType(rslvStore(), type, &base);
+  return base;
+}
+
 int rslv_UniversalKind(const DeclEntity* type) { return type ? alUniversalKind(rslvStore(), type) : 0; }
 
 int rslv_BaseClass(DeclEntity* type) {
   std::int16_t typeClass = 22;
-  if (DeclEntity* base = baseOf(type)) alTypeKind(rslvStore(), base, &typeClass);
+  if (DeclEntity* base = rslv_BaseType(type)) alTypeKind(rslvStore(), base, &typeClass);
   return typeClass;
 }
 

@@ -21,6 +21,8 @@ namespace ada {
 struct RslvAttr;
 struct RslvExpr;
 
+// The base type (alBaseType) of a type; null for null.
+DeclEntity* rslv_BaseType(DeclEntity* type);
 // The type class (alTypeKind) of a type's base type; 22 for null.
 int rslv_BaseClass(DeclEntity* type);
 // The universal kind (alUniversalKind: 1 integer, 2 fixed, 3 float); 0 for
