@@ -18,6 +18,7 @@
 #include "ada/decl/types/dec_fixture.h"
 #include "ada/exp/exp.h"
 #include "ada/exp/rslv.h"
+#include "ada/exp/rslv_resolve.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 
@@ -44,6 +45,7 @@ class AdaFixture : public dectest::Dec {
     rslvInit(store);
   }
   void TearDown() override {
+    rslvServicesSet(RslvServices{});
     rslv_Finish();
     Dec::TearDown();
   }
