@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -55,16 +56,23 @@ class ScriptGraphs {
     if (owned == owned_.end()) return false;
     auto lent = lent_.find(graph);
     if (lent != lent_.end()) {
-      for (const auto& [key, handle] : lent->second) kperlHandleRemove(key.first, handle);
+      for (const auto& [key, handle] : lent->second) {
+        kperlHandleRemove(key.first, handle);
+        destroyed_.insert(handle);
+      }
       lent_.erase(lent);
     }
     owned_.erase(owned);
     return true;
   }
 
+  // True for a handle of an object of a destroyed graph.
+  bool Destroyed(KperlHandle handle) const { return destroyed_.count(handle) != 0; }
+
  private:
   std::map<GvGraph*, std::unique_ptr<GvGraph>> owned_;
   std::map<GvGraph*, std::map<std::pair<KperlHandleKind, void*>, KperlHandle>> lent_;
+  std::set<KperlHandle> destroyed_;
 };
 
 ScriptGraphs& scriptGraphs() {
@@ -72,10 +80,22 @@ ScriptGraphs& scriptGraphs() {
   return graphs;
 }
 
-// The graph or subgraph of a handle argument; null for 0. Dies for a handle
-// that is no live graph (a destroyed graph's among them).
+// The object of a graph, node or edge handle argument; null for 0. Dies
+// for a handle that is no live object of the kind, saying so when its
+// graph was destroyed.
+void* graphObjectArgument(pTHX_ SV* value, KperlHandleKind kind, const char* function) {
+  const IV handle = SvIV(value);
+  if (scriptGraphs().Destroyed(static_cast<KperlHandle>(handle)))
+    Perl_croak(aTHX_ "Kenwise::Api::%s: %" IVdf " is a handle of a destroyed graph", function, handle);
+  return apiHandle(aTHX_ value, kind, function);
+}
+
 GvGraph* graphArgument(pTHX_ SV* value, const char* function) {
-  return static_cast<GvGraph*>(apiHandle(aTHX_ value, KperlHandleKind::Graph, function));
+  return static_cast<GvGraph*>(graphObjectArgument(aTHX_ value, KperlHandleKind::Graph, function));
+}
+
+Agnode_s* nodeArgument(pTHX_ SV* value, const char* function) {
+  return static_cast<Agnode_s*>(graphObjectArgument(aTHX_ value, KperlHandleKind::GraphNode, function));
 }
 
 // The text of an optional argument; null when it is absent.
@@ -142,8 +162,8 @@ void xs_graph_edge(pTHX_ CV*) {
   apiCheckCount(aTHX_ items, 3, 3, "Usage: Kenwise::Api::graph_edge(graph,node1,node2)");
   GvGraph* graph = graphArgument(aTHX_ ST(0), "graph_edge");
   if (!graph) XSRETURN_IV(0);
-  auto* from = static_cast<Agnode_s*>(apiHandle(aTHX_ ST(1), KperlHandleKind::GraphNode, "graph_edge"));
-  auto* to = static_cast<Agnode_s*>(apiHandle(aTHX_ ST(2), KperlHandleKind::GraphNode, "graph_edge"));
+  Agnode_s* from = nodeArgument(aTHX_ ST(1), "graph_edge");
+  Agnode_s* to = nodeArgument(aTHX_ ST(2), "graph_edge");
   if (!from || !to) XSRETURN_IV(0);
   Agedge_s* edge = graph->Edge(from, to);
   // graphviz cannot join nodes of two graphs (it would reach past them).
@@ -199,6 +219,8 @@ void xs_graph_attr(pTHX_ CV*) {
   }
   const IV handle = SvIV(ST(0));
   if (handle == 0) XSRETURN_EMPTY;
+  if (scriptGraphs().Destroyed(static_cast<KperlHandle>(handle)))
+    Perl_croak(aTHX_ "Kenwise::Api::graph_attr: %" IVdf " is a handle of a destroyed graph", handle);
   if (void* node = kperlHandleFind(KperlHandleKind::GraphNode, handle)) {
     gvSetNodeAttr(static_cast<Agnode_s*>(node), name, value);
   } else if (void* edge = kperlHandleFind(KperlHandleKind::GraphEdge, handle)) {

@@ -104,7 +104,7 @@ TEST(ApiGraph, CallGraphOfAnAnalysedFunction) {
   const ScriptOutcome run = runOnProject("calls", kCallGraphScript, "g.svg g.png");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("one node\nwritten once\nkept: Kenwise::Api::graph_attr: ", 0), 0u) << run.out;
-  EXPECT_NE(run.out.find(" is not a live node or edge handle at "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" is a handle of a destroyed graph at "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.substr(run.out.size() - 9), "no graph\n") << run.out;
   EXPECT_EQ(run.err, "Warning: the node attribute \"shape\" keeps its default \"box\"; \"ellipse\" is ignored\n")
       << "graphviz's warning of the second default, and no other";
@@ -166,7 +166,7 @@ TEST(ApiGraph, FailuresEndTheScript) {
       {"destroyed",
        "my $g = Kenwise::Api::graph_new('d.svg');\nKenwise::Api::graph_destroy($g);\n"
        "Kenwise::Api::graph_node($g, 'late');\n",
-       "Kenwise::Api::graph_node: "},
+       "Kenwise::Api::graph_node: 1 is a handle of a destroyed graph"},
       {"foreign",
        "my ($g, $h) = map { Kenwise::Api::graph_new(\"$_.svg\") } 'f', 'h';\n"
        "Kenwise::Api::graph_edge($g, Kenwise::Api::graph_node($g, 'a'), Kenwise::Api::graph_node($h, 'b'));\n",
@@ -177,7 +177,6 @@ TEST(ApiGraph, FailuresEndTheScript) {
     EXPECT_EQ(run.exitCode, 1) << c.name << ": exits, not killed by a signal\n" << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
   }
-  EXPECT_NE(runOnProject("destroyed", cases[1].script).err.find("is not a live graph handle"), std::string::npos);
 }
 
 class ApiGraphInProcess : public kperltest::ScriptTest {};
