@@ -106,7 +106,9 @@ TEST(ApiGraph, CallGraphOfAnAnalysedFunction) {
   EXPECT_EQ(run.out.rfind("one node\nwritten once\nkept: Kenwise::Api::graph_attr: ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find(" is a handle of a destroyed graph at "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.substr(run.out.size() - 9), "no graph\n") << run.out;
-  EXPECT_EQ(run.err, "Warning: the node attribute \"shape\" keeps its default \"box\"; \"ellipse\" is ignored\n")
+  // (A sanitized build adds its leak checker's summary after a line of dashes.)
+  EXPECT_EQ(run.err.substr(0, run.err.find("-----")),
+            "Warning: the node attribute \"shape\" keeps its default \"box\"; \"ellipse\" is ignored\n")
       << "graphviz's warning of the second default, and no other";
 
   const std::string svg = slurp(CallerProject::Get().dir / "first.svg");
