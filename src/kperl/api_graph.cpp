@@ -98,6 +98,14 @@ Agnode_s* nodeArgument(pTHX_ SV* value, const char* function) {
   return static_cast<Agnode_s*>(graphObjectArgument(aTHX_ value, KperlHandleKind::GraphNode, function));
 }
 
+// The first steps of the functions that take a graph first: the cancel
+// check, the argument count, and the graph (null for 0).
+GvGraph* graphCall(pTHX_ I32 ax, I32 items, I32 least, I32 most, const char* usage, const char* function) {
+  apiCancelCheck(aTHX);
+  apiCheckCount(aTHX_ items, least, most, usage);
+  return graphArgument(aTHX_ ST(0), function);
+}
+
 // The text of an optional argument; null when it is absent.
 const char* optionalArgument(pTHX_ I32 items, I32 index, SV* value) {
   return index < items ? apiString(aTHX_ value) : nullptr;
@@ -137,9 +145,8 @@ void xs_graph_new(pTHX_ CV*) {
 
 void xs_graph_node(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  apiCheckCount(aTHX_ items, 1, 3, "Usage: Kenwise::Api::graph_node(graph,[entity or name][,label])");
-  GvGraph* graph = graphArgument(aTHX_ ST(0), "graph_node");
+  GvGraph* graph = graphCall(aTHX_ ax, items, 1, 3, "Usage: Kenwise::Api::graph_node(graph,[entity or name][,label])",
+                             "graph_node");
   if (!graph) XSRETURN_UNDEF;
   const bool isEntity = items > 1 && sv_isa(ST(1), "Kenwise::Ent");
   const IV entityId = isEntity ? SvIV(SvRV(ST(1))) : 0;
@@ -158,9 +165,8 @@ void xs_graph_node(pTHX_ CV*) {
 
 void xs_graph_edge(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  apiCheckCount(aTHX_ items, 3, 3, "Usage: Kenwise::Api::graph_edge(graph,node1,node2)");
-  GvGraph* graph = graphArgument(aTHX_ ST(0), "graph_edge");
+  GvGraph* graph = graphCall(aTHX_ ax, items, 3, 3, "Usage: Kenwise::Api::graph_edge(graph,node1,node2)",
+                             "graph_edge");
   if (!graph) XSRETURN_IV(0);
   Agnode_s* from = nodeArgument(aTHX_ ST(1), "graph_edge");
   Agnode_s* to = nodeArgument(aTHX_ ST(2), "graph_edge");
@@ -173,9 +179,8 @@ void xs_graph_edge(pTHX_ CV*) {
 
 void xs_graph_subgraph(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  apiCheckCount(aTHX_ items, 1, 3, "Usage: Kenwise::Api::graph_subgraph(graph[,name][,label])");
-  GvGraph* graph = graphArgument(aTHX_ ST(0), "graph_subgraph");
+  GvGraph* graph = graphCall(aTHX_ ax, items, 1, 3, "Usage: Kenwise::Api::graph_subgraph(graph[,name][,label])",
+                             "graph_subgraph");
   if (!graph) XSRETURN_UNDEF;
   // The label argument is accepted but not applied: a script labels a
   // subgraph through graph_attr with the kind "graph".
@@ -192,9 +197,8 @@ void xs_graph_subgraph(pTHX_ CV*) {
 
 void xs_graph_default(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  apiCheckCount(aTHX_ items, 4, 4, "Usage: Kenwise::Api::graph_default(graph,kind,attr,value)");
-  GvGraph* graph = graphArgument(aTHX_ ST(0), "graph_default");
+  GvGraph* graph = graphCall(aTHX_ ax, items, 4, 4, "Usage: Kenwise::Api::graph_default(graph,kind,attr,value)",
+                             "graph_default");
   if (!graph) XSRETURN_EMPTY;
   const char* kind = apiString(aTHX_ ST(1));
   const char* name = apiString(aTHX_ ST(2));
@@ -233,18 +237,15 @@ void xs_graph_attr(pTHX_ CV*) {
 
 void xs_graph_render(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  apiCheckCount(aTHX_ items, 1, 1, "Usage: Kenwise::Api::graph_render(graph)");
-  if (GvGraph* graph = graphArgument(aTHX_ ST(0), "graph_render")) graph->Layout();
+  if (GvGraph* graph = graphCall(aTHX_ ax, items, 1, 1, "Usage: Kenwise::Api::graph_render(graph)", "graph_render"))
+    graph->Layout();
   XSRETURN_EMPTY;
 }
 
 void xs_graph_destroy(pTHX_ CV*) {
   dXSARGS;
-  apiCancelCheck(aTHX);
-  apiCheckCount(aTHX_ items, 1, 1, "Usage: Kenwise::Api::graph_destroy(graph)");
   // A subgraph, a graph without a file and a graph some runner lent stay.
-  GvGraph* graph = graphArgument(aTHX_ ST(0), "graph_destroy");
+  GvGraph* graph = graphCall(aTHX_ ax, items, 1, 1, "Usage: Kenwise::Api::graph_destroy(graph)", "graph_destroy");
   if (graph && graph->HasFile()) scriptGraphs().Destroy(graph);
   XSRETURN_EMPTY;
 }
