@@ -71,6 +71,8 @@ const char* kperlHandleKindName(KperlHandleKind kind) {
     case KperlHandleKind::Pen: return "pen";
     case KperlHandleKind::GvNode: return "graph node";
     case KperlHandleKind::GvEdge: return "graph edge";
+    case KperlHandleKind::GraphNode: return "node";
+    case KperlHandleKind::GraphEdge: return "edge";
   }
   return "object";
 }

@@ -19,6 +19,9 @@ enum class KperlHandleKind {
   // The nodes and edges of a script-defined graphviz graph, lent to the
   // script for the call that made them.
   GvNode = 30, GvEdge,
+  // The nodes and edges of graphs built through Kenwise::Api (graph_node,
+  // graph_edge), live until their graph is destroyed.
+  GraphNode = 40, GraphEdge,
 };
 
 using KperlHandle = std::int64_t;

@@ -61,6 +61,8 @@ void apiReleaseLexers();
   X(ent_language) X(ent_lexer) X(ent_lexer_test) X(ent_library) X(ent_longname) X(ent_metric)         \
   X(ent_metrics) X(ent_name) X(ent_overloads) X(ent_parameters) X(ent_parent) X(ent_parsetime)        \
   X(ent_ref) X(ent_refs) X(ent_relname) X(ent_simplename) X(ent_type) X(ent_uniquename) X(ent_value)  \
+  X(graph_attr) X(graph_default) X(graph_destroy) X(graph_edge) X(graph_new) X(graph_node)            \
+  X(graph_render) X(graph_subgraph)                                                                   \
   X(lexeme_columnbegin) X(lexeme_columnend) X(lexeme_destroy) X(lexeme_entity) X(lexeme_inactive)     \
   X(lexeme_linebegin) X(lexeme_lineend) X(lexeme_new) X(lexeme_next) X(lexeme_previous) X(lexeme_ref) \
   X(lexeme_text) X(lexeme_token) X(lexer_destroy) X(lexer_first) X(lexer_lexeme) X(lexer_lexemes)     \

@@ -139,6 +139,15 @@ std::optional<std::string> locate(const char* text) {
   return systemFonts().find(filePart(ttf));
 }
 
+std::optional<std::string> findFile(const std::string& file) {
+  if (isFile(file)) return file;
+  if (file.empty()) return std::nullopt;
+  if (auto found = systemFonts().find(file)) return found;
+  const std::string inFonts = homeFile("conf/kenwise/fonts/" + file);
+  if (isFile(inFonts)) return inFonts;
+  return std::nullopt;
+}
+
 // ---- metrics
 
 namespace {
@@ -194,6 +203,16 @@ bool sizeMetrics(const std::string& file, double points, int* lineHeight, int* a
   *lineHeight = it->second.first;
   *ascender = it->second.second;
   return true;
+}
+
+std::optional<std::string> familyName(const std::string& file) {
+  FT_Face face = freeType().face(file);
+  if (!face || !face->family_name) return std::nullopt;
+  std::string name = face->family_name;
+  const std::string style = face->style_name ? face->style_name : "";
+  if (!style.empty() && style != "Regular" && style != "Book" && style != "Roman" && style != "Normal")
+    name += " " + style;
+  return name;
 }
 
 bool boundingBox(const std::string& file, double points, const char* text, int brect[8]) {

@@ -20,6 +20,11 @@ namespace graph_font {
 // The path of an existing font file for the name, or nullopt.
 std::optional<std::string> locate(const char* name);
 
+// One font file name: the file itself (relative to the current directory),
+// else that name in the system font directories (and the DejaVu file that
+// stands for a Windows font file), else in <home>/conf/kenwise/fonts.
+std::optional<std::string> findFile(const std::string& file);
+
 // The system font directories searched last (searched recursively);
 // replaceable for tests. Setting them drops the index of their files.
 const std::vector<std::string>& systemDirs();
@@ -29,6 +34,11 @@ void setSystemDirs(std::vector<std::string> dirs);
 // whole pixels: line height and ascender. False when the file cannot be
 // opened as a font.
 bool sizeMetrics(const std::string& file, double points, int* lineHeight, int* ascender);
+
+// The font's family name as a font description names it ("DejaVu Serif
+// Bold": the family, then the style unless it is the regular one); nullopt
+// when the file cannot be opened as a font.
+std::optional<std::string> familyName(const std::string& file);
 
 // gd's bounding box of the text at angle 0 at (0, 0) with line spacing 1.05
 // (brect as gd gives it: lower left, lower right, upper right, upper left).

@@ -29,8 +29,9 @@ extern "C" int colorxlate(char* str, gvcolor_t* color, color_type_t target_type)
 // sanitized build sees only graphviz's allocator in those stacks (graphviz
 // is built without frame pointers), so it is told to excuse what that
 // allocator keeps; the graphs themselves (cgraph's own allocations) are
-// still checked.
-extern "C" const char* __lsan_default_suppressions() { return "leak:gmalloc\n"; }
+// still checked. graphviz's gd and Pango plug-ins look fonts up through
+// fontconfig, whose caches live until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:gmalloc\nleak:libfontconfig.so\n"; }
 #endif
 
 namespace {
