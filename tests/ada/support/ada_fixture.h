@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ada/decl/types/dec_fixture.h"
+#include "ada/exp/exp.h"
 #include "ada/exp/rslv.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
@@ -215,6 +216,30 @@ class AdaFixture : public dectest::Dec {
   RslvExpr* resolvedExpr(const char* txt, DeclEntity* type, std::int16_t valueClass = 4, double value = 0) {
     RslvResolved* r = rslvCreateResolvedRecord(type, ASYMHandle{}, ASYMHandle{}, nullptr, valueClass, value);
     return rslvCreateExprResolved(text(txt), r, user);
+  }
+  // An aggregate (or actual list) of positional associations.
+  static ExpAggregate* positional(std::initializer_list<RslvExpr*> expressions) {
+    ExpAggregate* a = nullptr;
+    exp_AggrCreate(nullptr, &a);
+    for (RslvExpr* e : expressions) exp_AggrAdd(a, rslvCreateCmponAscChoiceExpr(nullptr, e), LS_LAST);
+    return a;
+  }
+  // A parenthesised expression: an aggregate of one positional association.
+  RslvExpr* paren(RslvExpr* inner) { return rslvCreateExprAggr(positional({inner}), user); }
+  // The call of an operator as the operator actions build it: a call form
+  // whose prefix is the overloaded operator symbol "op", with the operands as
+  // positional actuals.
+  RslvExpr* operatorCall(const char* op, std::initializer_list<RslvExpr*> operands) {
+    std::string symbol = std::string("\"") + op + "\"";
+    std::string callText = symbol + "(";
+    for (RslvExpr* e : operands) callText += std::string(callText.back() == '(' ? "" : ", ") + e->text;
+    callText += ")";
+    RslvName* prefix = rslvCreateNameOverload(text(symbol), user, 5, 1, nullptr, nullptr, nullptr);
+    return rslvCreateExprName(rslvCreateNameCall(text(callText), user, 5, 1, nullptr, prefix, positional(operands)));
+  }
+  // A string literal.
+  RslvExpr* stringLiteral(const char* quoted) {
+    return rslvCreateExprName(rslvCreateNameString(string.decl, text(quoted), user, 5, 1));
   }
   // A new cell list of the types, in order.
   static Ls* typeList(std::initializer_list<DeclEntity*> types) {
