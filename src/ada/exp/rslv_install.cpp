@@ -2,6 +2,7 @@
 // which the type checks and folds reach the resolver's later stages.
 #include "ada/exp/exp.h"
 #include "ada/exp/rslv.h"
+#include "ada/exp/rslv_internal.h"
 #include "ada/exp/rslv_resolve.h"
 #include "util/containers/ls.h"
 
@@ -26,12 +27,7 @@ void rslvMakeNameResolved(RslvName* name, RslvResolved* resolved) {
   }
   if (name->resolved != resolved) rslvFreeResolved(name->resolved);
   name->resolved = resolved;
-  if (!resolved || !resolved->type) return;
-  if (!name->possibleTypes) name->possibleTypes = rslvCellListNew();
-  for (int i = 1; i <= lsSize(name->possibleTypes); ++i) {
-    if (rslvCellGet(name->possibleTypes, i) == resolved->type) return;
-  }
-  rslvCellListAppend(name->possibleTypes, resolved->type);
+  if (resolved) rslv_PossibleTypeAdd(&name->possibleTypes, resolved->type);
 }
 
 int rslv_ExprResolvedFromName(RslvExpr* expr) {
@@ -44,9 +40,13 @@ int rslv_ExprResolvedFromName(RslvExpr* expr) {
 }
 
 RslvExpr* rslv_AggrSinglePositional(const RslvExpr* aggregate, int* count) {
-  *count = 0;
   auto* a = static_cast<ExpAggregate*>(aggregate && aggregate->kind == RSLV_EXPR_AGGREGATE ? aggregate->operand
                                                                                           : nullptr);
+  return rslv_AggrSinglePositional(a, count);
+}
+
+RslvExpr* rslv_AggrSinglePositional(const ExpAggregate* a, int* count) {
+  *count = 0;
   if (!a || !a->associations) return nullptr;
   *count = lsSize(a->associations);
   if (*count != 1) return nullptr;
