@@ -357,10 +357,8 @@ int rslvMakeExprResolvedCheck(RslvExpr* expr) {
   if (RslvName* name = exprName(expr)) {
     RslvName* result = nullptr;
     if (int status = rslvMakeExpResolvedWithUniversals(name, &result)) return status;
-    if (result && result != name) {
-      rslvFreeName(name);
-      expr->operand = result;
-    }
+    // A new name replaces the old one, which the re-resolution released.
+    if (result) expr->operand = result;
     if (RslvName* current = exprName(expr); current && current->resolved) {
       rslv_ExprResolvedFromName(expr);
       lsDestroy(expr->possibleTypes);

@@ -273,6 +273,61 @@ TEST_F(RslvExprs, ParenthesisedLiteralBecomesTheLiteral) {
   rslvFreeExpr(e);
 }
 
+TEST_F(RslvExprs, NameExpressionIsResolvedOnceItsUniversalOperandsAreKnown) {
+  // "+"(2, "*"(3, 4)): the inner call is folded before the outer one.
+  RslvExpr* e = operatorCall("+", {integerLiteral("2"), operatorCall("*", {integerLiteral("3"), integerLiteral("4")})});
+  EXPECT_EQ(rslvMakeExprResolvedCheck(e), 0);
+  ASSERT_NE(e->resolved, nullptr);
+  EXPECT_EQ(e->resolved->type, universalInteger());
+  EXPECT_EQ(e->resolved->valueClass, 3);
+  EXPECT_EQ(e->resolved->value, 14.0);
+  EXPECT_EQ(typesOf(e->possibleTypes), (std::vector<DeclEntity*>{universalInteger()}));
+  EXPECT_EQ(resolve(e, integerType.decl), 0);
+  EXPECT_EQ(e->resolved->value, 14.0);
+  rslvFreeExpr(e);
+
+  rslvUnknownEntityOff();
+  e = unresolved("Nowhere");
+  EXPECT_EQ(rslvMakeExprResolvedCheck(e), RSLV_NOT_RESOLVED);
+  EXPECT_STREQ(rslvErrTextGet(), "Nowhere");
+  rslvFreeExpr(e);
+  EXPECT_EQ(rslvMakeExprResolvedCheck(nullptr), RSLV_NOT_RESOLVED);
+  EXPECT_STREQ(rslvErrTextGet(), "");
+}
+
+TEST_F(RslvExprs, ExistingResolutionsAcceptedByTheImplicitConversions) {
+  ASYMHandle rec = recordType("Rec");
+  ASYMHandle p1 = accessType("P1", rec);
+  ASYMHandle p2 = accessType("P2", rec);
+  ASYMHandle p3 = accessType("P3", integerType);
+  auto [partial, full] = privateIntegerType("Count");
+  struct Case {
+    const char* label;
+    DeclEntity* resolved;
+    DeclEntity* target;
+    int status;
+    DeclEntity* resultType;
+  };
+  const Case cases[] = {
+      {"same type", integerType.decl, integerType.decl, 0, integerType.decl},
+      {"integer value where universal_integer is wanted", integerType.decl, universalInteger(), 0, integerType.decl},
+      {"integer value where universal_float is wanted", integerType.decl, universalFloat(), RSLV_NOT_REQUIRED_TYPE,
+       integerType.decl},
+      {"access types to one designated type", p2.decl, p1.decl, 0, p1.decl},
+      {"access types to different types", p3.decl, p1.decl, RSLV_NOT_REQUIRED_TYPE, p3.decl},
+      {"full view of a private type", full.decl, partial.decl, 0, full.decl},
+      {"other integer type", integerType.decl, full.decl, RSLV_NOT_REQUIRED_TYPE, integerType.decl},
+  };
+  for (const Case& c : cases) {
+    RslvExpr* e = resolvedExpr("X", c.resolved);
+    EXPECT_EQ(resolve(e, c.target), c.status) << c.label;
+    ASSERT_NE(e->resolved, nullptr) << c.label;
+    EXPECT_EQ(e->resolved->type, c.resultType) << c.label;
+    if (c.status != 0) EXPECT_STREQ(rslvErrTextGet(), "X") << c.label;
+    rslvFreeExpr(e);
+  }
+}
+
 TEST_F(RslvExprs, RenamedAccessObjects) {
   ASYMHandle rec = recordType("Rec");
   ASYMHandle p1 = accessType("P1", rec);
