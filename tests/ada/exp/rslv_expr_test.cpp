@@ -323,7 +323,9 @@ TEST_F(RslvExprs, ExistingResolutionsAcceptedByTheImplicitConversions) {
     EXPECT_EQ(resolve(e, c.target), c.status) << c.label;
     ASSERT_NE(e->resolved, nullptr) << c.label;
     EXPECT_EQ(e->resolved->type, c.resultType) << c.label;
-    if (c.status != 0) EXPECT_STREQ(rslvErrTextGet(), "X") << c.label;
+    if (c.status != 0) {
+      EXPECT_STREQ(rslvErrTextGet(), "X") << c.label;
+    }
     rslvFreeExpr(e);
   }
 }
