@@ -156,27 +156,7 @@ void rslv_PossibleTypesNameFromResolved(RslvName* name) {
 
 void rslv_MoveName(RslvName* destination, RslvName* source) {
   if (!destination || !source || destination == source) return;
-  const char* tag = "rslv_MoveName";
-  if (destination->possibleTypes) lsDestroy(destination->possibleTypes);
-  rslv_TextFree(destination->text, tag);
-  rslvFreeResolved(destination->resolved);
-  switch (destination->kind) {
-    case RSLV_NAME_OVERLOADED:
-      if (destination->first) lsDestroy(static_cast<Ls*>(destination->first));
-      rslvFreeName(static_cast<RslvName*>(destination->second));
-      break;
-    case RSLV_NAME_CALL:
-      rslvFreeName(static_cast<RslvName*>(destination->first));
-      rslvFreeAggr(static_cast<ExpAggregate*>(destination->second));
-      break;
-    case RSLV_NAME_SELECTED:
-      rslvFreeName(static_cast<RslvName*>(destination->first));
-      rslvFreeSelector(static_cast<RslvSelector*>(destination->second));
-      break;
-    case RSLV_NAME_ATTRIBUTE:
-    case RSLV_NAME_RESOLVED_ATTRIBUTE: rslvFreeAttr(static_cast<RslvAttr*>(destination->first)); break;
-    default: break;
-  }
+  rslv_NameContentsFree(destination, true);
   destination->text = source->text;
   destination->kind = source->kind;
   destination->possibleTypes = source->possibleTypes;

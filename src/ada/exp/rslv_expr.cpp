@@ -310,13 +310,7 @@ void rslv_PossibleTypeAdd(Ls** list, DeclEntity* type) {
 }
 
 void rslvMakeExprResolved(RslvExpr* expr, RslvResolved* resolved) {
-  if (!expr) {
-    rslvFreeResolved(resolved);
-    return;
-  }
-  if (expr->resolved != resolved) rslvFreeResolved(expr->resolved);
-  expr->resolved = resolved;
-  if (resolved) rslv_PossibleTypeAdd(&expr->possibleTypes, resolved->type);
+  rslv_ResolvedInstall(expr, resolved, resolved ? resolved->type : nullptr);
 }
 
 void rslvExprUnparenLiteral(RslvExpr* expr) {
@@ -334,18 +328,7 @@ void rslvExprUnparenLiteral(RslvExpr* expr) {
 
 void rslvExprCollapse(RslvExpr* expr) {
   if (!expr || !expr->resolved) return;
-  switch (expr->kind) {
-    case RSLV_EXPR_AGGREGATE: rslvFreeAggr(static_cast<ExpAggregate*>(expr->operand)); break;
-    case RSLV_EXPR_SHORT_CIRCUIT:
-      rslvFreeExpr(static_cast<RslvExpr*>(expr->operand));
-      rslvFreeExpr(expr->second);
-      break;
-    case RSLV_EXPR_NAME: rslvFreeName(static_cast<RslvName*>(expr->operand)); break;
-    case RSLV_EXPR_ATTRIBUTE: rslvFreeAttr(static_cast<RslvAttr*>(expr->operand)); break;
-    default: break;
-  }
-  expr->operand = nullptr;
-  expr->second = nullptr;
+  rslv_ExprOperandsFree(expr);
   expr->operandCount = 0;
   expr->kind = RSLV_EXPR_RESOLVED;
 }

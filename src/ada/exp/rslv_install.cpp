@@ -21,13 +21,7 @@ void rslvServicesSet(const RslvServices& services) { g_services = services; }
 const RslvServices& rslvServices() { return g_services; }
 
 void rslvMakeNameResolved(RslvName* name, RslvResolved* resolved) {
-  if (!name) {
-    rslvFreeResolved(resolved);
-    return;
-  }
-  if (name->resolved != resolved) rslvFreeResolved(name->resolved);
-  name->resolved = resolved;
-  if (resolved) rslv_PossibleTypeAdd(&name->possibleTypes, resolved->type);
+  rslv_ResolvedInstall(name, resolved, resolved ? resolved->type : nullptr);
 }
 
 int rslv_ExprResolvedFromName(RslvExpr* expr) {

@@ -43,9 +43,35 @@ bool rslv_IsAccessToSubprogram(DeclEntity* type);
 // base type.
 bool rslv_IsStringType(DeclEntity* type);
 
+struct RslvExpr;
+struct RslvName;
+
+// Frees an expression's operands by its kind and clears them.
+void rslv_ExprOperandsFree(RslvExpr* expr);
+// Frees a name's possible types, text, resolved record and parts by its kind
+// (the second word of an overloaded name, a name the caller passes on, only
+// when asked) and clears them; the node itself stays.
+void rslv_NameContentsFree(RslvName* name, bool overloadWord);
+
 // Appends the type to a possible-types list (made when missing) unless an
 // element already holds it.
 void rslv_PossibleTypeAdd(Ls** list, DeclEntity* type);
+
+struct RslvResolved;
+void rslvFreeResolved(RslvResolved* resolved);
+
+// Installs a resolved record in a name or an expression: the old record is
+// freed, the new one taken over, and its type added to the possible types.
+template <class Node>
+void rslv_ResolvedInstall(Node* node, RslvResolved* resolved, DeclEntity* type) {
+  if (!node) {
+    rslvFreeResolved(resolved);
+    return;
+  }
+  if (node->resolved != resolved) rslvFreeResolved(node->resolved);
+  node->resolved = resolved;
+  if (resolved) rslv_PossibleTypeAdd(&node->possibleTypes, type);
+}
 
 // A new node of the tagged allocator, value-initialised.
 template <class T>
