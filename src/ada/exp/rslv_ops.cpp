@@ -47,7 +47,6 @@ struct Outcome {
 Outcome notStatic() { return Outcome{false, 0.0, 0}; }
 Outcome failed() { return Outcome{true, 0.0, 1}; }
 Outcome of(double v) { return Outcome{true, v, 0}; }
-Outcome ofInt(bool ok, std::int64_t v) { return ok ? of(static_cast<double>(v)) : notStatic(); }
 
 // Integer power by squaring, checked; a negative exponent is not static.
 Outcome integerPower(std::int64_t base, std::int64_t exponent) {
@@ -65,16 +64,22 @@ enum class Binary { Add, Subtract, Multiply, Divide, Mod, Rem, Power, Eq, Ne, Lt
 
 Outcome integerArithmetic(Binary op, std::int64_t a, std::int64_t b) {
   std::int64_t r = 0;
+  bool overflow = false;
   switch (op) {
-    case Binary::Add: return ofInt(!__builtin_add_overflow(a, b, &r), r);
-    case Binary::Subtract: return ofInt(!__builtin_sub_overflow(a, b, &r), r);
-    case Binary::Multiply: return ofInt(!__builtin_mul_overflow(a, b, &r), r);
+    case Binary::Add: overflow = __builtin_add_overflow(a, b, &r); break;
+    case Binary::Subtract: overflow = __builtin_sub_overflow(a, b, &r); break;
+    case Binary::Multiply: overflow = __builtin_mul_overflow(a, b, &r); break;
     case Binary::Divide:
       if (b == 0) return failed();
-      if (b == -1) return ofInt(!__builtin_sub_overflow(std::int64_t{0}, a, &r), r);
-      return of(static_cast<double>(a / b));
+      if (b == -1) {
+        overflow = __builtin_sub_overflow(std::int64_t{0}, a, &r);
+      } else {
+        r = a / b;
+      }
+      break;
     default: return notStatic();
   }
+  return overflow ? notStatic() : of(static_cast<double>(r));
 }
 
 // "mod" and "rem" of truncated operands: rem keeps the sign of the left

@@ -94,7 +94,9 @@ TEST_F(Checks, ResolvedExpressionsAreAcceptedByTheirClass) {
     for (std::size_t m = 0; m < std::size(kMembers); ++m) {
       RslvExpr* e = resolvedExpr("X", c.type);
       EXPECT_EQ(kMembers[m].check(e), c.codes[m]) << c.what << " " << kMembers[m].name;
-      if (c.codes[m] != 0) EXPECT_STREQ(rslvErrTextGet(), "X");
+      if (c.codes[m] != 0) {
+        EXPECT_STREQ(rslvErrTextGet(), "X");
+      }
       rslvFreeExpr(e);
     }
   }

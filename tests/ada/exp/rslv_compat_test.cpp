@@ -200,3 +200,60 @@ TEST_F(Compat, CommonTypesOfThreeListsPreferTheFirstSpecificType) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ada;
+
+class AccessMatch : public adatest::AdaFixture {
+ protected:
+  // Prefix'Access as a name expression, the prefix resolved to the entity.
+  RslvExpr* accessOf(const char* prefix, const ASYMHandle& entity, DeclEntity* type) {
+    RslvAttr* attribute = rslvCreateAttr(resolvedName(prefix, entity, type), rslvCreateAttrDsgACCESS("Access", 5, 9));
+    return rslvCreateExprName(rslvCreateNameAttr(attribute));
+  }
+  int matches(RslvExpr* e, DeclEntity* type) {
+    int r = rslv_ExprMatchesType(e, type);
+    rslvFreeExpr(e);
+    return r;
+  }
+};
+
+TEST_F(AccessMatch, AccessAttributesAndAllocatorsFitByDesignatedType) {
+  ASYMHandle v = variable("V", integerType);
+  ASYMHandle q = procedure("Q", {{"X", integerType}});
+  ASYMHandle toInteger = accessType("Int_Ptr", integerType);
+  ASYMHandle toFloat = accessType("Float_Ptr", floatType);
+  ASYMHandle action = accessToSubprogram("Action");
+  struct Case {
+    const char* what;
+    bool procedurePrefix;
+    DeclEntity* type;
+    int expected;
+  };
+  const Case cases[] = {
+      {"V'Access to Int_Ptr", false, toInteger.decl, 1},
+      {"V'Access to Float_Ptr", false, toFloat.decl, 0},
+      {"V'Access to Action", false, action.decl, 0},
+      {"Q'Access to Action", true, action.decl, 1},
+      {"Q'Access to Int_Ptr", true, toInteger.decl, 0},
+      {"V'Access to Integer", false, integerType.decl, 0},
+  };
+  for (const Case& c : cases) {
+    RslvExpr* e = c.procedurePrefix ? accessOf("Q", q, nullptr) : accessOf("V", v, integerType.decl);
+    EXPECT_EQ(matches(e, c.type), c.expected) << c.what;
+  }
+  // new Integer
+  auto allocator = [&](DeclEntity* type) {
+    RslvResolved* r = rslvCreateResolvedRecord(type, ASYMHandle{}, ASYMHandle{}, nullptr, 4, 0);
+    return rslvCreateExprAllocator(text("new T"), r, user);
+  };
+  EXPECT_EQ(matches(allocator(integerType.decl), toInteger.decl), 1);
+  EXPECT_EQ(matches(allocator(integerType.decl), toFloat.decl), 0);
+  EXPECT_EQ(matches(allocator(integerType.decl), integerType.decl), 0);
+  RslvExpr* null = rslvCreateExprNULL("null", user);
+  EXPECT_EQ(rslv_DesignatesSubprogram(null, action.decl), 1);
+  rslvFreeExpr(null);
+}
+
+}  // namespace
