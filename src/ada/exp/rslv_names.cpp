@@ -340,9 +340,7 @@ void rslvMatchSymbol(const ASYMHandle& entity, const ASYMHandle& second, int def
     asymReference(AsymReferenceRequest{scope, entity, rslv_TextPrefix(text)});
     decRefAdd(scope, decl, line, column, relation, &ref);
   } else {
-    char* prefix = rslv_TextPrefix(text);
-    decCallRefAdd(scope, entity, 0, line, column, 0, reinterpret_cast<std::intptr_t>(prefix), &ref);
-    rslv_TextFree(prefix, "rslv_TextPrefix");
+    decCallRefAdd(scope, entity, 0, line, column, 0, rslv_TextPrefix(text), &ref);
     if (sv.associated) decRefAdd(scope, sv.associated, line, column, kRslvRelUse, nullptr);
   }
 

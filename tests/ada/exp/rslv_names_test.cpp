@@ -100,6 +100,21 @@ TEST_F(RslvNames, ParameterlessProcedureGetsACallReferenceWhileMatchingIsOn) {
   rslvFreeName(name);
 }
 
+TEST_F(RslvNames, ExpandedNamesHandTheirPrefixToTheReferences) {
+  ASYMHandle r = procedure("R");
+  ASYMHandle v = variable("V", integerType);
+  for (const ASYMHandle& h : {r, v}) {
+    RslvName* name = nullptr;
+    rslvMatchSymbol(h, ASYMHandle{}, 0, text(h == r ? "P.R" : "P.V"), user, 8, 3, &name);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->kind, RSLV_NAME_RESOLVED);
+    EXPECT_EQ(references(name), 1);
+    EXPECT_STREQ(name->text, h == r ? "P.R" : "P.V");
+    rslvFreeName(name);
+  }
+  EXPECT_EQ(refs(161), (std::vector<std::string>{"P 161 V"}));
+}
+
 TEST_F(RslvNames, ObjectAndFunctionOfOneNameAreAmbiguous) {
   variable("D", integerType);
   function("D", boolean);
