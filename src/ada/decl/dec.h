@@ -27,6 +27,7 @@ struct Ls;
 namespace ada {
 
 struct RslvExpr;
+struct RslvName;
 struct RslvRng;
 struct RslvConstrt;
 struct RslvSubtyInd;
@@ -109,6 +110,27 @@ struct DecResolver {
   int (*predefOperatorDeclare)(const ASYMHandle& scope, const char* designator, DeclEntity* left,
                                DeclEntity* right, const ASYMHandle& result, int line, int column,
                                ASYMHandle* out) = nullptr;
+
+  // The statement checks. Each gives 0, or nonzero with the resolution
+  // module's error set; a missing service accepts what is resolved already
+  // and fails with RSLV 103 otherwise.
+  // Resolves a name (a called procedure, a raised exception).
+  int (*nameResolve)(RslvName* name) = nullptr;
+  // Resolves an expression against a required type (101 when it cannot).
+  int (*exprToType)(RslvExpr* expr, DeclEntity* type) = nullptr;
+  // Resolves a name against a required type (101 when it cannot).
+  int (*nameToType)(RslvName* name, DeclEntity* type) = nullptr;
+  // Checks an expression against the type class its context expects (a
+  // delay's duration).
+  int (*exprTypeCheck)(RslvExpr* expr) = nullptr;
+  // Resolves a case expression, which must be of a discrete type.
+  int (*exprDiscreteResolve)(RslvExpr* expr) = nullptr;
+  // Checks an assignment target: *valid 1 when the name denotes a valid
+  // target (a dereference, a component of one, an out parameter).
+  int (*targetCheck)(RslvName* target, int* valid) = nullptr;
+  // Whether two types are compatible for resolution (same declaration when
+  // missing).
+  int (*typesCompatible)(DeclEntity* a, DeclEntity* b) = nullptr;
 };
 void decResolverSet(const DecResolver& resolver);
 const DecResolver& decResolver();

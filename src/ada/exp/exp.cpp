@@ -9,6 +9,7 @@
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_internal.h"
+#include "ada/front/stmt.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/system/debug.h"
@@ -74,6 +75,8 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   rslvMsgCallbackSet(fileError);
   decInit(store);
   decMsgCallbackSet(fileError);
+  stmtInit(store);
+  stmtMsgCallbackSet(fileError);
   g_exp.code = 0;
   g_exp.text.clear();
   debugFlagLookup("expbinop", "trace", DEBUG_TYPE_BOOL, &g_exp.binopTrace);
@@ -83,6 +86,7 @@ void exp_Finish() {
   g_exp.code = 0;
   std::string().swap(g_exp.text);
   rslv_Finish();
+  stmt_Finish();
   dec_Finish();
   al_HashFree();
   g_exp.store = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ada/exp/rslv_internal.h"
+#include "ada/exp/rslv_match.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/text/str.h"
@@ -97,6 +98,7 @@ void rslvInit(ALStore* store) {
   g_rslv.matching = 1;
   g_rslv.endRef = 0;
   g_rslv.unknownEntities = 1;
+  rslv_MatchServicesInstall();
 }
 
 void rslv_Finish() {

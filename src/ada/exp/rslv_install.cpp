@@ -2,6 +2,7 @@
 // which the type checks and folds reach the resolver's later stages.
 #include "ada/exp/exp.h"
 #include "ada/exp/rslv.h"
+#include "ada/exp/rslv_internal.h"
 #include "ada/exp/rslv_resolve.h"
 #include "util/containers/ls.h"
 
@@ -20,18 +21,7 @@ void rslvServicesSet(const RslvServices& services) { g_services = services; }
 const RslvServices& rslvServices() { return g_services; }
 
 void rslvMakeNameResolved(RslvName* name, RslvResolved* resolved) {
-  if (!name) {
-    rslvFreeResolved(resolved);
-    return;
-  }
-  if (name->resolved != resolved) rslvFreeResolved(name->resolved);
-  name->resolved = resolved;
-  if (!resolved || !resolved->type) return;
-  if (!name->possibleTypes) name->possibleTypes = rslvCellListNew();
-  for (int i = 1; i <= lsSize(name->possibleTypes); ++i) {
-    if (rslvCellGet(name->possibleTypes, i) == resolved->type) return;
-  }
-  rslvCellListAppend(name->possibleTypes, resolved->type);
+  rslv_ResolvedInstall(name, resolved, resolved ? resolved->type : nullptr);
 }
 
 int rslv_ExprResolvedFromName(RslvExpr* expr) {
@@ -44,9 +34,13 @@ int rslv_ExprResolvedFromName(RslvExpr* expr) {
 }
 
 RslvExpr* rslv_AggrSinglePositional(const RslvExpr* aggregate, int* count) {
-  *count = 0;
   auto* a = static_cast<ExpAggregate*>(aggregate && aggregate->kind == RSLV_EXPR_AGGREGATE ? aggregate->operand
                                                                                           : nullptr);
+  return rslv_AggrSinglePositional(a, count);
+}
+
+RslvExpr* rslv_AggrSinglePositional(const ExpAggregate* a, int* count) {
+  *count = 0;
   if (!a || !a->associations) return nullptr;
   *count = lsSize(a->associations);
   if (*count != 1) return nullptr;

@@ -7,7 +7,71 @@
 
 #include "util/memory/mem.h"
 
+struct Ls;
+
 namespace ada {
+
+struct DeclEntity;
+
+// Codes of the declaration store the resolver decides by: relation codes
+// (DeclRelation), type classes (ALTypeKind), declaration classes
+// (ALDeclKind) and the designator kind of 'Access.
+inline constexpr int kRslvRelEnd = 114;
+inline constexpr int kRslvRelUse = 161;
+inline constexpr short kRslvTypeInteger = 3;
+inline constexpr short kRslvTypeFloat = 4;
+inline constexpr short kRslvTypeFixed = 5;
+inline constexpr short kRslvTypeArray = 6;
+inline constexpr short kRslvTypeAccess = 8;
+inline constexpr short kRslvTypePrivate = 12;
+inline constexpr short kRslvTypeLimitedPrivate = 13;
+inline constexpr short kRslvTypeClassWide = 18;
+inline constexpr short kRslvTypeAccessFunction = 19;
+inline constexpr short kRslvTypeAccessProcedure = 20;
+inline constexpr short kRslvDeclConstant = 6;
+inline constexpr short kRslvDeclEnumLiteral = 10;
+inline constexpr short kRslvDeclNumber = 15;
+inline constexpr short kRslvDeclProcedure = 23;
+inline constexpr short kRslvDeclFunction = 24;
+inline constexpr short kRslvDesignatorAccess = 1;
+
+// The type class of a type (22 for none).
+short rslv_TypeKind(DeclEntity* type);
+// Whether the type is an access-to-subprogram type (19 or 20).
+bool rslv_IsAccessToSubprogram(DeclEntity* type);
+// Whether the type's base is an array whose component type has a character
+// base type.
+bool rslv_IsStringType(DeclEntity* type);
+
+struct RslvExpr;
+struct RslvName;
+
+// Frees an expression's operands by its kind and clears them.
+void rslv_ExprOperandsFree(RslvExpr* expr);
+// Frees a name's possible types, text, resolved record and parts by its kind
+// (the second word of an overloaded name, a name the caller passes on, only
+// when asked) and clears them; the node itself stays.
+void rslv_NameContentsFree(RslvName* name, bool overloadWord);
+
+// Appends the type to a possible-types list (made when missing) unless an
+// element already holds it.
+void rslv_PossibleTypeAdd(Ls** list, DeclEntity* type);
+
+struct RslvResolved;
+void rslvFreeResolved(RslvResolved* resolved);
+
+// Installs a resolved record in a name or an expression: the old record is
+// freed, the new one taken over, and its type added to the possible types.
+template <class Node>
+void rslv_ResolvedInstall(Node* node, RslvResolved* resolved, DeclEntity* type) {
+  if (!node) {
+    rslvFreeResolved(resolved);
+    return;
+  }
+  if (node->resolved != resolved) rslvFreeResolved(node->resolved);
+  node->resolved = resolved;
+  if (resolved) rslv_PossibleTypeAdd(&node->possibleTypes, type);
+}
 
 // A new node of the tagged allocator, value-initialised.
 template <class T>

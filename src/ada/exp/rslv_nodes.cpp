@@ -654,12 +654,7 @@ void rslvFreeResolved(RslvResolved* r) {
   rslv_NodeFree(r, "rslvFreeResolved");
 }
 
-void rslvFreeExpr(RslvExpr* e) {
-  if (!e) return;
-  const char* tag = "rslvFreeExpr";
-  rslv_TextFree(e->text, tag);
-  listFree(e->possibleTypes);
-  rslvFreeResolved(e->resolved);
+void rslv_ExprOperandsFree(RslvExpr* e) {
   switch (e->kind) {
     case RSLV_EXPR_AGGREGATE: rslvFreeAggr(static_cast<ExpAggregate*>(e->operand)); break;
     case RSLV_EXPR_SHORT_CIRCUIT:
@@ -670,17 +665,30 @@ void rslvFreeExpr(RslvExpr* e) {
     case RSLV_EXPR_ATTRIBUTE: rslvFreeAttr(static_cast<RslvAttr*>(e->operand)); break;
     default: break;
   }
+  e->operand = nullptr;
+  e->second = nullptr;
+}
+
+void rslvFreeExpr(RslvExpr* e) {
+  if (!e) return;
+  const char* tag = "rslvFreeExpr";
+  rslv_TextFree(e->text, tag);
+  listFree(e->possibleTypes);
+  rslvFreeResolved(e->resolved);
+  rslv_ExprOperandsFree(e);
   rslv_NodeFree(e, tag);
 }
 
-void rslvFreeName(RslvName* n) {
-  if (!n) return;
+void rslv_NameContentsFree(RslvName* n, bool overloadWord) {
   const char* tag = "rslvFreeName";
   listFree(n->possibleTypes);
   rslv_TextFree(n->text, tag);
   rslvFreeResolved(n->resolved);
   switch (n->kind) {
-    case RSLV_NAME_OVERLOADED: listFree(static_cast<Ls*>(n->first)); break;
+    case RSLV_NAME_OVERLOADED:
+      listFree(static_cast<Ls*>(n->first));
+      if (overloadWord) rslvFreeName(static_cast<RslvName*>(n->second));
+      break;
     case RSLV_NAME_CALL:
       rslvFreeName(static_cast<RslvName*>(n->first));
       rslvFreeAggr(static_cast<ExpAggregate*>(n->second));
@@ -693,7 +701,17 @@ void rslvFreeName(RslvName* n) {
     case RSLV_NAME_RESOLVED_ATTRIBUTE: rslvFreeAttr(static_cast<RslvAttr*>(n->first)); break;
     default: break;
   }
-  rslv_NodeFree(n, tag);
+  n->possibleTypes = nullptr;
+  n->text = nullptr;
+  n->resolved = nullptr;
+  n->first = nullptr;
+  n->second = nullptr;
+}
+
+void rslvFreeName(RslvName* n) {
+  if (!n) return;
+  rslv_NameContentsFree(n, false);
+  rslv_NodeFree(n, "rslvFreeName");
 }
 
 void rslvFreeAggr(ExpAggregate* a) {

@@ -62,8 +62,9 @@ void rslv_ExprResolvedFromInner(RslvExpr* expr);
 // type and handle, class 4. RSLV 0.
 int rslv_OverloadFirstResolve(RslvName* name);
 
-// The expression of an aggregate's only association when it is positional,
-// else null; *count receives the number of associations.
+// The expression of an aggregate's (an actual list's) only association when
+// it is positional, else null; *count receives the number of associations.
 RslvExpr* rslv_AggrSinglePositional(const RslvExpr* aggregate, int* count);
+RslvExpr* rslv_AggrSinglePositional(const ExpAggregate* aggregate, int* count);
 
 }  // namespace ada
