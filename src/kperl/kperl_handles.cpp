@@ -71,6 +71,7 @@ const char* kperlHandleKindName(KperlHandleKind kind) {
     case KperlHandleKind::Pen: return "pen";
     case KperlHandleKind::GvNode: return "graph node";
     case KperlHandleKind::GvEdge: return "graph edge";
+    case KperlHandleKind::Check: return "check";
   }
   return "object";
 }

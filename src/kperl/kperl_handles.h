@@ -19,6 +19,9 @@ enum class KperlHandleKind {
   // The nodes and edges of a script-defined graphviz graph, lent to the
   // script for the call that made them.
   GvNode = 30, GvEdge,
+  // A code check's object, lent to its script for the init or check call
+  // that received it.
+  Check = 50,
 };
 
 using KperlHandle = std::int64_t;
