@@ -118,22 +118,11 @@ const char* const kSource =
     "\treturn helper(n) + helper(1);\n"
     "}\n";
 
-struct Project {
-  static Project& Get() {
-    static Project project;
-    return project;
-  }
-  TempDir dir;
-  std::string db, error;
-
- private:
-  Project() {
-    dir.write("a.c", kSource);
-    db = dir / "p.kdc";
-    const std::string command = "cd '" + dir.path + "' && '" KENC "' -create p a.c >analysis.log 2>&1";
-    if (std::system(command.c_str()) != 0) error = "kenc failed: " + slurp(dir / "analysis.log");
-  }
-};
+// The project, analysed once for every test of this file.
+kperltest::AnalysedProject& project() {
+  static kperltest::AnalysedProject analysed({{"a.c", kSource}});
+  return analysed;
+}
 
 KdbEntity* entityNamed(const char* name) {
   KdbEntity** all = nullptr;
@@ -189,9 +178,9 @@ class Anomaly : public kperltest::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    ASSERT_EQ(Project::Get().error, "");
+    ASSERT_EQ(project().error, "");
     langInstall();
-    ASSERT_EQ(kdbDbOpen(Project::Get().db.c_str()), 0);
+    ASSERT_EQ(kdbDbOpen(project().db.c_str()), 0);
     plugins.write("tabs.upl", kCheck);
     plugins.write("twin.upl", kTwin);
     plugins.write("first.upl", kFirst);
@@ -258,6 +247,10 @@ TEST_F(Anomaly, OptionKindsAndAccess) {
                         Kind{"Prefix", ANOMALY_OPTION_STRING}, Kind{"Missing", ANOMALY_OPTION_NONE}})
     EXPECT_EQ(tabs->optionKind(k.name), k.kind) << k.name;
 
+  RecordingHost host;
+  EXPECT_EQ(RunIn("options", host), 0) << (host.errors.empty() ? "" : host.errors[0]);
+  EXPECT_EQ(Log(), "check;1,Low,8,0.5,tab,undef") << "a boolean defined with the default 5 reads 1";
+
   int boolean = -1;
   long long integer = -1;
   double real = -1;
@@ -290,7 +283,6 @@ TEST_F(Anomaly, OptionKindsAndAccess) {
   EXPECT_EQ(tabs->setInteger("Width", 4), 0);
   EXPECT_EQ(tabs->setReal("Ratio", 1.25), 0);
   EXPECT_EQ(tabs->setString("Prefix", "sp"), 0);
-  RecordingHost host;
   EXPECT_EQ(RunIn("options", host), 0) << (host.errors.empty() ? "" : host.errors[0]);
   EXPECT_EQ(Log(), "check;0,High,4,1.25,sp,undef") << "the script reads the values set";
 }
