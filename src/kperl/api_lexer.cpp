@@ -101,6 +101,17 @@ void apiReleaseLexers() {
   kperlHandleRemoveAll(KperlHandleKind::Lexeme);
 }
 
+IV apiLexerHandle(KdbLexer* lexer) {
+  if (!lexer) return 0;
+  auto stream = std::make_unique<Stream>();
+  stream->lexer = lexer;
+  stream->handle = kperlHandleAdd(KperlHandleKind::Lexer, stream.get());
+  const IV handle = static_cast<IV>(stream->handle);
+  Stream* key = stream.get();
+  streams().emplace(key, std::move(stream));
+  return handle;
+}
+
 void xs_ent_lexer(pTHX_ CV*) {
   dXSARGS;
   apiCancelCheck(aTHX);
@@ -114,15 +125,7 @@ void xs_ent_lexer(pTHX_ CV*) {
   apiYield(aTHX);
   KdbLexer* lexer = nullptr;
   const int status = kdbLexerNew(entity, lookupEnts, &lexer, tabStop, showInactive);
-  IV handle = 0;
-  if (lexer) {
-    auto stream = std::make_unique<Stream>();
-    stream->lexer = lexer;
-    stream->handle = kperlHandleAdd(KperlHandleKind::Lexer, stream.get());
-    handle = static_cast<IV>(stream->handle);
-    Stream* key = stream.get();
-    streams().emplace(key, std::move(stream));
-  }
+  const IV handle = apiLexerHandle(lexer);
   const char* text = lexerStatusText(status);
   SP -= items;
   EXTEND(SP, 2);

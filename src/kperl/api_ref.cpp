@@ -19,6 +19,27 @@ void apiReleaseReferences() {
     kdbReferenceDestroy(static_cast<KdbReference*>(object));
 }
 
+KdbReference** apiReferencesFiltered(KdbReference** list, const char* refKinds, const char* entityKinds, int unique,
+                                     bool* noKinds) {
+  *noKinds = false;
+  KdbReference** kept = nullptr;
+  if (!refKinds && !entityKinds) {
+    kdbListReferenceAppend(&kept, list, 0);
+    return kept;
+  }
+  KdbKindList* refList = refKinds ? kdbKindListParse(refKinds) : nullptr;
+  KdbKindList* entityList = entityKinds ? kdbKindListParse(entityKinds) : nullptr;
+  if ((refKinds && !refList) || (entityKinds && !entityList)) {
+    kdbKindListFree(refList);
+    kdbKindListFree(entityList);
+    *noKinds = true;
+    return nullptr;
+  }
+  int count = 0;
+  kdbListReferenceFilter(list, refList, entityList, unique, &kept, &count);
+  return kept;
+}
+
 namespace {
 
 // The reference queries.
@@ -39,22 +60,13 @@ struct RefArgs {
 // yields no kind list, an empty list when none is found). Runs nothing that
 // can die.
 KdbReference** findReferences(const RefArgs& a, bool inFile, bool* noKinds) {
-  *noKinds = false;
-  KdbKindList* refKinds = a.refKinds ? kdbKindListParse(a.refKinds) : nullptr;
-  KdbKindList* entityKinds = a.entityKinds ? kdbKindListParse(a.entityKinds) : nullptr;
-  if ((a.refKinds && !refKinds) || (a.entityKinds && !entityKinds)) {
-    kdbKindListFree(refKinds);
-    kdbKindListFree(entityKinds);
-    *noKinds = true;
-    return nullptr;
-  }
   KdbReference** all = nullptr;
   int count = 0;
   if (inFile) kdbListFileReference(a.entity, &all, &count);
   else kdbListReference(a.entity, &all, &count);
+  *noKinds = false;
   if (!a.refKinds && !a.entityKinds) return all;
-  KdbReference** kept = nullptr;
-  kdbListReferenceFilter(all, refKinds, entityKinds, a.unique, &kept, &count);
+  KdbReference** kept = apiReferencesFiltered(all, a.refKinds, a.entityKinds, a.unique, noKinds);
   kdbListReferenceFree(all);
   return kept;
 }

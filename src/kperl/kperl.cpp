@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kperl/anomaly.h"
 #include "kperl/graph_device.h"
 #include "kperl/gv_display.h"
 #include "kperl/kperl_arg.h"
@@ -57,6 +58,7 @@ void kdbperl_init(pTHX) {
   newXS("DynaLoader::boot_DynaLoader", boot_DynaLoader, __FILE__);
   kperlRegisterObjectBridge(aTHX);
   register_api_xs(aTHX);
+  register_anomaly_xs(aTHX);
   kperlRegisterGraphDevice(aTHX);
   register_gv_xs(aTHX);
 }

@@ -73,6 +73,7 @@ const char* kperlHandleKindName(KperlHandleKind kind) {
     case KperlHandleKind::GvEdge: return "graph edge";
     case KperlHandleKind::GraphNode: return "node";
     case KperlHandleKind::GraphEdge: return "edge";
+    case KperlHandleKind::Check: return "check";
   }
   return "object";
 }

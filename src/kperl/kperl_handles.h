@@ -22,6 +22,9 @@ enum class KperlHandleKind {
   // The nodes and edges of graphs built through Kenwise::Api (graph_node,
   // graph_edge), live until their graph is destroyed.
   GraphNode = 40, GraphEdge,
+  // A code check's object, lent to its script for the init or check call
+  // that received it.
+  Check = 50,
 };
 
 using KperlHandle = std::int64_t;

@@ -16,6 +16,7 @@
 
 struct KdbEntity;
 struct KdbKindList;
+struct KdbLexer;
 struct KdbReference;
 
 // Dies with a usage text (a literal: never a format).
@@ -46,6 +47,17 @@ const char* apiLanguageName(int language);
 
 // A reference handed to the script: a new live handle owning the copy.
 IV apiReferenceHandle(KdbReference* copy);
+// Copies of the list's references (a null-terminated list, left alone) that
+// the kind-filter texts admit (a null text: not given; without either text
+// every reference, unique ignored), as a new list that owns them. Null with
+// *noKinds set when a text yields no kind list. Runs nothing that can die.
+KdbReference** apiReferencesFiltered(KdbReference** list, const char* refKinds, const char* entityKinds, int unique,
+                                     bool* noKinds);
+// A lexer handed to the script: a new live handle owning the lexer.
+IV apiLexerHandle(KdbLexer* lexer);
+// The integer inside an object argument (a blessed reference to a scalar);
+// 0 when it is no such reference.
+IV apiObjectHandle(pTHX_ SV* object);
 
 // Releases every reference, lexer and lexeme handle (the database closes:
 // what they point to goes with it).

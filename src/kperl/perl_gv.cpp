@@ -13,15 +13,8 @@
 
 namespace {
 
-// The handle inside an object argument (0 when it is no reference).
-IV objectHandle(pTHX_ SV* object) {
-  if (!object || !SvROK(object)) return 0;
-  SV* inner = SvRV(object);
-  return SvOK(inner) && !SvROK(inner) ? SvIV(inner) : 0;
-}
-
 void* liveObject(pTHX_ SV* object, KperlHandleKind kind, const char* function) {
-  void* found = kperlHandleFind(kind, static_cast<KperlHandle>(objectHandle(aTHX_ object)));
+  void* found = kperlHandleFind(kind, static_cast<KperlHandle>(apiObjectHandle(aTHX_ object)));
   if (!found)
     Perl_croak(aTHX_ "Kenwise::Graph::Gv::%s: the %s object is no longer valid (objects live only during the call that made them)",
                function, kperlHandleKindName(kind));
@@ -133,7 +126,7 @@ GV_XS(options) {
   dXSARGS;
   apiCheckCount(aTHX_ items, 1, 1, "Usage: options()");
   context(aTHX_ ST(0), "options");
-  ST(0) = newObject(aTHX_ objectHandle(aTHX_ ST(0)), "Kenwise::Graph::Gv::Options");
+  ST(0) = newObject(aTHX_ apiObjectHandle(aTHX_ ST(0)), "Kenwise::Graph::Gv::Options");
   XSRETURN(1);
 }
 

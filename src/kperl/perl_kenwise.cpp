@@ -349,6 +349,12 @@ void* apiHandle(pTHX_ SV* value, KperlHandleKind kind, const char* function) {
   return object;
 }
 
+IV apiObjectHandle(pTHX_ SV* object) {
+  if (!object || !SvROK(object)) return 0;
+  SV* inner = SvRV(object);
+  return SvOK(inner) && !SvROK(inner) ? SvIV(inner) : 0;
+}
+
 SV* apiText(pTHX_ const char* text) { return text ? sv_2mortal(newSVpv(text, 0)) : &PL_sv_undef; }
 
 void apiPushTexts(pTHX_ I32 ax, I32 items, const std::vector<std::string>& texts) {

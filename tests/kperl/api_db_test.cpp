@@ -52,38 +52,19 @@ const char* const kHeaderB =
 const char* const kSourceC = "int guarded(int v) throw() { return v; }\n";
 
 // The project, analysed once for every test of this file.
-class Project {
- public:
-  static Project& Get() {
-    static Project project;
-    return project;
-  }
-  std::string db;
-  std::string error;
-  TempDir dir;
-
- private:
-  Project() {
-    dir.write("a.c", kSourceA);
-    dir.write("b.c", kSourceB);
-    dir.write("b.h", kHeaderB);
-    dir.write("c.cpp", kSourceC);
-    db = dir / "p.kdc";
-    const std::string command =
-        "cd '" + dir.path + "' && '" KENC "' -create p a.c b.c b.h c.cpp >analysis.log 2>&1";
-    const int status = std::system(command.c_str());
-    if (status != 0) error = "kenc failed: " + slurp(dir / "analysis.log");
-  }
-};
+kperltest::AnalysedProject& project() {
+  static kperltest::AnalysedProject analysed({{"a.c", kSourceA}, {"b.c", kSourceB}, {"b.h", kHeaderB}, {"c.cpp", kSourceC}});
+  return analysed;
+}
 
 // Scripts run in this process on the open project.
 class ApiDbTest : public kperltest::ScriptTest {
  protected:
   void SetUp() override {
     kperltest::ScriptTest::SetUp();
-    ASSERT_EQ(Project::Get().error, "");
+    ASSERT_EQ(project().error, "");
     langInstall();
-    ASSERT_EQ(kdbDbOpen(Project::Get().db.c_str()), 0);
+    ASSERT_EQ(kdbDbOpen(project().db.c_str()), 0);
   }
   void TearDown() override {
     if (kdbDbIsOpen()) kdbDbClose();
@@ -131,7 +112,7 @@ TEST_F(ApiDbTest, AFailedOpenLeavesNoDatabase) {
   EXPECT_EQ(Out("my ($h, $s) = Kenwise::Api::db_open('" + junk + "', 'UPPER'); say($h, $s ne '0' ? 'failed' : 'opened');"),
             "42|failed\n");
   EXPECT_FALSE(kdbDbIsOpen()) << "no half-open database stays current";
-  EXPECT_EQ(Out("say(Kenwise::Api::db_open('" + Project::Get().db + "', 'Mixed'));"), "42|0\n");
+  EXPECT_EQ(Out("say(Kenwise::Api::db_open('" + project().db + "', 'Mixed'));"), "42|0\n");
   EXPECT_TRUE(kdbDbIsOpen());
 }
 
@@ -188,7 +169,7 @@ struct ToolRun {
 
 ToolRun runTool(const TempDir& dir, const std::string& script) {
   const std::string path = dir.write("tool.pl", script);
-  const std::string command = "'" KPERL_RUN "' -db '" + Project::Get().db + "' '" + path + "' >'" + dir / "out" +
+  const std::string command = "'" KPERL_RUN "' -db '" + project().db + "' '" + path + "' >'" + dir / "out" +
                               "' 2>'" + dir / "err" + "'";
   ToolRun r;
   r.status = std::system(command.c_str());
@@ -198,7 +179,7 @@ ToolRun runTool(const TempDir& dir, const std::string& script) {
 }
 
 TEST(KperlRunOnAProject, ListsFunctionsCallsLexemesMetricsAndSettings) {
-  ASSERT_EQ(Project::Get().error, "");
+  ASSERT_EQ(project().error, "");
   TempDir dir;
   ToolRun r = runTool(dir,
       "my $db = 42;\n"
@@ -238,7 +219,7 @@ TEST(KperlRunOnAProject, ListsFunctionsCallsLexemesMetricsAndSettings) {
 }
 
 TEST(KperlRunOnAProject, AWrongHandleEndsTheScriptWithStatusOne) {
-  ASSERT_EQ(Project::Get().error, "");
+  ASSERT_EQ(project().error, "");
   TempDir dir;
   const std::string find = "my ($c) = grep { Kenwise::Api::ent_name($_) eq 'compute' } Kenwise::Api::db_ents(42);\n"
                            "my $r = Kenwise::Api::ent_ref($c, 'call');\n";
@@ -344,7 +325,7 @@ TEST_F(ApiDbTest, LexersAndLexemes) {
 
 TEST_F(ApiDbTest, AFileChangedSinceTheAnalysisHasNoLexer) {
   namespace fs = std::filesystem;
-  const fs::path file = Project::Get().dir / "c.cpp";
+  const fs::path file = project().dir / "c.cpp";
   const fs::file_time_type analysed = fs::last_write_time(file);
   fs::last_write_time(file, analysed + std::chrono::seconds(100));
   const std::string out = Out("say(Kenwise::Api::ent_lexer(ent('c.cpp')), Kenwise::Api::ent_lexer_test(ent('c.cpp')));");
@@ -420,7 +401,7 @@ TEST_F(ApiDbTest, MetricsAndProjectSettings) {
     return m;
   }();
   ASSERT_NE(metric, nullptr);
-  Collection::AddFile("core", (Project::Get().dir / "a.c").c_str());
+  Collection::AddFile("core", (project().dir / "a.c").c_str());
   EXPECT_EQ(Out("my $c = ent('compute');\n"
                 "my @v = Kenwise::Api::db_metric(42, 'CountLineCode', 'Bogus', 'RatioCommentToCode');\n"
                 "say(scalar(@v), $v[0] =~ /^\\d+$/ ? 'integer' : $v[0], $v[1], $v[2] =~ /^\\d+\\.\\d\\d$/ ? 'two decimals' : $v[2]);\n"

@@ -31,22 +31,10 @@ const char* const kDeviceSource =
     "int counter;\n";
 
 // The project, analysed once for every test of this file.
-struct DeviceProject {
-  static DeviceProject& Get() {
-    static DeviceProject project;
-    return project;
-  }
-  TempDir dir;
-  std::string db, error;
-
- private:
-  DeviceProject() {
-    dir.write("d.c", kDeviceSource);
-    db = dir / "p.kdc";
-    const std::string command = "cd '" + dir.path + "' && '" KENC "' -create p d.c >analysis.log 2>&1";
-    if (std::system(command.c_str()) != 0) error = "kenc failed: " + slurp(dir / "analysis.log");
-  }
-};
+kperltest::AnalysedProject& deviceProject() {
+  static kperltest::AnalysedProject analysed({{"d.c", kDeviceSource}});
+  return analysed;
+}
 
 // What reaches the device, with the arguments the package passes on.
 class DetailDevice : public RecordingDevice {
@@ -100,9 +88,9 @@ class DevicePlugins : public kperltest::ScriptTest {
  protected:
   void SetUp() override {
     kperltest::ScriptTest::SetUp();
-    ASSERT_EQ(DeviceProject::Get().error, "");
+    ASSERT_EQ(deviceProject().error, "");
     langInstall();
-    ASSERT_EQ(kdbDbOpen(DeviceProject::Get().db.c_str()), 0);
+    ASSERT_EQ(kdbDbOpen(deviceProject().db.c_str()), 0);
     ::setenv("VLT_SCRIPT_DIR", plugins.path.c_str(), 1);
     pluginReset();
   }
@@ -291,7 +279,7 @@ TEST_F(DevicePlugins, EntDrawWritesTheDrawingIntoSvg) {
             "my $error = Kenwise::Api::ent_draw($top, 'hello box', 'hello.svg');\n"
             "print defined $error ? $error : 'drawn', \"\\n\";\n");
   const std::string command = "cd '" + dir.path + "' && VLT_SCRIPT_DIR='" + plugins.path + "' '" KPERL_RUN "' -db '" +
-                              DeviceProject::Get().db + "' draw.pl >out.txt 2>err.txt";
+                              deviceProject().db + "' draw.pl >out.txt 2>err.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "err.txt");
   EXPECT_EQ(slurp(dir / "out.txt"), "drawn\n");

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kperl/kperl.h"
@@ -68,5 +71,24 @@ class ScriptTest : public ::testing::Test {
   RecordingRunner runner;
   std::string error;
 };
+
+#ifdef KENC
+// A project of the given files (name, text) in a temporary directory,
+// analysed by the built kenc into p.kdc; error says why when that failed.
+struct AnalysedProject {
+  explicit AnalysedProject(std::initializer_list<std::pair<const char*, const char*>> files) {
+    std::string names;
+    for (const auto& [name, text] : files) {
+      dir.write(name, text);
+      names += std::string(" ") + name;
+    }
+    db = dir / "p.kdc";
+    const std::string command = "cd '" + dir.path + "' && '" KENC "' -create p" + names + " >analysis.log 2>&1";
+    if (std::system(command.c_str()) != 0) error = "kenc failed: " + slurp(dir / "analysis.log");
+  }
+  TempDir dir;
+  std::string db, error;
+};
+#endif
 
 }  // namespace kperltest
