@@ -27,6 +27,7 @@ struct Ls;
 namespace ada {
 
 struct RslvExpr;
+struct RslvName;
 struct RslvRng;
 struct RslvConstrt;
 struct RslvSubtyInd;
@@ -109,6 +110,25 @@ struct DecResolver {
   int (*predefOperatorDeclare)(const ASYMHandle& scope, const char* designator, DeclEntity* left,
                                DeclEntity* right, const ASYMHandle& result, int line, int column,
                                ASYMHandle* out) = nullptr;
+  // Whether two types are compatible for resolution (1) or not (0). Without
+  // it only a type and itself are compatible.
+  int (*typesCompatible)(DeclEntity* first, DeclEntity* second) = nullptr;
+  // Checks an expression against the type class its context expects; 0, or
+  // nonzero with the resolution module's error set (102 a type mismatch).
+  // Without it a resolved expression passes and any other fails with 103.
+  int (*exprTypeCheck)(RslvExpr* expr) = nullptr;
+  // Checks that an expression is of a real type; 0, or nonzero with the
+  // resolution module's error set (130 not real). Without it as the type
+  // check.
+  int (*exprRealCheck)(RslvExpr* expr) = nullptr;
+  // Resolves an expression to a required type; 0, or nonzero with the
+  // resolution module's error set (101 not of the type). Without it a
+  // resolved expression must already have the type (else 101), and any other
+  // fails with 103.
+  int (*exprResolveToType)(RslvExpr* expr, DeclEntity* type) = nullptr;
+  // Whether a resolved name denotes a type mark. Without it: a name whose
+  // entity is a type symbol (kinds 1, 8, 22) or the unknown entity.
+  int (*nameIsTypeMark)(const RslvName* name) = nullptr;
 };
 void decResolverSet(const DecResolver& resolver);
 const DecResolver& decResolver();
