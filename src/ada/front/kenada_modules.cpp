@@ -5,6 +5,7 @@
 #include "ada/front/adadecl.h"
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/dec.h"
+#include "ada/decl/refs/dec_refs.h"
 #include "ada/front/cmmt.h"
 #include "ada/front/cnt.h"
 #include "ada/front/file.h"
@@ -18,12 +19,6 @@
 
 namespace ada {
 namespace {
-
-// The counting module's metrics callback: the counts of a unit are kept with
-// its declaration (a record whose owner is still null is dropped).
-void storeMetrics(const CntRecord& r) {
-  if (r.owner.decl) acMetrics(kdbiStoreGet(), r.owner.decl, &r.counts);
-}
 
 // The modules of the Ada analyzer that exist so far: the compilation order
 // and unit dependencies, the scanner, the generic pre-scan, the parser, the
@@ -54,7 +49,7 @@ class AnalyzerModules : public KenadaModules {
   void CmmtParamsStart() override { cmmt_ParamsStart(); }
   void CmmtParamsEnd() override { cmmt_ParamsEnd(); }
 
-  void CntInit() override { cntInit(storeMetrics); }
+  void CntInit() override { cntInit(decMetricsStore); }
   void CntFinish() override { cntFinish(); }
   void CntFileStart() override { cntFileStart(); }
   void CntEndFile(int line) override {
@@ -97,6 +92,7 @@ class AnalyzerModules : public KenadaModules {
   void ExpFileStart(const ASYMHandle& handle) override { exp_FileStart(handle); }
   void ExpFinish() override { exp_Finish(); }
   void DecReset() override { dec_Reset(); }
+  void DecLinkParamsSet(int flag) override { decLinkParamsSet(flag); }
   std::string ExpErrPrint(const char* prefix) override {
     char* text = nullptr;
     expErrPrint(prefix, &text);

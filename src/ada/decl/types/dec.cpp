@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ada/decl/asym.h"
+#include "ada/decl/refs/dec_refs_internal.h"
 #include "ada/decl/types/dec_internal.h"
 #include "ada/exp/rslv.h"
 #include "util/containers/ls.h"
@@ -52,9 +53,11 @@ void decInit(ALStore* store) {
   g_dec.errText = memString("", "decInit");
   g_dec.errCode = 0;
   g_dec.declared = lsNew();
+  dec_RefsInit();
 }
 
 void dec_Finish() {
+  dec_RefsFinish();
   if (g_dec.errText) memFree(g_dec.errText, "dec_ErrSet");
   g_dec.errText = nullptr;
   g_dec.store = nullptr;
@@ -69,6 +72,7 @@ void decFileReset() {
   if (g_dec.declared) lsDestroy(g_dec.declared);
   g_dec.declared = lsNew();
   dec_PendingArraysDrop();
+  dec_RefsFileReset();
 }
 
 void decDeclaredEntitiesReset() { decFileReset(); }
