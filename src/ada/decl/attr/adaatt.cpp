@@ -165,7 +165,9 @@ void adaattInit(ALStore* store) {
 }
 
 int adaatt_Add(const char* name, int maxParams) {
-  if (!g_attrTable || !name) return ADAATT_BAD_PREFIX;
+  // The declarations live in the store's attribute list; without one (the
+  // store not started) nothing would own them.
+  if (!g_attrTable || !name || !ac_AttributeList()) return ADAATT_BAD_PREFIX;
   if (g_attrTable->count(name)) return ADAATT_BAD_PREFIX;
   AdaattEntry entry;
   entry.maxParams = maxParams;
@@ -238,7 +240,8 @@ int adaattClass(RslvAttr* attribute, ASYMHandle* classWide, DeclEntity** attribu
   if (!prefix || !prefix->resolved || !attrIsTypeMark(prefix)) return adaatt_ErrSet(ADAATT_BAD_PREFIX);
   const ASYMHandle& type = prefix->resolved->entity;
   ASYMHandle region;
-  if (asymHandleIsNull(type) || asymTableHandle(type, &region) != 0 || !type.decl || !type.decl->name) {
+  if (asymHandleIsNull(type) || asymTableHandle(type, &region) != 0 || asymHandleIsNull(region) || !type.decl ||
+      !type.decl->name) {
     asymErrClear();
     return adaatt_ErrSet(ADAATT_BAD_PREFIX);
   }

@@ -26,7 +26,7 @@ TEST_F(Attr, TableHoldsEveryAttributeOnceWithItsParameterCount) {
     ASSERT_EQ(adaattLookup(name, &d, &count), 1) << name;
     EXPECT_EQ(count, expected) << name;
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->kind, 2) << name;
+    EXPECT_EQ(d->kind, DK_ATTRIBUTE) << name;
     EXPECT_EQ(d->parent, nullptr);
     EXPECT_STREQ(d->name, name);
     decls.insert(d);
