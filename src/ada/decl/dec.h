@@ -110,24 +110,31 @@ struct DecResolver {
   int (*predefOperatorDeclare)(const ASYMHandle& scope, const char* designator, DeclEntity* left,
                                DeclEntity* right, const ASYMHandle& result, int line, int column,
                                ASYMHandle* out) = nullptr;
-  // Whether two types are compatible for resolution (1) or not (0). Without
-  // it only a type and itself are compatible.
-  int (*typesCompatible)(DeclEntity* first, DeclEntity* second) = nullptr;
-  // Checks an expression against the type class its context expects; 0, or
-  // nonzero with the resolution module's error set (102 a type mismatch).
-  // Without it a resolved expression passes and any other fails with 103.
+
+  // The checks of statements and attribute definition clauses. Each gives 0,
+  // or nonzero with the resolution module's error set; a missing service
+  // accepts what is resolved already and fails with RSLV 103 otherwise.
+  // Resolves a name (a called procedure, a raised exception).
+  int (*nameResolve)(RslvName* name) = nullptr;
+  // Resolves an expression against a required type (101 when it cannot).
+  int (*exprToType)(RslvExpr* expr, DeclEntity* type) = nullptr;
+  // Resolves a name against a required type (101 when it cannot).
+  int (*nameToType)(RslvName* name, DeclEntity* type) = nullptr;
+  // Checks an expression against the type class its context expects (a
+  // delay's duration; 102 for a type mismatch).
   int (*exprTypeCheck)(RslvExpr* expr) = nullptr;
-  // Checks that an expression is of a real type; 0, or nonzero with the
-  // resolution module's error set (130 not real). Without it as the type
-  // check.
+  // Resolves a case expression, which must be of a discrete type.
+  int (*exprDiscreteResolve)(RslvExpr* expr) = nullptr;
+  // Checks an assignment target: *valid 1 when the name denotes a valid
+  // target (a dereference, a component of one, an out parameter).
+  int (*targetCheck)(RslvName* target, int* valid) = nullptr;
+  // Whether two types are compatible for resolution (same declaration when
+  // missing).
+  int (*typesCompatible)(DeclEntity* a, DeclEntity* b) = nullptr;
+  // Checks that an expression is of a real type (130 when it is not).
   int (*exprRealCheck)(RslvExpr* expr) = nullptr;
-  // Resolves an expression to a required type; 0, or nonzero with the
-  // resolution module's error set (101 not of the type). Without it a
-  // resolved expression must already have the type (else 101), and any other
-  // fails with 103.
-  int (*exprResolveToType)(RslvExpr* expr, DeclEntity* type) = nullptr;
-  // Whether a resolved name denotes a type mark. Without it: a name whose
-  // entity is a type symbol (kinds 1, 8, 22) or the unknown entity.
+  // Whether a resolved name denotes a type mark. Missing: a name whose entity
+  // is a type symbol (kinds 1, 8, 22) or the unknown entity.
   int (*nameIsTypeMark)(const RslvName* name) = nullptr;
 };
 void decResolverSet(const DecResolver& resolver);

@@ -10,6 +10,7 @@
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_internal.h"
+#include "ada/front/stmt.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/system/debug.h"
@@ -76,6 +77,8 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   decInit(store);
   decMsgCallbackSet(fileError);
   adaattInit(store);
+  stmtInit(store);
+  stmtMsgCallbackSet(fileError);
   g_exp.code = 0;
   g_exp.text.clear();
   debugFlagLookup("expbinop", "trace", DEBUG_TYPE_BOOL, &g_exp.binopTrace);
@@ -86,6 +89,7 @@ void exp_Finish() {
   std::string().swap(g_exp.text);
   adaatt_Finish();
   rslv_Finish();
+  stmt_Finish();
   dec_Finish();
   al_HashFree();
   g_exp.store = nullptr;

@@ -495,12 +495,7 @@ int attrRealCheck(RslvExpr* expr) {
 }
 
 int attrResolveTo(RslvExpr* expr, DeclEntity* type) {
-  int st = 0;
-  if (decResolver().exprResolveToType && expr) {
-    st = decResolver().exprResolveToType(expr, type);
-  } else if (!(st = attrUnresolvedFails(expr)) && expr->resolved->type != type) {
-    st = rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, expr->text);
-  }
+  int st = decResolver().exprToType && expr ? decResolver().exprToType(expr, type) : attrUnresolvedFails(expr);
   return st ? attrClauseFailed(101, ADAATT_TAG_NOT_STRING) : ADAATT_OK;
 }
 

@@ -12,6 +12,7 @@
 #include "ada/decl/types/dec_internal.h"
 #include "ada/front/cnt.h"
 #include "util/containers/ls.h"
+#include "util/memory/mem.h"
 #include "util/text/str.h"
 
 namespace ada {

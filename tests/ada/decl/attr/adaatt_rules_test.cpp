@@ -149,10 +149,9 @@ TEST_F(Attr, BoundsOfScalarsAndArrayDimensions) {
 TEST_F(Attr, ParametersAreCheckedAgainstThePrefixType) {
   // The resolver's compatibility: a type with itself and with
   // universal_integer.
-  decResolverSet(DecResolver{nullptr, nullptr, [](DeclEntity* a, DeclEntity* b) {
-                               return static_cast<int>(a == b || a == decStore()->universalInteger ||
-                                                       b == decStore()->universalInteger);
-                             }});
+  decResolverSet(DecResolver{.typesCompatible = [](DeclEntity* a, DeclEntity* b) {
+    return static_cast<int>(a == b || a == decStore()->universalInteger || b == decStore()->universalInteger);
+  }});
   DeclEntity* ui = universalInteger;
   Outcome o = scalar(integerType, "max", arg(ui, 3), arg(ui, 5));
   EXPECT_EQ(o.code, 0);
@@ -216,7 +215,7 @@ TEST_F(Attr, DefinitionClauses) {
   EXPECT_EQ(clause(small, "size", variableValue), ADAATT_NOT_STATIC);
   EXPECT_EQ(clause(small, "size", unresolved("N")), ADAATT_CLAUSE_UNRESOLVED);
   EXPECT_EQ(rslvErrGet(), 0);
-  decResolverSet(DecResolver{nullptr, nullptr, nullptr, [](RslvExpr* e) { return rslv_ErrSet(102, e->text); }});
+  decResolverSet(DecResolver{.exprTypeCheck = [](RslvExpr* e) { return rslv_ErrSet(102, e->text); }});
   EXPECT_EQ(clause(small, "size", literal("3")), ADAATT_CLAUSE_TYPE);
   decResolverSet(DecResolver{});
 
@@ -229,9 +228,7 @@ TEST_F(Attr, DefinitionClauses) {
   ASYMHandle fixed = fixedType("Money");
   EXPECT_EQ(clause(fixed, "small", rslvCreateExprNumericLiteral("0.01", store->universalFloat, 1, 0.01, user)), 0);
   EXPECT_EQ(clause(small, "small", literal("1")), ADAATT_BAD_PREFIX);
-  decResolverSet(DecResolver{nullptr, nullptr, nullptr, nullptr, [](RslvExpr* e) {
-                               return rslv_ErrSet(130, e->text);
-                             }});
+  decResolverSet(DecResolver{.exprRealCheck = [](RslvExpr* e) { return rslv_ErrSet(130, e->text); }});
   EXPECT_EQ(clause(fixed, "small", literal("1")), ADAATT_CLAUSE_NOT_REAL);
   decResolverSet(DecResolver{});
 
@@ -246,6 +243,9 @@ TEST_F(Attr, DefinitionClauses) {
   EXPECT_EQ(clause(record, "storage_size", literal("2")), ADAATT_BAD_PREFIX);
 
   // external_tag: a tagged type and a static string.
+  decResolverSet(DecResolver{.exprToType = [](RslvExpr* e, DeclEntity* type) {
+    return e->resolved->type == type ? 0 : rslv_ErrSet(101, e->text);
+  }});
   ASYMHandle tagged = recordType("Shape", 1);
   RslvExpr* tag = rslvCreateExprResolved(
       text("\"shape\""), rslvCreateResolvedRecord(stringType.decl, ASYMHandle{}, ASYMHandle{}, nullptr, 5, 0), user);
