@@ -72,21 +72,18 @@ void nodeAdd(const DeclEntity* ctx, int kind, const char* text = nullptr, const 
 
 int unresolved(const char* text) { return rslv_ErrSet(RSLV_NOT_RESOLVED, text ? text : ""); }
 
-int exprResolve(RslvExpr* expr) {
-  if (expr->resolved) return 0;
-  const DecResolver& r = decResolver();
-  int st = r.exprResolve ? r.exprResolve(expr) : unresolved(expr->text);
-  if (st == 0 && !expr->resolved) st = unresolved(expr->text);
+// Resolves an expression or name node that has no resolved record yet: 0,
+// or nonzero with the resolver's error set (103 when it stays unresolved).
+template <typename Node>
+int nodeResolve(Node* node, int (*service)(Node*)) {
+  if (node->resolved) return 0;
+  int st = service ? service(node) : unresolved(node->text);
+  if (st == 0 && !node->resolved) st = unresolved(node->text);
   return st;
 }
 
-int nameResolve(RslvName* name) {
-  if (name->resolved) return 0;
-  const DecResolver& r = decResolver();
-  int st = r.nameResolve ? r.nameResolve(name) : unresolved(name->text);
-  if (st == 0 && !name->resolved) st = unresolved(name->text);
-  return st;
-}
+int exprResolve(RslvExpr* expr) { return nodeResolve(expr, decResolver().exprResolve); }
+int nameResolve(RslvName* name) { return nodeResolve(name, decResolver().nameResolve); }
 
 int exprToType(RslvExpr* expr, DeclEntity* type) {
   const DecResolver& r = decResolver();

@@ -151,10 +151,10 @@ void decRefOriginsClear() { originsDrop(); }
 Ls* decRefOrigins() { return g_decRefs.origins; }
 
 int decCallRefAdd(const ASYMHandle& caller, const ASYMHandle& callee, std::intptr_t, int line, int column,
-                  int callFlags, std::intptr_t referenceArgument, DeclRef** ref) {
+                  int callFlags, char* prefixText, DeclRef** ref) {
   if (ref) *ref = nullptr;
   ALStore* store = g_dec.store;
-  asymReference(AsymReferenceRequest{caller, callee, reinterpret_cast<char*>(referenceArgument)});
+  asymReference(AsymReferenceRequest{caller, callee, prefixText});
   std::uint16_t callerKind = 0;
   std::uint16_t calleeKind = 0;
   if (asymHandleKind(caller, &callerKind) || asymHandleKind(callee, &calleeKind)) return dec_Failed();

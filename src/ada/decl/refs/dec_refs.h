@@ -69,11 +69,12 @@ void decRefOriginsClear();
 // The current origins (DeclEntity* cells), or null.
 Ls* decRefOrigins();
 
-// callFlags: bit 0 dispatching, bit 1 indirect. A predefined callee records
-// nothing. 0, or 139 (a symbol kind that cannot be read, a failed
-// constructor).
+// callFlags: bit 0 dispatching, bit 1 indirect. prefixText (may be null) is
+// handed to the symbol tables' reference, which takes it over. A predefined
+// callee records nothing. 0, or 139 (a symbol kind that cannot be read, a
+// failed constructor).
 int decCallRefAdd(const ASYMHandle& caller, const ASYMHandle& callee, std::intptr_t unused, int line, int column,
-                  int callFlags, std::intptr_t referenceArgument, DeclRef** ref);
+                  int callFlags, char* prefixText, DeclRef** ref);
 // The last reference of the list becomes a call through access (131) from
 // the entity's declaration.
 void decCallAccessRefAdd(const ASYMHandle& entity, Ls* refs);

@@ -121,13 +121,30 @@ TEST_F(DecRefs, CallsOfPredefinedOperatorsRecordNothing) {
   asymAddSymbol(pUnit, "F", f, f, ASYM_FUNCTION, &fHandle);
 
   DeclRef* out = nullptr;
-  EXPECT_EQ(decCallRefAdd(qHandle, plusHandle, 0, 3, 4, 0, 0, &out), 0);
+  EXPECT_EQ(decCallRefAdd(qHandle, plusHandle, 0, 3, 4, 0, nullptr, &out), 0);
   EXPECT_EQ(out, nullptr);
   EXPECT_TRUE(refs(q).empty());
-  EXPECT_EQ(decCallRefAdd(qHandle, fHandle, 0, 3, 4, 1, 0, &out), 0);
+  EXPECT_EQ(decCallRefAdd(qHandle, fHandle, 0, 3, 4, 1, text("P"), &out), 0);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(refs(q), (std::vector<std::pair<int, DeclEntity*>>{{DR_DISPATCH_CALL, f}}));
   EXPECT_EQ(out->line, 3);
+
+  // Reraise_Occurrence called in a handler: the handler raises what it handles.
+  DeclEntity* oops = make([&](DeclEntity** o) { acObjectDecl(store, p, "Oops", nullptr, o); });
+  acExceptionKindSet(store, oops);
+  Ls* handled = rslvCellListNew();
+  rslvCellListAppend(handled, oops);
+  DeclEntity* handler = make([&](DeclEntity** o) { acExceptionHandler(store, q, handled, 0, 6, 1, o); });
+  lsDestroy(handled);
+  ASYMHandle handlerHandle;
+  asymAddSymbol(pUnit, "_handler", handler, handler, ASYM_EXCEPTION, &handlerHandle);
+  DeclEntity* reraise = make([&](DeclEntity** o) { acProcedure(store, p, "Reraise_Occurrence", nullptr, 0, 0, o); });
+  memFree(reraise->longName, "test");
+  reraise->longName = text("Ada.Exceptions.Reraise_Occurrence");
+  ASYMHandle reraiseHandle;
+  asymAddSymbol(pUnit, "Reraise_Occurrence", reraise, reraise, ASYM_PROCEDURE, &reraiseHandle);
+  EXPECT_EQ(decCallRefAdd(handlerHandle, reraiseHandle, 0, 7, 2, 0, nullptr, &out), 0);
+  EXPECT_EQ(refs(handler), (std::vector<std::pair<int, DeclEntity*>>{{DR_IMPLICIT_RAISE, oops}}));
 }
 
 TEST_F(DecRefs, MarkingTheReferencesOfANameFollowsTheTable) {
