@@ -111,9 +111,9 @@ struct DecResolver {
                                DeclEntity* right, const ASYMHandle& result, int line, int column,
                                ASYMHandle* out) = nullptr;
 
-  // The statement checks. Each gives 0, or nonzero with the resolution
-  // module's error set; a missing service accepts what is resolved already
-  // and fails with RSLV 103 otherwise.
+  // The checks of statements and attribute definition clauses. Each gives 0,
+  // or nonzero with the resolution module's error set; a missing service
+  // accepts what is resolved already and fails with RSLV 103 otherwise.
   // Resolves a name (a called procedure, a raised exception).
   int (*nameResolve)(RslvName* name) = nullptr;
   // Resolves an expression against a required type (101 when it cannot).
@@ -121,7 +121,7 @@ struct DecResolver {
   // Resolves a name against a required type (101 when it cannot).
   int (*nameToType)(RslvName* name, DeclEntity* type) = nullptr;
   // Checks an expression against the type class its context expects (a
-  // delay's duration).
+  // delay's duration; 102 for a type mismatch).
   int (*exprTypeCheck)(RslvExpr* expr) = nullptr;
   // Resolves a case expression, which must be of a discrete type.
   int (*exprDiscreteResolve)(RslvExpr* expr) = nullptr;
@@ -131,6 +131,11 @@ struct DecResolver {
   // Whether two types are compatible for resolution (same declaration when
   // missing).
   int (*typesCompatible)(DeclEntity* a, DeclEntity* b) = nullptr;
+  // Checks that an expression is of a real type (130 when it is not).
+  int (*exprRealCheck)(RslvExpr* expr) = nullptr;
+  // Whether a resolved name denotes a type mark. Missing: a name whose entity
+  // is a type symbol (kinds 1, 8, 22) or the unknown entity.
+  int (*nameIsTypeMark)(const RslvName* name) = nullptr;
 };
 void decResolverSet(const DecResolver& resolver);
 const DecResolver& decResolver();

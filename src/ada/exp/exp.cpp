@@ -5,6 +5,7 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
+#include "ada/decl/attr/adaatt.h"
 #include "ada/decl/dec.h"
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv.h"
@@ -75,6 +76,7 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   rslvMsgCallbackSet(fileError);
   decInit(store);
   decMsgCallbackSet(fileError);
+  adaattInit(store);
   stmtInit(store);
   stmtMsgCallbackSet(fileError);
   g_exp.code = 0;
@@ -85,6 +87,7 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
 void exp_Finish() {
   g_exp.code = 0;
   std::string().swap(g_exp.text);
+  adaatt_Finish();
   rslv_Finish();
   stmt_Finish();
   dec_Finish();

@@ -85,12 +85,14 @@ using ExpErrorCallback = int (*)(const char* text);
 // File error callback: reports the current file after a fatal error.
 using ExpFileErrorCallback = void (*)();
 
-// Starts the module with the declaration store: the resolution module, an
-// empty error text, the binary-operator trace flag (expbinop:trace). The
-// callbacks are kept and handed on, never called.
+// Starts the module with the declaration store: the resolution module, the
+// declaration module, the attribute table, an empty error text, the
+// binary-operator trace flag (expbinop:trace). The callbacks are kept and
+// handed on, never called.
 void expInit(ALStore* store, ExpErrorCallback error, ExpFileErrorCallback fileError);
-// Releases the module: the error text, the resolution module, the profile
-// cache of the declaration store; forgets the store.
+// Releases the module: the error text, the attribute table, the resolution
+// module, the declaration module, the profile cache of the declaration
+// store; forgets the store.
 void exp_Finish();
 ALStore* expStore();
 ExpFileErrorCallback expStopCallback();

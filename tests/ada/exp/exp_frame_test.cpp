@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ada/decl/attr/adaatt.h"
 #include "ada/decl/decl_fixture.h"
 #include "ada/exp/exp.h"
 #include "ada/exp/exp_actions.h"
@@ -119,6 +120,16 @@ class ExpStore : public decltest::DeclFixture {
   DeclEntity* universalInteger = nullptr;
   DeclEntity* universalReal = nullptr;
 };
+
+TEST_F(ExpStore, StartsAndEndsTheAttributeTable) {
+  DeclEntity* size = nullptr;
+  ASSERT_EQ(adaattLookup("size", &size, nullptr), 1);
+  EXPECT_EQ(size->kind, DK_ATTRIBUTE);
+  exp_Finish();
+  EXPECT_EQ(adaattLookup("size", nullptr, nullptr), 0);
+  expInit(store, nullptr, nullptr);
+  EXPECT_EQ(adaattLookup("size", nullptr, nullptr), 1);
+}
 
 TEST_F(ExpStore, NumericLiteralsGetTheirUniversalTypeClassAndValue) {
   struct Case {
