@@ -9,6 +9,8 @@
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
 
+#include "gui/widgets/scrollsetup.h"
+
 namespace {
 
 // The chooser's custom colours, kept for the whole process, and whether a
@@ -95,12 +97,21 @@ ColorList::ColorList(wxWindow* parent, const wxFont* font)
   if (columnWidth_ < 1) columnWidth_ = 1;
   vertical_ = new ColorListScrollBar(parent, this, wxSB_VERTICAL);
   horizontal_ = new ColorListScrollBar(parent, this, wxSB_HORIZONTAL);
+  verticalRef_ = vertical_;
+  horizontalRef_ = horizontal_;
   Bind(wxEVT_PAINT, &ColorList::OnPaint, this);
   for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN,
                     wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                     wxEVT_RIGHT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,
                     wxEVT_MOUSEWHEEL})
     Bind(type, &ColorList::OnMouse, this);
+}
+
+ColorList::~ColorList() {
+  // The scroll bars are the parent's children but point back to the list:
+  // they go with it (unless the parent deleted them already).
+  delete verticalRef_.get();
+  delete horizontalRef_.get();
 }
 
 void ColorList::SetEntries(const std::vector<std::string>& texts) {
@@ -184,18 +195,13 @@ bool ColorList::Layout() {
 
 void ColorList::UpdateScrollBars() {
   if (entries_.empty()) {
-    vertical_->SetScrollbar(0, 1, 1, 1);
-    horizontal_->SetScrollbar(0, 1, 1, 1);
+    setScrollBar(vertical_, 1, 1);
+    setScrollBar(horizontal_, 1, 1);
     return;
   }
-  int count = EntryCount();
-  int rows = std::max(1, std::min(visibleRows_, count));
-  vertical_->SetScrollbar(std::min(vertical_->GetThumbPosition(), count - rows), rows, count,
-                          rows);
+  setScrollBar(vertical_, std::min(visibleRows_, EntryCount()), EntryCount());
   int range = longestName_ + 1;
-  int columns = std::max(1, std::min(visibleColumns_, range));
-  horizontal_->SetScrollbar(std::min(horizontal_->GetThumbPosition(), range - columns), columns,
-                            range, columns);
+  setScrollBar(horizontal_, std::min(visibleColumns_, range), range);
 }
 
 void ColorList::Draw(wxDC& dc) {

@@ -15,6 +15,7 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 #include <wx/scrolbar.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 class ColorList;
@@ -43,6 +44,7 @@ class ColorList : public wxWindow {
   // A canvas at (5, 5) on parent with its two scroll bars beside it on the
   // parent. font none: a 10-point roman font.
   ColorList(wxWindow* parent, const wxFont* font = nullptr);
+  ~ColorList() override;
 
   // Replaces the entries by the parsed texts ("name,flag,red,green,blue";
   // a missing or empty number is 0) and takes the special colours. The
@@ -103,6 +105,7 @@ class ColorList : public wxWindow {
   int columnWidth_ = 1;
   ColorListScrollBar* vertical_ = nullptr;
   ColorListScrollBar* horizontal_ = nullptr;
+  wxWeakRef<wxScrollBar> verticalRef_, horizontalRef_;
   int visibleRows_ = 0, visibleColumns_ = 0;
   int longestName_ = 0;
   int selected_ = 0;
