@@ -56,6 +56,9 @@ class TextSegment {
   std::string text_;
 };
 
+// Width of a text on a device, truncated.
+int TextWidthOn(wxDC& device, const std::string& text);
+
 // The colour behind selected characters.
 Rgb SelectionColour();
 

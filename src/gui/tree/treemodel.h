@@ -182,6 +182,9 @@ class TreeModel {
   const std::vector<TreeNode*>& TextSelection() const { return selection_; }
   std::optional<std::string> SelectionText() const;
 
+  // How far above the row top (below when negative) a 16-high icon is drawn
+  // in rows of the given height.
+  static int IconLift(int rowHeight);
   // The row of a mouse y (1-based, may lie outside the rows).
   int RowOfY(int y) const;
   // x of depth 0.
