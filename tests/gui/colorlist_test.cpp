@@ -177,3 +177,10 @@ TEST(ColorList, SpecialEntriesColourTheList) {
   image = f.paint();
   EXPECT_EQ(pixel(image, right, 2 + h + h / 2), wxColour(0, 200, 0));
 }
+
+TEST(ColorList, ItsScrollBarsGoWithIt) {
+  ListFixture f({"A,0,1,1,1"});
+  size_t before = f.panel->GetChildren().size();
+  delete f.list;
+  EXPECT_EQ(f.panel->GetChildren().size(), before - 3);
+}

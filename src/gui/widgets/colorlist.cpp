@@ -184,11 +184,13 @@ bool ColorList::Layout() {
   int w = static_cast<int>(parentSize.x * widthFraction_);
   int h = static_cast<int>(parentSize.y * heightFraction_);
   int m = margin_, s = scrollBarSize_;
-  SetSize(m, m, w - 2 * m - s, h - m - s);
-  vertical_->SetSize(w - m - s, m, s, h - m);
-  horizontal_->SetSize(m, h - s, w - 2 * m - s, s);
-  visibleRows_ = (h - m - s) / rowHeight_;
-  visibleColumns_ = (w - 2 * m - s) / columnWidth_;
+  // A parent not yet sized gives empty windows, never negative sizes.
+  auto len = [](int n) { return std::max(0, n); };
+  SetSize(m, m, len(w - 2 * m - s), len(h - m - s));
+  vertical_->SetSize(w - m - s, m, s, len(h - m));
+  horizontal_->SetSize(m, h - s, len(w - 2 * m - s), s);
+  visibleRows_ = len(h - m - s) / rowHeight_;
+  visibleColumns_ = len(w - 2 * m - s) / columnWidth_;
   UpdateScrollBars();
   return true;
 }

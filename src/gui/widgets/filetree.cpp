@@ -1,12 +1,14 @@
 #include "gui/widgets/filetree.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
 #include "gui/widgets/scrollsetup.h"
-#include "gui/widgets/treeicons.h"
+#include "gui/tree/treeicons.h"
 
 namespace {
 
@@ -81,14 +83,14 @@ void FileTree::NewModel() {
   model_ = std::make_unique<TreeModel>(measure_.get(), separator_);
   model_->SetFont(GetFont());
   TreeNodeStore& store = model_->Store();
-  store.SetIcon(TreeIcon::OpenDirectory, treeIconResource("TREE_FILE_OPEN"));
-  store.SetIcon(TreeIcon::ClosedDirectory, treeIconResource("TREE_FILE_CLOSED"));
-  store.SetIcon(TreeIcon::Leaf, treeIconResource("TREE_FILE_FILE"));
-  store.SetIcon(TreeIcon::LeafOn, treeIconResource("TREE_FILE_ON"));
-  store.SetIcon(TreeIcon::LeafOnLocked, treeIconResource("TREE_FILE_ON_LOCK"));
-  store.SetIcon(TreeIcon::LeafOnLockedFlagged, treeIconResource("TREE_FILE_ON_LOCK_FLAG"));
-  store.SetIcon(TreeIcon::LeafOnFlagged, treeIconResource("TREE_FILE_ON_FLAG"));
-  store.SetIcon(TreeIcon::LeafOff, treeIconResource("TREE_FILE_OFF"));
+  store.SetIcon(TreeIcon::OpenDirectory, TreeIconResource("TREE_FILE_OPEN"));
+  store.SetIcon(TreeIcon::ClosedDirectory, TreeIconResource("TREE_FILE_CLOSED"));
+  store.SetIcon(TreeIcon::Leaf, TreeIconResource("TREE_FILE_FILE"));
+  store.SetIcon(TreeIcon::LeafOn, TreeIconResource("TREE_FILE_ON"));
+  store.SetIcon(TreeIcon::LeafOnLocked, TreeIconResource("TREE_FILE_ON_LOCK"));
+  store.SetIcon(TreeIcon::LeafOnLockedFlagged, TreeIconResource("TREE_FILE_ON_LOCK_FLAG"));
+  store.SetIcon(TreeIcon::LeafOnFlagged, TreeIconResource("TREE_FILE_ON_FLAG"));
+  store.SetIcon(TreeIcon::LeafOff, TreeIconResource("TREE_FILE_OFF"));
 }
 
 void FileTree::SetFiles(const std::vector<std::string>& files,
@@ -191,9 +193,11 @@ void FileTree::UpdateLabel() {
 bool FileTree::Layout() {
   wxSize p = parent_->GetClientSize();
   int m = margin_, s = scrollBarSize_, lh = labelHeight_;
-  SetSize(m, m + lh, p.x - 2 * m - s + 2, p.y - 2 * m - s - lh + 2);
-  vertical_->SetSize(p.x - m - s, m + lh, s, p.y - 2 * m - lh);
-  horizontal_->SetSize(m, p.y - m - s, p.x - 2 * m - s, s);
+  // A parent not yet sized gives empty windows, never negative sizes.
+  auto len = [](int n) { return std::max(0, n); };
+  SetSize(m, m + lh, len(p.x - 2 * m - s + 2), len(p.y - 2 * m - s - lh + 2));
+  vertical_->SetSize(p.x - m - s, m + lh, s, len(p.y - 2 * m - lh));
+  horizontal_->SetSize(m, p.y - m - s, len(p.x - 2 * m - s), s);
   AdjustScrollbars();
   return true;
 }
