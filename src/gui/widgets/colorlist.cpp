@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cstdlib>
 
 #include <wx/app.h>
 #include <wx/colordlg.h>
@@ -20,38 +18,6 @@ std::array<wxColour, wxColourData::NUM_CUSTOM>& keptCustomColours() {
   return colours;
 }
 bool customColoursFilled = false;
-
-// The next field of an entry text from pos: up to the next comma or the
-// end; pos moves past the comma.
-std::string nextField(const std::string& text, size_t& pos) {
-  if (pos >= text.size()) return {};
-  size_t comma = text.find(',', pos);
-  if (comma == std::string::npos) comma = text.size();
-  std::string field = text.substr(pos, comma - pos);
-  pos = comma + 1;
-  return field;
-}
-
-// A decimal number field as the C library reads it (leading blanks and a
-// sign allowed, trailing text ignored); empty or unreadable gives 0, and
-// values beyond int are held at its limits.
-int numberField(const std::string& field) {
-  long value = std::strtol(field.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-ColorList::Entry parseEntry(const std::string& text) {
-  size_t pos = 0;
-  ColorList::Entry e;
-  e.name = nextField(text, pos);
-  e.flag = numberField(nextField(text, pos));
-  e.red = numberField(nextField(text, pos));
-  e.green = numberField(nextField(text, pos));
-  e.blue = numberField(nextField(text, pos));
-  return e;
-}
 
 wxColour colourOf(const ColorList::Entry& e) {
   return wxColour(static_cast<unsigned char>(e.red & 0xff),
@@ -118,7 +84,7 @@ void ColorList::SetEntries(const std::vector<std::string>& texts) {
   entries_.clear();
   longestName_ = 0;
   for (const std::string& text : texts) {
-    entries_.push_back(parseEntry(text));
+    entries_.push_back(parseColorRow(text.c_str()));
     longestName_ = std::max(longestName_, static_cast<int>(entries_.back().name.size()));
   }
   TakeSpecialColours();
@@ -127,9 +93,7 @@ void ColorList::SetEntries(const std::vector<std::string>& texts) {
 std::vector<std::string> ColorList::EntryText() const {
   std::vector<std::string> texts;
   texts.reserve(entries_.size());
-  for (const Entry& e : entries_)
-    texts.push_back(e.name + "," + std::to_string(e.flag) + "," + std::to_string(e.red) + "," +
-                    std::to_string(e.green) + "," + std::to_string(e.blue));
+  for (const Entry& e : entries_) texts.push_back(formatColorRow(e));
   return texts;
 }
 

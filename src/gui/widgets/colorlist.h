@@ -18,6 +18,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "gui/project/colortables.h"
+
 class ColorList;
 class wxDC;
 
@@ -35,11 +37,8 @@ class ColorListScrollBar : public wxScrollBar {
 
 class ColorList : public wxWindow {
  public:
-  struct Entry {
-    std::string name;
-    int flag = 0;  // 1: background colour, 0: text colour
-    int red = 0, green = 0, blue = 0;
-  };
+  // name, flag (1: background colour, 0: text colour), red, green, blue.
+  using Entry = ColorRow;
 
   // A canvas at (5, 5) on parent with its two scroll bars beside it on the
   // parent. font none: a 10-point roman font.
