@@ -123,25 +123,25 @@ TreeRow TreeNodeStore::NodeAtRow(int row) const {
   if (!node) return result;
   result.node = node;
   result.depth = depth;
-  if (node->HasChildren()) {
-    result.icon = Icon(node->open ? TreeIcon::OpenDirectory : TreeIcon::ClosedDirectory);
-    return result;
-  }
-  const bool on = node->open != 0;
-  const bool locked = node->locked != 0;
-  const bool flagged = node->flagged != 0;
+  result.icon = IconOf(*node);
+  return result;
+}
+
+const wxBitmap* TreeNodeStore::IconOf(const TreeNode& node) const {
+  if (node.HasChildren())
+    return Icon(node.open ? TreeIcon::OpenDirectory : TreeIcon::ClosedDirectory);
+  const bool on = node.open != 0;
+  const bool locked = node.locked != 0;
+  const bool flagged = node.flagged != 0;
   const wxBitmap* icon = nullptr;
   if (on && locked && flagged) icon = Icon(TreeIcon::LeafOnLockedFlagged);
   if (!icon && on && locked) icon = Icon(TreeIcon::LeafOnLocked);
   if (!icon && !on && locked) icon = Icon(TreeIcon::LeafOffLocked);
   if (!icon && on && flagged) icon = Icon(TreeIcon::LeafOnFlagged);
   if (!icon && on) icon = Icon(TreeIcon::LeafOn);
-  if (!icon) {
-    icon = Icon(TreeIcon::LeafOff);
-    if (!icon) icon = Icon(TreeIcon::Leaf);
-  }
-  result.icon = icon;
-  return result;
+  if (!icon) icon = Icon(TreeIcon::LeafOff);
+  if (!icon) icon = Icon(TreeIcon::Leaf);
+  return icon;
 }
 
 namespace {

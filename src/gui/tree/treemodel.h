@@ -75,6 +75,8 @@ class TreeNodeStore {
 
   void SetIcon(TreeIcon slot, const wxBitmap& bitmap) { icons_[static_cast<int>(slot)] = bitmap; }
   const wxBitmap* Icon(TreeIcon slot) const;
+  // The icon a node shows by its state; none when that slot is empty.
+  const wxBitmap* IconOf(const TreeNode& node) const;
 
   // Node by node: a new node without a name, owned by the store once linked.
   static std::unique_ptr<TreeNode> NewNode(std::string name = {});
@@ -187,6 +189,8 @@ class TreeModel {
   static int IconLift(int rowHeight);
   // The row of a mouse y (1-based, may lie outside the rows).
   int RowOfY(int y) const;
+  // The laid-out row under a mouse y; no node past the last row.
+  TreeRow RowAtY(int y) const;
   // x of depth 0.
   int X0() const { return leftMargin_ - charWidth_ * horizontalOffset_; }
 
