@@ -65,6 +65,7 @@ class TreeNodeStore {
 
   // Inserts one path; directories stay ahead of leaves. Nothing for "".
   void Insert(const std::string& path);
+  void Insert(const std::vector<std::string>& paths);
   // The node of a path (the first of each name), or none.
   TreeNode* Find(const std::string& path) const;
   // The pre-order successor; depth follows the walk. visibleOnly: closed
@@ -196,7 +197,6 @@ class TreeModel {
 
  private:
   std::vector<std::string> Split(const std::string& path) const;
-  void InsertPath(const std::string& path);
   // Pre-order over the node and everything below it (not its siblings).
   template <class Visit>
   void WalkUnder(const TreeNode* node, Visit visit) const;
