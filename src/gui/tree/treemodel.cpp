@@ -454,60 +454,49 @@ bool IsOnLeaf(const TreeNode* n) { return IsLeaf(n) && n->open; }
 
 }  // namespace
 
-std::vector<std::string> TreeModel::EnabledLeafPaths() const {
+std::vector<std::string> TreeModel::Collect(const TreeNode* under, bool (*take)(const TreeNode*),
+                                            bool display) const {
   std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsOnLeaf(n)) out.push_back(*NodePath(n));
-  });
+  const auto visit = [&](const TreeNode* n) {
+    if (take(n)) out.push_back(display ? DisplayPath(n).value_or("") : *NodePath(n));
+  };
+  if (under)
+    WalkUnder(under, visit);
+  else
+    WalkAll(visit);
   return out;
+}
+
+namespace {
+
+bool IsLockedOnLeaf(const TreeNode* n) { return IsOnLeaf(n) && n->locked; }
+
+}  // namespace
+
+std::vector<std::string> TreeModel::EnabledLeafPaths() const {
+  return Collect(nullptr, IsOnLeaf, false);
 }
 
 std::vector<std::string> TreeModel::EnabledLeafDisplayPaths() const {
-  std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsOnLeaf(n)) out.push_back(DisplayPath(n).value_or(""));
-  });
-  return out;
+  return Collect(nullptr, IsOnLeaf, true);
 }
 
-std::vector<std::string> TreeModel::LeafPaths() const {
-  std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsLeaf(n)) out.push_back(*NodePath(n));
-  });
-  return out;
-}
+std::vector<std::string> TreeModel::LeafPaths() const { return Collect(nullptr, IsLeaf, false); }
 
 std::vector<std::string> TreeModel::LeafDisplayPaths() const {
-  std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsLeaf(n)) out.push_back(DisplayPath(n).value_or(""));
-  });
-  return out;
+  return Collect(nullptr, IsLeaf, true);
 }
 
 std::vector<std::string> TreeModel::SelectedPaths(const TreeNode* node) const {
-  std::vector<std::string> out;
-  WalkUnder(node, [&](const TreeNode* n) {
-    if (IsOnLeaf(n)) out.push_back(*NodePath(n));
-  });
-  return out;
+  return node ? Collect(node, IsOnLeaf, false) : std::vector<std::string>();
 }
 
 std::vector<std::string> TreeModel::LeafPathsUnder(const TreeNode* node) const {
-  std::vector<std::string> out;
-  WalkUnder(node, [&](const TreeNode* n) {
-    if (IsLeaf(n)) out.push_back(*NodePath(n));
-  });
-  return out;
+  return node ? Collect(node, IsLeaf, false) : std::vector<std::string>();
 }
 
 std::vector<std::string> TreeModel::LockedEnabledPathsUnder(const TreeNode* node) const {
-  std::vector<std::string> out;
-  WalkUnder(node, [&](const TreeNode* n) {
-    if (IsOnLeaf(n) && n->locked) out.push_back(*NodePath(n));
-  });
-  return out;
+  return node ? Collect(node, IsLockedOnLeaf, false) : std::vector<std::string>();
 }
 
 int TreeModel::EnabledLeafCount() const {

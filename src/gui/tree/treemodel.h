@@ -197,6 +197,10 @@ class TreeModel {
 
  private:
   std::vector<std::string> Split(const std::string& path) const;
+  // The node paths (display paths) of the nodes that take selects, below
+  // under (the node included) or, for none, of all nodes, in pre-order.
+  std::vector<std::string> Collect(const TreeNode* under, bool (*take)(const TreeNode*),
+                                   bool display) const;
   // Pre-order over the node and everything below it (not its siblings).
   template <class Visit>
   void WalkUnder(const TreeNode* node, Visit visit) const;
