@@ -49,10 +49,8 @@ TEST_F(OnMemory, EmptyLineAnswersNothing) {
 
 TEST_F(OnMemory, SegmentBoundariesAndSelections) {
   auto line = Line({"abc", "defg", "hi"});
-  TextSegment* const* s = nullptr;
   std::vector<TextSegment*> seg;
   for (const auto& p : line->Segments()) seg.push_back(p.get());
-  (void)s;
   const int b1 = 2 + W("abc");
   EXPECT_EQ(line->SegmentAt(b1), seg[0]);  // the boundary is the earlier one's
   EXPECT_EQ(line->SegmentAt(b1 + 1), seg[1]);

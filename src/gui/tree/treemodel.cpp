@@ -325,10 +325,6 @@ TreeModel::TreeModel(wxDC* device, std::string separator)
 
 TreeModel::~TreeModel() = default;
 
-std::vector<std::string> TreeModel::Split(const std::string& path) const {
-  return SplitPath(path, separator_);
-}
-
 void TreeModel::SetPaths(const std::vector<std::string>& paths) {
   paths_ = paths;
   store_->Insert(paths);

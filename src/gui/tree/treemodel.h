@@ -196,7 +196,6 @@ class TreeModel {
   int X0() const { return leftMargin_ - charWidth_ * horizontalOffset_; }
 
  private:
-  std::vector<std::string> Split(const std::string& path) const;
   // The node paths (display paths) of the nodes that take selects, below
   // under (the node included) or, for none, of all nodes, in pre-order.
   std::vector<std::string> Collect(const TreeNode* under, bool (*take)(const TreeNode*),
