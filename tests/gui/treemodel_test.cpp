@@ -93,6 +93,22 @@ TEST(TreeModelPaths, RemoveNodeReturnsTheParentAndDropsPaths) {
   EXPECT_EQ(model.RemoveNode(nullptr), nullptr);
 }
 
+TEST(TreeModelPaths, LaterPathsFindWhatRemovalsAndTheBuilderLeft) {
+  TreeModel model(nullptr);
+  model.SetPaths({"R\\D\\x.c", "R\\z.c"});
+  model.RemoveNode(model.Store().Find("R\\D\\x.c"));  // D is a leaf now
+  model.AddPaths({"R\\D"});
+  EXPECT_EQ(Shape(model), "R[D z.c]");
+  model.AddPaths({"R\\D\\y.c"});  // a directory D, ahead of the leaves
+  EXPECT_EQ(Shape(model), "R[D[y.c] D z.c]");
+  // Two leaves of one name made node by node: the first in the chain counts.
+  TreeNode* z = model.Store().Find("R\\z.c");
+  TreeNodeStore::AdoptSibling(z, TreeNodeStore::NewNode("z.c"))->flagged = 1;
+  model.AddPaths({"R\\z.c", "R\\w.c"});
+  EXPECT_EQ(Shape(model), "R[D[y.c] D z.c z.c w.c]");
+  EXPECT_EQ(model.PathCount(), 5);
+}
+
 TEST(TreeModelPaths, SortPutsDirectoriesFirstThenBytes) {
   TreeModel model(nullptr, "/");
   model.SetPaths({"r/b.c", "r/A", "r/dir/x", "r/dir/B", "r/dir/a"});
@@ -177,17 +193,22 @@ TEST(TreeModelRows, HundredThousandPathsSortAndLayOutQuickly) {
   for (int i = 0; i < 100000; ++i)
     paths.push_back("/src/m" + std::to_string(i % 97) + "/d" + std::to_string(i % 13) + "/f" +
                     std::to_string(i) + ".c");
+  // and a directory holding 50,000 files of its own.
+  for (int i = 0; i < 50000; ++i) paths.push_back("/flat/f" + std::to_string(i) + ".c");
   const auto start = std::chrono::steady_clock::now();
   TreeModel model(nullptr, "/");
   model.SetPaths(paths);
   model.Sort();
-  model.OpenAllBelow(model.Top(), 1);
-  model.SetOpen(model.Top(), 1);
-  model.Relayout();
+  for (TreeNode* top = model.Top(); top; top = top->next) {
+    model.OpenAllBelow(top, 1);
+    model.SetOpen(top, 1);
+  }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(model.TotalRows(), 1 + 97 + 97 * 13 + 100000);
-  EXPECT_EQ(model.LeafPaths().size(), 100000u);
+  EXPECT_EQ(model.Top()->name, "/flat");
+  EXPECT_EQ(model.Top()->next->name, "/src");
+  EXPECT_EQ(model.TotalRows(), 2 + 97 + 97 * 13 + 150000);
+  EXPECT_EQ(model.LeafPaths().size(), 150000u);
   // Sanitized debug builds run many times slower than the benchmark's target.
   EXPECT_LT(seconds, 30.0);
 }

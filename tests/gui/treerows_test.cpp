@@ -49,10 +49,8 @@ TEST_F(OnMemory, EmptyLineAnswersNothing) {
 
 TEST_F(OnMemory, SegmentBoundariesAndSelections) {
   auto line = Line({"abc", "defg", "hi"});
-  TextSegment* const* s = nullptr;
   std::vector<TextSegment*> seg;
   for (const auto& p : line->Segments()) seg.push_back(p.get());
-  (void)s;
   const int b1 = 2 + W("abc");
   EXPECT_EQ(line->SegmentAt(b1), seg[0]);  // the boundary is the earlier one's
   EXPECT_EQ(line->SegmentAt(b1 + 1), seg[1]);
@@ -212,4 +210,25 @@ TEST_F(OnMemory, DraggingAcrossRowsCopiesThreeLines) {
   EXPECT_EQ(model.SelectionText(), "first row");
   model.ClearTextSelection();
   EXPECT_FALSE(segment->HasSelection());
+}
+
+TEST_F(OnMemory, ConnectorsStopAtTheLastChild) {
+  TreeModel model(&dc);
+  model.SetPaths({"r\\a\\x", "r\\b"});
+  model.OpenAllBelow(model.Top(), 1);
+  model.SetOpen(model.Top(), 1);
+  model.SetPageRows(10);
+  model.SetFirstShownRow(1);
+  model.Draw(dc);
+  const int h = model.RowHeight();
+  // Rows: r, a (depth 1, b follows it), x (depth 2, last child), b (last).
+  const int yx = 2 + 2 * h;
+  const int yb = 2 + 3 * h;
+  const wxColour white(255, 255, 255);
+  EXPECT_NE(Pixel(29, yx + 1), white);          // x's own connector
+  EXPECT_EQ(Pixel(29, yx + h - 2), white);      // ... only half high
+  EXPECT_NE(Pixel(13, yx + h - 2), white);      // a's line down to b
+  EXPECT_NE(Pixel(13, yb + 1), white);          // b's connector
+  EXPECT_EQ(Pixel(13, yb + h - 2), white);      // nothing below the last
+  EXPECT_NE(Pixel(20, yb + h / 2), white);      // the horizontal part
 }

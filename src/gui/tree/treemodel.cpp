@@ -44,13 +44,6 @@ TreeNode* LastOf(TreeNode* first) {
   return first;
 }
 
-// The last node of the leading run of nodes with children, or none.
-TreeNode* LastDirectory(TreeNode* first) {
-  TreeNode* last = nullptr;
-  for (TreeNode* n = first; n && n->HasChildren(); n = n->next) last = n;
-  return last;
-}
-
 // Sorts one chain: directories first, then leaves, each stable by name.
 TreeNode* SortChain(TreeNode* first) {
   if (!first || !first->next) return first;
@@ -123,25 +116,25 @@ TreeRow TreeNodeStore::NodeAtRow(int row) const {
   if (!node) return result;
   result.node = node;
   result.depth = depth;
-  if (node->HasChildren()) {
-    result.icon = Icon(node->open ? TreeIcon::OpenDirectory : TreeIcon::ClosedDirectory);
-    return result;
-  }
-  const bool on = node->open != 0;
-  const bool locked = node->locked != 0;
-  const bool flagged = node->flagged != 0;
+  result.icon = IconOf(*node);
+  return result;
+}
+
+const wxBitmap* TreeNodeStore::IconOf(const TreeNode& node) const {
+  if (node.HasChildren())
+    return Icon(node.open ? TreeIcon::OpenDirectory : TreeIcon::ClosedDirectory);
+  const bool on = node.open != 0;
+  const bool locked = node.locked != 0;
+  const bool flagged = node.flagged != 0;
   const wxBitmap* icon = nullptr;
   if (on && locked && flagged) icon = Icon(TreeIcon::LeafOnLockedFlagged);
   if (!icon && on && locked) icon = Icon(TreeIcon::LeafOnLocked);
   if (!icon && !on && locked) icon = Icon(TreeIcon::LeafOffLocked);
   if (!icon && on && flagged) icon = Icon(TreeIcon::LeafOnFlagged);
   if (!icon && on) icon = Icon(TreeIcon::LeafOn);
-  if (!icon) {
-    icon = Icon(TreeIcon::LeafOff);
-    if (!icon) icon = Icon(TreeIcon::Leaf);
-  }
-  result.icon = icon;
-  return result;
+  if (!icon) icon = Icon(TreeIcon::LeafOff);
+  if (!icon) icon = Icon(TreeIcon::Leaf);
+  return icon;
 }
 
 namespace {
@@ -170,62 +163,147 @@ std::vector<std::string> SplitPath(const std::string& path, const std::string& s
 
 }  // namespace
 
-void TreeNodeStore::Insert(const std::string& path) {
-  const std::vector<std::string> parts = SplitPath(path, separator_);
-  if (parts.empty()) return;
-  const size_t n = parts.size();
-  TreeNode* current = nullptr;
-  for (TreeNode* t = top_; t; t = t->next)
-    if (t->name == parts[0]) {
-      current = t;
-      break;
-    }
-  if (!current) {
-    TreeNode* node = NewNode(parts[0]).release();
-    if (!top_) {
-      top_ = node;
-    } else if (n >= 2 && !top_->HasChildren()) {
-      node->next = top_;
-      top_ = node;
-    } else if (n == 1) {
-      LastOf(top_)->next = node;
-    } else {
-      TreeNode* after = LastDirectory(top_);
-      node->next = after->next;
-      after->next = node;
-    }
-    current = node;
-  }
-  for (size_t i = 1; i + 1 < n; ++i) {
-    TreeNode* found = nullptr;
-    for (TreeNode* c = current->firstChild; c; c = c->next)
-      if (c->HasChildren() && c->name == parts[i]) {
-        found = c;
-        break;
-      }
-    if (!found) {
-      found = NewNode(parts[i]).release();
-      found->parent = current;
-      TreeNode* after = LastDirectory(current->firstChild);
-      if (!after) {
-        found->next = current->firstChild;
-        current->firstChild = found;
+namespace {
+
+// Inserts a batch of paths. The chains it visits are indexed by name once, so
+// that each component is found or placed without walking its chain again (a
+// directory may hold many thousands of files).
+class Inserter {
+ public:
+  explicit Inserter(TreeNode*& top) : top_(top) {}
+
+  void Insert(const std::vector<std::string>& parts) {
+    const size_t n = parts.size();
+    Chain& tops = ChainOf(nullptr);
+    TreeNode* current = First(tops, parts[0], [](const TreeNode*) { return true; });
+    if (!current) {
+      current = NewNode(nullptr, parts[0]);
+      if (!top_) {
+        top_ = current;
+        tops.last = current;
+      } else if (n >= 2 && !top_->HasChildren()) {
+        current->next = top_;
+        top_ = current;
+      } else if (n == 1) {
+        Append(tops, top_, current);
       } else {
-        found->next = after->next;
-        after->next = found;
+        PlaceAfterDirectories(tops, top_, current);
       }
+      tops.byName[current->name].push_back(current);
     }
-    current = found;
+    for (size_t i = 1; i + 1 < n; ++i) {
+      Chain& chain = ChainOf(current);
+      TreeNode* found = First(chain, parts[i], [](const TreeNode* c) { return c->HasChildren(); });
+      if (!found) {
+        found = NewNode(current, parts[i]);
+        if (!LastDirectoryOf(chain, current->firstChild)) {
+          found->next = current->firstChild;
+          current->firstChild = found;
+          if (!chain.last) chain.last = found;
+          chain.lastDirectory = nullptr;  // found has no children yet
+        } else {
+          PlaceAfterDirectories(chain, current->firstChild, found);
+        }
+        chain.byName[found->name].push_back(found);
+      }
+      current = found;
+    }
+    if (n < 2) return;
+    Chain& chain = ChainOf(current);
+    if (First(chain, parts[n - 1], [](const TreeNode* c) { return !c->HasChildren(); })) return;
+    TreeNode* leaf = NewNode(current, parts[n - 1]);
+    if (current->firstChild)
+      Append(chain, current->firstChild, leaf);
+    else
+      current->firstChild = chain.last = leaf;
+    chain.byName[leaf->name].push_back(leaf);
   }
-  if (n < 2) return;
-  for (TreeNode* c = current->firstChild; c; c = c->next)
-    if (!c->HasChildren() && c->name == parts[n - 1]) return;
-  TreeNode* leaf = NewNode(parts[n - 1]).release();
-  leaf->parent = current;
-  if (TreeNode* last = LastOf(current->firstChild))
-    last->next = leaf;
-  else
-    current->firstChild = leaf;
+
+ private:
+  struct Chain {
+    std::unordered_map<std::string, std::vector<TreeNode*>> byName;
+    TreeNode* last = nullptr;
+    // The end of the leading run of directories as last seen; the run only
+    // grows while paths are inserted (a top-level leaf may gain children).
+    TreeNode* lastDirectory = nullptr;
+  };
+
+  static TreeNode* NewNode(TreeNode* parent, const std::string& name) {
+    TreeNode* node = TreeNodeStore::NewNode(name).release();
+    node->parent = parent;
+    return node;
+  }
+
+  TreeNode* FirstOf(const TreeNode* parent) const { return parent ? parent->firstChild : top_; }
+
+  Chain& ChainOf(const TreeNode* parent) {
+    auto [at, added] = chains_.try_emplace(parent);
+    Chain& chain = at->second;
+    if (added)
+      for (TreeNode* c = FirstOf(parent); c; c = c->next) {
+        chain.byName[c->name].push_back(c);
+        chain.last = c;
+      }
+    return chain;
+  }
+
+  // The first node of the chain with that name that passes the test.
+  template <class Test>
+  TreeNode* First(Chain& chain, const std::string& name, Test test) const {
+    auto at = chain.byName.find(name);
+    if (at == chain.byName.end()) return nullptr;
+    TreeNode* only = nullptr;
+    int matches = 0;
+    for (TreeNode* c : at->second)
+      if (test(c)) {
+        only = c;
+        ++matches;
+      }
+    if (matches <= 1) return only;
+    // Several of one name (built node by node): the chain's order decides.
+    for (TreeNode* c = FirstOf(at->second.front()->parent); c; c = c->next)
+      if (c->name == name && test(c)) return c;
+    return nullptr;
+  }
+
+  static TreeNode* LastDirectoryOf(Chain& chain, TreeNode* first) {
+    TreeNode* last = chain.lastDirectory;
+    if (!last) {
+      if (!first || !first->HasChildren()) return nullptr;
+      last = first;
+    }
+    while (last->next && last->next->HasChildren()) last = last->next;
+    chain.lastDirectory = last;
+    return last;
+  }
+
+  static void Append(Chain& chain, TreeNode* first, TreeNode* node) {
+    if (!chain.last) chain.last = LastOf(first);
+    chain.last->next = node;
+    chain.last = node;
+  }
+
+  static void PlaceAfterDirectories(Chain& chain, TreeNode* first, TreeNode* node) {
+    TreeNode* after = LastDirectoryOf(chain, first);
+    node->next = after->next;
+    after->next = node;
+    if (chain.last == after) chain.last = node;
+  }
+
+  TreeNode*& top_;
+  std::unordered_map<const TreeNode*, Chain> chains_;
+};
+
+}  // namespace
+
+void TreeNodeStore::Insert(const std::string& path) { Insert(std::vector<std::string>{path}); }
+
+void TreeNodeStore::Insert(const std::vector<std::string>& paths) {
+  Inserter inserter(top_);
+  for (const std::string& path : paths) {
+    const std::vector<std::string> parts = SplitPath(path, separator_);
+    if (!parts.empty()) inserter.Insert(parts);
+  }
 }
 
 TreeNode* TreeNodeStore::Find(const std::string& path) const {
@@ -247,21 +325,15 @@ TreeModel::TreeModel(wxDC* device, std::string separator)
 
 TreeModel::~TreeModel() = default;
 
-std::vector<std::string> TreeModel::Split(const std::string& path) const {
-  return SplitPath(path, separator_);
-}
-
 void TreeModel::SetPaths(const std::vector<std::string>& paths) {
   paths_ = paths;
-  for (const std::string& path : paths) store_->Insert(path);
+  store_->Insert(paths);
   Relayout();
 }
 
 void TreeModel::AddPaths(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
-    paths_.push_back(path);
-    store_->Insert(path);
-  }
+  paths_.insert(paths_.end(), paths.begin(), paths.end());
+  store_->Insert(paths);
   Relayout();
 }
 
@@ -378,60 +450,49 @@ bool IsOnLeaf(const TreeNode* n) { return IsLeaf(n) && n->open; }
 
 }  // namespace
 
-std::vector<std::string> TreeModel::EnabledLeafPaths() const {
+std::vector<std::string> TreeModel::Collect(const TreeNode* under, bool (*take)(const TreeNode*),
+                                            bool display) const {
   std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsOnLeaf(n)) out.push_back(*NodePath(n));
-  });
+  const auto visit = [&](const TreeNode* n) {
+    if (take(n)) out.push_back(display ? DisplayPath(n).value_or("") : *NodePath(n));
+  };
+  if (under)
+    WalkUnder(under, visit);
+  else
+    WalkAll(visit);
   return out;
+}
+
+namespace {
+
+bool IsLockedOnLeaf(const TreeNode* n) { return IsOnLeaf(n) && n->locked; }
+
+}  // namespace
+
+std::vector<std::string> TreeModel::EnabledLeafPaths() const {
+  return Collect(nullptr, IsOnLeaf, false);
 }
 
 std::vector<std::string> TreeModel::EnabledLeafDisplayPaths() const {
-  std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsOnLeaf(n)) out.push_back(DisplayPath(n).value_or(""));
-  });
-  return out;
+  return Collect(nullptr, IsOnLeaf, true);
 }
 
-std::vector<std::string> TreeModel::LeafPaths() const {
-  std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsLeaf(n)) out.push_back(*NodePath(n));
-  });
-  return out;
-}
+std::vector<std::string> TreeModel::LeafPaths() const { return Collect(nullptr, IsLeaf, false); }
 
 std::vector<std::string> TreeModel::LeafDisplayPaths() const {
-  std::vector<std::string> out;
-  WalkAll([&](const TreeNode* n) {
-    if (IsLeaf(n)) out.push_back(DisplayPath(n).value_or(""));
-  });
-  return out;
+  return Collect(nullptr, IsLeaf, true);
 }
 
 std::vector<std::string> TreeModel::SelectedPaths(const TreeNode* node) const {
-  std::vector<std::string> out;
-  WalkUnder(node, [&](const TreeNode* n) {
-    if (IsOnLeaf(n)) out.push_back(*NodePath(n));
-  });
-  return out;
+  return node ? Collect(node, IsOnLeaf, false) : std::vector<std::string>();
 }
 
 std::vector<std::string> TreeModel::LeafPathsUnder(const TreeNode* node) const {
-  std::vector<std::string> out;
-  WalkUnder(node, [&](const TreeNode* n) {
-    if (IsLeaf(n)) out.push_back(*NodePath(n));
-  });
-  return out;
+  return node ? Collect(node, IsLeaf, false) : std::vector<std::string>();
 }
 
 std::vector<std::string> TreeModel::LockedEnabledPathsUnder(const TreeNode* node) const {
-  std::vector<std::string> out;
-  WalkUnder(node, [&](const TreeNode* n) {
-    if (IsOnLeaf(n) && n->locked) out.push_back(*NodePath(n));
-  });
-  return out;
+  return node ? Collect(node, IsLockedOnLeaf, false) : std::vector<std::string>();
 }
 
 int TreeModel::EnabledLeafCount() const {

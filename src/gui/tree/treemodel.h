@@ -65,6 +65,7 @@ class TreeNodeStore {
 
   // Inserts one path; directories stay ahead of leaves. Nothing for "".
   void Insert(const std::string& path);
+  void Insert(const std::vector<std::string>& paths);
   // The node of a path (the first of each name), or none.
   TreeNode* Find(const std::string& path) const;
   // The pre-order successor; depth follows the walk. visibleOnly: closed
@@ -75,6 +76,8 @@ class TreeNodeStore {
 
   void SetIcon(TreeIcon slot, const wxBitmap& bitmap) { icons_[static_cast<int>(slot)] = bitmap; }
   const wxBitmap* Icon(TreeIcon slot) const;
+  // The icon a node shows by its state; none when that slot is empty.
+  const wxBitmap* IconOf(const TreeNode& node) const;
 
   // Node by node: a new node without a name, owned by the store once linked.
   static std::unique_ptr<TreeNode> NewNode(std::string name = {});
@@ -187,12 +190,16 @@ class TreeModel {
   static int IconLift(int rowHeight);
   // The row of a mouse y (1-based, may lie outside the rows).
   int RowOfY(int y) const;
+  // The laid-out row under a mouse y; no node past the last row.
+  TreeRow RowAtY(int y) const;
   // x of depth 0.
   int X0() const { return leftMargin_ - charWidth_ * horizontalOffset_; }
 
  private:
-  std::vector<std::string> Split(const std::string& path) const;
-  void InsertPath(const std::string& path);
+  // The node paths (display paths) of the nodes that take selects, below
+  // under (the node included) or, for none, of all nodes, in pre-order.
+  std::vector<std::string> Collect(const TreeNode* under, bool (*take)(const TreeNode*),
+                                   bool display) const;
   // Pre-order over the node and everything below it (not its siblings).
   template <class Visit>
   void WalkUnder(const TreeNode* node, Visit visit) const;

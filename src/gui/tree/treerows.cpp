@@ -16,6 +16,13 @@ int TreeModel::RowOfY(int y) const {
   return rowHeight_ > 0 ? (y - topMargin_) / rowHeight_ + firstShownRow_ : 0;
 }
 
+TreeRow TreeModel::RowAtY(int y) const {
+  if (totalRows_ <= 0) return {};
+  const int r = RowOfY(y);
+  if (r > totalRows_) return {};
+  return store_->NodeAtRow(r);
+}
+
 int TreeModel::LineOrigin(const TreeRow& row) const {
   const bool offset = row.icon || row.node->parent;
   return X0() + (offset ? 17 : 0) + indent_ * row.depth;
@@ -34,8 +41,13 @@ void TreeModel::Draw(wxDC& device) {
   device.SetTextBackground(*wxWHITE);
   device.SetPen(wxPen(wxColour(192, 192, 192), 1, wxPENSTYLE_SOLID));
   const int rh = rowHeight_;
+  // One walk from the first shown row on, rather than a walk per row.
+  TreeRow row = store_->NodeAtRow(firstShownRow_);
   for (int i = firstShownRow_; i - firstShownRow_ < pageRows_ && i <= totalRows_; ++i) {
-    const TreeRow row = store_->NodeAtRow(i);
+    if (i > firstShownRow_) {
+      row.node = TreeNodeStore::Successor(row.node, row.depth, true);
+      if (row.node) row.icon = store_->IconOf(*row.node);
+    }
     if (!row.node) break;
     const TreeNode* node = row.node;
     const int d = row.depth;
@@ -71,10 +83,7 @@ void TreeModel::Draw(wxDC& device) {
 }
 
 TreeNode* TreeModel::NodeAtIcon(int x, int y) const {
-  if (totalRows_ <= 0) return nullptr;
-  const int r = RowOfY(y);
-  if (r > totalRows_ || y < topMargin_) return nullptr;
-  const TreeRow row = store_->NodeAtRow(r);
+  const TreeRow row = RowAtY(y);
   if (!row.node || !row.icon) return nullptr;
   const int left = X0() + indent_ * row.depth;
   return x >= left && x < left + 16 ? row.node : nullptr;
@@ -103,10 +112,7 @@ namespace {
 
 // The node of the row under the point when its displayed name is there.
 TreeNode* NameAt(const TreeModel& model, int x, int y, wxDC& device, bool directory) {
-  if (model.TotalRows() <= 0 || y < model.TopMargin()) return nullptr;
-  const int r = model.RowOfY(y);
-  if (r > model.TotalRows()) return nullptr;
-  const TreeRow row = model.Store().NodeAtRow(r);
+  const TreeRow row = model.RowAtY(y);
   TreeNode* node = row.node;
   if (!node || node->HasChildren() != directory) return nullptr;
   int start = model.X0() + model.Indent() * row.depth;
@@ -130,10 +136,7 @@ TreeNode* TreeModel::DirectoryNameAt(int x, int y, wxDC& device) const {
 }
 
 TextSegment* TreeModel::SegmentAt(int x, int y) const {
-  if (totalRows_ <= 0 || y < topMargin_) return nullptr;
-  const int r = RowOfY(y);
-  if (r > totalRows_) return nullptr;
-  const TreeRow row = store_->NodeAtRow(r);
+  const TreeRow row = RowAtY(y);
   if (!row.node || !row.node->line) return nullptr;
   return row.node->line->SegmentAt(x - LineOrigin(row));
 }
@@ -142,16 +145,12 @@ TextSegment* TreeModel::SelectSegmentAt(int x, int y) {
   TextSegment* segment = SegmentAt(x, y);
   if (!segment) return nullptr;
   segment->SelectAll();
-  const TreeRow row = store_->NodeAtRow(RowOfY(y));
-  selection_.push_back(row.node);
+  selection_.push_back(RowAtY(y).node);
   return segment;
 }
 
 bool TreeModel::InSelectionAt(int x, int y) const {
-  if (totalRows_ <= 0 || y < topMargin_) return false;
-  const int r = RowOfY(y);
-  if (r > totalRows_) return false;
-  const TreeRow row = store_->NodeAtRow(r);
+  const TreeRow row = RowAtY(y);
   if (!row.node || !row.node->line) return false;
   return row.node->line->InSelection(x - LineOrigin(row));
 }

@@ -26,18 +26,14 @@ TreeWindow::TreeWindow(wxWindow* parent, int x, int y, int width, int height, lo
   charHeight_ = std::max(1, GetCharHeight());
   NewModel();
   Bind(wxEVT_PAINT, &TreeWindow::OnPaint, this);
-  Bind(wxEVT_LEFT_DOWN, &TreeWindow::HandleMouse, this);
-  Bind(wxEVT_LEFT_UP, &TreeWindow::HandleMouse, this);
-  Bind(wxEVT_MOTION, &TreeWindow::HandleMouse, this);
-  Bind(wxEVT_RIGHT_DOWN, &TreeWindow::HandleMouse, this);
-  Bind(wxEVT_MOUSEWHEEL, &TreeWindow::HandleMouse, this);
+  for (const wxEventTypeTag<wxMouseEvent>& type :
+       {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_RIGHT_DOWN, wxEVT_MOUSEWHEEL})
+    Bind(type, &TreeWindow::HandleMouse, this);
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnPopupCommand(event.GetId()); });
-  Bind(wxEVT_SCROLLWIN_LINEUP, &TreeWindow::OnScroll, this);
-  Bind(wxEVT_SCROLLWIN_LINEDOWN, &TreeWindow::OnScroll, this);
-  Bind(wxEVT_SCROLLWIN_PAGEUP, &TreeWindow::OnScroll, this);
-  Bind(wxEVT_SCROLLWIN_PAGEDOWN, &TreeWindow::OnScroll, this);
-  Bind(wxEVT_SCROLLWIN_THUMBTRACK, &TreeWindow::OnScroll, this);
-  Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &TreeWindow::OnScroll, this);
+  for (const wxEventTypeTag<wxScrollWinEvent>& type :
+       {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP,
+        wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+    Bind(type, &TreeWindow::OnScroll, this);
 }
 
 TreeWindow::~TreeWindow() {
