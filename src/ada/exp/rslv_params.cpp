@@ -45,16 +45,15 @@ struct Formal {
 // The names of the formals already associated in one call, compared without
 // regard to case.
 class UsedNames {
-public:
+ public:
   bool contains(const char *name) const {
     for (const std::string &n : names_)
-      if (strCmpNoCase(n.c_str(), name) == 0)
-        return true;
+      if (strCmpNoCase(n.c_str(), name) == 0) return true;
     return false;
   }
   void add(const char *name) { names_.emplace_back(name ? name : ""); }
 
-private:
+ private:
   std::vector<std::string> names_;
 };
 
@@ -62,31 +61,26 @@ private:
 // shape no parameter association has.
 struct Binding {
   enum Shape { Positional, Named, Malformed } shape = Malformed;
-  RslvName *formalName = nullptr; // the simple name of a named actual
+  RslvName *formalName = nullptr;  // the simple name of a named actual
   RslvExpr *actual = nullptr;
 };
 
 Binding bindingOf(const RslvCmponAsc *association) {
   Binding b;
-  if (!association || association->kind != 1)
-    return b;
+  if (!association || association->kind != 1) return b;
   b.actual = static_cast<RslvExpr *>(association->second);
   auto *choices = static_cast<Ls *>(association->first);
   if (!choices) {
     b.shape = Binding::Positional;
     return b;
   }
-  if (lsSize(choices) != 1)
-    return b;
+  if (lsSize(choices) != 1) return b;
   auto *choice = static_cast<RslvChoice *>(lsGet(choices, 1));
-  if (!choice || choice->kind != 1)
-    return b;
+  if (!choice || choice->kind != 1) return b;
   auto *expr = static_cast<RslvExpr *>(choice->first);
-  if (!expr || expr->kind != RSLV_EXPR_NAME)
-    return b;
+  if (!expr || expr->kind != RSLV_EXPR_NAME) return b;
   auto *name = static_cast<RslvName *>(expr->operand);
-  if (!name || name->kind != RSLV_NAME_SIMPLE || !name->text)
-    return b;
+  if (!name || name->kind != RSLV_NAME_SIMPLE || !name->text) return b;
   b.shape = Binding::Named;
   b.formalName = name;
   return b;
@@ -97,13 +91,12 @@ int actualCount(const ExpAggregate *actuals) {
 }
 
 const RslvCmponAsc *associationAt(const ExpAggregate *actuals, int position) {
-  return static_cast<const RslvCmponAsc *>(
-      lsGet(actuals->associations, position));
+  return static_cast<const RslvCmponAsc *>(lsGet(actuals->associations, position));
 }
 
 bool formalAt(const Profile *profile, int position, Formal *out) {
-  if (asymParamAtPosition(profile, position, nullptr, &out->decl, &out->mode,
-                          &out->type, &out->hasDefault, &out->base) != 0) {
+  if (asymParamAtPosition(profile, position, nullptr, &out->decl, &out->mode, &out->type, &out->hasDefault,
+                          &out->base) != 0) {
     asymErrClear();
     return false;
   }
@@ -113,8 +106,7 @@ bool formalAt(const Profile *profile, int position, Formal *out) {
 
 // The formal of that name; false (ASYM error cleared) when there is none.
 bool formalNamed(const Profile *profile, const char *name, Formal *out) {
-  if (asymParamByName(profile, name, &out->decl, &out->mode, &out->type,
-                      &out->hasDefault, &out->base) != 0) {
+  if (asymParamByName(profile, name, &out->decl, &out->mode, &out->type, &out->hasDefault, &out->base) != 0) {
     asymErrClear();
     return false;
   }
@@ -122,32 +114,26 @@ bool formalNamed(const Profile *profile, const char *name, Formal *out) {
   return true;
 }
 
-int profileSize(const Profile *profile) {
-  return profile ? static_cast<int>(profile->size()) : 0;
-}
+int profileSize(const Profile *profile) { return profile ? static_cast<int>(profile->size()) : 0; }
 
 // The first formal without a default that no actual is associated with.
-const AsymProfileEntry *missingFormal(const Profile *profile,
-                                      const UsedNames &used) {
+const AsymProfileEntry *missingFormal(const Profile *profile, const UsedNames &used) {
   for (int i = 0; i < profileSize(profile); ++i) {
     const AsymProfileEntry &p = (*profile)[static_cast<std::size_t>(i)];
-    if (!p.hasDefault && !used.contains(p.name.c_str()))
-      return &p;
+    if (!p.hasDefault && !used.contains(p.name.c_str())) return &p;
   }
   return nullptr;
 }
 
 bool isStringLiteral(const RslvExpr *expr) {
-  if (!expr || expr->kind != RSLV_EXPR_NAME)
-    return false;
+  if (!expr || expr->kind != RSLV_EXPR_NAME) return false;
   auto *name = static_cast<const RslvName *>(expr->operand);
   return name && name->kind == RSLV_NAME_STRING;
 }
 
 bool isOneDimensionalArray(DeclEntity *type) {
   DeclEntity *base = rslv_BaseType(type);
-  if (rslv_TypeKind(base) != kRslvTypeArray)
-    return false;
+  if (rslv_TypeKind(base) != kRslvTypeArray) return false;
   Ls *indexes = nullptr;
   alIndexBaseType(rslvStore(), base, &indexes);
   const bool one = indexes && lsSize(indexes) == 1;
@@ -156,23 +142,18 @@ bool isOneDimensionalArray(DeclEntity *type) {
 }
 
 bool actualFits(RslvExpr *actual, const Formal &formal) {
-  if (isStringLiteral(actual))
-    return isOneDimensionalArray(formal.type);
+  if (isStringLiteral(actual)) return isOneDimensionalArray(formal.type);
   if (rslv_IsAccessToSubprogram(formal.type)) {
-    return rslv_DesignatesSubprogram(actual, formal.type) ||
-           rslv_ExprMatchesType(actual, formal.type);
+    return rslv_DesignatesSubprogram(actual, formal.type) || rslv_ExprMatchesType(actual, formal.type);
   }
-  if (rslv_ExprMatchesType(actual, formal.type))
-    return true;
+  if (rslv_ExprMatchesType(actual, formal.type)) return true;
   return formal.base && rslv_ExprMatchesBaseType(actual, formal.type);
 }
 
 // Out and in out actuals must denote something that can be assigned.
 bool assignable(const RslvResolved *r) {
-  if (!r || asymHandleIsNull(r->entity))
-    return false;
-  if (!asymHandleIsNull(r->component))
-    return true;
+  if (!r || asymHandleIsNull(r->entity)) return false;
+  if (!asymHandleIsNull(r->component)) return true;
   DeclEntity *decl = asymHandleDecl(r->entity);
   std::int16_t kind = 29;
   alDeclKind(rslvStore(), decl, &kind);
@@ -184,15 +165,11 @@ bool assignable(const RslvResolved *r) {
 void markSet(RslvExpr *actual, std::uint16_t mode) {
   const RslvResolved *r = actual->resolved;
   Ls *refs = r->references;
-  if (!refs || lsSize(refs) == 0)
-    return;
-  const bool direct = !asymHandleIsNull(r->component) ||
-                      alIsVariable(rslvStore(), asymHandleDecl(r->entity));
-  if (!direct)
-    return;
+  if (!refs || lsSize(refs) == 0) return;
+  const bool direct = !asymHandleIsNull(r->component) || alIsVariable(rslvStore(), asymHandleDecl(r->entity));
+  if (!direct) return;
   if (rslv_TextIsDereference(actual->text)) {
-    if (auto *last = static_cast<DeclRef **>(lsGet(refs, lsSize(refs)));
-        last && *last)
+    if (auto *last = static_cast<DeclRef **>(lsGet(refs, lsSize(refs))); last && *last)
       (*last)->relation = DR_USE_PARTIAL;
   }
   decSetRefsMark(refs, mode == 3 ? 1 : 0, 0);
@@ -200,12 +177,9 @@ void markSet(RslvExpr *actual, std::uint16_t mode) {
 
 void resolveActual(RslvExpr *actual, const Formal &formal) {
   bool done = false;
-  if (rslv_IsAccessToSubprogram(formal.type))
-    done = rslv_TargetExprCheck(actual, formal.type) != 0;
-  if (!done && formal.type)
-    rslvResolveExprToType(actual, formal.type);
-  if (!actual->resolved)
-    rslvExprTypeForce(actual, formal.type);
+  if (rslv_IsAccessToSubprogram(formal.type)) done = rslv_TargetExprCheck(actual, formal.type) != 0;
+  if (!done && formal.type) rslvResolveExprToType(actual, formal.type);
+  if (!actual->resolved) rslvExprTypeForce(actual, formal.type);
 }
 
 int failWithActuals(int code, const ExpAggregate *actuals) {
@@ -215,60 +189,49 @@ int failWithActuals(int code, const ExpAggregate *actuals) {
   return code;
 }
 
-} // namespace
+}  // namespace
 
 int rslvCheckParams(const ASYMHandle &candidate, ExpAggregate *actuals) {
   const Profile *profile = asymParamList(candidate);
   const int count = actualCount(actuals);
-  if (count > profileSize(profile))
-    return 0;
+  if (count > profileSize(profile)) return 0;
   UsedNames used;
   bool namedSeen = false;
   for (int i = 1; i <= count; ++i) {
     Binding b = bindingOf(associationAt(actuals, i));
     Formal formal;
     switch (b.shape) {
-    case Binding::Malformed:
-      return 0;
-    case Binding::Named:
-      if (used.contains(b.formalName->text))
+      case Binding::Malformed:
         return 0;
-      used.add(b.formalName->text);
-      if (!formalNamed(profile, b.formalName->text, &formal))
-        return 0;
-      namedSeen = true;
-      break;
-    case Binding::Positional:
-      if (namedSeen || !formalAt(profile, i, &formal))
-        return 0;
-      used.add(formal.name);
-      break;
+      case Binding::Named:
+        if (used.contains(b.formalName->text)) return 0;
+        used.add(b.formalName->text);
+        if (!formalNamed(profile, b.formalName->text, &formal)) return 0;
+        namedSeen = true;
+        break;
+      case Binding::Positional:
+        if (namedSeen || !formalAt(profile, i, &formal)) return 0;
+        used.add(formal.name);
+        break;
     }
-    if (!actualFits(b.actual, formal))
-      return 0;
+    if (!actualFits(b.actual, formal)) return 0;
   }
-  if (count < profileSize(profile) && missingFormal(profile, used))
-    return 0;
+  if (count < profileSize(profile) && missingFormal(profile, used)) return 0;
   return 1;
 }
 
-int rslvResolveParams(RslvName *call, ExpAggregate *actuals, int dispatching,
-                      RslvResolved **out) {
-  if (out)
-    *out = nullptr;
-  if (!call || !call->resolved)
-    return rslv_ErrSet(RSLV_NOT_RESOLVED, call ? call->text : "");
+int rslvResolveParams(RslvName *call, ExpAggregate *actuals, int dispatching, RslvResolved **out) {
+  if (out) *out = nullptr;
+  if (!call || !call->resolved) return rslv_ErrSet(RSLV_NOT_RESOLVED, call ? call->text : "");
   const ASYMHandle callee = call->resolved->entity;
   void *associated = nullptr;
   std::int16_t kind = 29;
   alDeclKind(rslvStore(), asymHandleDecl(callee), &kind);
-  if (kind == kRslvDeclFunction)
-    asymSubprogramExtra(callee, &associated);
+  if (kind == kRslvDeclFunction) asymSubprogramExtra(callee, &associated);
 
   const Profile *profile = asymParamList(callee);
   const int count = actualCount(actuals);
-  if (count > profileSize(profile))
-    return failWithActuals(kRslvTooManyParams, actuals);
+  if (count > profileSize(profile)) return failWithActuals(kRslvTooManyParams, actuals);
 
   UsedNames used;
   bool namedSeen = false;
@@ -276,51 +239,41 @@ int rslvResolveParams(RslvName *call, ExpAggregate *actuals, int dispatching,
     Binding b = bindingOf(associationAt(actuals, i));
     Formal formal;
     switch (b.shape) {
-    case Binding::Malformed:
-      return failWithActuals(kRslvParamsNotValid, actuals);
-    case Binding::Named: {
-      const char *name = b.formalName->text;
-      if (used.contains(name))
+      case Binding::Malformed:
         return failWithActuals(kRslvParamsNotValid, actuals);
-      used.add(name);
-      if (!formalNamed(profile, name, &formal))
-        return rslv_ErrSet(kRslvNoParamNamed, name);
-      decRefAdd(call->scope, formal.decl, b.formalName->line,
-                b.formalName->column, kRelAssociation, nullptr);
-      namedSeen = true;
-      break;
+      case Binding::Named: {
+        const char *name = b.formalName->text;
+        if (used.contains(name)) return failWithActuals(kRslvParamsNotValid, actuals);
+        used.add(name);
+        if (!formalNamed(profile, name, &formal)) return rslv_ErrSet(kRslvNoParamNamed, name);
+        decRefAdd(call->scope, formal.decl, b.formalName->line, b.formalName->column, kRelAssociation, nullptr);
+        namedSeen = true;
+        break;
+      }
+      case Binding::Positional:
+        if (namedSeen || !formalAt(profile, i, &formal)) return failWithActuals(kRslvParamsNotValid, actuals);
+        used.add(formal.name);
+        break;
     }
-    case Binding::Positional:
-      if (namedSeen || !formalAt(profile, i, &formal))
-        return failWithActuals(kRslvParamsNotValid, actuals);
-      used.add(formal.name);
-      break;
-    }
-    if (!b.actual)
-      return failWithActuals(kRslvParamsNotValid, actuals);
+    if (!b.actual) return failWithActuals(kRslvParamsNotValid, actuals);
     resolveActual(b.actual, formal);
     if (formal.mode == 3 || formal.mode == 4) {
-      if (!assignable(b.actual->resolved))
-        return rslv_ErrSet(kRslvInvalidOut, b.actual->text);
+      if (!assignable(b.actual->resolved)) return rslv_ErrSet(kRslvInvalidOut, b.actual->text);
       markSet(b.actual, formal.mode);
     }
     if (formal.decl && b.actual->resolved) {
-      decLinkParamRefsAdd(asymHandleDecl(call->scope), formal.decl,
-                          b.actual->resolved->references, call->line,
+      decLinkParamRefsAdd(asymHandleDecl(call->scope), formal.decl, b.actual->resolved->references, call->line,
                           call->column);
     }
   }
-  if (const AsymProfileEntry *missing = count < profileSize(profile)
-                                            ? missingFormal(profile, used)
-                                            : nullptr) {
+  if (const AsymProfileEntry *missing = count < profileSize(profile) ? missingFormal(profile, used) : nullptr) {
     return rslv_ErrSet(kRslvParamMissing, missing->name.c_str());
   }
 
-  decCallRefAdd(call->scope, callee, 0, call->line, call->column,
-                dispatching ? 1 : 0, rslv_TextPrefix(call->text), nullptr);
+  decCallRefAdd(call->scope, callee, 0, call->line, call->column, dispatching ? 1 : 0, rslv_TextPrefix(call->text),
+                nullptr);
   if (associated) {
-    decRefAdd(call->scope, static_cast<DeclEntity *>(associated), call->line,
-              call->column, kRslvRelUse, nullptr);
+    decRefAdd(call->scope, static_cast<DeclEntity *>(associated), call->line, call->column, kRslvRelUse, nullptr);
   }
   RslvResolved *record = rslvCreateResolvedFromCallWithParams(call, actuals);
   if (out) {
@@ -331,11 +284,9 @@ int rslvResolveParams(RslvName *call, ExpAggregate *actuals, int dispatching,
   return rslv_ErrSet(RSLV_OK, nullptr);
 }
 
-RslvResolved *rslvCreateResolvedFromCallWithParams(RslvName *call,
-                                                   ExpAggregate *actuals) {
+RslvResolved *rslvCreateResolvedFromCallWithParams(RslvName *call, ExpAggregate *actuals) {
   const RslvResolved *named = call ? call->resolved : nullptr;
-  if (!named)
-    return nullptr;
+  if (!named) return nullptr;
   std::int16_t valueClass = 4;
   double value = 0.0;
   std::int16_t kind = 29;
@@ -346,8 +297,7 @@ RslvResolved *rslvCreateResolvedFromCallWithParams(RslvName *call,
   for (int i = 1; i <= actualCount(actuals); ++i) {
     const RslvCmponAsc *a = associationAt(actuals, i);
     auto *e = static_cast<RslvExpr *>(a && a->kind == 1 ? a->second : nullptr);
-    if (e && e->resolved)
-      operands.push_back(e);
+    if (e && e->resolved) operands.push_back(e);
   }
   if (kind == kRslvDeclFunction) {
     void *associated = nullptr;
@@ -355,15 +305,13 @@ RslvResolved *rslvCreateResolvedFromCallWithParams(RslvName *call,
     if (associated) {
       valueClass = 2;
       value = 1.0;
-    } else if (op &&
-               actualCount(actuals) == static_cast<int>(operands.size())) {
+    } else if (op && actualCount(actuals) == static_cast<int>(operands.size())) {
       int error = 0;
       if (operands.size() == 2) {
         if (RslvBinaryEvaluator eval = rslvBinaryEvaluatorFor(op))
           eval(operands[0], operands[1], &valueClass, &value, &error);
       } else if (operands.size() == 1) {
-        if (RslvUnaryEvaluator eval = rslvUnaryEvaluatorFor(op))
-          eval(operands[0], &valueClass, &value, &error);
+        if (RslvUnaryEvaluator eval = rslvUnaryEvaluatorFor(op)) eval(operands[0], &valueClass, &value, &error);
       }
     }
   }
@@ -371,24 +319,19 @@ RslvResolved *rslvCreateResolvedFromCallWithParams(RslvName *call,
   if (op) {
     for (RslvExpr *e : operands) {
       Ls *more = e->resolved->references;
-      for (int i = 1; more && i <= lsSize(more); ++i)
-        rslvCellListAppend(refs, rslvCellGet(more, i));
+      for (int i = 1; more && i <= lsSize(more); ++i) rslvCellListAppend(refs, rslvCellGet(more, i));
     }
   }
   rslv_TextFree(op, "rslv_OperatorOf");
-  RslvResolved *record =
-      rslvCreateResolved(named->type, named->entity, ASYMHandle{}, refs,
-                         nullptr, valueClass, value);
+  RslvResolved *record = rslvCreateResolved(named->type, named->entity, ASYMHandle{}, refs, nullptr, valueClass, value);
   lsDestroy(refs);
   return record;
 }
 
-int rslvResolveNameFromCall(const RslvName *name,
-                            const RslvSubprogram *candidate, RslvName **out) {
-  RslvResolved *r = rslvCreateResolved(candidate->resultType, candidate->handle,
-                                       ASYMHandle{}, nullptr, nullptr, 4, 0.0);
-  *out = rslvCreateNameResolved(rslv_TextCopy(name->text, kTag), name->scope,
-                                name->line, name->column, r);
+int rslvResolveNameFromCall(const RslvName *name, const RslvSubprogram *candidate, RslvName **out) {
+  RslvResolved *r =
+      rslvCreateResolved(candidate->resultType, candidate->handle, ASYMHandle{}, nullptr, nullptr, 4, 0.0);
+  *out = rslvCreateNameResolved(rslv_TextCopy(name->text, kTag), name->scope, name->line, name->column, r);
   return 0;
 }
 
@@ -399,4 +342,4 @@ void rslv_CallServicesInstall() {
   rslvServicesSet(services);
 }
 
-} // namespace ada
+}  // namespace ada

@@ -20,7 +20,7 @@ namespace {
 using namespace ada;
 
 class RslvParams : public adatest::AdaFixture {
-protected:
+ protected:
   void SetUp() override {
     AdaFixture::SetUp();
     rslvSubprogramMatchOn();
@@ -28,8 +28,7 @@ protected:
   }
   // A list of actuals: positional expressions, or named ones when a formal's
   // name is given (the name at line 4, column 9).
-  ExpAggregate *
-  actuals(std::vector<std::pair<const char *, RslvExpr *>> items) {
+  ExpAggregate *actuals(std::vector<std::pair<const char *, RslvExpr *>> items) {
     ExpAggregate *a = nullptr;
     exp_AggrCreate(nullptr, &a);
     for (auto &[formal, expr] : items) {
@@ -42,17 +41,13 @@ protected:
     }
     return a;
   }
-  RslvExpr *objectExpr(const char *name, const ASYMHandle &object,
-                       const ASYMHandle &component = {}) {
-    RslvResolved *r = rslvCreateResolvedRecord(integerType.decl, object,
-                                               component, nullptr, 4, 0);
-    return rslvCreateExprName(
-        rslvCreateNameResolved(text(name), user, 5, 3, r));
+  RslvExpr *objectExpr(const char *name, const ASYMHandle &object, const ASYMHandle &component = {}) {
+    RslvResolved *r = rslvCreateResolvedRecord(integerType.decl, object, component, nullptr, 4, 0);
+    return rslvCreateExprName(rslvCreateNameResolved(text(name), user, 5, 3, r));
   }
   // Resolves the actuals as the parameters of a call of the subprogram;
   // the call's record is kept in `call` (null on failure).
-  int resolveCall(const char *name, const ASYMHandle &callee,
-                  DeclEntity *result, ExpAggregate *list) {
+  int resolveCall(const char *name, const ASYMHandle &callee, DeclEntity *result, ExpAggregate *list) {
     RslvName *n = resolvedName(name, callee, result);
     rslvFreeResolved(call);
     call = nullptr;
@@ -65,43 +60,29 @@ protected:
     rslvFreeResolved(call);
     AdaFixture::TearDown();
   }
-  std::vector<std::string> associations() {
-    return referenceRows(userDecl, 139);
-  }
+  std::vector<std::string> associations() { return referenceRows(userDecl, 139); }
 
   RslvResolved *call = nullptr;
 };
 
 TEST_F(RslvParams, BindingByPositionAndByName) {
   ASYMHandle p = procedure("Proc", {{"X", integerType}, {"Y", integerType}});
-  ASYMHandle q =
-      procedure("Opt", {{"A", integerType}, {"B", integerType, 2, true}});
+  ASYMHandle q = procedure("Opt", {{"A", integerType}, {"B", integerType, 2, true}});
   struct Case {
     const char *label;
     ASYMHandle callee;
-    std::vector<std::pair<const char *, const char *>>
-        items; // formal (or null), literal
+    std::vector<std::pair<const char *, const char *>> items;  // formal (or null), literal
     int check;
     int status;
-    const char *errText; // a part of the error's text
+    const char *errText;  // a part of the error's text
   };
   const std::vector<Case> cases = {
       {"positional", p, {{nullptr, "1"}, {nullptr, "2"}}, 1, 0, nullptr},
       {"named in any order", p, {{"y", "1"}, {"X", "2"}}, 1, 0, nullptr},
       {"positional then named", p, {{nullptr, "1"}, {"Y", "2"}}, 1, 0, nullptr},
-      {"named before positional",
-       p,
-       {{"Y", "1"}, {nullptr, "2"}},
-       0,
-       110,
-       "(Y =>"},
+      {"named before positional", p, {{"Y", "1"}, {nullptr, "2"}}, 0, 110, "(Y =>"},
       {"same formal twice", p, {{"X", "1"}, {"x", "2"}}, 0, 110, "x =>"},
-      {"too many",
-       p,
-       {{nullptr, "1"}, {nullptr, "2"}, {nullptr, "3"}},
-       0,
-       109,
-       "3"},
+      {"too many", p, {{nullptr, "1"}, {nullptr, "2"}, {nullptr, "3"}}, 0, 109, "3"},
       {"no such formal", p, {{nullptr, "1"}, {"Z", "2"}}, 0, 111, "Z"},
       {"missing with default", q, {{nullptr, "1"}}, 1, 0, nullptr},
       {"missing without default", p, {{nullptr, "1"}}, 0, 113, "Y"},
@@ -110,19 +91,16 @@ TEST_F(RslvParams, BindingByPositionAndByName) {
   for (const Case &c : cases) {
     auto build = [&] {
       std::vector<std::pair<const char *, RslvExpr *>> items;
-      for (auto &[formal, value] : c.items)
-        items.emplace_back(formal, literal(value));
+      for (auto &[formal, value] : c.items) items.emplace_back(formal, literal(value));
       return actuals(items);
     };
     ExpAggregate *forCheck = build();
     EXPECT_EQ(rslvCheckParams(c.callee, forCheck), c.check) << c.label;
     rslvFreeAggr(forCheck);
     ExpAggregate *forCall = build();
-    EXPECT_EQ(resolveCall("Proc", c.callee, nullptr, forCall), c.status)
-        << c.label;
+    EXPECT_EQ(resolveCall("Proc", c.callee, nullptr, forCall), c.status) << c.label;
     if (c.errText) {
-      EXPECT_NE(std::string(rslvErrTextGet()).find(c.errText),
-                std::string::npos)
+      EXPECT_NE(std::string(rslvErrTextGet()).find(c.errText), std::string::npos)
           << c.label << ": " << rslvErrTextGet();
     }
     EXPECT_EQ(call != nullptr, c.status == 0) << c.label;
@@ -137,8 +115,7 @@ TEST_F(RslvParams, NamedActualRecordsAssociationAtItsName) {
   ASSERT_EQ(resolveCall("Proc", p, nullptr, list), 0);
   EXPECT_EQ(associations(), (std::vector<std::string>{"P 139 Y"}));
   const DeclRef *ref = userDecl->temp ? userDecl->temp->refs->first : nullptr;
-  while (ref && ref->relation != 139)
-    ref = ref->next;
+  while (ref && ref->relation != 139) ref = ref->next;
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(ref->line, 4);
   EXPECT_EQ(ref->column, 9);
@@ -166,18 +143,14 @@ TEST_F(RslvParams, OutActualsMustBeVariables) {
     bool component;
     int status;
   };
-  for (const Case &k : {Case{"constant in out", inOut, true, false, 112},
-                        Case{"constant out", out, true, false, 112},
-                        Case{"variable in out", inOut, false, false, 0},
-                        Case{"component of a variable", out, false, true, 0}}) {
-    RslvExpr *actual = k.constant ? objectExpr("C", c)
-                                  : objectExpr(k.component ? "W.F" : "W", v,
-                                               k.component ? v : ASYMHandle{});
+  for (const Case &k :
+       {Case{"constant in out", inOut, true, false, 112}, Case{"constant out", out, true, false, 112},
+        Case{"variable in out", inOut, false, false, 0}, Case{"component of a variable", out, false, true, 0}}) {
+    RslvExpr *actual =
+        k.constant ? objectExpr("C", c) : objectExpr(k.component ? "W.F" : "W", v, k.component ? v : ASYMHandle{});
     ExpAggregate *list = actuals({{nullptr, actual}});
-    EXPECT_EQ(resolveCall("Swap", k.callee, nullptr, list), k.status)
-        << k.label;
-    if (k.status)
-      EXPECT_STREQ(rslvErrTextGet(), "C") << k.label;
+    EXPECT_EQ(resolveCall("Swap", k.callee, nullptr, list), k.status) << k.label;
+    if (k.status) EXPECT_STREQ(rslvErrTextGet(), "C") << k.label;
     EXPECT_NE(actual->resolved, nullptr) << k.label;
     rslvFreeAggr(list);
   }
@@ -199,8 +172,7 @@ TEST_F(RslvParams, CheckMatchesActualTypes) {
     int check;
   };
   for (const Case &c :
-       {Case{"integer literal to Integer", p, integerLiteral("3"), 1},
-        Case{"real to Integer", p, real("2.5"), 0},
+       {Case{"integer literal to Integer", p, integerLiteral("3"), 1}, Case{"real to Integer", p, real("2.5"), 0},
         Case{"Boolean to Integer", p, resolvedExpr("True", boolean.decl), 0},
         Case{"string to String", s, stringLiteral("\"ab\""), 1},
         Case{"string to Integer", p, stringLiteral("\"ab\""), 0}}) {
@@ -209,17 +181,13 @@ TEST_F(RslvParams, CheckMatchesActualTypes) {
     rslvFreeAggr(list);
   }
   // Without actuals: a profile whose formals all have defaults, or none.
-  EXPECT_EQ(
-      rslvCheckParams(procedure("Opt", {{"A", integerType, 2, true}}), nullptr),
-      1);
+  EXPECT_EQ(rslvCheckParams(procedure("Opt", {{"A", integerType, 2, true}}), nullptr), 1);
   EXPECT_EQ(rslvCheckParams(p, nullptr), 0);
 }
 
 TEST_F(RslvParams, CallRecordOfOperatorCarriesStaticValue) {
-  ASYMHandle plus = function("\"+\"", integerType,
-                             {{"Left", integerType}, {"Right", integerType}});
-  ExpAggregate *list =
-      actuals({{nullptr, integerLiteral("2")}, {nullptr, integerLiteral("3")}});
+  ASYMHandle plus = function("\"+\"", integerType, {{"Left", integerType}, {"Right", integerType}});
+  ExpAggregate *list = actuals({{nullptr, integerLiteral("2")}, {nullptr, integerLiteral("3")}});
   ASSERT_EQ(resolveCall("\"+\"", plus, integerType.decl, list), 0);
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(call->type, integerType.decl);
@@ -236,4 +204,4 @@ TEST_F(RslvParams, CallRecordOfOperatorCarriesStaticValue) {
   rslvFreeAggr(list);
 }
 
-} // namespace
+}  // namespace
