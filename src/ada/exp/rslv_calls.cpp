@@ -335,4 +335,49 @@ int rslvRenamedSubprogramMatch(RslvName* name, const ASYMHandle& declared) {
   return rslv_ErrSet(RSLV_OK, nullptr);
 }
 
+// ---- entry families ----
+
+int rslvIsEntryFamilyIndex(DeclEntity* decl, ExpAggregate* actuals) {
+  std::int16_t kind = 29;
+  alDeclKind(rslvStore(), decl, &kind);
+  if (kind != kRslvDeclEntry) return 0;
+  int count = 0;
+  RslvExpr* index = rslv_AggrSinglePositional(actuals, &count);
+  DeclEntity* indexType = nullptr;
+  alFirstIndexType(rslvStore(), decl, &indexType);
+  if (!index || !indexType) return 0;
+  return rslv_TypesMatchList(index->scope, index->possibleTypes, indexType, nullptr) ? 1 : 0;
+}
+
+int rslvEntryFamilyResolve(RslvName* name, ExpAggregate* actuals, RslvResolved** out) {
+  if (out) *out = nullptr;
+  if (!name) return RSLV_OK;
+  ASYMHandle entry;
+  if (name->resolved) {
+    entry = name->resolved->entity;
+  } else if (name->kind == RSLV_NAME_OVERLOADED && listSize(static_cast<Ls*>(name->first)) > 0) {
+    RslvSubprogram* first = callCandidate(static_cast<Ls*>(name->first), 1);
+    first->mark = 1;
+    entry = first->handle;
+  }
+  DeclEntity* indexType = nullptr;
+  alFirstIndexType(rslvStore(), handleDecl(entry), &indexType);
+  int count = 0;
+  RslvExpr* index = rslv_AggrSinglePositional(actuals, &count);
+  if (indexType && index) {
+    // An index that does not fit is reported where the call is checked.
+    if (rslvResolveExprToType(index, indexType) != RSLV_OK) rslvErrClear();
+  }
+  if (out && name->resolved) {
+    const RslvResolved* r = name->resolved;
+    *out = rslvCreateResolved(r->type, r->entity, ASYMHandle{}, r->references, nullptr, 4, 0.0);
+  }
+  return RSLV_OK;
+}
+
+int rslvGenericActualsCheck(const ASYMHandle&, Ls*) {
+  rslvErrClear();
+  return RSLV_OK;
+}
+
 }  // namespace ada

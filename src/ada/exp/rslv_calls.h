@@ -65,6 +65,19 @@ int rslv_SubprogramConforms(const ASYMHandle& candidate, const ASYMHandle& decla
 // several remain.
 int rslvRenamedSubprogramMatch(RslvName* name, const ASYMHandle& declared);
 
+// ---- entry families ----
+
+// 1 for an entry family whose one positional actual can be its index.
+int rslvIsEntryFamilyIndex(DeclEntity* decl, ExpAggregate* actuals);
+// Takes the entry of the name (or of its first candidate, which it marks),
+// resolves a family's one positional index to the index type (a failure is
+// ignored) and, when asked and the name is resolved, gives a copy of its
+// record in *out. Always 0.
+int rslvEntryFamilyResolve(RslvName* name, ExpAggregate* actuals, RslvResolved** out);
+
+// Accepts every generic association list and clears the error: 0.
+int rslvGenericActualsCheck(const ASYMHandle& generic, Ls* associations);
+
 // Fills the parameter hooks of the resolver's services.
 void rslv_CallServicesInstall();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ada/decl/ac.h"
+#include "ada/decl/ac_construct.h"
 #include "ada/decl/asym.h"
 #include "ada/exp/exp.h"
 #include "ada/exp/rslv.h"
@@ -161,6 +162,49 @@ TEST_F(RslvCalls, RenamedSubprogramConformance) {
   EXPECT_EQ(rslvRenamedSubprogramMatch(name, noMode), 136);
   EXPECT_STREQ(rslvErrTextGet(), "Target");
   rslvFreeName(name);
+}
+
+TEST_F(RslvCalls, EntryFamilyIndex) {
+  DeclEntity* family = nullptr;
+  DeclEntity* spare = nullptr;
+  ASSERT_EQ(acEntry(store, userDecl, "Serve", &family, &spare), 0);
+  acRefOriginLink(store, family, 4, 1);
+  acIndexTypeAdd(store, family, integerType.decl);
+  ASYMHandle entry;
+  asymAddSymbol(user, "Serve", family, family, ASYM_ENTRY, &entry);
+  ASYMHandle plain = procedure("Plain");
+  struct Case {
+    const char* label;
+    DeclEntity* decl;
+    std::vector<RslvExpr*> actuals;
+    int family;
+  };
+  const std::vector<Case> cases = {
+      {"integer index", family, {integerLiteral("2")}, 1},
+      {"boolean index", family, {resolvedExpr("True", boolean.decl)}, 0},
+      {"two actuals", family, {integerLiteral("1"), integerLiteral("2")}, 0},
+      {"no entry", plain.decl, {integerLiteral("2")}, 0},
+  };
+  for (const Case& c : cases) {
+    ExpAggregate* list = nullptr;
+    exp_AggrCreate(nullptr, &list);
+    for (RslvExpr* e : c.actuals) exp_AggrAdd(list, rslvCreateCmponAscChoiceExpr(nullptr, e), LS_LAST);
+    EXPECT_EQ(rslvIsEntryFamilyIndex(c.decl, list), c.family) << c.label;
+    rslvFreeAggr(list);
+  }
+
+  // The index of a call of the family takes the index type.
+  RslvExpr* index = integerLiteral("2");
+  ExpAggregate* list = positional({index});
+  RslvName* name = overloaded("Serve", {entry});
+  RslvResolved* record = nullptr;
+  EXPECT_EQ(rslvEntryFamilyResolve(name, list, &record), 0);
+  EXPECT_EQ(static_cast<RslvSubprogram*>(lsGet(static_cast<Ls*>(name->first), 1))->mark, 1);
+  ASSERT_NE(index->resolved, nullptr);
+  EXPECT_EQ(index->resolved->type, integerType.decl);
+  EXPECT_EQ(record, nullptr);
+  rslvFreeName(name);
+  rslvFreeAggr(list);
 }
 
 }  // namespace
