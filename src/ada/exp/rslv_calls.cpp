@@ -5,6 +5,7 @@
 #include "ada/exp/rslv_calls.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
@@ -73,6 +74,28 @@ void referenceAppend(RslvResolved* resolved, DeclRef* ref) {
   rslvCellListAppend(resolved->references, ref);
 }
 
+// The predefined root_integer and root_real types; false when either cannot
+// be found.
+bool rootTypes(DeclEntity** integer, DeclEntity** real) {
+  ASYMHandle i;
+  ASYMHandle r;
+  if (asymStdRootInteger(&i) != 0 || asymStdRootReal(&r) != 0 || !i.decl || !r.decl) {
+    asymErrClear();
+    return false;
+  }
+  *integer = i.decl;
+  *real = r.decl;
+  return true;
+}
+
+bool hasRootParam(const ASYMHandle& candidate, DeclEntity* rootInteger, DeclEntity* rootReal) {
+  const std::vector<AsymProfileEntry>* profile = asymParamList(candidate);
+  for (std::size_t i = 0; profile && i < profile->size(); ++i) {
+    if ((*profile)[i].type == rootInteger || (*profile)[i].type == rootReal) return true;
+  }
+  return false;
+}
+
 DeclEntity* designatedBaseOf(DeclEntity* type) {
   DeclEntity* designated = nullptr;
   alDesignatedBaseType(rslvStore(), type, &designated);
@@ -121,6 +144,31 @@ void rslvCandidatesPruneHomographs(Ls* candidates, int byResultType) {
       }
     }
   }
+}
+
+void rslvCandidatesRootOnly(RslvName* name) {
+  DeclEntity* rootInteger = nullptr;
+  DeclEntity* rootReal = nullptr;
+  if (!name || name->kind != RSLV_NAME_OVERLOADED || !rootTypes(&rootInteger, &rootReal)) return;
+  auto* candidates = static_cast<Ls*>(name->first);
+  for (int i = 1; i <= listSize(candidates);) {
+    if (hasRootParam(callCandidate(candidates, i)->handle, rootInteger, rootReal)) {
+      ++i;
+      continue;
+    }
+    lsDelete(candidates, i);
+    if (i <= listSize(name->possibleTypes)) lsDelete(name->possibleTypes, i);
+  }
+}
+
+int rslvCandidatesHaveRootParam(const RslvName* name) {
+  DeclEntity* rootInteger = nullptr;
+  DeclEntity* rootReal = nullptr;
+  if (!name || name->kind != RSLV_NAME_OVERLOADED || !rootTypes(&rootInteger, &rootReal)) return 0;
+  auto* candidates = static_cast<Ls*>(name->first);
+  for (int i = 1; i <= listSize(candidates); ++i)
+    if (hasRootParam(callCandidate(candidates, i)->handle, rootInteger, rootReal)) return 1;
+  return 0;
 }
 
 int rslvCandidatesSameType(Ls* candidates) {

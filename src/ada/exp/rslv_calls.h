@@ -41,6 +41,12 @@ void rslvCandidatesDropLosers(Ls* candidates);
 // result type, then, after each candidate from the source, the later ones of
 // the same result type (byResultType set) or the same profile.
 void rslvCandidatesPruneHomographs(Ls* candidates, int byResultType);
+// Keeps, of an overloaded name's candidates and in parallel of its possible
+// types, those with a root_integer or root_real parameter; nothing when the
+// root types cannot be found.
+void rslvCandidatesRootOnly(RslvName* name);
+// 1 when some candidate of the overloaded name has such a parameter.
+int rslvCandidatesHaveRootParam(const RslvName* name);
 // 1 when every candidate has the first one's result type.
 int rslvCandidatesSameType(Ls* candidates);
 // Drops, while two or more remain, candidates of internal kind 21.

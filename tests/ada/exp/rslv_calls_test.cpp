@@ -207,4 +207,25 @@ TEST_F(RslvCalls, EntryFamilyIndex) {
   rslvFreeAggr(list);
 }
 
+TEST_F(RslvCalls, RootOperatorsKeepTheirPossibleTypes) {
+  ASYMHandle rootInteger{};
+  ASSERT_EQ(asymStdRootInteger(&rootInteger), 0);
+  ASYMHandle onRoot = function("\"*\"", rootInteger, {{"Left", rootInteger}, {"Right", rootInteger}});
+  ASYMHandle onInteger = function("\"*\"", integerType, {{"Left", integerType}, {"Right", integerType}});
+  RslvName* name = overloaded("\"*\"", {onInteger, onRoot});
+  lsDestroy(name->possibleTypes);
+  name->possibleTypes = typeList({integerType.decl, rootInteger.decl});
+  EXPECT_EQ(rslvCandidatesHaveRootParam(name), 1);
+  rslvCandidatesRootOnly(name);
+  EXPECT_EQ(candidatesOf(name), std::vector<ASYMHandle>{onRoot});
+  EXPECT_EQ(typesOf(name->possibleTypes), std::vector<DeclEntity*>{rootInteger.decl});
+  rslvCandidatesRootOnly(name);
+  EXPECT_EQ(candidatesOf(name).size(), 1u);
+  rslvFreeName(name);
+
+  name = overloaded("\"*\"", {onInteger});
+  EXPECT_EQ(rslvCandidatesHaveRootParam(name), 0);
+  rslvFreeName(name);
+}
+
 }  // namespace
