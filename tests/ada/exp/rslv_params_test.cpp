@@ -26,29 +26,14 @@ class RslvParams : public adatest::AdaFixture {
     rslvSubprogramMatchOn();
     rslvUnknownEntityOn();
   }
-  // A list of actuals: positional expressions, or named ones when a formal's
-  // name is given (the name at line 4, column 9).
-  ExpAggregate *actuals(std::vector<std::pair<const char *, RslvExpr *>> items) {
-    ExpAggregate *a = nullptr;
-    exp_AggrCreate(nullptr, &a);
-    for (auto &[formal, expr] : items) {
-      Ls *choices = nullptr;
-      if (formal) {
-        choices = lsCBNew(rslv_CBFreeChoice);
-        lsInsert(choices, LS_LAST, rslvCreateChoiceSimExpr(unresolved(formal)));
-      }
-      exp_AggrAdd(a, rslvCreateCmponAscChoiceExpr(choices, expr), LS_LAST);
-    }
-    return a;
-  }
-  RslvExpr *objectExpr(const char *name, const ASYMHandle &object, const ASYMHandle &component = {}) {
-    RslvResolved *r = rslvCreateResolvedRecord(integerType.decl, object, component, nullptr, 4, 0);
+  RslvExpr* objectExpr(const char* name, const ASYMHandle& object, const ASYMHandle& component = {}) {
+    RslvResolved* r = rslvCreateResolvedRecord(integerType.decl, object, component, nullptr, 4, 0);
     return rslvCreateExprName(rslvCreateNameResolved(text(name), user, 5, 3, r));
   }
   // Resolves the actuals as the parameters of a call of the subprogram;
   // the call's record is kept in `call` (null on failure).
-  int resolveCall(const char *name, const ASYMHandle &callee, DeclEntity *result, ExpAggregate *list) {
-    RslvName *n = resolvedName(name, callee, result);
+  int resolveCall(const char* name, const ASYMHandle& callee, DeclEntity* result, ExpAggregate* list) {
+    RslvName* n = resolvedName(name, callee, result);
     rslvFreeResolved(call);
     call = nullptr;
     int status = rslvResolveParams(n, list, 0, &call);
@@ -62,19 +47,19 @@ class RslvParams : public adatest::AdaFixture {
   }
   std::vector<std::string> associations() { return referenceRows(userDecl, 139); }
 
-  RslvResolved *call = nullptr;
+  RslvResolved* call = nullptr;
 };
 
 TEST_F(RslvParams, BindingByPositionAndByName) {
   ASYMHandle p = procedure("Proc", {{"X", integerType}, {"Y", integerType}});
   ASYMHandle q = procedure("Opt", {{"A", integerType}, {"B", integerType, 2, true}});
   struct Case {
-    const char *label;
+    const char* label;
     ASYMHandle callee;
-    std::vector<std::pair<const char *, const char *>> items;  // formal (or null), literal
+    std::vector<std::pair<const char*, const char*>> items;  // formal (or null), literal
     int check;
     int status;
-    const char *errText;  // a part of the error's text
+    const char* errText;  // a part of the error's text
   };
   const std::vector<Case> cases = {
       {"positional", p, {{nullptr, "1"}, {nullptr, "2"}}, 1, 0, nullptr},
@@ -88,16 +73,16 @@ TEST_F(RslvParams, BindingByPositionAndByName) {
       {"missing without default", p, {{nullptr, "1"}}, 0, 113, "Y"},
       {"missing without default, named", q, {{"B", "1"}}, 0, 113, "A"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     auto build = [&] {
-      std::vector<std::pair<const char *, RslvExpr *>> items;
-      for (auto &[formal, value] : c.items) items.emplace_back(formal, literal(value));
+      std::vector<std::pair<const char*, RslvExpr*>> items;
+      for (auto& [formal, value] : c.items) items.emplace_back(formal, literal(value));
       return actuals(items);
     };
-    ExpAggregate *forCheck = build();
+    ExpAggregate* forCheck = build();
     EXPECT_EQ(rslvCheckParams(c.callee, forCheck), c.check) << c.label;
     rslvFreeAggr(forCheck);
-    ExpAggregate *forCall = build();
+    ExpAggregate* forCall = build();
     EXPECT_EQ(resolveCall("Proc", c.callee, nullptr, forCall), c.status) << c.label;
     if (c.errText) {
       EXPECT_NE(std::string(rslvErrTextGet()).find(c.errText), std::string::npos)
@@ -111,10 +96,10 @@ TEST_F(RslvParams, BindingByPositionAndByName) {
 
 TEST_F(RslvParams, NamedActualRecordsAssociationAtItsName) {
   ASYMHandle p = procedure("Proc", {{"X", integerType}, {"Y", integerType}});
-  ExpAggregate *list = actuals({{nullptr, literal("1")}, {"Y", literal("2")}});
+  ExpAggregate* list = actuals({{nullptr, literal("1")}, {"Y", literal("2")}});
   ASSERT_EQ(resolveCall("Proc", p, nullptr, list), 0);
   EXPECT_EQ(associations(), (std::vector<std::string>{"P 139 Y"}));
-  const DeclRef *ref = userDecl->temp ? userDecl->temp->refs->first : nullptr;
+  const DeclRef* ref = userDecl->temp ? userDecl->temp->refs->first : nullptr;
   while (ref && ref->relation != 139) ref = ref->next;
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(ref->line, 4);
@@ -122,7 +107,7 @@ TEST_F(RslvParams, NamedActualRecordsAssociationAtItsName) {
   rslvFreeAggr(list);
 
   // An unknown name records nothing and leaves its actual alone.
-  RslvExpr *actual = unresolved("Zed");
+  RslvExpr* actual = unresolved("Zed");
   list = actuals({{"Z", actual}});
   EXPECT_EQ(resolveCall("Proc", p, nullptr, list), 111);
   EXPECT_STREQ(rslvErrTextGet(), "Z");
@@ -137,25 +122,25 @@ TEST_F(RslvParams, OutActualsMustBeVariables) {
   ASYMHandle c = constant("C", integerType, 3);
   ASYMHandle v = variable("W", integerType);
   struct Case {
-    const char *label;
+    const char* label;
     ASYMHandle callee;
     bool constant;
     bool component;
     int status;
   };
-  for (const Case &k :
+  for (const Case& k :
        {Case{"constant in out", inOut, true, false, 112}, Case{"constant out", out, true, false, 112},
         Case{"variable in out", inOut, false, false, 0}, Case{"component of a variable", out, false, true, 0}}) {
-    RslvExpr *actual =
+    RslvExpr* actual =
         k.constant ? objectExpr("C", c) : objectExpr(k.component ? "W.F" : "W", v, k.component ? v : ASYMHandle{});
-    ExpAggregate *list = actuals({{nullptr, actual}});
+    ExpAggregate* list = actuals({{nullptr, actual}});
     EXPECT_EQ(resolveCall("Swap", k.callee, nullptr, list), k.status) << k.label;
     if (k.status) EXPECT_STREQ(rslvErrTextGet(), "C") << k.label;
     EXPECT_NE(actual->resolved, nullptr) << k.label;
     rslvFreeAggr(list);
   }
   // A literal is no variable either, and the check does not look at modes.
-  ExpAggregate *list = actuals({{nullptr, literal("4")}});
+  ExpAggregate* list = actuals({{nullptr, literal("4")}});
   EXPECT_EQ(rslvCheckParams(inOut, list), 1);
   EXPECT_EQ(resolveCall("Swap", inOut, nullptr, list), 112);
   EXPECT_STREQ(rslvErrTextGet(), "4");
@@ -166,17 +151,17 @@ TEST_F(RslvParams, CheckMatchesActualTypes) {
   ASYMHandle p = procedure("Proc", {{"X", integerType}});
   ASYMHandle s = procedure("Put", {{"S", string}});
   struct Case {
-    const char *label;
+    const char* label;
     ASYMHandle callee;
-    RslvExpr *actual;
+    RslvExpr* actual;
     int check;
   };
-  for (const Case &c :
+  for (const Case& c :
        {Case{"integer literal to Integer", p, integerLiteral("3"), 1}, Case{"real to Integer", p, real("2.5"), 0},
         Case{"Boolean to Integer", p, resolvedExpr("True", boolean.decl), 0},
         Case{"string to String", s, stringLiteral("\"ab\""), 1},
         Case{"string to Integer", p, stringLiteral("\"ab\""), 0}}) {
-    ExpAggregate *list = actuals({{nullptr, c.actual}});
+    ExpAggregate* list = actuals({{nullptr, c.actual}});
     EXPECT_EQ(rslvCheckParams(c.callee, list), c.check) << c.label;
     rslvFreeAggr(list);
   }
@@ -187,7 +172,7 @@ TEST_F(RslvParams, CheckMatchesActualTypes) {
 
 TEST_F(RslvParams, CallRecordOfOperatorCarriesStaticValue) {
   ASYMHandle plus = function("\"+\"", integerType, {{"Left", integerType}, {"Right", integerType}});
-  ExpAggregate *list = actuals({{nullptr, integerLiteral("2")}, {nullptr, integerLiteral("3")}});
+  ExpAggregate* list = actuals({{nullptr, integerLiteral("2")}, {nullptr, integerLiteral("3")}});
   ASSERT_EQ(resolveCall("\"+\"", plus, integerType.decl, list), 0);
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(call->type, integerType.decl);
