@@ -228,4 +228,23 @@ TEST_F(RslvCalls, RootOperatorsKeepTheirPossibleTypes) {
   rslvFreeName(name);
 }
 
+TEST_F(RslvCalls, OverloadedNameResolvedByItsProfile) {
+  ASYMHandle first = procedure("Q", {{"X", integerType}});
+  ASYMHandle same = procedure("Q", {{"Y", integerType}});
+  ASYMHandle other = procedure("Q", {{"X", boolean}});
+  rslvErrClear();
+  RslvName* name = overloaded("Q", {first, other});
+  EXPECT_EQ(rslvOverloadNameResolve(name), RSLV_NOT_RESOLVED);
+  EXPECT_EQ(rslvErrGet(), 0);
+  EXPECT_EQ(name->resolved, nullptr);
+  rslvFreeName(name);
+
+  name = overloaded("Q", {first, same});
+  ASSERT_EQ(rslvOverloadNameResolve(name), 0);
+  ASSERT_NE(name->resolved, nullptr);
+  EXPECT_EQ(name->resolved->entity, first);
+  EXPECT_EQ(lsSize(name->resolved->references), 1);
+  rslvFreeName(name);
+}
+
 }  // namespace

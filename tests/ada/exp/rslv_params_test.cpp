@@ -106,13 +106,17 @@ TEST_F(RslvParams, NamedActualRecordsAssociationAtItsName) {
   EXPECT_EQ(ref->column, 9);
   rslvFreeAggr(list);
 
-  // An unknown name records nothing and leaves its actual alone.
+  // An unknown name records nothing and leaves its actual alone; the actual
+  // resolved before it keeps its resolution.
+  RslvExpr* before = integerLiteral("7");
   RslvExpr* actual = unresolved("Zed");
-  list = actuals({{"Z", actual}});
+  list = actuals({{nullptr, before}, {"Z", actual}});
   EXPECT_EQ(resolveCall("Proc", p, nullptr, list), 111);
   EXPECT_STREQ(rslvErrTextGet(), "Z");
   EXPECT_EQ(associations().size(), 1u);
   EXPECT_EQ(actual->resolved, nullptr);
+  ASSERT_NE(before->resolved, nullptr);
+  EXPECT_EQ(before->resolved->type, integerType.decl);
   rslvFreeAggr(list);
 }
 
