@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ada/exp/rslv_calls.h"
 #include "ada/exp/rslv_internal.h"
 #include "ada/exp/rslv_match.h"
 #include "util/containers/ls.h"
@@ -99,6 +100,7 @@ void rslvInit(ALStore* store) {
   g_rslv.endRef = 0;
   g_rslv.unknownEntities = 1;
   rslv_MatchServicesInstall();
+  rslv_CallServicesInstall();
 }
 
 void rslv_Finish() {

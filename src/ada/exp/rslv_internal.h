@@ -29,6 +29,7 @@ inline constexpr short kRslvTypeClassWide = 18;
 inline constexpr short kRslvTypeAccessFunction = 19;
 inline constexpr short kRslvTypeAccessProcedure = 20;
 inline constexpr short kRslvDeclConstant = 6;
+inline constexpr short kRslvDeclEntry = 8;
 inline constexpr short kRslvDeclEnumLiteral = 10;
 inline constexpr short kRslvDeclNumber = 15;
 inline constexpr short kRslvDeclProcedure = 23;

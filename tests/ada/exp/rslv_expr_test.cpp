@@ -28,21 +28,6 @@ class RslvExprs : public adatest::AdaFixture {
   RslvExpr* stringLiteral(const char* quoted) {
     return rslvCreateExprName(rslvCreateNameString(string.decl, text(quoted), user, 3, 3));
   }
-  // A list of actual parameters: positional expressions, or named ones when
-  // a formal's name is given.
-  ExpAggregate* actuals(std::vector<std::pair<const char*, RslvExpr*>> items) {
-    ExpAggregate* a = nullptr;
-    exp_AggrCreate(nullptr, &a);
-    for (auto& [formal, expr] : items) {
-      Ls* choices = nullptr;
-      if (formal) {
-        choices = lsCBNew(rslv_CBFreeChoice);
-        lsInsert(choices, LS_LAST, rslvCreateChoiceSimExpr(unresolved(formal)));
-      }
-      exp_AggrAdd(a, rslvCreateCmponAscChoiceExpr(choices, expr), LS_LAST);
-    }
-    return a;
-  }
   int resolve(RslvExpr* e, DeclEntity* type) {
     int status = rslvResolveExprToType(e, type);
     EXPECT_EQ(rslvErrGet(), status);

@@ -226,6 +226,21 @@ class AdaFixture : public dectest::Dec {
     for (RslvExpr* e : expressions) exp_AggrAdd(a, rslvCreateCmponAscChoiceExpr(nullptr, e), LS_LAST);
     return a;
   }
+  // A list of actuals: positional expressions, or named ones when a formal's
+  // name is given (the name at line 4, column 9).
+  ExpAggregate* actuals(std::vector<std::pair<const char*, RslvExpr*>> items) {
+    ExpAggregate* a = nullptr;
+    exp_AggrCreate(nullptr, &a);
+    for (auto& [formal, expr] : items) {
+      Ls* choices = nullptr;
+      if (formal) {
+        choices = lsCBNew(rslv_CBFreeChoice);
+        lsInsert(choices, LS_LAST, rslvCreateChoiceSimExpr(unresolved(formal)));
+      }
+      exp_AggrAdd(a, rslvCreateCmponAscChoiceExpr(choices, expr), LS_LAST);
+    }
+    return a;
+  }
   // A parenthesised expression: an aggregate of one positional association.
   RslvExpr* paren(RslvExpr* inner) { return rslvCreateExprAggr(positional({inner}), user); }
   // The call of an operator as the operator actions build it: a call form
