@@ -38,29 +38,6 @@ DeclEntity* indexedArray(DeclEntity* type) {
   return rslv_BaseClass(full) == kRslvTypeArray ? full : nullptr;
 }
 
-// The index types of an array type, one per dimension, in order.
-std::vector<DeclEntity*> indexTypes(DeclEntity* array) {
-  std::vector<DeclEntity*> types;
-  Ls* list = nullptr;
-  alIndexBaseType(indexStore(), rslv_BaseType(array), &list);
-  for (int i = 1; i <= lsSize(list); ++i) types.push_back(*static_cast<DeclEntity**>(lsGet(list, i)));
-  alListFree(indexStore(), list);
-  return types;
-}
-
-std::vector<RslvCmponAsc*> associationsOf(const ExpAggregate* aggregate) {
-  std::vector<RslvCmponAsc*> out;
-  Ls* list = aggregate ? aggregate->associations : nullptr;
-  for (int i = 1; i <= lsSize(list); ++i) out.push_back(static_cast<RslvCmponAsc*>(lsGet(list, i)));
-  return out;
-}
-
-// The expression of a positional association, else null.
-RslvExpr* positionalExpr(const RslvCmponAsc* association) {
-  if (!association || association->kind != 1 || association->first) return nullptr;
-  return static_cast<RslvExpr*>(association->second);
-}
-
 // The attribute an expression stands for ('Range, T'Base ...), else null.
 const RslvAttr* exprAttribute(const RslvExpr* expr) {
   if (!expr) return nullptr;
@@ -84,10 +61,6 @@ bool sameBase(DeclEntity* a, DeclEntity* b) { return a && b && rslv_BaseType(a) 
 
 bool resolvesTo(RslvExpr* expr, DeclEntity* type) { return expr && rslvResolveExprToType(expr, type) == RSLV_OK; }
 
-bool possibleTypesHold(RslvExpr* expr, DeclEntity* type) {
-  return expr && rslv_TypesMatchList(expr->scope, expr->possibleTypes, type, nullptr) != 0;
-}
-
 // A resolved expression that denotes a discrete range: a type or subtype
 // name, an attribute expression such as T'Base, or a 'Range attribute.
 bool denotesRange(const RslvExpr* expr) {
@@ -108,7 +81,7 @@ bool rangeNameFits(const RslvCmponAsc* association, DeclEntity* index) {
 bool sliceFits(RslvCmponAsc* association, DeclEntity* index, bool resolve) {
   switch (association->kind) {
     case 1: {
-      RslvExpr* x = positionalExpr(association);
+      RslvExpr* x = rslv_PositionalExpr(association);
       if (!x) return false;
       if (resolve ? !resolvesTo(x, index) : !(x->resolved && sameBase(x->resolved->type, index))) return false;
       return denotesRange(x);
@@ -117,20 +90,13 @@ bool sliceFits(RslvCmponAsc* association, DeclEntity* index, bool resolve) {
       auto* low = static_cast<RslvExpr*>(association->first);
       auto* high = static_cast<RslvExpr*>(association->second);
       if (resolve) return resolvesTo(low, index) && resolvesTo(high, index);
-      return possibleTypesHold(low, index) && possibleTypesHold(high, index);
+      return rslv_PossibleTypesHold(low, index) && rslv_PossibleTypesHold(high, index);
     }
     case 3:
       return rangeNameFits(association, index);
     default:
       return false;
   }
-}
-
-int failWithActuals(int code, const ExpAggregate* actuals) {
-  char* text = rslvTextJoinAggr(actuals);
-  rslv_ErrSet(code, text);
-  rslv_TextFree(text, "rslvTextJoinAggr");
-  return code;
 }
 
 RslvResolved* sliceRecordCopy(const RslvResolved* r, const ASYMHandle& second) {
@@ -155,16 +121,50 @@ DeclEntity* dereferencedArray(RslvName* name) {
 
 }  // namespace
 
+// The index types of an array type, one per dimension, in order.
+std::vector<DeclEntity*> rslv_IndexTypes(DeclEntity* array) {
+  std::vector<DeclEntity*> types;
+  Ls* list = nullptr;
+  alIndexBaseType(indexStore(), rslv_BaseType(array), &list);
+  for (int i = 1; i <= lsSize(list); ++i) types.push_back(*static_cast<DeclEntity**>(lsGet(list, i)));
+  alListFree(indexStore(), list);
+  return types;
+}
+
+std::vector<RslvCmponAsc*> rslv_Associations(const ExpAggregate* aggregate) {
+  std::vector<RslvCmponAsc*> out;
+  Ls* list = aggregate ? aggregate->associations : nullptr;
+  for (int i = 1; i <= lsSize(list); ++i) out.push_back(static_cast<RslvCmponAsc*>(lsGet(list, i)));
+  return out;
+}
+
+// The expression of a positional association, else null.
+RslvExpr* rslv_PositionalExpr(const RslvCmponAsc* association) {
+  if (!association || association->kind != 1 || association->first) return nullptr;
+  return static_cast<RslvExpr*>(association->second);
+}
+
+bool rslv_PossibleTypesHold(RslvExpr* expr, DeclEntity* type) {
+  return expr && rslv_TypesMatchList(expr->scope, expr->possibleTypes, type, nullptr) != 0;
+}
+
+int rslv_ErrSetAggrText(int code, const ExpAggregate* actuals) {
+  char* text = rslvTextJoinAggr(actuals);
+  rslv_ErrSet(code, text);
+  rslv_TextFree(text, "rslvTextJoinAggr");
+  return code;
+}
+
 int rslvResolveIndices(RslvName* name, ExpAggregate* actuals) {
   DeclEntity* array = dereferencedArray(name);
   if (!array) return rslv_ErrSet(106, name ? name->text : "");
-  std::vector<DeclEntity*> indexes = indexTypes(array);
+  std::vector<DeclEntity*> indexes = rslv_IndexTypes(array);
   if (!indexes.empty()) {
-    std::vector<RslvCmponAsc*> associations = associationsOf(actuals);
-    if (associations.size() != indexes.size()) return failWithActuals(108, actuals);
+    std::vector<RslvCmponAsc*> associations = rslv_Associations(actuals);
+    if (associations.size() != indexes.size()) return rslv_ErrSetAggrText(108, actuals);
     for (std::size_t i = 0; i < indexes.size(); ++i) {
-      RslvExpr* actual = positionalExpr(associations[i]);
-      if (!actual || !resolvesTo(actual, indexes[i])) return failWithActuals(108, actuals);
+      RslvExpr* actual = rslv_PositionalExpr(associations[i]);
+      if (!actual || !resolvesTo(actual, indexes[i])) return rslv_ErrSetAggrText(108, actuals);
     }
   }
   rslvMakeResolvedFromIndexedCmpon(name, actuals);
@@ -205,10 +205,10 @@ void rslvMakeResolvedFromIndexedCmpon(RslvName* name, ExpAggregate*) {
 int rslvResolveSlice(RslvName* name, ExpAggregate* actuals, RslvResolved** out) {
   if (out) *out = nullptr;
   DeclEntity* array = dereferencedArray(name);
-  std::vector<RslvCmponAsc*> associations = associationsOf(actuals);
-  std::vector<DeclEntity*> indexes = array ? indexTypes(array) : std::vector<DeclEntity*>{};
+  std::vector<RslvCmponAsc*> associations = rslv_Associations(actuals);
+  std::vector<DeclEntity*> indexes = array ? rslv_IndexTypes(array) : std::vector<DeclEntity*>{};
   if (!array || associations.size() != 1 || indexes.size() != 1 || !sliceFits(associations[0], indexes[0], true)) {
-    return failWithActuals(114, actuals);
+    return rslv_ErrSetAggrText(114, actuals);
   }
   const RslvResolved* r = name->resolved;
   ASYMHandle second = r->component;
@@ -220,14 +220,14 @@ int rslvResolveSlice(RslvName* name, ExpAggregate* actuals, RslvResolved** out) 
 int rslvIndicesApplicable(DeclEntity* type, ExpAggregate* actuals) {
   DeclEntity* array = indexedArray(type);
   if (!array) return 0;
-  std::vector<DeclEntity*> indexes = indexTypes(array);
+  std::vector<DeclEntity*> indexes = rslv_IndexTypes(array);
   if (indexes.empty()) return 1;
-  std::vector<RslvCmponAsc*> associations = associationsOf(actuals);
+  std::vector<RslvCmponAsc*> associations = rslv_Associations(actuals);
   if (associations.size() != indexes.size()) return 0;
   for (std::size_t i = 0; i < indexes.size(); ++i) {
-    RslvExpr* actual = positionalExpr(associations[i]);
+    RslvExpr* actual = rslv_PositionalExpr(associations[i]);
     if (!actual || isRangeAttribute(actual) || denotesTypeMark(actual->resolved)) return 0;
-    if (!possibleTypesHold(actual, indexes[i])) return 0;
+    if (!rslv_PossibleTypesHold(actual, indexes[i])) return 0;
   }
   return 1;
 }
@@ -235,8 +235,8 @@ int rslvIndicesApplicable(DeclEntity* type, ExpAggregate* actuals) {
 int rslvSliceApplicable(DeclEntity* type, ExpAggregate* actuals) {
   DeclEntity* array = indexedArray(type);
   if (!array) return 0;
-  std::vector<DeclEntity*> indexes = indexTypes(array);
-  std::vector<RslvCmponAsc*> associations = associationsOf(actuals);
+  std::vector<DeclEntity*> indexes = rslv_IndexTypes(array);
+  std::vector<RslvCmponAsc*> associations = rslv_Associations(actuals);
   if (indexes.size() != 1 || associations.size() != 1) return 0;
   return sliceFits(associations[0], indexes[0], false) ? 1 : 0;
 }
@@ -260,8 +260,8 @@ int rslvRangeToType(RslvRng* range, DeclEntity* type) {
 
 int rslvResolveIndexConstraintToType(ExpAggregate* constraint, DeclEntity* type) {
   if (alIsConstrainedArray(indexStore(), type)) return rslv_ErrSet(120, "");
-  std::vector<DeclEntity*> indexes = indexTypes(type);
-  std::vector<RslvCmponAsc*> elements = associationsOf(constraint);
+  std::vector<DeclEntity*> indexes = rslv_IndexTypes(type);
+  std::vector<RslvCmponAsc*> elements = rslv_Associations(constraint);
   bool fits = indexes.size() == elements.size();
   for (std::size_t i = 0; fits && i < indexes.size(); ++i) {
     RslvCmponAsc* element = elements[i];
@@ -269,7 +269,7 @@ int rslvResolveIndexConstraintToType(ExpAggregate* constraint, DeclEntity* type)
       case 1: {
         // A subtype name or an attribute such as 'Range; a bare value is no
         // discrete range.
-        RslvExpr* x = positionalExpr(element);
+        RslvExpr* x = rslv_PositionalExpr(element);
         fits = x && resolvesTo(x, indexes[i]) &&
                (exprAttribute(x) || (x->resolved && !asymHandleIsNull(x->resolved->entity)));
         break;
@@ -286,7 +286,7 @@ int rslvResolveIndexConstraintToType(ExpAggregate* constraint, DeclEntity* type)
         fits = false;
     }
   }
-  if (!fits) return failWithActuals(119, constraint);
+  if (!fits) return rslv_ErrSetAggrText(119, constraint);
   return rslv_ErrSet(RSLV_OK, nullptr);
 }
 

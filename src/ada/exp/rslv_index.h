@@ -7,6 +7,8 @@
 // later failure.
 #pragma once
 
+#include <vector>
+
 #include "ada/exp/rslv.h"
 
 struct Ls;
@@ -14,6 +16,19 @@ struct Ls;
 namespace ada {
 
 struct ExpAggregate;
+
+// ---- shared by the positional walks ----
+
+// The associations of an aggregate (an actual or constraint list), in order.
+std::vector<RslvCmponAsc*> rslv_Associations(const ExpAggregate* aggregate);
+// The expression of a positional association, else null.
+RslvExpr* rslv_PositionalExpr(const RslvCmponAsc* association);
+// The index types of an array type, one per dimension, in order.
+std::vector<DeclEntity*> rslv_IndexTypes(DeclEntity* array);
+// Whether the expression's possible types hold the type (list match).
+bool rslv_PossibleTypesHold(RslvExpr* expr, DeclEntity* type);
+// Sets the error to the code with the aggregate's text; returns the code.
+int rslv_ErrSetAggrText(int code, const ExpAggregate* aggregate);
 
 // ---- indices and slices ----
 
