@@ -10,6 +10,7 @@
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_internal.h"
+#include "ada/exp/rslv_index.h"
 #include "ada/exp/rslv_match.h"
 #include "util/containers/ls.h"
 #include "util/text/str.h"
@@ -195,6 +196,8 @@ void rslv_MatchServicesInstall() {
   services.nameResolvedAny = rslvMakeNameResolvedAny;
   services.exprToType = rslvResolveExprToType;
   services.exprResolvedCheck = rslvMakeExprResolvedCheck;
+  services.arrayAggrMatches = rslv_ArrayAggrMatches;
+  services.recordAggrMatches = rslv_RecordAggrMatches;
   rslvServicesSet(services);
 }
 
