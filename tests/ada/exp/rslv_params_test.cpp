@@ -139,7 +139,9 @@ TEST_F(RslvParams, OutActualsMustBeVariables) {
         k.constant ? objectExpr("C", c) : objectExpr(k.component ? "W.F" : "W", v, k.component ? v : ASYMHandle{});
     ExpAggregate* list = actuals({{nullptr, actual}});
     EXPECT_EQ(resolveCall("Swap", k.callee, nullptr, list), k.status) << k.label;
-    if (k.status) EXPECT_STREQ(rslvErrTextGet(), "C") << k.label;
+    if (k.status) {
+      EXPECT_STREQ(rslvErrTextGet(), "C") << k.label;
+    }
     EXPECT_NE(actual->resolved, nullptr) << k.label;
     rslvFreeAggr(list);
   }
