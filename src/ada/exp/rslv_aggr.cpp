@@ -32,19 +32,6 @@ constexpr std::int16_t kChoiceOthers = 4;
 
 ALStore* aggrStore() { return rslvStore(); }
 
-// Names already given a value, compared without regard to case.
-class UsedNames {
- public:
-  bool has(const char* name) const {
-    for (const std::string& n : names_)
-      if (strCmpNoCase(n.c_str(), name) == 0) return true;
-    return false;
-  }
-  void add(const char* name) { names_.emplace_back(name ? name : ""); }
-
- private:
-  std::vector<std::string> names_;
-};
 
 std::vector<RslvChoice*> choicesOf(const RslvCmponAsc* association) {
   std::vector<RslvChoice*> out;
@@ -190,7 +177,7 @@ int recordWalkResolve(RslvExpr* expr, const ExpAggregate* aggregate, const std::
   std::vector<RslvCmponAsc*> associations = rslv_Associations(aggregate);
   if (components.size() < associations.size()) return aggrFail(kAggrMalformed, expr->text);
   std::vector<bool> named(components.size(), false);
-  UsedNames used;
+  RslvUsedNames used;
   bool seenNamed = false;
   // The first failure of a positional component stays the aggregate's
   // status: later components that resolve do not clear it.
@@ -232,7 +219,7 @@ int recordWalkResolve(RslvExpr* expr, const ExpAggregate* aggregate, const std::
     for (RslvChoice* choice : choices) {
       if (choice->kind == kChoiceOthers) continue;
       RslvName* name = simpleChoiceName(choice);
-      if (!name || used.has(name->text)) return aggrFail(kAggrMalformed, exprText(static_cast<RslvExpr*>(choice->first)));
+      if (!name || used.contains(name->text)) return aggrFail(kAggrMalformed, exprText(static_cast<RslvExpr*>(choice->first)));
       used.add(name->text);
       int c = indexOfName(components, name->text);
       if (c < 0) continue;
@@ -396,7 +383,7 @@ DeclEntity* arrayComponentType(DeclEntity* array) {
 int rslvResolveDiscrimConstraintToType(ExpAggregate* constraint, Ls* discriminants) {
   std::vector<RslvCmponAsc*> associations = rslv_Associations(constraint);
   int count = lsSize(discriminants);
-  UsedNames used;
+  RslvUsedNames used;
   int status = RSLV_OK;
   if (static_cast<int>(associations.size()) > count) status = kConstraintMismatch;
   bool seenNamed = false;
@@ -412,7 +399,7 @@ int rslvResolveDiscrimConstraintToType(ExpAggregate* constraint, Ls* discriminan
       seenNamed = true;
       for (RslvChoice* choice : choicesOf(association)) {
         RslvName* name = simpleChoiceName(choice);
-        if (!name || used.has(name->text)) {
+        if (!name || used.contains(name->text)) {
           status = kConstraintMismatch;
           break;
         }
@@ -446,7 +433,7 @@ int rslvResolveDiscrimConstraintToType(ExpAggregate* constraint, Ls* discriminan
   if (status == RSLV_OK && static_cast<int>(associations.size()) < count) {
     for (int d = 1; d <= count; ++d) {
       auto* record = static_cast<RslvDiscrim*>(lsGet(discriminants, d));
-      if (!record->fourth && !used.has(record->name)) status = kConstraintMismatch;
+      if (!record->fourth && !used.contains(record->name)) status = kConstraintMismatch;
     }
   }
   if (status != RSLV_OK) return rslv_ErrSetAggrText(status, constraint);
@@ -471,7 +458,7 @@ int rslv_ResolveDiscrims(ExpAggregate* aggregate, Ls* discriminants, const char*
     named.push_back(NamedValue{decl});
     decls.push_back(decl);
   }
-  UsedNames used;
+  RslvUsedNames used;
   std::size_t given = 0;
   auto give = [&](std::size_t d, RslvExpr* expr) {
     used.add(declName(named[d].decl));
@@ -500,13 +487,13 @@ int rslv_ResolveDiscrims(ExpAggregate* aggregate, Ls* discriminants, const char*
     for (RslvChoice* choice : choicesOf(association)) {
       if (choice->kind == kChoiceOthers) {
         for (std::size_t d = 0; !ended && d < named.size(); ++d) {
-          if (!named[d].given && !used.has(declName(named[d].decl)) && !give(d, expr)) ended = true;
+          if (!named[d].given && !used.contains(declName(named[d].decl)) && !give(d, expr)) ended = true;
         }
       } else if (choice->kind != kChoiceExpr) {
         return aggrFail(kAggrMalformed, text);
       } else {
         RslvName* name = simpleChoiceName(choice);
-        if (!name || used.has(name->text)) return aggrFail(kAggrMalformed, exprText(static_cast<RslvExpr*>(choice->first)));
+        if (!name || used.contains(name->text)) return aggrFail(kAggrMalformed, exprText(static_cast<RslvExpr*>(choice->first)));
         int d = indexOfName(decls, name->text);
         if (d < 0) {
           used.add(name->text);

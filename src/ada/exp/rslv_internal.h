@@ -4,14 +4,32 @@
 #include <cstddef>
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "util/memory/mem.h"
+#include "util/text/str.h"
 
 struct Ls;
 
 namespace ada {
 
 struct DeclEntity;
+
+// The names already used in one association list (the formals of a call,
+// the components of an aggregate), compared without regard to case.
+class RslvUsedNames {
+ public:
+  bool contains(const char* name) const {
+    for (const std::string& n : names_)
+      if (strCmpNoCase(n.c_str(), name) == 0) return true;
+    return false;
+  }
+  void add(const char* name) { names_.emplace_back(name ? name : ""); }
+
+ private:
+  std::vector<std::string> names_;
+};
 
 // Codes of the declaration store the resolver decides by: relation codes
 // (DeclRelation), type classes (ALTypeKind), declaration classes

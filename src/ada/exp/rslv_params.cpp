@@ -42,20 +42,6 @@ struct Formal {
   int base = 0;
 };
 
-// The names of the formals already associated in one call, compared without
-// regard to case.
-class UsedNames {
- public:
-  bool contains(const char* name) const {
-    for (const std::string& n : names_)
-      if (strCmpNoCase(n.c_str(), name) == 0) return true;
-    return false;
-  }
-  void add(const char* name) { names_.emplace_back(name ? name : ""); }
-
- private:
-  std::vector<std::string> names_;
-};
 
 // How an association binds: positional, named with its simple name, or of a
 // shape no parameter association has.
@@ -117,7 +103,7 @@ bool formalNamed(const Profile* profile, const char* name, Formal* out) {
 int profileSize(const Profile* profile) { return profile ? static_cast<int>(profile->size()) : 0; }
 
 // The first formal without a default that no actual is associated with.
-const AsymProfileEntry* missingFormal(const Profile* profile, const UsedNames& used) {
+const AsymProfileEntry* missingFormal(const Profile* profile, const RslvUsedNames& used) {
   for (int i = 0; i < profileSize(profile); ++i) {
     const AsymProfileEntry& p = (*profile)[static_cast<std::size_t>(i)];
     if (!p.hasDefault && !used.contains(p.name.c_str())) return &p;
@@ -154,7 +140,7 @@ class Binder {
 
  private:
   const Profile* profile_;
-  UsedNames used_;
+  RslvUsedNames used_;
   bool namedSeen_ = false;
 };
 
