@@ -13,6 +13,7 @@
 #include "ada/exp/exp.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_compat.h"
+#include "ada/exp/rslv_index.h"
 #include "ada/exp/rslv_internal.h"
 #include "ada/exp/rslv_match.h"
 #include "ada/exp/rslv_resolve.h"
@@ -100,6 +101,159 @@ DeclEntity* designatedBaseOf(DeclEntity* type) {
   DeclEntity* designated = nullptr;
   alDesignatedBaseType(rslvStore(), type, &designated);
   return designated;
+}
+
+// ---- call forms ----
+
+// Whether the type is an array type of one dimension.
+bool oneDimensionalArray(DeclEntity* type) {
+  return type && rslv_BaseClass(type) == kRslvTypeArray && rslv_IndexTypes(type).size() == 1;
+}
+
+// The component type mark of an array type's base, or null for a type whose
+// base is no array.
+DeclEntity* arrayComponentMark(DeclEntity* type) {
+  DeclEntity* base = rslv_BaseType(type);
+  if (rslv_TypeKind(base) != kRslvTypeArray) return nullptr;
+  DeclEntity* component = nullptr;
+  alObjectTypeMark(rslvStore(), base, &component);
+  return component;
+}
+
+// Takes the resolved record out of a temporary name.
+RslvResolved* takeRecord(RslvName* name) {
+  RslvResolved* record = name->resolved;
+  name->resolved = nullptr;
+  return record;
+}
+
+// The candidates that can give the expected type: a call whose result fits
+// (callable 1), or an indexing of an array result whose components are of
+// that type (callable 0).
+void keepCandidatesFor(Ls* candidates, DeclEntity* type) {
+  for (int i = 1; i <= listSize(candidates);) {
+    RslvSubprogram* c = callCandidate(candidates, i);
+    DeclEntity* result = c->resultType;
+    DeclEntity* base = rslv_BaseType(result);
+    const int baseClass = rslv_TypeKind(base);
+    bool keep = true;
+    if (result && rslvTypesCompatible(result, type)) {
+      c->callable = 1;
+    } else if (result && alIsTaggedRecord(rslvStore(), result) && callFullMark(result) == type) {
+      c->callable = 1;
+    } else if (result && arrayComponentMark(result) && arrayComponentMark(result) == type) {
+      c->callable = 0;
+    } else if ((baseClass == kRslvTypePrivate || baseClass == kRslvTypeLimitedPrivate) && callFullMark(base) == type) {
+      c->callable = 1;
+    } else {
+      keep = false;
+    }
+    if (keep) {
+      ++i;
+    } else {
+      lsDelete(candidates, i);
+    }
+  }
+}
+
+// The call of one kept candidate: its actuals as parameters, or, without
+// parameters, the actuals slicing its result; as an indexing the actuals
+// index its result. The record for the call form, or null with the status.
+RslvResolved* candidateCallRecord(RslvName* name, RslvName* prefix, RslvSubprogram* candidate, DeclEntity* type,
+                                  int* status) {
+  auto* actuals = static_cast<ExpAggregate*>(name->second);
+  const bool asCall = candidate->callable != 0;
+  const bool withParams = asymHasParams(candidate->handle) != 0;
+  if (asCall && !withParams && !oneDimensionalArray(type)) {
+    *status = rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
+    return nullptr;
+  }
+  RslvName* call = nullptr;
+  rslvResolveNameFromCall(prefix, candidate, &call);
+  RslvResolved* record = nullptr;
+  if (asCall && withParams) {
+    *status = rslvResolveParams(call, actuals, 0, &record);
+  } else {
+    // The function is called without actuals first, which records the
+    // call; its record gives way to the slice or the indexed component.
+    *status = rslvResolveParams(call, nullptr, 0, &record);
+    rslvFreeResolved(record);
+    record = nullptr;
+    if (*status == RSLV_OK && asCall) {
+      *status = rslvResolveSlice(call, actuals, &record);
+    } else if (*status == RSLV_OK) {
+      *status = rslvResolveIndices(call, actuals);
+      if (*status == RSLV_OK) record = takeRecord(call);
+    }
+  }
+  rslvFreeName(call);
+  if (*status != RSLV_OK) {
+    rslvFreeResolved(record);
+    return nullptr;
+  }
+  return record;
+}
+
+// A call form whose prefix is overloaded: the candidates whose call, or the
+// indexing of whose result, gives the expected type.
+int callOfCandidatesToType(RslvName* name, RslvName* prefix, DeclEntity* type) {
+  auto* candidates = static_cast<Ls*>(prefix->first);
+  keepCandidatesFor(candidates, type);
+  if (listSize(candidates) == 0) return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
+  auto* actuals = static_cast<ExpAggregate*>(name->second);
+  if (listSize(candidates) > 1 && !rslvHasTaggedOperand(actuals, nullptr, nullptr)) {
+    rslvCandidatesDropLosers(candidates);
+    if (listSize(candidates) > 1) return rslv_ErrSet(RSLV_NOT_RESOLVED, name->text);
+  }
+  // Several candidates remain only for a dispatching call: the last one's
+  // record stays.
+  for (int i = 1; i <= listSize(candidates); ++i) {
+    int status = RSLV_OK;
+    RslvResolved* record = candidateCallRecord(name, prefix, callCandidate(candidates, i), type, &status);
+    if (status != RSLV_OK) return status;
+    rslvMakeNameResolved(name, record);
+  }
+  return rslv_ErrSet(RSLV_OK, nullptr);
+}
+
+// A call form whose prefix is itself a call form or a selected component
+// still pending: the actuals index or slice the prefix's value, whose one
+// array type gives the expected type by its components (an indexing) or
+// itself (a slice of a one-dimensional array).
+int pendingResultToType(RslvName* name, RslvName* prefix, DeclEntity* type) {
+  if (!type) return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
+  const bool slicable = oneDimensionalArray(type);
+  DeclEntity* chosen = nullptr;
+  bool slice = false;
+  int counted = 0;
+  for (int i = 1; i <= listSize(prefix->possibleTypes);) {
+    auto* possible = static_cast<DeclEntity*>(rslvCellGet(prefix->possibleTypes, i));
+    DeclEntity* component = arrayComponentMark(possible);
+    const bool indexing = component && component == type;
+    const bool slicing = !indexing && component && slicable && possible == type;
+    if (!indexing && !slicing) {
+      lsDelete(prefix->possibleTypes, i);
+      continue;
+    }
+    chosen = possible;
+    slice = slicing;
+    ++counted;
+    ++i;
+  }
+  if (counted == 0) return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
+  if (counted > 1) return rslv_ErrSet(RSLV_NOT_RESOLVED, name->text);
+  if (int status = rslvMakeNameResolvedAny(prefix, chosen)) return status;
+  auto* actuals = static_cast<ExpAggregate*>(name->second);
+  RslvResolved* record = nullptr;
+  if (slice) {
+    if (int status = rslvResolveSlice(prefix, actuals, &record)) return status;
+  } else {
+    if (int status = rslvResolveIndices(prefix, actuals)) return status;
+    const RslvResolved* r = prefix->resolved;
+    record = rslvCreateResolvedRecord(r->type, r->entity, r->component, r->references, r->valueClass, r->value);
+  }
+  rslvMakeNameResolved(name, record);
+  return rslv_ErrSet(RSLV_OK, nullptr);
 }
 
 }  // namespace
@@ -251,60 +405,15 @@ int rslv_OverloadNameToType(RslvName* name, DeclEntity* type) {
 int rslv_CallNameToType(RslvName* name, DeclEntity* type) {
   auto* prefix = static_cast<RslvName*>(name && name->kind == RSLV_NAME_CALL ? name->first : nullptr);
   if (!prefix) return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name ? name->text : "");
-  auto* actuals = static_cast<ExpAggregate*>(name->second);
-  if (prefix->kind != RSLV_NAME_OVERLOADED) {
-    // A resolved prefix or a simple name cannot be completed as a call. A
-    // prefix that is a call or a selected component needs the indexing and
-    // slice rules, which this completion does not reach yet.
-    const bool other = prefix->kind != RSLV_NAME_RESOLVED && prefix->kind != RSLV_NAME_SIMPLE &&
-                       prefix->kind != RSLV_NAME_CALL && prefix->kind != RSLV_NAME_SELECTED;
-    return other ? rslv_ErrSet(RSLV_OK, nullptr) : rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
+  switch (prefix->kind) {
+    case RSLV_NAME_OVERLOADED: return callOfCandidatesToType(name, prefix, type);
+    case RSLV_NAME_CALL:
+    case RSLV_NAME_SELECTED: return pendingResultToType(name, prefix, type);
+    // A resolved prefix or a simple name cannot be completed as a call.
+    case RSLV_NAME_RESOLVED:
+    case RSLV_NAME_SIMPLE: return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
+    default: return rslv_ErrSet(RSLV_OK, nullptr);
   }
-  auto* candidates = static_cast<Ls*>(prefix->first);
-  for (int i = 1; i <= listSize(candidates);) {
-    RslvSubprogram* c = callCandidate(candidates, i);
-    DeclEntity* result = c->resultType;
-    DeclEntity* base = rslv_BaseType(result);
-    DeclEntity* component = nullptr;
-    if (rslv_TypeKind(base) == kRslvTypeArray) alObjectTypeMark(rslvStore(), base, &component);
-    const int baseClass = rslv_TypeKind(base);
-    bool keep = true;
-    if (result && rslvTypesCompatible(result, type)) {
-      c->callable = 1;
-    } else if (result && alIsTaggedRecord(rslvStore(), result) && callFullMark(result) == type) {
-      c->callable = 1;
-    } else if (component && component == type) {
-      c->callable = 0;
-    } else if ((baseClass == kRslvTypePrivate || baseClass == kRslvTypeLimitedPrivate) && callFullMark(base) == type) {
-      c->callable = 1;
-    } else {
-      keep = false;
-    }
-    if (keep) {
-      ++i;
-    } else {
-      lsDelete(candidates, i);
-    }
-  }
-  if (listSize(candidates) == 0) return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
-  if (listSize(candidates) > 1 && !rslvHasTaggedOperand(actuals, nullptr, nullptr)) {
-    rslvCandidatesDropLosers(candidates);
-    if (listSize(candidates) > 1) return rslv_ErrSet(RSLV_NOT_RESOLVED, name->text);
-  }
-  for (int i = 1; i <= listSize(candidates); ++i) {
-    RslvSubprogram* c = callCandidate(candidates, i);
-    // Indexing or slicing the result of a call is completed by the indexing
-    // rules, which this completion does not reach yet.
-    if (!c->callable || !asymHasParams(c->handle)) return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
-    RslvName* call = nullptr;
-    rslvResolveNameFromCall(prefix, c, &call);
-    RslvResolved* record = nullptr;
-    const int status = rslvResolveParams(call, actuals, 0, &record);
-    rslvFreeName(call);
-    if (status) return status;
-    rslvMakeNameResolved(name, record);
-  }
-  return rslv_ErrSet(RSLV_OK, nullptr);
 }
 
 int rslvOverloadNameResolve(RslvName* name) {

@@ -100,8 +100,7 @@ bool sliceFits(RslvCmponAsc* association, DeclEntity* index, bool resolve) {
 }
 
 RslvResolved* sliceRecordCopy(const RslvResolved* r, const ASYMHandle& second) {
-  return rslvCreateResolved(r->type, r->entity, second, r->references ? rslvHandleListCopy(r->references) : nullptr,
-                            nullptr, 4, 0.0);
+  return rslvCreateResolved(r->type, r->entity, second, r->references, nullptr, 4, 0.0);
 }
 
 bool isFunction(const ASYMHandle& handle) {
@@ -196,9 +195,7 @@ void rslvMakeResolvedFromIndexedCmpon(RslvName* name, ExpAggregate*) {
     return;
   }
   RslvResolved* r = name->resolved;
-  rslvMakeNameResolved(name, rslvCreateResolved(component, r->entity, handle,
-                                                r->references ? rslvHandleListCopy(r->references) : nullptr,
-                                                nullptr, 4, 0.0));
+  rslvMakeNameResolved(name, rslvCreateResolved(component, r->entity, handle, r->references, nullptr, 4, 0.0));
   rslv_PossibleTypesNameFromResolved(name);
 }
 

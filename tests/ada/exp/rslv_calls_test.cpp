@@ -40,6 +40,22 @@ class RslvCalls : public adatest::AdaFixture {
     return rslvCreateNameCall(text(std::string(prefix->text) + "(...)"), user, 5, 1, nullptr, prefix,
                               positional(actuals));
   }
+  // The call form name (actuals) of any prefix, with the given possible types.
+  RslvName* callWith(RslvName* prefix, ExpAggregate* list, Ls* possibleTypes = nullptr) {
+    return rslvCreateNameCall(text(std::string(prefix->text) + "(...)"), user, 5, 1, possibleTypes, prefix, list);
+  }
+  // The actual list "(low .. high)".
+  ExpAggregate* rangeList(const char* low, const char* high) {
+    ExpAggregate* list = positional({});
+    exp_AggrAdd(list, rslvCreateCmponAscSimExprSimExpr(integerLiteral(low), integerLiteral(high)), LS_LAST);
+    return list;
+  }
+  // How many references recorded in P name the declaration.
+  std::size_t referencesTo(const ASYMHandle& h) {
+    std::size_t n = 0;
+    for (const std::string& row : referenceRows(userDecl)) n += row.substr(row.rfind(' ') + 1) == h.decl->name;
+    return n;
+  }
   static void makePredefined(const ASYMHandle& h) { h.decl->origin = DO_PREDEFINED; }
   static std::vector<ASYMHandle> candidatesOf(const RslvName* name) {
     std::vector<ASYMHandle> out;
@@ -82,6 +98,118 @@ TEST_F(RslvCalls, SourceHomographsStayAmbiguousAsCallsButPruneAsNames) {
   EXPECT_EQ(name->resolved->entity, g1);
   EXPECT_EQ(candidatesOf(name), std::vector<ASYMHandle>{g1});
   rslvFreeName(name);
+}
+
+TEST_F(RslvCalls, CallFormIndexesOrSlicesTheResult) {
+  ASYMHandle t = integerTypeNamed("T");
+  ASYMHandle arr = arrayType("Arr", t);
+  ASYMHandle f = function("F", arr);
+  ASYMHandle f2 = function("F2", arr);
+  ASYMHandle g = function("G", t);
+  ASYMHandle h = function("H", arr, {{"X", integerType}});
+  ASYMHandle predefined = function("Pre", arr);
+  makePredefined(predefined);
+  struct Case {
+    const char* label;
+    std::vector<ASYMHandle> candidates;
+    ExpAggregate* actuals;
+    DeclEntity* type;
+    int status;
+    const char* errText;
+    DeclEntity* resultType;
+    ASYMHandle entity;
+  };
+  const std::vector<Case> cases = {
+      {"indexing a parameterless result", {f}, positional({integerLiteral("1")}), t.decl, 0, nullptr, t.decl, f},
+      {"slicing a parameterless result", {f}, rangeList("1", "2"), arr.decl, 0, nullptr, arr.decl, f},
+      {"a value does not slice", {f}, positional({integerLiteral("1")}), arr.decl, 114, "(1)", nullptr, {}},
+      {"an index of the wrong type", {f}, positional({resolvedExpr("True", boolean.decl, 2, 1)}), t.decl, 108,
+       "(True)", nullptr, {}},
+      {"two results index alike", {f, f2}, positional({integerLiteral("1")}), t.decl, RSLV_NOT_RESOLVED, "F(...)",
+       nullptr, {}},
+      {"the predefined one loses", {predefined, f}, positional({integerLiteral("1")}), t.decl, 0, nullptr, t.decl, f},
+      {"a scalar result has no slice", {g}, positional({integerLiteral("1")}), t.decl, RSLV_NOT_REQUIRED_TYPE,
+       "F(...)", nullptr, {}},
+      {"nothing gives the type", {f, g}, positional({integerLiteral("1")}), boolean.decl, RSLV_NOT_REQUIRED_TYPE,
+       "F(...)", nullptr, {}},
+      {"an indexed result needs a call without actuals", {h}, positional({integerLiteral("1")}), t.decl, 113, "X",
+       nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    Ls* list = rslvCandidateListNew();
+    for (const ASYMHandle& k : c.candidates) lsInsert(list, LS_LAST, rslvCreateSubprogram(k, asymHandleType(k)));
+    RslvName* name = callWith(rslvCreateNameOverload(text("F"), user, 5, 1, nullptr, list, nullptr), c.actuals);
+    const std::size_t calls = referencesTo(f);
+    rslvErrClear();
+    EXPECT_EQ(rslv_CallNameToType(name, c.type), c.status) << c.label;
+    EXPECT_EQ(rslvErrGet(), c.status) << c.label;
+    if (c.status == 0) {
+      ASSERT_NE(name->resolved, nullptr) << c.label;
+      EXPECT_EQ(name->resolved->type, c.resultType) << c.label;
+      EXPECT_EQ(name->resolved->entity, c.entity) << c.label;
+      // The value is the function's: the call is recorded.
+      EXPECT_EQ(name->resolved->component, c.entity) << c.label;
+      EXPECT_EQ(referencesTo(f), calls + 1) << c.label;
+    } else {
+      EXPECT_EQ(name->resolved, nullptr) << c.label;
+      EXPECT_STREQ(rslvErrTextGet(), c.errText) << c.label;
+    }
+    rslvFreeName(name);
+  }
+}
+
+TEST_F(RslvCalls, CallFormOfAPendingPrefix) {
+  ASYMHandle t = integerTypeNamed("T");
+  ASYMHandle arr = arrayType("Arr", t);
+  ASYMHandle other = arrayType("Other", t);
+  ASYMHandle g = function("G", arr, {{"X", integerType}});
+  struct Case {
+    const char* label;
+    std::vector<DeclEntity*> prefixTypes;
+    ExpAggregate* actuals;
+    DeclEntity* type;
+    int status;
+    DeclEntity* resultType;
+    std::vector<DeclEntity*> typesLeft;  // the prefix's possible types after a failure
+  };
+  const std::vector<Case> cases = {
+      {"indexing", {arr.decl}, positional({integerLiteral("2")}), t.decl, 0, t.decl, {}},
+      {"slicing", {integerType.decl, arr.decl}, rangeList("1", "2"), arr.decl, 0, arr.decl, {}},
+      {"a value does not slice", {arr.decl}, positional({integerLiteral("2")}), arr.decl, 114, nullptr, {arr.decl}},
+      {"two array types", {arr.decl, other.decl}, positional({integerLiteral("2")}), t.decl, RSLV_NOT_RESOLVED,
+       nullptr, {arr.decl, other.decl}},
+      {"no array type", {integerType.decl, t.decl}, positional({integerLiteral("2")}), t.decl,
+       RSLV_NOT_REQUIRED_TYPE, nullptr, {}},
+      {"no expected type", {arr.decl}, positional({integerLiteral("2")}), nullptr, RSLV_NOT_REQUIRED_TYPE, nullptr,
+       {arr.decl}},
+  };
+  for (const Case& c : cases) {
+    // G (1) (...): the inner call form still pending with its possible types.
+    RslvName* inner = rslvCreateNameCall(text("G(1)"), user, 5, 1, typeList({}), overloaded("G", {g}),
+                                         positional({integerLiteral("1")}));
+    for (DeclEntity* type : c.prefixTypes) rslvCellListAppend(inner->possibleTypes, type);
+    RslvName* name = callWith(inner, c.actuals);
+    rslvErrClear();
+    EXPECT_EQ(rslv_CallNameToType(name, c.type), c.status) << c.label;
+    if (c.status == 0) {
+      ASSERT_NE(name->resolved, nullptr) << c.label;
+      EXPECT_EQ(name->resolved->type, c.resultType) << c.label;
+      EXPECT_EQ(name->resolved->entity, g) << c.label;
+      ASSERT_NE(inner->resolved, nullptr) << c.label;
+    } else {
+      EXPECT_EQ(name->resolved, nullptr) << c.label;
+      EXPECT_EQ(typesOf(inner->possibleTypes), c.typesLeft) << c.label;
+    }
+    rslvFreeName(name);
+  }
+
+  // A prefix that is a simple name or already resolved is no call.
+  for (RslvName* prefix : {simpleName("S", user), resolvedName("R", variable("R", arr), arr.decl)}) {
+    RslvName* name = callWith(prefix, positional({integerLiteral("1")}));
+    EXPECT_EQ(rslv_CallNameToType(name, t.decl), RSLV_NOT_REQUIRED_TYPE) << prefix->text;
+    EXPECT_STREQ(rslvErrTextGet(), name->text);
+    rslvFreeName(name);
+  }
 }
 
 TEST_F(RslvCalls, OverloadedNameAgainstType) {
