@@ -578,6 +578,20 @@ int rslvAggrChoicesResolve(ExpAggregate* aggregate) {
   return rslv_ErrSet(RSLV_OK, nullptr);
 }
 
+RslvNamedValue* rslv_NamedValueNew(DeclEntity* decl, const char* name) {
+  auto* record = rslv_NodeNew<RslvNamedValue>("rslv_NamedValueNew");
+  record->decl = decl;
+  record->name = rslv_TextCopy(name, "rslv_NamedValueNew");
+  return record;
+}
+
+void rslv_CBFreeHandleString(void* record) {
+  auto* named = static_cast<RslvNamedValue*>(record);
+  if (!named) return;
+  rslv_TextFree(named->name, "rslv_CBFreeHandleString");
+  rslv_NodeFree(named, "rslv_CBFreeHandleString");
+}
+
 int rslv_AggregateToType(RslvExpr* expr, DeclEntity* type) {
   auto* aggregate = static_cast<ExpAggregate*>(expr && expr->kind == RSLV_EXPR_AGGREGATE ? expr->operand : nullptr);
   if (!type || !aggregate) return aggrFail(RSLV_NOT_REQUIRED_TYPE, expr ? expr->text : "");

@@ -7,6 +7,7 @@
 // later failure.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "ada/exp/rslv.h"
@@ -71,5 +72,20 @@ int rslv_RecordAggrMatches(DeclEntity* type, ExpAggregate* aggregate);
 int rslv_ArrayAggrMatches(DeclEntity* type, ExpAggregate* aggregate);
 // Looks the simple names used as choices up again in their scopes.
 int rslvAggrChoicesResolve(ExpAggregate* aggregate);
+
+// A named value of a walk over discriminants or record components: the
+// declaration, a copy of its name (owned), the value class (4 when made) and
+// the value (0 when made).
+struct RslvNamedValue {
+  DeclEntity* decl = nullptr;
+  char* name = nullptr;
+  std::int16_t valueClass = 4;
+  double value = 0.0;
+};
+// A new named value for the declaration, with a copy of the name.
+RslvNamedValue* rslv_NamedValueNew(DeclEntity* decl, const char* name);
+// Free callback of lists of records that hold an owned text in their second
+// word (named values): frees the text, then the record. Null is allowed.
+void rslv_CBFreeHandleString(void* record);
 
 }  // namespace ada

@@ -121,6 +121,7 @@ TEST_F(RslvAggr, DiscriminantConstraints) {
   cases.push_back({"a name twice", {{{"D"}, integerLiteral("1")}, {{"D"}, integerLiteral("2")}}, 119});
   cases.push_back(
       {"more values than discriminants", {{{}, integerLiteral("1")}, {{}, trueValue()}, {{}, trueValue()}}, 119});
+  cases.push_back({"others", {{{}, integerLiteral("1")}, {{"others"}, trueValue()}}, 119});
   for (Case& c : cases) {
     Ls* records = discriminantRecords({{"D", integerType, false}, {"Flag", boolean, true}});
     ExpAggregate* constraint = aggregate(std::move(c.associations));
@@ -192,6 +193,7 @@ TEST_F(RslvAggr, RecordAggregates) {
     std::vector<Assoc> associations;
     int matches;
     int code;
+    const char* errText = nullptr;  // of a 133: the aggregate's text unless given
   };
   std::vector<Case> cases;
   cases.push_back({"positional", {{{}, integerLiteral("1")}, {{}, trueValue()}}, 1, 0});
@@ -205,6 +207,8 @@ TEST_F(RslvAggr, RecordAggregates) {
   cases.push_back(
       {"others with nothing left", {{{"A"}, integerLiteral("1")}, {{"B"}, trueValue()}, {{"others"}, trueValue()}}, 0,
        133});
+  cases.push_back({"others twice", {{{"others"}, integerLiteral("1")}, {{"others"}, trueValue()}}, 0, 133});
+  cases.push_back({"a component named twice", {{{"A"}, integerLiteral("1")}, {{"a"}, integerLiteral("2")}}, 1, 133, "a"});
   for (Case& c : cases) {
     RslvExpr* e = aggregateExpr(std::move(c.associations));
     EXPECT_EQ(rslv_RecordAggrMatches(pair.decl, static_cast<ExpAggregate*>(e->operand)), c.matches) << c.what;
@@ -213,7 +217,7 @@ TEST_F(RslvAggr, RecordAggregates) {
     ASSERT_NE(e->resolved, nullptr) << c.what;
     EXPECT_EQ(e->resolved->type, pair.decl) << c.what;
     if (c.code == 133) {
-      EXPECT_STREQ(rslvErrTextGet(), e->text) << c.what;
+      EXPECT_STREQ(rslvErrTextGet(), c.errText ? c.errText : e->text) << c.what;
     }
     rslvFreeExpr(e);
   }
@@ -272,6 +276,8 @@ TEST_F(RslvAggr, ArrayAggregatesDimensionByDimension) {
                    aggregateExpr({{{}, integerLiteral("1")}, {{"others"}, integerLiteral("0")}}), 1, 0});
   cases.push_back({"others in the middle", vector.decl,
                    aggregateExpr({{{"others"}, integerLiteral("0")}, {{}, integerLiteral("1")}}), 0, 101});
+  cases.push_back({"others twice", vector.decl,
+                   aggregateExpr({{{"others"}, integerLiteral("0")}, {{"others"}, integerLiteral("1")}}), 0, 101});
   cases.push_back({"string rows", grid.decl,
                    aggregateExpr({{{}, stringLiteral("\"AB\"")}, {{}, stringLiteral("\"CA\"")}}), 1, 0});
   cases.push_back({"rows of aggregates", grid.decl,
@@ -291,6 +297,80 @@ TEST_F(RslvAggr, ArrayAggregatesDimensionByDimension) {
     }
     rslvFreeExpr(c.aggregate);
   }
+}
+
+TEST_F(RslvAggr, ExtensionAggregatesNameTheComponentsBelowTheAncestor) {
+  // Parent: tagged record A : Integer; Child: new Parent with B : Boolean.
+  ASYMHandle parent = declare(user, "Parent");
+  ASSERT_EQ(decRecTyDef(parent, 2, 1, 0, 1, 0, nullptr), 0);
+  component(parent, "A", integerType);
+  ASYMHandle child = declare(user, "Child");
+  ASSERT_EQ(decDerivedTyDef(child, 0, indication(parent, "Parent"), nullptr, 3, 1, nullptr), 0);
+  component(child, "B", boolean);
+
+  struct Case {
+    const char* what;
+    RslvExpr* ancestor;  // null: an ordinary aggregate
+    std::vector<Assoc> associations;
+    int matches;
+    int code;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"the extension named", resolvedExpr("X", parent.decl), {{{"B"}, trueValue()}}, 1, 0});
+  cases.push_back({"the extension positional", resolvedExpr("X", parent.decl), {{{}, trueValue()}}, 1, 0});
+  cases.push_back({"others for the extension", resolvedExpr("X", parent.decl), {{{"others"}, trueValue()}}, 1, 0});
+  cases.push_back(
+      {"a positional of the wrong type", resolvedExpr("X", parent.decl), {{{}, integerLiteral("1")}}, 0, 101});
+  // The ancestor's own component is not among those left to give.
+  cases.push_back({"a component of the ancestor", resolvedExpr("X", parent.decl),
+                   {{{"B"}, trueValue()}, {{"A"}, integerLiteral("1")}}, 0, 133});
+  // Without an ancestor part the parent's components are given too.
+  cases.push_back({"no ancestor part", nullptr, {{{"B"}, trueValue()}, {{"A"}, integerLiteral("1")}}, 1, 0});
+  for (Case& c : cases) {
+    ExpAggregate* a = aggregate(std::move(c.associations));
+    a->ancestor = c.ancestor;
+    RslvExpr* e = rslvCreateExprAggr(a, user);
+    EXPECT_EQ(rslv_RecordAggrMatches(child.decl, a), c.matches) << c.what;
+    rslvErrClear();
+    EXPECT_EQ(rslv_MakeRecordAggrResolvedToType(e, child.decl), c.code) << c.what;
+    ASSERT_NE(e->resolved, nullptr) << c.what;
+    EXPECT_EQ(e->resolved->type, child.decl) << c.what;
+    rslvFreeExpr(e);
+  }
+
+  // Through the aggregate's resolution against the type.
+  ExpAggregate* a = aggregate({{{"B"}, trueValue()}});
+  a->ancestor = resolvedExpr("X", parent.decl);
+  RslvExpr* e = rslvCreateExprAggr(a, user);
+  EXPECT_EQ(rslv_AggregateToType(e, child.decl), 0) << rslvErrTextGet();
+  ASSERT_NE(e->resolved, nullptr);
+  EXPECT_EQ(e->resolved->type, child.decl);
+  rslvFreeExpr(e);
+
+  // An ancestor part not resolved: the check lets it pass, the resolution
+  // leaves the aggregate as it is without an error.
+  a = aggregate({{{"B"}, trueValue()}});
+  a->ancestor = unresolved("Unknown");
+  e = rslvCreateExprAggr(a, user);
+  EXPECT_EQ(rslv_RecordAggrMatches(child.decl, a), 1);
+  rslv_ErrSet(101, "earlier");
+  EXPECT_EQ(rslv_MakeRecordAggrResolvedToType(e, child.decl), 0);
+  EXPECT_EQ(rslvErrGet(), 0);
+  EXPECT_EQ(e->resolved, nullptr);
+  rslvFreeExpr(e);
+}
+
+TEST_F(RslvAggr, NamedValueRecordsOwnTheirNames) {
+  Ls* list = lsCBNew(rslv_CBFreeHandleString);
+  DeclEntity* a = component(pair, "Extra", integerType);
+  for (const char* name : {"Extra", "Other"}) lsInsert(list, LS_LAST, rslv_NamedValueNew(a, name));
+  auto* first = static_cast<RslvNamedValue*>(lsGet(list, 1));
+  EXPECT_EQ(first->decl, a);
+  EXPECT_STREQ(first->name, "Extra");
+  EXPECT_EQ(first->valueClass, 4);
+  EXPECT_EQ(first->value, 0.0);
+  lsDestroy(list);  // the sanitizer build checks that names and records are released once
+  rslv_CBFreeHandleString(nullptr);
 }
 
 TEST_F(RslvAggr, ParenthesisedExpressionTakesTheInnerResolution) {
