@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ada/decl/ac.h"
@@ -56,6 +57,16 @@ class RslvCalls : public adatest::AdaFixture {
     for (const std::string& row : referenceRows(userDecl)) n += row.substr(row.rfind(' ') + 1) == h.decl->name;
     return n;
   }
+  // What the callback declares goes into package standard instead of P.
+  template <class Make>
+  ASYMHandle inStandard(Make make) {
+    std::swap(user, std_);
+    std::swap(userDecl, standard);
+    ASYMHandle h = make();
+    std::swap(user, std_);
+    std::swap(userDecl, standard);
+    return h;
+  }
   static void makePredefined(const ASYMHandle& h) { h.decl->origin = DO_PREDEFINED; }
   static std::vector<ASYMHandle> candidatesOf(const RslvName* name) {
     std::vector<ASYMHandle> out;
@@ -84,14 +95,16 @@ TEST_F(RslvCalls, PredefinedOperatorLosesToSourceOne) {
 TEST_F(RslvCalls, SourceHomographsStayAmbiguousAsCallsButPruneAsNames) {
   ASYMHandle t = integerTypeNamed("T");
   ASYMHandle first = function("F", t, {{"X", integerType}});
-  ASYMHandle second = function("F", t, {{"X", integerType}});
+  ASYMHandle second = inStandard([&] { return function("F", t, {{"X", integerType}}); });
+  ASSERT_NE(first.decl->parent, second.decl->parent);
+  ASSERT_EQ(first.decl->origin, second.decl->origin);
   RslvName* call = callForm(overloaded("F", {first, second}), {integerLiteral("1")});
   EXPECT_EQ(rslv_CallNameToType(call, t.decl), RSLV_NOT_RESOLVED);
   EXPECT_EQ(call->resolved, nullptr);
   rslvFreeName(call);
 
   ASYMHandle g1 = function("G", t);
-  ASYMHandle g2 = function("G", t);
+  ASYMHandle g2 = inStandard([&] { return function("G", t); });
   RslvName* name = overloaded("G", {g1, g2});
   ASSERT_EQ(rslv_OverloadNameToType(name, t.decl), 0) << rslvErrTextGet();
   ASSERT_NE(name->resolved, nullptr);

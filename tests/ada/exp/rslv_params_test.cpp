@@ -120,6 +120,36 @@ TEST_F(RslvParams, NamedActualRecordsAssociationAtItsName) {
   rslvFreeAggr(list);
 }
 
+TEST_F(RslvParams, MalformedAssociationsAreRejected) {
+  ASYMHandle p = procedure("Proc", {{"X", integerType}, {"Y", integerType}});
+  struct Case {
+    const char* label;
+    std::vector<RslvChoice*> choices;  // empty: a range association "1 .. 2"
+  };
+  for (const Case& c : {Case{"others", {rslvCreateChoiceOthers()}},
+                        Case{"two formals in one choice list",
+                             {rslvCreateChoiceSimExpr(unresolved("X")), rslvCreateChoiceSimExpr(unresolved("Y"))}},
+                        Case{"a value as the choice", {rslvCreateChoiceSimExpr(literal("1"))}},
+                        Case{"a range as the choice", {rslvCreateChoiceSimExprSimExpr(literal("1"), literal("2"))}},
+                        Case{"a range association", {}}}) {
+    ExpAggregate* list = actuals({{nullptr, literal("1")}});
+    if (c.choices.empty()) {
+      exp_AggrAdd(list, rslvCreateCmponAscSimExprSimExpr(literal("1"), literal("2")), LS_LAST);
+    } else {
+      Ls* choices = lsCBNew(rslv_CBFreeChoice);
+      for (RslvChoice* choice : c.choices) lsInsert(choices, LS_LAST, choice);
+      exp_AggrAdd(list, rslvCreateCmponAscChoiceExpr(choices, literal("2")), LS_LAST);
+    }
+    EXPECT_EQ(rslvCheckParams(p, list), 0) << c.label;
+    EXPECT_EQ(resolveCall("Proc", p, nullptr, list), 110) << c.label;
+    char* expected = rslvTextJoinAggr(list);
+    EXPECT_STREQ(rslvErrTextGet(), expected) << c.label;
+    memFree(expected, "rslvTextJoinAggr");
+    EXPECT_EQ(associations().size(), 0u) << c.label;
+    rslvFreeAggr(list);
+  }
+}
+
 TEST_F(RslvParams, OutActualsMustBeVariables) {
   ASYMHandle inOut = procedure("Swap", {{"V", integerType, 3}});
   ASYMHandle out = procedure("Get", {{"V", integerType, 4}});
