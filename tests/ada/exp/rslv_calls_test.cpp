@@ -225,6 +225,24 @@ TEST_F(RslvCalls, CallFormOfAPendingPrefix) {
   }
 }
 
+TEST_F(RslvCalls, ClassWideActualKeepsEveryCandidate) {
+  ASYMHandle t = integerTypeNamed("T");
+  ASYMHandle root = declare(user, "Root");
+  ASSERT_EQ(decRecTyDef(root, 2, 1, 0, 1, 0, nullptr), 0);
+  std::vector<ASYMHandle> classWide = symbols(user, "Root'class");
+  ASSERT_EQ(classWide.size(), 1u);
+  ASYMHandle first = function("Op", t, {{"X", classWide[0]}});
+  ASYMHandle second = function("Op", t, {{"X", classWide[0]}});
+  RslvName* call = callForm(overloaded("Op", {first, second}), {resolvedExpr("Obj", classWide[0].decl)});
+  ASSERT_EQ(rslv_CallNameToType(call, t.decl), 0) << rslvErrTextGet();
+  // A dispatching call: both stay, the last one's record is the call's.
+  EXPECT_EQ(candidatesOf(static_cast<RslvName*>(call->first)), (std::vector<ASYMHandle>{first, second}));
+  ASSERT_NE(call->resolved, nullptr);
+  EXPECT_EQ(call->resolved->entity, second);
+  EXPECT_EQ(call->resolved->type, t.decl);
+  rslvFreeName(call);
+}
+
 TEST_F(RslvCalls, OverloadedNameAgainstType) {
   ASYMHandle t = integerTypeNamed("T");
   ASYMHandle needsActual = function("H", t, {{"X", integerType}});
