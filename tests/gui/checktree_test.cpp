@@ -1,6 +1,8 @@
 // The check tree, its panel and its dialog as real windows.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -75,4 +77,42 @@ TEST(CheckTreeDialog, OkayCopiesTheCheckedTextsCancelDoesNot) {
   whenModal([](wxDialog* dialog) { clickButton(findControl<wxButton>(dialog, "cancel")); });
   CheckTreeDialog(nullptr, {"x"}, nullptr, "Choose Reports", &result);
   EXPECT_EQ(result, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(CheckTree, SecondTextsRideWithTheirEntries) {
+  wxFrame frame(nullptr, wxID_ANY, "Checks", wxDefaultPosition, wxSize(400, 400));
+  frame.Show();
+  auto* tree = new CheckTree(&frame, {"old"}, nullptr, wxPoint(0, 0), wxSize(300, 300));
+  tree->Check("old");
+  // Texts, second texts and locks line up by position; shorter lists leave
+  // the rest without.
+  const std::vector<std::string> seconds{"the metrics files", "", "review pages"};
+  const std::vector<std::string> locks{"", "", "locked"};
+  tree->SetEntries({"Metrics", "Globals", "Code Review", "Nav View"}, &seconds, &locks);
+  EXPECT_EQ(tree->AllEntries(),
+            (std::vector<std::string>{"Metrics", "Globals", "Code Review", "Nav View"}));
+  EXPECT_TRUE(tree->CheckedEntries().empty()) << "rebuilt entries start unchecked";
+  struct Case {
+    const char* text;
+    std::optional<std::string> second;
+  } cases[] = {{"Metrics", "the metrics files"},
+               {"Globals", std::nullopt},
+               {"Code Review", "review pages"},
+               {"Nav View", std::nullopt},
+               {"old", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(tree->SecondText(c.text), c.second) << c.text;
+
+  // The entry text is what the row shows and what the lists give; the
+  // third entry is locked.
+  TreeNode* review = tree->View()->Model().Top()->next->next;
+  EXPECT_EQ(review->locked, 1);
+  ASSERT_TRUE(review->line);
+  EXPECT_EQ(review->line->FullText(), "Code Review");
+  tree->CheckAll();
+  EXPECT_EQ(tree->CheckedEntries().size(), 4u);
+
+  // Without second texts the entries carry none.
+  tree->SetEntries({"Metrics"}, nullptr, nullptr);
+  EXPECT_EQ(tree->SecondText("Metrics"), std::nullopt);
+  EXPECT_EQ(tree->View()->Model().Top()->locked, 0);
 }

@@ -2,10 +2,14 @@
 // paints.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <wx/bitmap.h>
+#include <wx/colordlg.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 #include <wx/panel.h>
 
 #include "gui/support/gui_test.h"
@@ -46,6 +50,33 @@ struct ListFixture {
     }
     return bitmap.ConvertToImage();
   }
+};
+
+// Answers the colour choosers that run while it exists, without showing
+// them: each answer may read and change the chooser's data and returns
+// wxID_OK or wxID_CANCEL.
+class ChooserAnswers : public wxModalDialogHook {
+ public:
+  using Answer = std::function<int(wxColourData&)>;
+  // count answers, each the same.
+  ChooserAnswers(size_t count, const Answer& answer) : answers_(count, answer) { Register(); }
+  ~ChooserAnswers() override { Unregister(); }
+  size_t asked = 0;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* chooser = dynamic_cast<wxColourDialog*>(dialog);
+    if (!chooser) return wxID_NONE;
+    if (asked >= answers_.size()) {
+      ADD_FAILURE() << "an unexpected colour chooser";
+      return wxID_CANCEL;
+    }
+    return answers_[asked++](chooser->GetColourData());
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::vector<Answer> answers_;
 };
 
 wxColour pixel(const wxImage& image, int x, int y) {
@@ -183,4 +214,61 @@ TEST(ColorList, ItsScrollBarsGoWithIt) {
   size_t before = f.panel->GetChildren().size();
   delete f.list;
   EXPECT_EQ(f.panel->GetChildren().size(), before - 3);
+}
+
+TEST(ColorList, DoubleClickRunsTheChooserForTheClickedRow) {
+  ListFixture f({"Keywords,0,0,111,221", "Source file background,1,255,255,255"});
+  const int h = f.list->RowHeight();
+  // The choosers are answered without being shown (a test cannot pick a
+  // colour in the toolkit's chooser); cancelled, they change no entry.
+  std::vector<wxColour> started;
+  ChooserAnswers answers(2, [&started](wxColourData& data) {
+    EXPECT_TRUE(data.GetChooseFull());
+    started.push_back(data.GetColour());
+    return static_cast<int>(wxID_CANCEL);
+  });
+  f.click(7 + h, wxEVT_LEFT_DCLICK);
+  EXPECT_EQ(f.list->SelectedRow(), 1);
+  // A single click selects without a chooser; a double click below the
+  // rows runs none.
+  f.click(7);
+  f.click(7 + 5 * h, wxEVT_LEFT_DCLICK);
+  EXPECT_EQ(f.list->SelectedRow(), 0);
+  f.list->ChooseColour();  // on the selected entry
+  EXPECT_EQ(started, (std::vector<wxColour>{wxColour(255, 255, 255), wxColour(0, 111, 221)}));
+  EXPECT_EQ(answers.asked, 2u);
+  EXPECT_EQ(f.list->EntryText(), (std::vector<std::string>{"Keywords,0,0,111,221",
+                                                           "Source file background,1,255,255,255"}));
+}
+
+TEST(ColorList, AnAcceptedColourGoesIntoTheSelectedEntry) {
+  ListFixture f({"Keywords,0,0,111,221", "Source file background,1,255,255,255"});
+  const int h = f.list->RowHeight();
+  ChooserAnswers answers(1, [](wxColourData&) { return static_cast<int>(wxID_CANCEL); });
+  f.list->ChooseColour();  // a chooser has run: its custom colours count from now on
+  f.click(7 + h);
+
+  // The background entry takes the colour, and the list's background with it.
+  wxColourData chosen;
+  chosen.SetColour(wxColour(250, 240, 230));
+  chosen.SetCustomColour(3, wxColour(1, 2, 3));
+  f.list->TakeChosenColour(chosen);
+  EXPECT_EQ(f.list->EntryText(), (std::vector<std::string>{"Keywords,0,0,111,221",
+                                                           "Source file background,1,250,240,230"}));
+  EXPECT_EQ(f.list->BackgroundColour(), wxColour(250, 240, 230));
+  wxImage image = f.paint();
+  EXPECT_EQ(pixel(image, image.GetWidth() - 6, 2 + 2 * h + h / 2), wxColour(250, 240, 230));
+
+  // The next chooser starts from the entry and the kept custom colours.
+  wxColourData next = f.list->ChooserData();
+  EXPECT_TRUE(next.GetChooseFull());
+  EXPECT_EQ(next.GetColour(), wxColour(250, 240, 230));
+  EXPECT_EQ(next.GetCustomColour(3), wxColour(1, 2, 3));
+
+  // Without a selection no entry changes, and the chooser starts from the
+  // source background.
+  f.list->SetEntries({"Source file background,1,9,9,9"});
+  f.list->TakeChosenColour(chosen);
+  EXPECT_EQ(f.list->EntryText(), std::vector<std::string>{"Source file background,1,9,9,9"});
+  EXPECT_EQ(f.list->ChooserData().GetColour(), wxColour(9, 9, 9));
 }

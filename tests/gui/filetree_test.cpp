@@ -4,12 +4,14 @@
 
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "gui/support/gui_test.h"
 #include "gui/widgets/filetree.h"
@@ -84,6 +86,13 @@ TEST(FileTree, LabelCountsEnabledFiles) {
   FileTree bare(f.panel, "Files", nullptr);
   bare.ReplaceFiles({"/x.c"}, {});
   EXPECT_EQ(bare.Label(), nullptr);
+
+  // A label text of any length keeps its count line whole.
+  const std::string longText(3000, 'L');
+  FileTree wide(f.panel, longText.c_str(), &f.font);
+  wide.ReplaceFiles({"/x.c"}, {"/x.c"});
+  ASSERT_NE(wide.Label(), nullptr);
+  EXPECT_EQ(std::string(wide.Label()->GetLabel().utf8_str()), longText + " (1 of 1 enabled)");
 }
 
 TEST(FileTree, ClicksToggleFilesButNotLockedOnes) {
@@ -177,4 +186,22 @@ TEST(FileTree, ShowPathOpensAndScrollsToIt) {
   EXPECT_EQ(f.tree->ScrollTo("/nowhere"), 0);
   EXPECT_EQ(f.tree->ScrollTo("/a"), 1);
   EXPECT_EQ(f.tree->Model().FirstShownRow(), 1);
+}
+
+TEST(FileTree, PopupTargetGoesWithItsTree) {
+  auto f = std::make_unique<TreeFixture>();
+  f->tree->ReplaceFiles({"/d/a.c"}, {});
+  f->paint();
+  // A right click on a directory pops up its menu (Escape closes it) and
+  // makes the tree the one the menu reports to.
+  wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+  wxMouseEvent event(wxEVT_RIGHT_DOWN);
+  event.SetEventObject(f->tree);
+  event.m_x = f->nameX(0);
+  event.m_y = f->rowY(1);
+  f->tree->GetEventHandler()->ProcessEvent(event);
+  EXPECT_EQ(FileTree::PopupTarget(), f->tree);
+  EXPECT_NE(f->tree->ContextNode(), nullptr);
+  f.reset();
+  EXPECT_EQ(FileTree::PopupTarget(), nullptr);
 }

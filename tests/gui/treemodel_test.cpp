@@ -110,10 +110,27 @@ TEST(TreeModelPaths, LaterPathsFindWhatRemovalsAndTheBuilderLeft) {
 }
 
 TEST(TreeModelPaths, SortPutsDirectoriesFirstThenBytes) {
-  TreeModel model(nullptr, "/");
-  model.SetPaths({"r/b.c", "r/A", "r/dir/x", "r/dir/B", "r/dir/a"});
-  model.Sort();
-  EXPECT_EQ(Shape(model), "r[dir[B a x] A b.c]");
+  for (const std::string sep : {"\\", "/"}) {
+    TreeModel model(nullptr, sep);
+    std::vector<std::string> paths;
+    for (const char* p : {"r/b.c", "r/A", "r/dir/x", "r/dir/B", "r/dir/a"})
+      paths.push_back(FromSlashes(p, sep));
+    model.SetPaths(paths);
+    model.Sort();
+    EXPECT_EQ(Shape(model), "r[dir[B a x] A b.c]") << sep;
+  }
+}
+
+TEST(TreeModelPaths, ALeafGainsChildrenFromALaterPath) {
+  for (const std::string sep : {"\\", "/"}) {
+    TreeModel model(nullptr, sep);
+    model.SetPaths({"a"});
+    EXPECT_FALSE(model.Top()->HasChildren());
+    model.AddPaths({"a" + sep + "b"});
+    EXPECT_EQ(Shape(model), "a[b]") << sep;
+    EXPECT_EQ(model.Store().Find("a"), model.Top());
+    EXPECT_EQ(model.PathList(), (std::vector<std::string>{"a", "a" + sep + "b"}));
+  }
 }
 
 TEST(TreeModelPaths, PathListsStayUnderTheGivenNode) {

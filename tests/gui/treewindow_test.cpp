@@ -148,6 +148,9 @@ TEST_F(TreeWindowTest, DragFromRowThreeToFiveCopiesThreeLines) {
 TEST_F(TreeWindowTest, PopupTargetDoesNotOutliveItsWindow) {
   Mouse(wxEVT_MOTION, 1, 1, false);
   EXPECT_EQ(TreeWindow::PopupTarget(), window);
+  // Another window going leaves the target as it is.
+  delete new TreeWindow(frame, 0, 0, 50, 50);
+  EXPECT_EQ(TreeWindow::PopupTarget(), window);
   delete window;
   EXPECT_EQ(TreeWindow::PopupTarget(), nullptr);
 }

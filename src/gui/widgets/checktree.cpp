@@ -1,6 +1,7 @@
 #include "gui/widgets/checktree.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/button.h>
 #include <wx/scrolbar.h>
@@ -36,12 +37,26 @@ void CheckTree::ResetIcons() {
 
 void CheckTree::SetEntries(const std::vector<std::string>& texts,
                            const std::vector<std::string>* locked) {
+  SetEntries(texts, nullptr, locked);
+}
+
+void CheckTree::SetEntries(const std::vector<std::string>& texts,
+                           const std::vector<std::string>* seconds,
+                           const std::vector<std::string>* locked) {
   ResetIcons();
-  TreeNodeStore& store = view_->Model().Store();
+  TreeModel& model = view_->Model();
+  TreeNodeStore& store = model.Store();
   TreeNode* last = nullptr;
   for (size_t i = 0; i < texts.size(); ++i) {
     auto node = TreeNodeStore::NewNode(texts[i]);
     if (locked && i < locked->size() && !(*locked)[i].empty()) node->locked = 1;
+    if (seconds && i < seconds->size() && !(*seconds)[i].empty()) {
+      // The row draws the node's name; the segment carries the second text.
+      model.AttachLine(node.get(), nullptr);
+      auto segment = std::make_unique<TextSegment>(texts[i]);
+      segment->SetNote((*seconds)[i]);
+      node->line->Append(std::move(segment), false);
+    }
     last = last ? TreeNodeStore::AdoptSibling(last, std::move(node))
                 : store.AdoptTop(std::move(node));
   }
@@ -61,6 +76,15 @@ std::vector<std::string> CheckTree::CheckedEntries() const {
   for (TreeNode* n = view_->Model().Top(); n; n = n->next)
     if (n->open) out.push_back(n->name);
   return out;
+}
+
+std::optional<std::string> CheckTree::SecondText(const std::string& text) const {
+  for (TreeNode* n = view_->Model().Top(); n; n = n->next) {
+    if (n->name != text) continue;
+    const TextSegment* segment = n->line ? n->line->FirstSegment() : nullptr;
+    return segment ? segment->Note() : std::nullopt;
+  }
+  return std::nullopt;
 }
 
 void CheckTree::SetState(const std::string& text, int on) {

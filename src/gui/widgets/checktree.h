@@ -3,6 +3,7 @@
 // and that panel in a modal dialog with "Okay" and "Cancel".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ class CheckTree : public wxPanel {
   // given) is not empty cannot be changed by clicks.
   void SetEntries(const std::vector<std::string>& texts,
                   const std::vector<std::string>* locked = nullptr);
+  // The same, and each entry whose second text (when given) is not empty
+  // carries it as the note of its text segment; the row shows the entry
+  // text alone.
+  void SetEntries(const std::vector<std::string>& texts,
+                  const std::vector<std::string>* seconds,
+                  const std::vector<std::string>* locked);
+  // The second text of the first entry of exactly that text, or none.
+  std::optional<std::string> SecondText(const std::string& text) const;
   // A new empty model with the check icons.
   void ResetIcons();
   std::vector<std::string> AllEntries() const;

@@ -226,8 +226,8 @@ void ColorList::OnMouse(wxMouseEvent& event) {
   parent_->GetEventHandler()->ProcessEvent(forwarded);
 }
 
-void ColorList::ChooseColour() {
-  auto& kept = keptCustomColours();
+wxColourData ColorList::ChooserData() const {
+  const auto& kept = keptCustomColours();
   wxColourData data;
   data.SetChooseFull(true);
   // Without a selection the chooser starts from the source background.
@@ -235,15 +235,23 @@ void ColorList::ChooseColour() {
   if (customColoursFilled)
     for (int i = 0; i < wxColourData::NUM_CUSTOM; ++i)
       if (kept[static_cast<size_t>(i)].IsOk()) data.SetCustomColour(i, kept[static_cast<size_t>(i)]);
+  return data;
+}
+
+void ColorList::TakeChosenColour(const wxColourData& chosen) {
+  const wxColour colour = chosen.GetColour();
+  SetSelectedColour(colour.Red(), colour.Green(), colour.Blue());
+  auto& kept = keptCustomColours();
+  for (int i = 0; i < wxColourData::NUM_CUSTOM; ++i)
+    kept[static_cast<size_t>(i)] = chosen.GetCustomColour(i);
+  TakeSpecialColours();
+}
+
+void ColorList::ChooseColour() {
+  wxColourData data = ChooserData();
   {
     wxColourDialog chooser(parent_, &data);
-    if (chooser.ShowModal() == wxID_OK) {
-      const wxColourData& chosen = chooser.GetColourData();
-      wxColour colour = chosen.GetColour();
-      SetSelectedColour(colour.Red(), colour.Green(), colour.Blue());
-      for (int i = 0; i < wxColourData::NUM_CUSTOM; ++i)
-        kept[static_cast<size_t>(i)] = chosen.GetCustomColour(i);
-    }
+    if (chooser.ShowModal() == wxID_OK) TakeChosenColour(chooser.GetColourData());
   }
   TakeSpecialColours();
   if (wxTheApp) wxTheApp->Yield(true);

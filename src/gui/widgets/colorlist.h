@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/brush.h>
+#include <wx/colourdata.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/pen.h>
@@ -77,6 +78,14 @@ class ColorList : public wxWindow {
   // Runs the colour chooser for the selected entry; an accepted colour
   // goes into the entry.
   void ChooseColour();
+  // What the chooser starts from: the full chooser, the selected entry's
+  // colour (the source background without a selection) and, once a chooser
+  // has run, the kept custom colours.
+  wxColourData ChooserData() const;
+  // Takes an accepted chooser's answer: the selected entry gets its colour
+  // (no entry without a selection), its custom colours are kept for the
+  // next chooser, and the special colours are taken again.
+  void TakeChosenColour(const wxColourData& chosen);
 
   // Draws the list into dc as it is painted on screen.
   void Draw(wxDC& dc);
