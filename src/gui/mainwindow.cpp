@@ -16,7 +16,7 @@ MainWindow::MainWindow(IniFile* ini, int x, int y, int width, int height)
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { delete ini_; }
 
 void MainWindow::OpenProject(const char* path, int newProject) {
   if (openHook && path) openHook(path, newProject);
