@@ -81,7 +81,6 @@ class ProjectPage : public wxPanel {
   void OnSize(wxSizeEvent& event);
   void OnSelect(wxCommandEvent& event);
   void OnDoubleClick(wxCommandEvent& event);
-  void OnButton(wxCommandEvent& event);
 
   std::unique_ptr<IniFile> ini_;
   std::unique_ptr<GuiProject> project_;
