@@ -13,12 +13,15 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 
+#include "gui/pages/pagehost.h"
+
 class GeneratePage;
 class GuiProject;
 class IniFile;
 class ProjectPage;
 class ReportsPage;
 class wxButton;
+class wxMouseEvent;
 class wxPanel;
 class wxStaticText;
 
@@ -35,7 +38,7 @@ enum MainMenuId {
   kMenuAbout = 307,
 };
 
-class MainWindow : public wxFrame {
+class MainWindow : public wxFrame, public PageHost {
  public:
   // The option file goes to the project page, which owns it and writes it
   // when it is destroyed with the window.
@@ -51,17 +54,17 @@ class MainWindow : public wxFrame {
   // After a project was opened: it becomes the newest recent entry, the
   // Generate page shows its output directory, the reports page rebuilds
   // its report rows, the title names it.
-  void ProjectOpened();
+  void ProjectOpened() override;
   // "Pressmark (Project: <name>)" with a project open, else "Pressmark".
   void UpdateTitle();
 
   // Next and Previous as their buttons do them (without the buttons' own
   // disabling first).
-  void NextPage();
+  void NextPage() override;
   void PreviousPage();
   // Previous, Next and the hints for the current page; every page calls it
   // after a change that can change Next's state.
-  void UpdateNavigation();
+  void UpdateNavigation() override;
   // 0 while a publishing run goes: menus grey, Previous and Next disabled,
   // closing refused. 1 when it ended.
   void SetIdle(int idle);
@@ -74,10 +77,10 @@ class MainWindow : public wxFrame {
   void OnMenuCommand(int id);
 
   // The open project (held by the project page), or none.
-  GuiProject* Project() const;
+  GuiProject* Project() const override;
   // The option file (owned by the project page), or none.
-  IniFile* Ini() const { return ini_; }
-  const wxFont& AppFont() const { return font_; }
+  IniFile* Ini() const override { return ini_; }
+  const wxFont& AppFont() const override { return font_; }
 
   ProjectPage* GetProjectPage() const { return projectPage_; }
   ReportsPage* GetReportsPage() const { return reportsPage_; }
@@ -133,9 +136,11 @@ class MainWindow : public wxFrame {
 // family, style, weight, ptsize and face; charset applies in every case.
 wxFont applicationFont(IniFile* ini);
 
-// The lines one notch of the mouse wheel scrolls: the toolkit's setting,
-// else 3.
+// The lines one notch of the mouse wheel scrolls: the toolkit's setting
+// carried by a wheel event, else 3 (the platform has no setting of its own
+// to ask outside an event).
 int mouseWheelLines();
+int mouseWheelLines(const wxMouseEvent& event);
 // A wheel turn as this system hands it on: the notches are the delta over
 // 120 (truncated toward zero), the lines minus notches times linesPerNotch.
 struct WheelTurn {
