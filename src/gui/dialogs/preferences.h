@@ -74,7 +74,8 @@ class SoftwarePreferencesDialog : public wxDialog {
   // Builds the dialog, shows it modally over parent and returns after it
   // closed. "&Okay" saves (a browser that cannot be found is said in a box
   // and the dialog stays open with its entries); "&Cancel" and the close
-  // box save nothing.
+  // box save nothing. Made on the caller's stack: it is gone when the
+  // caller's scope ends.
   SoftwarePreferencesDialog(wxWindow* parent, IniFile* optionFile, const wxFont* font);
 
   // Saves both pages into the option file, browsers first.

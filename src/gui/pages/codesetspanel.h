@@ -4,13 +4,10 @@
 // renaming and deleting of code sets.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include <wx/font.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
+#include "gui/config/configframe.h"
 
 class GuiProject;
 class wxButton;
@@ -18,18 +15,22 @@ class wxCheckBox;
 class wxCommandEvent;
 class wxListBox;
 class wxSizeEvent;
-class wxWindowDisabler;
 
-class CodeSetsPanel : public wxPanel {
+// The one page of the frame. It hands the project keys to the project at
+// every Add, Remove, Delete and Rename, and at Save.
+class CodeSetsPanel : public ConfigPage {
  public:
+  // The page at (x, y), width x height on the frame's base panel.
   CodeSetsPanel(wxWindow* parent, int x, int y, int width, int height, GuiProject* project,
-                const wxFont& font);
+                const wxFont* font);
 
   // "All Source" from Zp_CollectionsAll, then FillLists.
   void Load();
   // Writes Zp_CollectionsAll and Zp_CollectionsSelected (in list order);
   // 1 when "All Source" is checked or a code set is selected.
   int Save();
+  // The frame's Save: Save; when it refuses, a box says why.
+  bool Save(GuiProject* project) override;
   // Selected from Zp_CollectionsSelected in its order, Available from the
   // database's other code sets.
   void FillLists();
@@ -64,8 +65,6 @@ class CodeSetsPanel : public wxPanel {
   void OnList(wxCommandEvent& event);
   void OnButton(wxCommandEvent& event);
 
-  GuiProject* project_;
-  wxFont font_;
   int minimumHeight_ = 0;
   wxCheckBox* all_ = nullptr;
   wxListBox* available_ = nullptr;
@@ -78,10 +77,11 @@ class CodeSetsPanel : public wxPanel {
   wxButton* delete_ = nullptr;
 };
 
-// "Configure: Code Sets": one tab "Select Code Sets" with a CodeSetsPanel,
-// Save and Cancel. Built, centred, made modal and shown by its
-// constructor; deleted by the toolkit after it closed.
-class CodeSetsFrame : public wxFrame {
+// "Configure: Code Sets": one tab "Select Code Sets" (id 1) with a
+// CodeSetsPanel, Save and Cancel. Built, centred over its parent, made
+// modal and shown by its constructor; deleted by the toolkit after it
+// closed.
+class CodeSetsFrame : public ConfigFrame {
  public:
   CodeSetsFrame(wxWindow* parent, GuiProject* project, const wxFont* font);
   ~CodeSetsFrame() override;
@@ -89,21 +89,11 @@ class CodeSetsFrame : public wxFrame {
   // The open frame, or none.
   static CodeSetsFrame* Open();
   CodeSetsPanel* Panel() const { return panel_; }
-  wxButton* SaveButton() const { return save_; }
-  wxButton* CancelButton() const { return cancel_; }
-  // Save: the panel's Save; the frame closes when it accepts, else a box
-  // says why and the frame stays open.
-  void SaveAndClose();
+
+ protected:
+  void Register() override;
+  void Unregister() override;
 
  private:
-  void OnSize(wxSizeEvent& event);
-  void OnClose(wxCloseEvent& event);
-  void OnButton(wxCommandEvent& event);
-
-  wxFont font_;
-  wxPanel* base_ = nullptr;
   CodeSetsPanel* panel_ = nullptr;
-  wxButton* save_ = nullptr;
-  wxButton* cancel_ = nullptr;
-  std::unique_ptr<wxWindowDisabler> disabler_;
 };
