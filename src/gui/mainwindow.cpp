@@ -130,7 +130,7 @@ GuiProject* MainWindow::Project() const { return projectPage_ ? projectPage_->Pr
 
 void MainWindow::ProjectOpened() {
   GuiProject* project = Project();
-  if (!project) return;
+  if (!project || !pages_[2]) return;
   projectPage_->AddRecentProject(project->path.c_str());
   generatePage_->LoadOutputDirectory();
   reportsPage_->BuildReportChecks();
@@ -175,8 +175,9 @@ void MainWindow::OnNext(wxCommandEvent&) {
 void MainWindow::OnPrevious(wxCommandEvent&) { PreviousPage(); }
 
 void MainWindow::UpdateNavigation() {
-  // While a run goes, the run owns the navigation (both buttons disabled).
-  if (!idle_) return;
+  // The pages call it while they are being built, before all three exist;
+  // while a run goes, the run owns the navigation (both buttons disabled).
+  if (!pages_[2] || !idle_) return;
   switch (page_) {
     case 0:
       previous_->Disable();

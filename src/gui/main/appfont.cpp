@@ -25,10 +25,12 @@ wxFontStyle styleOf(int code) {
   }
 }
 
+// The section keeps the old weight codes (90 normal, 91 light, 92 bold),
+// not the toolkit's current numeric weights.
 wxFontWeight weightOf(int code) {
   switch (code) {
-    case wxFONTWEIGHT_LIGHT: return wxFONTWEIGHT_LIGHT;
-    case wxFONTWEIGHT_BOLD: return wxFONTWEIGHT_BOLD;
+    case 91: return wxFONTWEIGHT_LIGHT;
+    case 92: return wxFONTWEIGHT_BOLD;
     default: return wxFONTWEIGHT_NORMAL;
   }
 }

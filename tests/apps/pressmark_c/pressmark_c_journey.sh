@@ -23,7 +23,12 @@ status=0
 timeout 120 "$journey" new "$t/D" || status=$?
 [ $status -eq 0 ] || fail "journey new ended with $status"
 [ -f "$t/D/demo.kdc" ] || fail "no D/demo.kdc"
-"$kenc" -kdb dump "$t/D/demo.kdc" >/dev/null || fail "D/demo.kdc is not a database"
+# No analysis wrote it yet (kenc -kdb refuses it as of an older version):
+# kenc opens a copy and brings it up to date, which a file that is no
+# database fails.
+cp "$t/D/demo.kdc" "$t/copy.kdc"
+"$kenc" "$t/copy.kdc" >/dev/null || fail "D/demo.kdc is not a database"
+"$kenc" -kdb dump "$t/copy.kdc" >/dev/null || fail "D/demo.kdc is not a database"
 ini=$t/config/VLT/pressmark_c.ini
 awk '/^\[/ { s = $0 } s == "[OPTIONS]" && $0 == "HTML_BROWSER = /bin/true" { found = 1 }
      END { exit !found }' "$ini" || fail "OPTIONS HTML_BROWSER is not /bin/true: $(cat "$ini")"
