@@ -337,7 +337,7 @@ const char* orNone(const std::optional<std::string>& text) {
   return text ? text->c_str() : nullptr;
 }
 
-void warn(wxWindow* parent, const std::string& text, const std::string& title) {
+void warnBox(wxWindow* parent, const std::string& text, const std::string& title) {
   guiServices().MessageBox(text, title, wxOK | wxICON_WARNING, parent);
 }
 
@@ -348,18 +348,18 @@ void MainWindow::OpenPreferences() { SoftwarePreferencesDialog dialog(this, Ini(
 void MainWindow::OpenHelpContents() {
   std::string path = manualLocation(programIdentity(), 0);
   if (!fileExists(path)) {
-    warn(this, "File: " + path + "\nWas not found.", "File Not Found");
+    warnBox(this, "File: " + path + "\nWas not found.", "File Not Found");
   } else if (!openWithProgram(nullptr, path.c_str())) {
-    warn(this, "Could not view File: " + path + "\nNo chm file association found", "chm");
+    warnBox(this, "Could not view File: " + path + "\nNo chm file association found", "chm");
   }
 }
 
 void MainWindow::OpenPerlApi() {
   std::string path = perlApiHelpPage();
   if (!fileExists(path)) {
-    warn(this, "Could not find help file:" + path, "Not Found");
+    warnBox(this, "Could not find help file:" + path, "Not Found");
   } else if (!openWithProgram(orNone(optionProgram(Ini(), "HTML_BROWSER")), path.c_str())) {
-    warn(this, "Could not view " + path + "\nTry setting HTML browser.", "Browser Not Found");
+    warnBox(this, "Could not view " + path + "\nTry setting HTML browser.", "Browser Not Found");
   }
 }
 
@@ -367,7 +367,7 @@ void MainWindow::OpenPdfHelp() {
   std::string path = manualLocation(programIdentity(), 2);
   if (fileExists(path)) {
     if (!openWithProgram(orNone(optionProgram(Ini(), "PDF_BROWSER")), path.c_str()))
-      warn(this,
+      warnBox(this,
            "Could not view " + path + "\nTry setting PDF browser in software preferences.",
            "Browser Not Found");
     return;
@@ -381,7 +381,7 @@ void MainWindow::OpenPdfHelp() {
 void MainWindow::DownloadPdf() {
   std::string location = onlineManualLocation(2) ? onlineManualLocation(2) : "";
   if (!openWithProgram(orNone(optionProgram(Ini(), "HTML_BROWSER")), location.c_str()))
-    warn(this,
+    warnBox(this,
          "Could not view " + location + "\nTry setting html browser in software preferences.",
          "Browser Not Found");
 }
@@ -389,7 +389,7 @@ void MainWindow::DownloadPdf() {
 void MainWindow::OpenWebSite() {
   std::string home = siteRoot();
   if (!openWithProgram(orNone(optionProgram(Ini(), "HTML_BROWSER")), home.c_str())) {
-    warn(this, "Need to set an HTML Browser", "Unable to Open Home Page");
+    warnBox(this, "Need to set an HTML Browser", "Unable to Open Home Page");
     OpenPreferences();
   }
 }

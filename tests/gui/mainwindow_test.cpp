@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
@@ -244,6 +245,24 @@ TEST_F(MainWindowProject, NextAndPreviousFollowTheRecentListAndTheReportChecks) 
   // Closing closes the project and keeps it as the newest recent entry.
   w.close();
   EXPECT_EQ(written(dir, "PAST_PROJECTS", "0"), db);
+}
+
+TEST_F(MainWindowProject, NextWithAnEntryThatCannotBeOpenedStaysWithNextEnabled) {
+  writeFile(dir / "bad.kdc", "no database");
+  RecordingServices services;
+  Window w(dir, "[PAST_PROJECTS]\n0 = " + dir / "bad.kdc" + "\n");
+  MainWindow* main = w.main;
+  EXPECT_FALSE(main->NextButton()->IsEnabled());
+  main->GetProjectPage()->RecentList()->SetSelection(0);
+  main->UpdateNavigation();
+  ASSERT_TRUE(main->NextButton()->IsEnabled());
+  clickButton(main->NextButton());
+  EXPECT_EQ(main->PageIndex(), 0);
+  EXPECT_EQ(main->Project(), nullptr);
+  EXPECT_TRUE(main->NextButton()->IsEnabled());
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].title, "Unable to Open database");
+  EXPECT_EQ(main->GetTitle(), "Pressmark");
 }
 
 TEST(MainWindowHelp, MissingTargetsAndFailedProgramsAreSaidInBoxes) {
