@@ -163,7 +163,7 @@ class JourneyApp : public MainApp {
     // The application starts as with no arguments of its own.
     argc = 1;
     if (!MainApp::OnInit()) return false;
-    driver_.Start(journey_.steps);
+    driver_.Begin(journey_.steps);
     return true;
   }
 

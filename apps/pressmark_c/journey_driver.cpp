@@ -60,11 +60,11 @@ std::optional<std::string> JourneyServices::ChooseFolder(wxWindow*, const std::s
   return std::nullopt;
 }
 
-void JourneyDriver::Start(std::vector<JourneyStep> steps) {
+void JourneyDriver::Begin(std::vector<JourneyStep> steps) {
   steps_ = std::move(steps);
   current_ = 0;
   started_ = false;
-  wxTimer::Start(50);
+  Start(50);
 }
 
 void JourneyDriver::Notify() {

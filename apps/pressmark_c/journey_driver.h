@@ -53,7 +53,7 @@ struct JourneyStep {
 class JourneyDriver : public wxTimer {
  public:
   // Runs the steps once the event loop runs.
-  void Start(std::vector<JourneyStep> steps);
+  void Begin(std::vector<JourneyStep> steps);
   // After the event loop ended: the checks of what the program left
   // behind, each printed; 0 when every step and check passed, else 1.
   int Finish(const std::vector<JourneyStep>& checks);
