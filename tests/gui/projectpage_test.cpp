@@ -60,33 +60,37 @@ class ProjectPageTest : public ProjectDb {
 
 TEST_F(ProjectPageTest, RecentListIsReadUpToTheFirstGapAndWrittenBackNewestFirst) {
   const std::string a = makeDb("a.kdc"), b = makeDb("b.kdc"), d = makeDb("d.kdc");
-  ProjectPage* p = page("[PAST_PROJECTS]\n0 = " + a + "\n1 = " + dir / "gone.kdc" + "\n2 = " + b + "\n4 = " + d +
-                        "\n");
-  // Gone files are dropped; key 3 is missing, so key 4 is never read.
-  EXPECT_EQ(p->RecentProjects(), (std::vector<std::string>{a, b}));
-  EXPECT_EQ(listed(p), (std::vector<std::string>{b, a}));
+  const std::string gone = dir / "gone.kdc";
+  // Keys 0, 1 and 3: key 2 is missing, so key 3 is never read. A file that
+  // has gone is dropped and leaves no gap.
+  for (const std::string& section : {"0 = " + a + "\n1 = " + b + "\n3 = " + d + "\n",
+                                     "0 = " + a + "\n1 = " + gone + "\n2 = " + b + "\n4 = " + d + "\n"}) {
+    SCOPED_TRACE(section);
+    ProjectPage* p = page("[PAST_PROJECTS]\n" + section);
+    EXPECT_EQ(p->RecentProjects(), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(listed(p), (std::vector<std::string>{b, a}));
 
-  // The start state: nothing selected, nothing open.
-  EXPECT_EQ(p->HasSelection(), 0);
-  EXPECT_EQ(label(p), "Project Selected: NONE");
-  EXPECT_FALSE(p->RemoveButton()->IsEnabled());
-  EXPECT_FALSE(p->ConfigureButton()->IsEnabled());
-  EXPECT_TRUE(p->NewButton()->IsEnabled());
-  EXPECT_TRUE(p->BrowseButton()->IsEnabled());
-  EXPECT_EQ(p->Project(), nullptr);
+    // The start state: nothing selected, nothing open.
+    EXPECT_EQ(p->HasSelection(), 0);
+    EXPECT_EQ(label(p), "Project Selected: NONE");
+    EXPECT_FALSE(p->RemoveButton()->IsEnabled());
+    EXPECT_FALSE(p->ConfigureButton()->IsEnabled());
+    EXPECT_TRUE(p->NewButton()->IsEnabled());
+    EXPECT_TRUE(p->BrowseButton()->IsEnabled());
+    EXPECT_EQ(p->Project(), nullptr);
 
-  p->SaveRecentProjects();
-  closeHost();
-  IniFile ini("p", dir.path().c_str());
-  std::string value;
-  EXPECT_EQ(ini.GetString("PAST_PROJECTS", "0", value), 1);
-  EXPECT_EQ(value, a);
-  EXPECT_EQ(ini.GetString("PAST_PROJECTS", "1", value), 1);
-  EXPECT_EQ(value, b);
-  EXPECT_EQ(ini.GetString("PAST_PROJECTS", "2", value), 0);
-  EXPECT_EQ(ini.GetString("PAST_PROJECTS", "4", value), 0);
-  const std::string text = readFile(dir / "p.ini");
-  EXPECT_LT(text.find("1 = " + b), text.find("0 = " + a)) << text;
+    p->SaveRecentProjects();
+    closeHost();
+    IniFile ini("p", dir.path().c_str());
+    std::string value;
+    EXPECT_EQ(ini.GetString("PAST_PROJECTS", "0", value), 1);
+    EXPECT_EQ(value, a);
+    EXPECT_EQ(ini.GetString("PAST_PROJECTS", "1", value), 1);
+    EXPECT_EQ(value, b);
+    for (const char* key : {"2", "3", "4"}) EXPECT_EQ(ini.GetString("PAST_PROJECTS", key, value), 0) << key;
+    const std::string text = readFile(dir / "p.ini");
+    EXPECT_LT(text.find("1 = " + b), text.find("0 = " + a)) << text;
+  }
 }
 
 TEST_F(ProjectPageTest, TheOpenProjectIsNotReopenedBySameTextButByAnother) {
