@@ -233,9 +233,11 @@ void ProjectPage::OpenProject(const char* path, int create) {
     int code = 0;
     const int opened = maini_OpenDatabase(full.c_str(), &message, &code);
     if (opened && code == MAINI_OPEN_OLD_VERSION) {
-      // Written by an older analysis: every file is analysed again on the
-      // next run.
-      project_ = GuiProject::LoadDefaults(full.c_str(), ini_.get());
+      // Written by an older analysis (or by none yet, as a database just
+      // created): every file is analysed again on the next run. A project
+      // just created still takes the defaults of a new project.
+      project_ = create ? GuiProject::CreateDefaults(full.c_str(), 1, ini_.get())
+                        : GuiProject::LoadDefaults(full.c_str(), ini_.get());
       project_->SetReparseAll(1);
     }
     if (!opened) {
