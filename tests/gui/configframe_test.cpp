@@ -170,7 +170,15 @@ TEST(TabStripTest, KeepsIdsLabelsOrderRowsAndPages) {
   EXPECT_TRUE(b->IsShown());
   EXPECT_FALSE(strip->SetTabSelection(9));
   EXPECT_EQ(strip->Selection(), 2);
-  EXPECT_EQ(clicked, std::vector<int>{2});
+  // A press of the mouse on a tab (the strip's own coordinates) selects it.
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.SetPosition(strip->TabRect(4).GetPosition() - strip->GetPosition() + wxPoint(3, 3));
+  press.SetEventObject(strip);
+  strip->ProcessWindowEvent(press);
+  EXPECT_EQ(strip->Selection(), 4);
+  EXPECT_TRUE(a->IsShown());
+  EXPECT_FALSE(b->IsShown());
+  EXPECT_EQ(clicked, (std::vector<int>{2, 4}));
   top->Destroy();
   deleteClosedWindows();
 }
