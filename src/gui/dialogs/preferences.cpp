@@ -110,7 +110,9 @@ void BrowsersPage::OnSize(wxSizeEvent& event) {
   const int width = GetClientSize().x;
   const int labelWidth = std::max(htmlLabel_->GetSize().x, pdfLabel_->GetSize().x) + 5;
   const int fieldHeight = html_->GetBestSize().y;
-  const int rowWidth = std::max(labelWidth + 20, width - 45);
+  // The buttons are 30 wide unless the toolkit cannot draw them that narrow.
+  const int buttonWidth = std::max(30, htmlBrowse_->GetBestSize().x);
+  const int rowWidth = std::max(labelWidth + 20, width - 15 - buttonWidth);
   const int rows[] = {50, 50 + fieldHeight + 10};
   wxStaticText* labels[] = {htmlLabel_, pdfLabel_};
   wxTextCtrl* fields[] = {html_, pdf_};
@@ -119,7 +121,7 @@ void BrowsersPage::OnSize(wxSizeEvent& event) {
     const int y = rows[i];
     labels[i]->Move(5, y + (fieldHeight - labels[i]->GetSize().y) / 2);
     fields[i]->SetSize(5 + labelWidth, y, rowWidth - labelWidth, fieldHeight);
-    buttons[i]->SetSize(5 + rowWidth + 10, y, 30, fieldHeight);
+    buttons[i]->SetSize(5 + rowWidth + 10, y, buttonWidth, fieldHeight);
   }
   event.Skip();
 }
