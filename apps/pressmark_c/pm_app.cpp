@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 #include <wx/font.h>
 
+#include "graph/views/viewconfig.h"
 #include "gui/colors.h"
 #include "gui/dbcallbacks.h"
 #include "gui/desktop.h"
@@ -14,6 +15,7 @@
 #include "gui/mainwindow.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
+#include "lang/lang_profiles.h"
 #include "util/system/debug.h"
 #include "util/system/faultnote.h"
 #include "util/system/fil.h"
@@ -46,6 +48,14 @@ class TerminateWatch : public wxTimer {
  private:
   MainApp* app_;
 };
+
+void installLanguagesAndViews() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  langInstall();
+  configInstall();
+}
 
 }  // namespace
 
@@ -106,6 +116,9 @@ MainWindow* startPressmark(std::vector<std::string>& args) {
   args.assign(argv.begin(), argv.begin() + argc);
 
   vlthomeInit(args.empty() ? nullptr : args[0].c_str());
+  // The languages' kind tables and scanners, and the view definitions that
+  // every database open reads: before the first project is opened.
+  installLanguagesAndViews();
   setDefaultColors();
   parseCrashOptions(args);
 

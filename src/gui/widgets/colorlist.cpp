@@ -226,6 +226,11 @@ void ColorList::OnMouse(wxMouseEvent& event) {
   parent_->GetEventHandler()->ProcessEvent(forwarded);
 }
 
+void ColorList::SelectRow(int row) {
+  selected_ = std::clamp(row, 0, std::max(0, EntryCount() - 1));
+  Refresh();
+}
+
 wxColourData ColorList::ChooserData() const {
   const auto& kept = keptCustomColours();
   wxColourData data;

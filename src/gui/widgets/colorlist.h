@@ -60,6 +60,8 @@ class ColorList : public wxWindow {
   std::optional<wxColour> SelectedColour() const;
   std::optional<std::string> SelectedName() const;
   int SelectedRow() const { return selected_; }
+  // Selects the row (clamped to the list) and repaints.
+  void SelectRow(int row);
   // Stores the values in the selected entry (nothing without a valid
   // selection) and repaints.
   void SetSelectedColour(int red, int green, int blue);

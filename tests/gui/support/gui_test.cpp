@@ -148,6 +148,16 @@ std::optional<std::string> RecordingServices::ChooseFolder(wxWindow*, const std:
   return f;
 }
 
+std::optional<std::string> RecordingServices::ChooseFile(wxWindow*, const std::string& title,
+                                                         const std::string&, const std::string&,
+                                                         const std::string&, long) {
+  fileTitles.push_back(title);
+  if (files.empty()) return std::nullopt;
+  auto f = files.front();
+  files.pop_front();
+  return f;
+}
+
 int RecordingServices::Launch(const std::vector<std::string>& argv, const std::string& workdir,
                               bool wait) {
   if (!recordLaunches) return GuiServices::Launch(argv, workdir, wait);

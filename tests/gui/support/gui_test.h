@@ -47,6 +47,9 @@ class RecordingServices : public GuiServices {
   std::vector<Box> boxes;
   std::deque<int> answers;
   std::deque<std::optional<std::string>> folders;
+  // Answers of the file chooser, and the titles it was opened with.
+  std::deque<std::optional<std::string>> files;
+  std::vector<std::string> fileTitles;
   bool recordLaunches = false;
   std::vector<std::vector<std::string>> launches;
 
@@ -54,6 +57,9 @@ class RecordingServices : public GuiServices {
                  wxWindow* parent) override;
   std::optional<std::string> ChooseFolder(wxWindow* parent, const std::string& title,
                                           const std::string& start) override;
+  std::optional<std::string> ChooseFile(wxWindow* parent, const std::string& title,
+                                        const std::string& directory, const std::string& file,
+                                        const std::string& wildcard, long style) override;
   int Launch(const std::vector<std::string>& argv, const std::string& workdir, bool wait) override;
 };
 
