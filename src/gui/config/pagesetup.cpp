@@ -12,9 +12,8 @@
 #include "lang/proj/lang_c_proj.h"
 
 const char* const kPaperSizes[] = {
-    "a0",     "a1",        "a2",        "a3",        "a4",        "a5",       "a6",
-    "b5",     "broadsheet", "executive", "ledger",   "legal",     "letter",   "tabloid",
-    "us-a-size", "us-b-size", "us-c-size", "us-d-size", "us-e-size",
+    "a0", "a1", "a2", "a3", "a4", "a5", "a6", "b5", "broadsheet", "executive", "ledger", "legal",
+    "letter", "tabloid", "us-a-size", "us-b-size", "us-c-size", "us-d-size", "us-e-size",
 };
 const int kPaperSizeCount = static_cast<int>(sizeof kPaperSizes / sizeof kPaperSizes[0]);
 

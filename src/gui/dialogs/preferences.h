@@ -33,8 +33,9 @@ class BrowsersPage : public wxPanel {
   // For each field, leading blanks dropped: a text left is stored as
   // typed, an empty one removes the key. 1.
   int Save(IniFile* optionFile);
-  // The first field whose program cannot be found (its label, without the
-  // colon, and its text); empty when both are usable or blank.
+  // True with the first field whose program cannot be found (its label
+  // without the colon, and its trimmed text); false when both fields are
+  // blank or name programs that can be found.
   bool FindMissingProgram(std::string& label, std::string& program) const;
 
   wxTextCtrl* HtmlField() const { return html_; }
