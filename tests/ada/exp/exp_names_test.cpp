@@ -10,6 +10,7 @@
 
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
+#include "ada/decl/attr/adaatt.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
@@ -93,6 +94,20 @@ class ExpNames : public adatest::AdaFixture {
     EXPECT_EQ(asymAddScopeSymbol(request), 0) << name;
     return h;
   }
+  // function Name (N : Integer) return Result, with its own table.
+  ASYMHandle functionRegion(const char* name, DeclEntity* result) {
+    DeclEntity* f = nullptr;
+    acFunction(store, userDecl, name, nullptr, 0, 0, 0, 0, &f);
+    acRefOriginLink(store, f, 4, 1);
+    ASYMHandle h = region(user, name, f, ASYM_FUNCTION);
+    DeclEntity* param = nullptr;
+    acParamDeclCreate(store, f, 0, "N", &param);
+    acParamDecl(store, f, param, integerType.decl, 4, 10, 2, 0, nullptr);
+    asymAddParam(h, param, "N", 2, integerType.decl, 0, 0);
+    acFunctionReturnType(store, f, result, 4, 30, nullptr);
+    EXPECT_EQ(asymObjectTypeSet(h, result), 0) << name;
+    return h;
+  }
   ASYMHandle objectIn(const ASYMHandle& scope, const char* name, DeclEntity* type) {
     DeclEntity* o = nullptr;
     acObjectDecl(store, scope.decl, name, nullptr, &o);
@@ -115,10 +130,10 @@ class ExpNames : public adatest::AdaFixture {
                     int tagged = 0) {
     ASYMHandle r = declare(user, name);
     EXPECT_EQ(decRecTyDef(r, 2, 1, 0, tagged, 0, nullptr), 0) << name;
-    for (auto& [component, type] : components) {
-      DeclEntity* c = make([&](DeclEntity** o) { acCmponDecl(store, r.decl, 0, component, o); });
+    for (const auto& component : components) {
+      DeclEntity* c = make([&](DeclEntity** o) { acCmponDecl(store, r.decl, 0, component.first, o); });
       acRefOriginLink(store, c, 2, 5);
-      acTypedRelAdd(store, c, type, 2, 9);
+      acTypedRelAdd(store, c, component.second, 2, 9);
     }
     return r;
   }
@@ -532,6 +547,83 @@ TEST_F(ExpNames, RaiseExceptionRecordsTheExceptionAsRaised) {
   // The simple name alone does the same.
   rslvFreeName(simple("Raise_Exception"));
   EXPECT_EQ(rslvExcptRefGet(), kRaise);
+}
+
+TEST_F(ExpNames, ExpandedNamesInsideSubprogramsAndTasksReturnedByFunctions) {
+  // Inside function F (which takes parameters, so its name stays
+  // overloaded), F.Local names F's own declaration.
+  ASYMHandle fh = functionRegion("F", integerType.decl);
+  DeclEntity* f = fh.decl;
+  ASYMHandle local = objectIn(fh, "Local", integerType.decl);
+  void* out = nullptr;
+  ASSERT_EQ(exp_NameSimNResolve(fh, ASYMHandle{}, 9, 4, "F", &out), 0);
+  auto* prefix = static_cast<RslvName*>(out);
+  ASSERT_NE(prefix, nullptr);
+  ASSERT_EQ(prefix->kind, RSLV_NAME_OVERLOADED);
+  RslvName* name = select(prefix, "Local");
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(name->resolved, nullptr);
+  EXPECT_EQ(name->resolved->entity, local);
+  EXPECT_STREQ(name->text, "F.Local");
+  rslvFreeName(name);
+  EXPECT_EQ(referenceRows(f, kUse), (std::vector<std::string>{"F 161 Local"}));
+
+  // Make (1).Start: the entry of the task type that Make returns.
+  DeclEntity* tt = nullptr;
+  acTaskSpec(store, userDecl, "Worker", 1, nullptr, &tt, nullptr);
+  acRefOriginLink(store, tt, 2, 1);
+  DeclEntity* start = nullptr;
+  acEntry(store, tt, "Start", &start, nullptr);
+  acRefOriginLink(store, start, 3, 1);
+  functionRegion("Make", tt);
+  name = path({"Make", "Start"});
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(name->resolved, nullptr);
+  EXPECT_EQ(name->resolved->entity.decl, start);
+  EXPECT_STREQ(name->text, "Make.Start");
+  rslvFreeName(name);
+}
+
+TEST_F(ExpNames, AllOfAnAccessToSubprogramObjectIsTheObject) {
+  ASYMHandle action = accessToSubprogram("Action");
+  variable("Handler", action);
+  RslvName* name = selectAll(simple("Handler"));
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name->text, "Handler.all");
+  EXPECT_EQ(name->kind, RSLV_NAME_OVERLOADED);
+  rslvFreeName(name);
+  // With matching off the object is resolved; the same holds.
+  exp_MatchModeOff();
+  name = selectAll(simple("Handler"));
+  exp_MatchModeSet();
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name->text, "Handler.all");
+  EXPECT_EQ(name->kind, RSLV_NAME_RESOLVED);
+  rslvFreeName(name);
+}
+
+TEST_F(ExpNames, AttributePrefixesAreEvaluatedFirst) {
+  adaattInit(store);
+  auto attribute = [&](RslvName* of, const char* designator) {
+    return rslvCreateNameAttr(rslvCreateAttr(of, rslvCreateAttrDsgSimN(designator, 6, 9)));
+  };
+  // Integer'Last.X: the attribute's value, then X beside it.
+  RslvName* name = select(attribute(simple("Integer"), "last"), "X");
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name->text, "Integer'last.X");
+  ASSERT_NE(name->resolved, nullptr);
+  EXPECT_EQ(name->resolved->entity, integerType);
+  EXPECT_TRUE(alIsUnknown(store, name->resolved->component.decl));
+  rslvFreeName(name);
+  // An attribute whose own prefix is not resolved: 187.
+  name = select(attribute(rslvCreateNameSimN(text("Lost"), user, 6, 1), "last"), "X");
+  EXPECT_EQ(status, EXP_SERVICE_FAILED);
+  EXPECT_EQ(name, nullptr);
+  adaatt_Finish();
 }
 
 TEST_F(ExpNames, PrefixesNoRuleExpectsGiveTheirCodesAndFreeTheirNodes) {
