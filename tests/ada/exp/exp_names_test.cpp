@@ -102,6 +102,7 @@ class ExpNames : public adatest::AdaFixture {
     ASYMHandle h = region(user, name, f, ASYM_FUNCTION);
     DeclEntity* param = nullptr;
     acParamDeclCreate(store, f, 0, "N", &param);
+    acRefOriginLink(store, param, 4, 10);
     acParamDecl(store, f, param, integerType.decl, 4, 10, 2, 0, nullptr);
     asymAddParam(h, param, "N", 2, integerType.decl, 0, 0);
     acFunctionReturnType(store, f, result, 4, 30, nullptr);
