@@ -112,6 +112,16 @@ TEST_F(ExpAttrs, AttributesAreEvaluatedStaticallyWhereTheyCanBe) {
   ASSERT_NE(evaluated->resolved, nullptr);
   EXPECT_EQ(evaluated->resolved->valueClass, 3);
   EXPECT_EQ(evaluated->resolved->type, universalInteger());
+  // Without an argument list the primary evaluates it the same way.
+  NameRef bare = nameAttr(attr(lookup("X"), "Length"), &code);
+  std::int16_t valueClass = 0;
+  double value = -1;
+  DeclEntity* type = nullptr;
+  DeclEntity* entity = nullptr;
+  ASSERT_EQ(adaatt_ScalarAttr(static_cast<RslvAttr*>(bare->first), nullptr, nullptr, &valueClass, &value, &type,
+                              &entity),
+            0);
+  EXPECT_EQ(valueClass, 3);
 
   // An attribute without arguments is evaluated at once and referenced.
   NameRef size = nameAttr(attr(lookup("X"), "Size"), &code);
@@ -174,6 +184,16 @@ TEST_F(ExpAttrs, ClassOfAPrivateTypeMakesItTaggedAndCreatesTheClassWideType) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(symbols(user, "T'Class").size(), 1u);
 
+  // An incomplete type without its full view yet gets its class-wide type
+  // on the spot.
+  ASYMHandle later = declare(user, "Later");
+  NameRef laterClass = nameAttr(attr(lookup("Later"), "Class"), &code);
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(symbols(user, "Later'Class").size(), 1u);
+  ASSERT_NE(laterClass, nullptr);
+  EXPECT_EQ(laterClass->resolved->entity, symbols(user, "Later'Class").front());
+  EXPECT_EQ(later.decl->kind, DK_INCOMPLETE_TYPE);
+
   // 'Class of an object is refused with the attribute's text.
   variable("V", integerType);
   EXPECT_EQ(nameAttr(attr(lookup("V"), "Class"), &code), nullptr);
@@ -190,6 +210,8 @@ TEST_F(ExpAttrs, AccessOfASubprogram) {
   rslvSubprogramMatchOff();
   int code = -1;
   NameRef access = nameAttr(attr(lookup("F"), "Access"), &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(access, nullptr);
   std::vector<std::string> expected = {"P 131 F"};
   EXPECT_EQ(referenceRows(userDecl, 131), expected);
 
