@@ -366,6 +366,12 @@ TEST_F(ExpAttrs, TypeHeadDeclaresOrCompletesTheTypeName) {
   DeclEntity* other = nullptr;
   alOtherView(store, full.decl, &other);
   EXPECT_EQ(other, incomplete.decl);
+  EXPECT_FALSE(alIsGenericFormal(store, full.decl));
+
+  // A generic formal type.
+  ASYMHandle formal;
+  ASSERT_EQ(expTypeId(user, 1, ExpToken{"Item", 2, 9}, &formal), 0);
+  EXPECT_TRUE(alIsGenericFormal(store, formal.decl));
 
   // A name used by an object: 123 with the name, no handle for the
   // definition, the type declared all the same.
