@@ -3,13 +3,13 @@
 // The parser's rule actions reach the expression module only through the
 // object that expActions() returns, one virtual operation per semantic
 // action, named after the action and taking its arguments in the parser's
-// order. The base class is the placeholder (of the parser-only runs, and of
-// the analysis for the actions not written yet): every operation succeeds (status 0) and
-// gives nothing back, so that out values keep what the parser put in them
-// (null, or the handle they held); only the frame's own actions (the lookup
-// switches, the reference origin, handle comparison, the release of an
-// association) do their work. Tests install an object that records the
-// calls.
+// order. The base class is the placeholder (of parser-only runs, and of the
+// analysis for the actions not written yet): every operation succeeds
+// (status 0) and gives nothing back, so that out values keep what the parser
+// put in them (null, or the handle they held); only the frame's own actions
+// (the lookup switches, the reference origin, handle comparison, the release
+// of an association) do their work. The analysis runs ExpSemanticActions
+// (below); tests install an object that records the calls.
 //
 // Argument conventions: a handle is passed by value; a node of the module (a
 // name, an expression, a range, a list ...) is an untyped pointer that the

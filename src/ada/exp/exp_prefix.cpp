@@ -241,7 +241,9 @@ int expRngName(void* value, void** out) {
       return prefixFailFromAdaatt(st, attribute->text);
     }
     const RslvAttrDsg* designator = attribute->designator;
-    if (decl && designator) decRefAdd(name->scope, decl, designator->line, designator->column, kPrefixRelationUse, nullptr);
+    if (decl && designator) {
+      decRefAdd(name->scope, decl, designator->line, designator->column, kPrefixRelationUse, nullptr);
+    }
     RslvResolved* r = rslvCreateResolved(type, prefix->resolved->entity, ASYMHandle{}, prefix->resolved->references,
                                          nullptr, valueClass, staticValue);
     rslvMakeNameResolvedAttr(name.get(), r, nullptr, nullptr, reinterpret_cast<std::intptr_t>(decl));

@@ -187,7 +187,8 @@ TEST_F(ExpPrefix, FunctionResultGivenAsAnonymousAccess) {
   decAnonymousTypeCreate(user, 9, 12, &anonymous);
   ASSERT_NE(anonymous.decl, nullptr);
   EXPECT_EQ(expFunctionReturnAccess(f, ASYMHandle{}, anonymous), 0);
-  EXPECT_EQ(relationRows(f.decl, false, 150), (std::vector<std::string>{nameOf(f.decl) + " 150 " + nameOf(anonymous.decl)}));
+  EXPECT_EQ(relationRows(f.decl, false, 150),
+            (std::vector<std::string>{nameOf(f.decl) + " 150 " + nameOf(anonymous.decl)}));
   EXPECT_EQ(asymHandleType(f), anonymous.decl);
   EXPECT_EQ(expFunctionReturnAccess(f, ASYMHandle{}, ASYMHandle{}), 0);
 }
