@@ -348,7 +348,7 @@ int exp_NameSelectedCmponAttr(RslvName* prefix, RslvSelector* selector, RslvName
   }
   const RslvName* attributePrefix = attribute->prefix;
   const auto designatorWord = reinterpret_cast<std::intptr_t>(entity);
-  if (attribute->designator) {
+  if (attribute->designator && entity) {
     decRefAdd(attributePrefix->scope, entity, attribute->designator->line, attribute->designator->column,
               kNamesRelUse, nullptr);
   }
