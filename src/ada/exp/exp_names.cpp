@@ -368,6 +368,16 @@ int expSelectorOpSymbol(ExpToken token, void** out) {
   return exp_ErrSet(EXP_OK, "");
 }
 
+int expSelectorCharLit(ExpToken token, void** out) {
+  if (out) *out = rslvCreateSelectorCharacterLiteral(token.text ? token.text : "", token.line, token.column);
+  return exp_ErrSet(EXP_OK, "");
+}
+
+int expSelectorALL(ExpToken token, void** out) {
+  if (out) *out = rslvCreateSelectorALL(token.text ? token.text : "all", token.line, token.column);
+  return exp_ErrSet(EXP_OK, "");
+}
+
 void exp_NameServicesInstall() {
   RslvServices services = rslvServices();
   services.nameSelectedCmpon = namesSelectedService;
