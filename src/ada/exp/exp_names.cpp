@@ -348,7 +348,7 @@ int exp_NameSelectedCmponAttr(RslvName* prefix, RslvSelector* selector, RslvName
   }
   const RslvName* attributePrefix = attribute->prefix;
   const auto designatorWord = reinterpret_cast<std::intptr_t>(entity);
-  if (attribute->designator) {
+  if (attribute->designator && entity) {
     decRefAdd(attributePrefix->scope, entity, attribute->designator->line, attribute->designator->column,
               kNamesRelUse, nullptr);
   }
@@ -365,6 +365,16 @@ int expSelectorSimN(ExpToken token, void** out) {
 
 int expSelectorOpSymbol(ExpToken token, void** out) {
   if (out) *out = rslvCreateSelectorOpSymbol(token.text ? token.text : "", token.line, token.column);
+  return exp_ErrSet(EXP_OK, "");
+}
+
+int expSelectorCharLit(ExpToken token, void** out) {
+  if (out) *out = rslvCreateSelectorCharacterLiteral(token.text ? token.text : "", token.line, token.column);
+  return exp_ErrSet(EXP_OK, "");
+}
+
+int expSelectorALL(ExpToken token, void** out) {
+  if (out) *out = rslvCreateSelectorALL(token.text ? token.text : "all", token.line, token.column);
   return exp_ErrSet(EXP_OK, "");
 }
 

@@ -40,9 +40,12 @@ int exp_NameSelectedCmponResolved(RslvName* prefix, RslvSelector* selector, Rslv
 int exp_NameSelectedCmponOverload(RslvName* prefix, RslvSelector* selector, RslvName** out);
 int exp_NameSelectedCmponAttr(RslvName* prefix, RslvSelector* selector, RslvName** out);
 
-// Selector nodes of a simple name and of an operator symbol.
+// Selector nodes of a simple name, an operator symbol, a character literal
+// (kind 1) and of "all" (kind 2), from the token's text and position.
 int expSelectorSimN(ExpToken token, void** out);
 int expSelectorOpSymbol(ExpToken token, void** out);
+int expSelectorCharLit(ExpToken token, void** out);
+int expSelectorALL(ExpToken token, void** out);
 
 // 1 when the object declaration has a child declaration named like the
 // selector: *component receives it and *type its type; else 0 (both null).

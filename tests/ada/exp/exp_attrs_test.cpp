@@ -22,10 +22,10 @@ namespace {
 
 using namespace ada;
 
-struct NameFree {
+struct AttrNameFree {
   void operator()(RslvName* n) const { rslvFreeName(n); }
 };
-using NameRef = std::unique_ptr<RslvName, NameFree>;
+using AttrNameRef = std::unique_ptr<RslvName, AttrNameFree>;
 
 class ExpAttrs : public adatest::AdaFixture {
  protected:
@@ -53,15 +53,15 @@ class ExpAttrs : public adatest::AdaFixture {
     return rslvCreateAttr(prefix, rslvCreateAttrDsgSimN(designator, 6, 12));
   }
   // expNameAttr on the attribute; the code into *code.
-  static NameRef nameAttr(RslvAttr* attribute, int* code) {
+  static AttrNameRef nameAttr(RslvAttr* attribute, int* code) {
     void* out = reinterpret_cast<void*>(1);
     *code = expNameAttr(attribute, &out);
-    return NameRef(static_cast<RslvName*>(out));
+    return AttrNameRef(static_cast<RslvName*>(out));
   }
-  static NameRef withArgs(NameRef name, ExpAggregate* args, int* code) {
+  static AttrNameRef withArgs(AttrNameRef name, ExpAggregate* args, int* code) {
     RslvName* out = reinterpret_cast<RslvName*>(1);
     *code = exp_NameIdxedCmponAttr(name.release(), args, &out);
-    return NameRef(out);
+    return AttrNameRef(out);
   }
   static DeclEntity* attributeDecl(const char* name) {
     DeclEntity* d = nullptr;
@@ -99,12 +99,12 @@ TEST_F(ExpAttrs, AttributesAreEvaluatedStaticallyWhereTheyCanBe) {
 
   // 'Length may take a dimension: it waits for its argument list, which
   // evaluates it statically.
-  NameRef length = nameAttr(attr(lookup("X"), "Length"), &code);
+  AttrNameRef length = nameAttr(attr(lookup("X"), "Length"), &code);
   ASSERT_NE(length, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(length->kind, RSLV_NAME_ATTRIBUTE);
   EXPECT_STREQ(length->text, "X'length");
-  NameRef evaluated = withArgs(std::move(length), positional({integerLiteral("1")}), &code);
+  AttrNameRef evaluated = withArgs(std::move(length), positional({integerLiteral("1")}), &code);
   ASSERT_NE(evaluated, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(evaluated->kind, RSLV_NAME_RESOLVED_ATTRIBUTE);
@@ -113,7 +113,7 @@ TEST_F(ExpAttrs, AttributesAreEvaluatedStaticallyWhereTheyCanBe) {
   EXPECT_EQ(evaluated->resolved->valueClass, 3);
   EXPECT_EQ(evaluated->resolved->type, universalInteger());
   // Without an argument list the primary evaluates it the same way.
-  NameRef bare = nameAttr(attr(lookup("X"), "Length"), &code);
+  AttrNameRef bare = nameAttr(attr(lookup("X"), "Length"), &code);
   std::int16_t valueClass = 0;
   double value = -1;
   DeclEntity* type = nullptr;
@@ -124,7 +124,7 @@ TEST_F(ExpAttrs, AttributesAreEvaluatedStaticallyWhereTheyCanBe) {
   EXPECT_EQ(valueClass, 3);
 
   // An attribute without arguments is evaluated at once and referenced.
-  NameRef size = nameAttr(attr(lookup("X"), "Size"), &code);
+  AttrNameRef size = nameAttr(attr(lookup("X"), "Size"), &code);
   ASSERT_NE(size, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(size->kind, RSLV_NAME_RESOLVED_ATTRIBUTE);
@@ -133,7 +133,7 @@ TEST_F(ExpAttrs, AttributesAreEvaluatedStaticallyWhereTheyCanBe) {
   // Standard's own attributes denote no declaration: a resolved name with
   // the static value.
   RslvResolved* r = rslvCreateResolvedRecord(nullptr, std_, ASYMHandle{}, nullptr, 4, 0);
-  NameRef wordSize = nameAttr(attr(rslvCreateNameResolved(text("Standard"), user, 6, 1, r), "Word_Size"), &code);
+  AttrNameRef wordSize = nameAttr(attr(rslvCreateNameResolved(text("Standard"), user, 6, 1, r), "Word_Size"), &code);
   ASSERT_NE(wordSize, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(wordSize->kind, RSLV_NAME_RESOLVED);
@@ -165,7 +165,7 @@ TEST_F(ExpAttrs, ClassOfAPrivateTypeMakesItTaggedAndCreatesTheClassWideType) {
   acPrivateType(store, t.decl, 0, 0, 0, 0, 0, nullptr);
   ASSERT_FALSE(alIsTagged(store, t.decl));
   int code = -1;
-  NameRef cls = nameAttr(attr(lookup("T"), "Class"), &code);
+  AttrNameRef cls = nameAttr(attr(lookup("T"), "Class"), &code);
   ASSERT_NE(cls, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(alIsTagged(store, t.decl));
@@ -180,14 +180,14 @@ TEST_F(ExpAttrs, ClassOfAPrivateTypeMakesItTaggedAndCreatesTheClassWideType) {
   EXPECT_TRUE(hasRef("P 171 " + nameOf(classWide.front().decl)));
 
   // Once more: the same class-wide type, no second one.
-  NameRef again = nameAttr(attr(lookup("T"), "Class"), &code);
+  AttrNameRef again = nameAttr(attr(lookup("T"), "Class"), &code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(symbols(user, "T'Class").size(), 1u);
 
   // An incomplete type without its full view yet gets its class-wide type
   // on the spot.
   ASYMHandle later = declare(user, "Later");
-  NameRef laterClass = nameAttr(attr(lookup("Later"), "Class"), &code);
+  AttrNameRef laterClass = nameAttr(attr(lookup("Later"), "Class"), &code);
   EXPECT_EQ(code, 0);
   ASSERT_EQ(symbols(user, "Later'Class").size(), 1u);
   ASSERT_NE(laterClass, nullptr);
@@ -209,14 +209,14 @@ TEST_F(ExpAttrs, AccessOfASubprogram) {
   // The parser switches matching off before a name followed by a tick.
   rslvSubprogramMatchOff();
   int code = -1;
-  NameRef access = nameAttr(attr(lookup("F"), "Access"), &code);
+  AttrNameRef access = nameAttr(attr(lookup("F"), "Access"), &code);
   EXPECT_EQ(code, 0);
   EXPECT_NE(access, nullptr);
   std::vector<std::string> expected = {"P 131 F"};
   EXPECT_EQ(referenceRows(userDecl, 131), expected);
 
   // An overloaded prefix waits for the access type its context expects.
-  NameRef overloaded = nameAttr(attr(lookup("Q"), "Access"), &code);
+  AttrNameRef overloaded = nameAttr(attr(lookup("Q"), "Access"), &code);
   ASSERT_NE(overloaded, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(overloaded->kind, RSLV_NAME_ATTRIBUTE);
@@ -228,12 +228,12 @@ TEST_F(ExpAttrs, AttributesWithArguments) {
   variable("N", integerType);
   int code = -1;
   auto image = [&] {
-    NameRef n = nameAttr(attr(lookup("Integer"), "Image"), &code);
+    AttrNameRef n = nameAttr(attr(lookup("Integer"), "Image"), &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(n ? n->kind : 0, RSLV_NAME_ATTRIBUTE);
     return n;
   };
-  NameRef done = withArgs(image(), positional({rslvCreateExprName(lookup("N"))}), &code);
+  AttrNameRef done = withArgs(image(), positional({rslvCreateExprName(lookup("N"))}), &code);
   ASSERT_NE(done, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(done->kind, RSLV_NAME_RESOLVED_ATTRIBUTE);
@@ -259,12 +259,12 @@ TEST_F(ExpAttrs, AttributesWithArguments) {
     EXPECT_EQ(code, c.code);
     EXPECT_STREQ(expErrTextGet(), c.text);
   }
-  EXPECT_EQ(withArgs(NameRef(lookup("N")), positional({integerLiteral("1")}), &code), nullptr);
+  EXPECT_EQ(withArgs(AttrNameRef(lookup("N")), positional({integerLiteral("1")}), &code), nullptr);
   EXPECT_EQ(code, 187);
 
   // 'Value resolves its argument against String.
-  NameRef value = nameAttr(attr(lookup("Integer"), "Value"), &code);
-  NameRef parsed = withArgs(std::move(value), positional({stringLiteral("\"12\"")}), &code);
+  AttrNameRef value = nameAttr(attr(lookup("Integer"), "Value"), &code);
+  AttrNameRef parsed = withArgs(std::move(value), positional({stringLiteral("\"12\"")}), &code);
   ASSERT_NE(parsed, nullptr);
   EXPECT_EQ(code, 0);
   EXPECT_STREQ(parsed->text, "Integer'value(\"12\")");
@@ -273,7 +273,7 @@ TEST_F(ExpAttrs, AttributesWithArguments) {
 
 TEST_F(ExpAttrs, ValueWithoutPackageStandardGives115) {
   int code = -1;
-  NameRef value = nameAttr(attr(lookup("Integer"), "Value"), &code);
+  AttrNameRef value = nameAttr(attr(lookup("Integer"), "Value"), &code);
   ASSERT_NE(value, nullptr);
   // A second unit named Standard hides package standard.
   package("Standard");
@@ -289,7 +289,7 @@ TEST_F(ExpAttrs, ValueWithoutPackageStandardGives115) {
 TEST_F(ExpAttrs, OperatorSymbolAndCharacterLiteralAsNames) {
   void* out = nullptr;
   ASSERT_EQ(expNameOpSymbol(user, 3, 4, "\"+\"", &out), 0);
-  NameRef plus(static_cast<RslvName*>(out));
+  AttrNameRef plus(static_cast<RslvName*>(out));
   ASSERT_NE(plus, nullptr);
   EXPECT_EQ(plus->kind, RSLV_NAME_STRING);
   EXPECT_STREQ(plus->text, "\"+\"");
@@ -303,7 +303,7 @@ TEST_F(ExpAttrs, OperatorSymbolAndCharacterLiteralAsNames) {
 
   out = nullptr;
   ASSERT_EQ(expNameCharacterLiteral(user, 5, 9, "'B'", &out), 0);
-  NameRef b(static_cast<RslvName*>(out));
+  AttrNameRef b(static_cast<RslvName*>(out));
   ASSERT_NE(b, nullptr);
   ASSERT_NE(b->resolved, nullptr);
   EXPECT_STREQ(b->resolved->entity.decl->name, "'B'");
@@ -326,7 +326,7 @@ TEST_F(ExpAttrs, TypeMarksThatNameNoTypeAreBoundToAnUnknownEntity) {
     EXPECT_EQ(expNameUnresolved(c.mark, &out), c.code) << c.text;
     EXPECT_EQ(out, c.mark);
     EXPECT_STREQ(expErrTextGet(), c.text);
-    NameRef mark(static_cast<RslvName*>(out));
+    AttrNameRef mark(static_cast<RslvName*>(out));
     ASSERT_NE(mark->resolved, nullptr);
     DeclEntity* bound = mark->resolved->entity.decl;
     if (c.code == 0) {
@@ -342,14 +342,14 @@ TEST_F(ExpAttrs, TypeMarksThatNameNoTypeAreBoundToAnUnknownEntity) {
   void* second = nullptr;
   expNameUnresolved(rslvCreateNameSimN(text("Gone"), user, 4, 7), &first);
   expNameUnresolved(rslvCreateNameSimN(text("Gone"), user, 9, 7), &second);
-  NameRef a(static_cast<RslvName*>(first));
-  NameRef b(static_cast<RslvName*>(second));
+  AttrNameRef a(static_cast<RslvName*>(first));
+  AttrNameRef b(static_cast<RslvName*>(second));
   EXPECT_EQ(a->resolved->entity.decl, b->resolved->entity.decl);
 
   // A dotted name that resolved to nothing stands for _undefined_type.
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(expNameUnresolved(nullptr, &out), 0);
-  NameRef undefined(static_cast<RslvName*>(out));
+  AttrNameRef undefined(static_cast<RslvName*>(out));
   ASSERT_NE(undefined, nullptr);
   EXPECT_STREQ(undefined->text, "");
   EXPECT_EQ(undefined->resolved->entity.decl, standardDecl("_undefined_type"));

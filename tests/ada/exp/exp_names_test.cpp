@@ -59,8 +59,10 @@ class ExpNames : public adatest::AdaFixture {
     return static_cast<RslvName*>(out);
   }
   RslvName* selectAll(RslvName* prefix) {
+    void* sel = nullptr;
+    expSelectorALL(ExpToken{"all", 7, 11}, &sel);
     void* out = nullptr;
-    status = expNameSelectedCmpon(prefix, rslvCreateSelectorALL("all", 7, 11), &out);
+    status = expNameSelectedCmpon(prefix, sel, &out);
     return static_cast<RslvName*>(out);
   }
   // A dotted name resolved component by component.
@@ -662,6 +664,30 @@ TEST_F(ExpNames, PrefixesNoRuleExpectsGiveTheirCodesAndFreeTheirNodes) {
                                           rslvCreateSelectorSimN("X", 1, 1), &result),
             EXP_SERVICE_FAILED);
   EXPECT_EQ(result, nullptr);
+}
+
+TEST_F(ExpNames, SelectorsKeepTheTokensTextAndPosition) {
+  struct Case {
+    int (*action)(ExpToken, void**);
+    const char* text;
+    std::int16_t kind;
+  };
+  const Case cases[] = {{expSelectorSimN, "Field", 1},
+                        {expSelectorOpSymbol, "\"+\"", 1},
+                        {expSelectorCharLit, "'A'", 1},
+                        {expSelectorALL, "ALL", 2}};
+  for (const Case& c : cases) {
+    void* out = nullptr;
+    EXPECT_EQ(c.action(ExpToken{c.text, 12, 70000}, &out), 0);
+    auto* selector = static_cast<RslvSelector*>(out);
+    ASSERT_NE(selector, nullptr) << c.text;
+    EXPECT_STREQ(selector->text, c.text);
+    EXPECT_EQ(selector->kind, c.kind) << c.text;
+    EXPECT_EQ(selector->line, 12);
+    EXPECT_EQ(selector->column, 70000 & 0xFFFF);
+    EXPECT_EQ(lsSize(selector->cells), 0);
+    rslvFreeSelector(selector);
+  }
 }
 
 TEST_F(ExpNames, TheResolverRebuildsSelectedNamesThroughTheAction) {
