@@ -36,6 +36,8 @@ using ::ada::expNameSelectedCmpon;
 using ::ada::expNameSimNArrow;
 using ::ada::expNameUnresolved;
 using ::ada::expPrefix;
+using ::ada::expSelectorALL;
+using ::ada::expSelectorCharLit;
 using ::ada::expSelectorOpSymbol;
 using ::ada::expSelectorSimN;
 using ::ada::expTypeId;
@@ -64,7 +66,7 @@ void idxCFree(void* n) { rslvFreeIdxC(static_cast<RslvIdxC*>(n)); }
 
 // What a name action's out value holds.
 NodeFree outFree(std::string_view row) {
-  if (row == "expSelectorSimN" || row == "expSelectorOpSymbol") return selectorFree;
+  if (row.substr(0, 11) == "expSelector") return selectorFree;
   if (row == "expIdxConstrt" || row == "expUArrDef") return idxCFree;
   return nameFree;
 }

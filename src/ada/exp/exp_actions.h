@@ -162,8 +162,6 @@ struct ExpToken {
   X(expRngName, (void* name, void** out), (name, out)) \
   X(expRngSimExpr, (void* expr, void** out), (expr, out)) \
   X(expRngSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
-  X(expSelectorALL, (ExpToken token, void** out), (token, out)) \
-  X(expSelectorCharLit, (ExpToken token, void** out), (token, out)) \
   X(expSimExprAddOp, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
   X(expSimExprTerm, (void* term, void** out), (term, out)) \
   X(expSimExprUnaryOp, (ASYMHandle context, int line, int column, const char* op, void* term, void** out), (context, line, column, op, term, out)) \
@@ -271,6 +269,8 @@ struct ExpToken {
   X(expNameUnresolved, (void* name, void** out), (name, out)) \
   X(expNullCmponList, (ASYMHandle def), (def)) \
   X(expPrefix, (void* name, void** out), (name, out)) \
+  X(expSelectorALL, (ExpToken token, void** out), (token, out)) \
+  X(expSelectorCharLit, (ExpToken token, void** out), (token, out)) \
   X(expSelectorOpSymbol, (ExpToken token, void** out), (token, out)) \
   X(expSelectorSimN, (ExpToken token, void** out), (token, out)) \
   X(expTypeId, (ASYMHandle context, int genericUnit, ExpToken name, ASYMHandle* out), (context, genericUnit, name, out)) \
