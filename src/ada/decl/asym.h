@@ -283,6 +283,13 @@ int asymLibraryHandle(SymdbTable* scope, void* ignored, DeclEntity* decl, ASYMHa
 // A copy of the symbol's separate-from text (the caller frees it), or null.
 int asymSeparateFromText(const ASYMHandle& handle, char** out);
 int asymScopeWithin(const ASYMHandle& a, const ASYMHandle& b);
+// 1 when the second handle's table is the first handle's table or one of the
+// tables enclosing it (a body counts as inside its spec).
+int asymScopeEncloses(const ASYMHandle& first, const ASYMHandle& second);
+// Package standard of the library that holds the handle's unit; the
+// predefined environment's standard when that library has none of its own,
+// the null handle when there is none at all.
+ASYMHandle asymStandardHandle(const ASYMHandle& handle);
 int asymScopeMarkComplete(const ASYMHandle& handle);
 int asymIsBooleanType(DeclEntity* decl, int* out);
 void asymHandleListDump(Ls* list);
@@ -326,6 +333,10 @@ int asymLookupSelectedComp(const ASYMHandle& context, const ASYMHandle& prefix, 
 int asymLookupSelectedUnitSpec(const ASYMHandle& a, const ASYMHandle& b, const char* parentText, const char* name,
                                ASYMHandle* out);
 int asymLookupInType(DeclEntity* type, const char* name, Ls** list);
+// The operations named text of a tagged type and of the types it derives
+// from (each once, callable ones only), appended to *list (created when
+// null); ASYM_OPERATOR (168) when the type has no symbol table.
+int asymLookupPrimitiveOps(DeclEntity* type, const char* text, Ls** list);
 int asymDeclToHandle(DeclEntity* decl, ASYMHandle* out);
 int asymLookupCached(const ASYMHandle& scope, const char* name, Ls** list, Ls** useVisible);
 int asym_CacheUpdate(const ASYMHandle& scope, const char* name, Ls* list, Ls* useVisible);

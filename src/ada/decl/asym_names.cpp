@@ -321,6 +321,26 @@ int asymLookupInType(DeclEntity* type, const char* name, Ls** list) {
   return asym_Err(0);
 }
 
+int asymLookupPrimitiveOps(DeclEntity* type, const char* text, Ls** list) {
+  if (list && !*list) *list = asymHandleListNew();
+  if (!list) return asym_Err(0);
+  Ls* found = nullptr;
+  if (int st = asymLookupInType(type, text, &found)) {
+    asymHandleListFree(found);
+    return st;
+  }
+  // The units of a type and of its ancestors may be the same unit reached
+  // twice; an operation counts once.
+  asym_PruneDuplicates(found);
+  for (int i = 1; i <= lsSize(found); ++i) {
+    ASYMHandle h = asymHandleListGet(found, i);
+    int kind = asymHandleKind(h);
+    if ((kind == ASYM_PROCEDURE || kind == ASYM_FUNCTION) && !asym_ListHas(*list, h)) asym_ListAppend(*list, h);
+  }
+  asymHandleListFree(found);
+  return asym_Err(0);
+}
+
 // ---- the operator cache ----
 
 int asymLookupCached(const ASYMHandle& scope, const char* name, Ls** list, Ls** useVisible) {

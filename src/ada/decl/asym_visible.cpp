@@ -317,6 +317,31 @@ int asymScopeWithin(const ASYMHandle& a, const ASYMHandle& b) {
   return libraryLevel && asym_SeparateWalk(libraryLevel, sb) ? 1 : 0;
 }
 
+int asymScopeEncloses(const ASYMHandle& first, const ASYMHandle& second) { return asymScopeWithin(first, second); }
+
+ASYMHandle asymStandardHandle(const ASYMHandle& handle) {
+  SymdbTable* root = asym_HandleRegion(handle);
+  if (!root) root = handle.scope;
+  for (int i = 0; root && root->enclosing && i < kAlChainLimit; ++i) root = root->enclosing;
+  if (root) {
+    Ls* found = nullptr;
+    asym_LookupInTable(root, "standard", ASYMHandle{}, &found);
+    for (int i = 1; i <= lsSize(found); ++i) {
+      ASYMHandle h = asymHandleListGet(found, i);
+      if (asymIsStandard(h)) {
+        asymHandleListFree(found);
+        asym_Err(0);
+        return h;
+      }
+    }
+    asymHandleListFree(found);
+  }
+  ASYMHandle standard;
+  asymStdStandard(&standard);
+  asym_Err(0);
+  return standard;
+}
+
 int asymScopeMarkComplete(const ASYMHandle& handle) {
   SymdbTable* scope = nullptr;
   if (int st = asymHandleScope(handle, 1, &scope)) return asym_Err(st);

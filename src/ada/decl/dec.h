@@ -188,6 +188,11 @@ int decRslvErrTranslate();
 // private view of the name there; 110 (the type is still declared) when the
 // scope already uses the name otherwise.
 int decTypeDecl(const ASYMHandle& scope, int formal, const char* name, int line, int column, ASYMHandle* type);
+// The type declaration head's entry: declares the name in the region (formal
+// set for a generic formal type), as decTypeDecl; 110 (still declared) or 139
+// (nothing declared).
+int decTypeDeclare(const ASYMHandle& region, int formal, const char* name, int line, int column,
+                   ASYMHandle* type);
 // accessKind 2 "all", 3 "constant", other plain.
 void decAccessTyDef(const ASYMHandle& type, int notNull, int accessKind, RslvSubtyInd* designated);
 void decAccessSubprogTyDef(const ASYMHandle& type, int flag, int line, int column, const char* profileText,

@@ -82,9 +82,13 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   g_exp.code = 0;
   g_exp.text.clear();
   debugFlagLookup("expbinop", "trace", DEBUG_TYPE_BOOL, &g_exp.binopTrace);
+  // The analysis runs the semantic actions written so far, unless a caller
+  // installed its own.
+  expSemanticActionsInstall();
 }
 
 void exp_Finish() {
+  expSemanticActionsRemove();
   g_exp.code = 0;
   std::string().swap(g_exp.text);
   adaatt_Finish();
@@ -113,6 +117,8 @@ int exp_FileContextSet(ASYMHandle* out) {
 }
 
 void exp_FileStart(const ASYMHandle&) {
+  // The file's parse is over: nodes that no action took over are garbage.
+  expSemanticNodesRelease();
   decFileReset();
   exp_ErrSet(EXP_OK, "");
 }

@@ -3,13 +3,13 @@
 // The parser's rule actions reach the expression module only through the
 // object that expActions() returns, one virtual operation per semantic
 // action, named after the action and taking its arguments in the parser's
-// order. The base class is the placeholder of the programs until the
-// semantic actions are written: every operation succeeds (status 0) and
-// gives nothing back, so that out values keep what the parser put in them
-// (null, or the handle they held); only the frame's own actions (the lookup
-// switches, the reference origin, handle comparison, the release of an
-// association) do their work. Tests install an object that records the
-// calls.
+// order. The base class is the placeholder (of parser-only runs, and of the
+// analysis for the actions not written yet): every operation succeeds
+// (status 0) and gives nothing back, so that out values keep what the parser
+// put in them (null, or the handle they held); only the frame's own actions
+// (the lookup switches, the reference origin, handle comparison, the release
+// of an association) do their work. The analysis runs ExpSemanticActions
+// (below); tests install an object that records the calls.
 //
 // Argument conventions: a handle is passed by value; a node of the module (a
 // name, an expression, a range, a list ...) is an untyped pointer that the
@@ -74,7 +74,6 @@ struct ExpToken {
   X(expConstrtFixedPointC, (void* constraint, void** out), (constraint, out)) \
   X(expConstrtFltgPointC, (void* constraint, void** out), (constraint, out)) \
   X(expConstrtRngC, (void* range, void** out), (range, out)) \
-  X(expContextItemUseCl, (void* items, void* names, int useType), (items, names, useType)) \
   X(expDeclUseCl, (ASYMHandle context, int formal, void* names, int useType), (context, formal, names, useType)) \
   X(expDeltaConstrt, (void* delta, void* digits, void* range, void** out), (delta, digits, range, out)) \
   X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
@@ -107,8 +106,6 @@ struct ExpToken {
   X(expFactorPri, (void* primary, void** out), (primary, out)) \
   X(expFixedPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
   X(expFloatPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
-  X(expFuncReturnAccess, (ASYMHandle context, ASYMHandle def, ASYMHandle access), (context, def, access)) \
-  X(expFuncReturnTyMk, (ASYMHandle context, ASYMHandle def, int notNull, void* typeMark), (context, def, notNull, typeMark)) \
   X(expFunctionDesignator, (ASYMHandle context, void* name, int zero1, int zero2, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, zero1, zero2, items, parent, privateUnit, genericFormal, out)) \
   X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
   X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
@@ -119,7 +116,6 @@ struct ExpToken {
   X(expGenPrmDObjectAlt, (ASYMHandle context, void* decl, int mode, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, mode, access, init, hasInit, out)) \
   X(expGenPrmPartEnd, (ASYMHandle context), (context)) \
   X(expGuardCond, (ASYMHandle context, void* cond, int line, int column, int endLine, int endColumn), (context, cond, line, column, endLine, endColumn)) \
-  X(expIdxConstrt, (void** out), (out)) \
   X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
   X(expIntegerTyDef, (ASYMHandle type, void* range, int line, int column), (type, range, line, column)) \
   X(expInterfaceTyDef, (ASYMHandle type, int limited, int task, int isProtected, int synchronized, void* interfaces, int line, int column), (type, limited, task, isProtected, synchronized, interfaces, line, column)) \
@@ -127,14 +123,7 @@ struct ExpToken {
   X(expIteration, (ASYMHandle context, int line, int column, ExpToken name, int reverse, void* range, void** out), (context, line, column, name, reverse, range, out)) \
   X(expLoopStart, (ASYMHandle context, const char* labels, ExpToken id, void* scheme, int line, int column), (context, labels, id, scheme, line, column)) \
   X(expModularTyDef, (ASYMHandle type, void* expr, int line, int column), (type, expr, line, column)) \
-  X(expNameAttr, (void* attr, void** out), (attr, out)) \
-  X(expNameCharacterLiteral, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
   X(expNameIdxedCmpon, (void* prefix, void* aggr, void** out), (prefix, aggr, out)) \
-  X(expNameOpSymbol, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
-  X(expNameSelectedCmpon, (void* prefix, void* selector, void** out), (prefix, selector, out)) \
-  X(expNameSimNArrow, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
-  X(expNameUnresolved, (void* name, void** out), (name, out)) \
-  X(expNullCmponList, (ASYMHandle def), (def)) \
   X(expNumberD, (ASYMHandle context, void* decl, int aliased, void* expr, ExpHandleList** out), (context, decl, aliased, expr, out)) \
   X(expObjectD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
   X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
@@ -142,7 +131,6 @@ struct ExpToken {
   X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
   X(expPackageBody, (ASYMHandle context, void* name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expPackageSpec, (ASYMHandle context, void* name, void* items, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, privateUnit, genericFormal, out)) \
-  X(expPrefix, (void* name, void** out), (name, out)) \
   X(expPriAggr, (ASYMHandle context, void* aggr, void** out), (context, aggr, out)) \
   X(expPriAlloc, (void* alloc, void** out), (alloc, out)) \
   X(expPriName, (void* name, void** out), (name, out)) \
@@ -174,10 +162,6 @@ struct ExpToken {
   X(expRngName, (void* name, void** out), (name, out)) \
   X(expRngSimExpr, (void* expr, void** out), (expr, out)) \
   X(expRngSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
-  X(expSelectorALL, (ExpToken token, void** out), (token, out)) \
-  X(expSelectorCharLit, (ExpToken token, void** out), (token, out)) \
-  X(expSelectorOpSymbol, (ExpToken token, void** out), (token, out)) \
-  X(expSelectorSimN, (ExpToken token, void** out), (token, out)) \
   X(expSimExprAddOp, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
   X(expSimExprTerm, (void* term, void** out), (term, out)) \
   X(expSimExprUnaryOp, (ASYMHandle context, int line, int column, const char* op, void* term, void** out), (context, line, column, op, term, out)) \
@@ -229,8 +213,6 @@ struct ExpToken {
   X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
   X(expTermFactor, (void* factor, void** out), (factor, out)) \
   X(expTermTermMulOpFactor, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
-  X(expTypeId, (ASYMHandle context, int genericUnit, ExpToken name, ASYMHandle* out), (context, genericUnit, name, out)) \
-  X(expUArrDef, (void* indexes, void** out), (indexes, out)) \
   X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
   X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
   X(expWithCl, (void* items, void* names), (items, names)) \
@@ -239,7 +221,6 @@ struct ExpToken {
   X(exp_CmponAscListFree, (void* association), (association)) \
   X(exp_ContextListCreate, (void** out), (out)) \
   X(exp_DeclContextSet, (), ()) \
-  X(exp_DscrRngListAdd, (void* constraint, void* range), (constraint, range)) \
   X(exp_EndNameModeOff, (), ()) \
   X(exp_EndNameModeOn, (), ()) \
   X(exp_ExprExprANDTHENRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
@@ -250,10 +231,8 @@ struct ExpToken {
   X(exp_HandlerContextSet, (), ()) \
   X(exp_InterfaceListAdd, (void* list, int position, void* subtype), (list, position, subtype)) \
   X(exp_InterfaceListCreate, (void** out), (out)) \
-  X(exp_NameCompoundResolve, (ASYMHandle context, void* names, void** out), (context, names, out)) \
   X(exp_NameListAdd, (void* list, int position, void* name), (list, position, name)) \
   X(exp_NameListCreate, (void** out), (out)) \
-  X(exp_NameSimNResolve, (ASYMHandle context, ASYMHandle type, int line, int column, const char* text, void** out), (context, type, line, column, text, out)) \
   X(exp_PendingDiscrimsClear, (), ()) \
   X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
   X(exp_RaiseContextSet, (), ()) \
@@ -265,10 +244,37 @@ struct ExpToken {
   X(exp_RslvFlagClear, (), ()) \
   X(exp_StringRefListAdd, (void* list, int position, void* ref), (list, position, ref)) \
   X(exp_StringRefListCreate, (void** out), (out)) \
-  X(exp_TypeRefSeenClear, (), ()) \
-  X(exp_TypeRefSeenSet, (), ()) \
   X(expStringRefCreate, (ExpToken name, void** out), (name, out)) \
   X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
+
+// The name, prefix, function result and index constraint actions: the
+// placeholder in the base class (parser-only runs have no store to resolve
+// against); ExpSemanticActions carries them out with the expression module's
+// functions (exp_names.h, exp_attrs.h, exp_prefix.h).
+#define KW_EXP_NAME_ACTIONS(X) \
+  X(exp_DscrRngListAdd, (void* constraint, void* range), (constraint, range)) \
+  X(exp_NameCompoundResolve, (ASYMHandle context, void* names, void** out), (context, names, out)) \
+  X(exp_NameSimNResolve, (ASYMHandle context, ASYMHandle type, int line, int column, const char* text, void** out), (context, type, line, column, text, out)) \
+  X(exp_TypeRefSeenClear, (), ()) \
+  X(exp_TypeRefSeenSet, (), ()) \
+  X(expContextItemUseCl, (void* items, void* names, int useType), (items, names, useType)) \
+  X(expFuncReturnAccess, (ASYMHandle context, ASYMHandle def, ASYMHandle access), (context, def, access)) \
+  X(expFuncReturnTyMk, (ASYMHandle context, ASYMHandle def, int notNull, void* typeMark), (context, def, notNull, typeMark)) \
+  X(expIdxConstrt, (void** out), (out)) \
+  X(expNameAttr, (void* attr, void** out), (attr, out)) \
+  X(expNameCharacterLiteral, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
+  X(expNameOpSymbol, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
+  X(expNameSelectedCmpon, (void* prefix, void* selector, void** out), (prefix, selector, out)) \
+  X(expNameSimNArrow, (ASYMHandle context, int line, int column, const char* text, void** out), (context, line, column, text, out)) \
+  X(expNameUnresolved, (void* name, void** out), (name, out)) \
+  X(expNullCmponList, (ASYMHandle def), (def)) \
+  X(expPrefix, (void* name, void** out), (name, out)) \
+  X(expSelectorALL, (ExpToken token, void** out), (token, out)) \
+  X(expSelectorCharLit, (ExpToken token, void** out), (token, out)) \
+  X(expSelectorOpSymbol, (ExpToken token, void** out), (token, out)) \
+  X(expSelectorSimN, (ExpToken token, void** out), (token, out)) \
+  X(expTypeId, (ASYMHandle context, int genericUnit, ExpToken name, ASYMHandle* out), (context, genericUnit, name, out)) \
+  X(expUArrDef, (void* indexes, void** out), (indexes, out))
 
 // The actions the frame of the module carries out itself, whatever is
 // installed: the lookup switches, the reference origin of a type, the
@@ -282,7 +288,7 @@ struct ExpToken {
   X(rslvFreeCmponAsc, (void* association), (association)) \
   X(rslvOptionSet, (int flag), (flag))
 
-#define KW_EXP_ACTIONS(X) KW_EXP_PLACEHOLDER_ACTIONS(X) KW_EXP_FRAME_ACTIONS(X)
+#define KW_EXP_ACTIONS(X) KW_EXP_PLACEHOLDER_ACTIONS(X) KW_EXP_NAME_ACTIONS(X) KW_EXP_FRAME_ACTIONS(X)
 // clang-format on
 
 class ExpActions {
@@ -291,6 +297,7 @@ class ExpActions {
 #define KW_EXP_PLACEHOLDER(name, params, args) \
   virtual int name params { return placeholder args; }
   KW_EXP_PLACEHOLDER_ACTIONS(KW_EXP_PLACEHOLDER)
+  KW_EXP_NAME_ACTIONS(KW_EXP_PLACEHOLDER)
 #undef KW_EXP_PLACEHOLDER
 #define KW_EXP_FRAME(name, params, args) virtual int name params;
   KW_EXP_FRAME_ACTIONS(KW_EXP_FRAME)
@@ -309,6 +316,29 @@ class ExpActions {
     return 0;
   }
 };
+
+// The semantic actions of an analysis, installed by expInit when nothing
+// else is: the name actions (KW_EXP_NAME_ACTIONS) run the expression
+// module's functions; every other row is still the placeholder. A node that
+// a name action hands to the parser and that the parser then passes to a
+// placeholder, which would drop it, is freed there; what the parser leaves
+// behind (after a syntax error) is freed by expSemanticNodesRelease once a
+// file's parse is over.
+class ExpSemanticActions : public ExpActions {
+ public:
+#define KW_EXP_SEMANTIC(name, params, args) int name params override;
+  KW_EXP_PLACEHOLDER_ACTIONS(KW_EXP_SEMANTIC)
+  KW_EXP_NAME_ACTIONS(KW_EXP_SEMANTIC)
+#undef KW_EXP_SEMANTIC
+  int expPragma(ASYMHandle context, ExpToken name, void* args) override;
+};
+
+// Frees the nodes the name actions made that no action took over.
+void expSemanticNodesRelease();
+// Installs the semantic actions unless other actions are installed; removes
+// them again (with their leftover nodes).
+void expSemanticActionsInstall();
+void expSemanticActionsRemove();
 
 // The installed actions, or the placeholder. expActionsSet(nullptr) goes
 // back to the placeholder; the caller keeps ownership of what it installs.

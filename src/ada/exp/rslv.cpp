@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ada/exp/exp_names.h"
 #include "ada/exp/rslv_calls.h"
 #include "ada/exp/rslv_internal.h"
 #include "ada/exp/rslv_match.h"
@@ -101,6 +102,7 @@ void rslvInit(ALStore* store) {
   g_rslv.unknownEntities = 1;
   rslv_MatchServicesInstall();
   rslv_CallServicesInstall();
+  exp_NameServicesInstall();
 }
 
 void rslv_Finish() {

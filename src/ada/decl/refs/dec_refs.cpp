@@ -227,6 +227,8 @@ void decPrefixRefMark(Ls* refs) {
   if (ref && alIsObjectLike(g_dec.store, ref->target)) acRefKindSet(g_dec.store, ref, DR_USE_PARTIAL);
 }
 
+void decUsePartialMark(Ls* refs) { decPrefixRefMark(refs); }
+
 void decDotRefsAdd(Ls* refs) {
   for (int i = 1, n = refCount(refs); i <= n; ++i) {
     DeclRef* ref = refAt(refs, i);

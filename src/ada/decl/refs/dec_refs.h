@@ -101,6 +101,9 @@ void decUseAccessMark(Ls* refs);         // last: 162 Use Access
 void decPlainRefMark(Ls* refs);          // last: 171 Ref
 // The one before the last: 163 when its target is object-like.
 void decPrefixRefMark(Ls* refs);
+// The same marking, under the name the selected-component actions use: the
+// prefix of R.C is used partially.
+void decUsePartialMark(Ls* refs);
 // Every entry whose target is not object-like: 111 Dot.
 void decDotRefsAdd(Ls* refs);
 // Set references of an assignment target or an out / in out actual: from

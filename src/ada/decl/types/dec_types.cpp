@@ -168,6 +168,11 @@ int decTypeDecl(const ASYMHandle& scope, int formal, const char* name, int line,
   return result;
 }
 
+int decTypeDeclare(const ASYMHandle& region, int formal, const char* name, int line, int column,
+                   ASYMHandle* type) {
+  return decTypeDecl(region, formal, name, line, column, type);
+}
+
 int decPendingArraysComplete(const ASYMHandle& type, int line, int column) {
   Ls* waiting = g_dec.pendingArrays;
   if (!waiting) return 0;
