@@ -26,13 +26,9 @@ wait_window() {
   return 1
 }
 
-# The sample's database is shared by every run of kenc --demo: one that
-# another test holds just now is tried again.
-for attempt in 1 2 3 4 5; do
-  if out=$("$kenc" --demo 2>&1); then break; fi
-  [ $attempt -lt 5 ] || fail "kenc --demo failed: $out"
-  sleep 2
-done
+# The sample's database is shared by every run of kenc --demo; the tests
+# that run it take turns (ctest's resource lock kenc_demo_sample).
+out=$("$kenc" --demo 2>&1) || fail "kenc --demo failed: $out"
 demo=$(sed -n 's/^Database: //p' <<<"$out")
 [ -f "$demo" ] || fail "kenc --demo names no database: $out"
 mkdir "$t/T"
