@@ -247,6 +247,15 @@ int exp_NameIdxedCmponAttr(RslvName* name, ExpAggregate* aggregate, RslvName** o
     rslvFreeAggr(aggregate);
     return code;
   };
+  // 145 with the text of the argument list.
+  auto failArguments = [&] {
+    char* listText = rslvTextJoinAggr(aggregate);
+    exp_ErrSet(145, attrTextOrEmpty(listText));
+    memFree(listText, "rslvTextJoinAggr");
+    rslvFreeName(name);
+    rslvFreeAggr(aggregate);
+    return 145;
+  };
   if (!name || name->kind != RSLV_NAME_ATTRIBUTE || !name->first) return fail(EXP_SERVICE_FAILED, "");
   auto* attribute = static_cast<RslvAttr*>(name->first);
 
@@ -254,14 +263,7 @@ int exp_NameIdxedCmponAttr(RslvName* name, ExpAggregate* aggregate, RslvName** o
   const int count = associations ? lsSize(associations) : 0;
   bool positional = count == 1 || count == 2;
   for (int i = 1; positional && i <= count; ++i) positional = attrPositionalArg(lsGet(associations, i)) != nullptr;
-  if (!positional) {
-    char* listText = rslvTextJoinAggr(aggregate);
-    exp_ErrSet(145, attrTextOrEmpty(listText));
-    memFree(listText, "rslvTextJoinAggr");
-    rslvFreeName(name);
-    rslvFreeAggr(aggregate);
-    return 145;
-  }
+  if (!positional) return failArguments();
   const RslvName* attributePrefix = attribute->prefix;
   if (!attributePrefix || !attributePrefix->resolved) {
     return fail(103, attributePrefix ? attributePrefix->text : "");
@@ -272,14 +274,7 @@ int exp_NameIdxedCmponAttr(RslvName* name, ExpAggregate* aggregate, RslvName** o
   if (!rslvIsResolved(first)) {
     rslvMakeExprResolvedCheck(first);
     rslvErrClear();
-    if (!rslvIsResolved(first)) {
-      char* listText = rslvTextJoinAggr(aggregate);
-      exp_ErrSet(145, attrTextOrEmpty(listText));
-      memFree(listText, "rslvTextJoinAggr");
-      rslvFreeName(name);
-      rslvFreeAggr(aggregate);
-      return 145;
-    }
+    if (!rslvIsResolved(first)) return failArguments();
   }
   // The arguments leave their associations; the list is of no further use.
   for (int i = 1; i <= count; ++i) static_cast<RslvCmponAsc*>(lsGet(associations, i))->second = nullptr;

@@ -6,15 +6,8 @@ set -euo pipefail
 journey=$1
 kenc=$2
 supp=$3
-if [ -z "${KW_CLI_ON_DISPLAY:-}" ]; then
-  export KW_CLI_ON_DISPLAY=1 GDK_BACKEND=x11 NO_AT_BRIDGE=1
-  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
-  exec bash "$(dirname "$0")/../../gui/support/on_display.sh" bash "$0" "$@"
-fi
-
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+test_args=("$@")
+source "$(dirname "$0")/on_display_common.sh" "$supp"
 
 unset VLT_INIDIR
 export XDG_CONFIG_HOME=$t/config

@@ -8,23 +8,8 @@ set -euo pipefail
 program=$1
 kenc=$2
 supp=$3
-if [ -z "${KW_CLI_ON_DISPLAY:-}" ]; then
-  export KW_CLI_ON_DISPLAY=1 GDK_BACKEND=x11 NO_AT_BRIDGE=1
-  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
-  exec bash "$(dirname "$0")/../../gui/support/on_display.sh" bash "$0" "$@"
-fi
-
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-wait_window() {
-  for _ in $(seq 1 200); do
-    if xwininfo -root -tree | grep -qF "\"$1\""; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+test_args=("$@")
+source "$(dirname "$0")/on_display_common.sh" "$supp"
 
 # The sample's database is shared by every run of kenc --demo; the tests
 # that run it take turns (ctest's resource lock kenc_demo_sample).
