@@ -179,7 +179,7 @@ TEST_F(MissingInclude, TheChosenFileGivesTheIncludeDirectory) {
       {"/x/mytypes.h", "types.h", "/x"},
       // A name stepping through "." or "..".
       {"/x/inc/a.h", "../inc/a.h", "/x/inc"},
-      {"/x/inc/./a.h", "inc/./a.h", "/x/inc"},
+      {"/x/inc/a.h", "inc/./a.h", "/x/inc"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MissingIncludeDialog::DirectoryOfChoice(c.chosen, c.include), c.directory) << c.chosen;

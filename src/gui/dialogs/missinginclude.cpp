@@ -191,10 +191,13 @@ void MissingIncludeDialog::OnBrowse() {
   const size_t dot = base.rfind('.');
   // Files without an extension are shown by "*" (a "*.*" pattern would
   // hide them here).
-  const std::string filter = dot == std::string::npos ? "*" : "*" + base.substr(dot);
+  std::string filter = "*";
+  if (dot != std::string::npos) filter += base.substr(dot);
+  std::string title = "Find include directory for \"";
+  title += includeName_;
+  title += '"';
   const auto chosen =
-      guiServices().ChooseFile(this, "Find include directory for \"" + includeName_ + "\"",
-                               lastBrowseDirectory, base, filter, wxFD_OPEN);
+      guiServices().ChooseFile(this, title, lastBrowseDirectory, base, filter, wxFD_OPEN);
   if (!chosen) return;
   directory_->SetValue(wxString::FromUTF8(DirectoryOfChoice(*chosen, includeName_)));
   add_->SetValue(true);
@@ -254,8 +257,11 @@ bool MissingIncludeDialog::AddDirectory() {
   if (!isFile(joinPath(directory, base)) &&
       !isFile(joinPath(directory, withSlashes(includeName_)))) {
     // Added only when the user insists; the dialog stays open either way.
-    const std::string question = "Missing include file '" + base + "' was not found in\ndirectory " +
-                                 directory + "\n\nAdd Directory anyway?";
+    std::string question = "Missing include file '";
+    question += base;
+    question += "' was not found in\ndirectory ";
+    question += directory;
+    question += "\n\nAdd Directory anyway?";
     if (guiServices().MessageBox(question, kBoxTitle, wxYES_NO | wxICON_INFORMATION, this) == wxYES)
       AddToProject(directory);
     return false;
