@@ -15,6 +15,7 @@
 #include "ada/exp/exp.h"
 #include "ada/exp/exp_ops.h"
 #include "ada/exp/rslv.h"
+#include "ada/exp/rslv_match.h"
 #include "ada/exp/rslv_ops.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
@@ -127,6 +128,16 @@ TEST_F(ExpOps, ANullOperandFreesTheOtherAndGivesNothing) {
   out = &out;
   EXPECT_EQ(expFactorNOT(user, 7, 3, nullptr, &out), 0);
   EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(ExpOps, AnUndeclaredNameIsBoundToTheUnknownEntityBeforeTheOperatorIsResolved) {
+  ASSERT_TRUE(symbols(user, "Zork").empty());
+  void* out = &out;
+  // Nothing takes the unknown entity's type: the operator is not visible for
+  // it, but the name is bound (and referenced) first.
+  EXPECT_EQ(expSimExprAddOp(user, 7, 3, unresolved("Zork"), "+", integerLiteral("1"), &out), 105);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(symbols(user, "Zork").size(), 1u);
 }
 
 // ---- declared operators ----
