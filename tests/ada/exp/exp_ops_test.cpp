@@ -331,7 +331,7 @@ TEST_F(ExpOps, AChainOf100000UniversalOperandsFoldsInBoundedTime) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
-TEST_F(ExpOps, AChainOfDeclaredOperatorsStopsAtTheNestingLimit) {
+TEST_F(ExpOps, OperatorNestingStopsAtTheLimit) {
   ASYMHandle t = integerTypeNamed("T");
   binaryOperator("+", t, t);
   ASYMHandle a = variable("A", t);
@@ -359,6 +359,16 @@ TEST_F(ExpOps, AChainOfDeclaredOperatorsStopsAtTheNestingLimit) {
   }
   EXPECT_EQ(status, 103);
   EXPECT_EQ(negated, nullptr);
+
+  void* condition = use("X", x, boolean);
+  status = 0;
+  for (int i = 0; i < 2 * kExpOpsNestingLimit && condition; ++i) {
+    void* out = nullptr;
+    status = exp_ExprExprANDTHENRel(user, 7, 3, condition, use("X", x, boolean), &out);
+    condition = out;
+  }
+  EXPECT_EQ(status, 103);
+  EXPECT_EQ(condition, nullptr);
 }
 
 }  // namespace
