@@ -93,12 +93,14 @@ struct OpsStatic {
   std::int16_t valueClass = kOpsNotStatic;
   double value = 0.0;
   char* text = nullptr;  // the string value of "&"
+  bool raises = false;   // the evaluator reported an error
 };
 
 void opsStaticFromError(OpsStatic& s, int error) {
   if (error != 0) {
     s.valueClass = kOpsNotStatic;
     s.value = 0.0;
+    s.raises = true;
   }
 }
 
@@ -218,7 +220,9 @@ RslvExpr* opsCallResult(const ASYMHandle& scope, int line, int column, RslvName*
       *failed = exp_ErrFromRslv();
       return nullptr;
     }
-    if (record && value.valueClass != kOpsNotStatic) {
+    if (record && (value.valueClass != kOpsNotStatic || value.raises)) {
+      // An operation that raises has no static value, whatever the call's
+      // record folded.
       record->valueClass = value.valueClass;
       record->value = value.value;
     }

@@ -161,6 +161,21 @@ TEST_F(ExpOps, ADeclaredOperatorIsCalledWithTheStaticValueOfItsOperands) {
   rslvFreeExpr(e);
 }
 
+TEST_F(ExpOps, ADeclaredOperatorThatRaisesHasNoStaticValue) {
+  ASYMHandle t = integerTypeNamed("T");
+  ASYMHandle a = constant("A", t, 1);
+  ASYMHandle b = constant("B", t, 0);
+  void* out = nullptr;
+  ASSERT_EQ(exp_ExprExprBinaryOpExpr(user, 7, 3, "/", use("A", a, t, 3, 1), use("B", b, t, 3, 0), rslvEvalDivide,
+                                     &out),
+            0);
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(expr(out)->resolved, nullptr);
+  EXPECT_EQ(expr(out)->resolved->type, t.decl);
+  EXPECT_EQ(expr(out)->resolved->valueClass, 4);
+  rslvFreeExpr(expr(out));
+}
+
 TEST_F(ExpOps, InequalityIsLookedUpAsEquality) {
   ASYMHandle t = recordType("T");
   ASYMHandle a = variable("A", t);
