@@ -365,3 +365,67 @@ TEST_F(ExpCalls, TermsAndTheResolverHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExpCalls, ControllingActualsKeepTheirTypesOperations) {
+  ASYMHandle t = integerTypeNamed("T");
+  ASYMHandle root = declare(user, "Root");
+  ASSERT_EQ(decRecTyDef(root, 2, 1, 0, 1, 0, nullptr), 0);
+  std::vector<ASYMHandle> classWide = symbols(user, "Root'class");
+  ASSERT_EQ(classWide.size(), 1u);
+  // function Op (X : Root'Class) return T, declared in another package Q
+  // (so no operation of Root) but visible here.
+  DeclEntity* q = nullptr;
+  acPackageSpec(store, userDecl, "Q", 0, 0, &q);
+  acRefOriginLink(store, q, 2, 1);
+  DeclEntity* d = nullptr;
+  acFunction(store, q, "Op", nullptr, 0, 0, 0, 0, &d);
+  acRefOriginLink(store, d, 4, 1);
+  acSubprogramSpecSet(store, d, 0, 0);
+  ASYMHandle foreign;
+  asymAddSymbol(user, "Op", d, d, ASYM_FUNCTION, &foreign);
+  DeclEntity* param = nullptr;
+  acParamDeclCreate(store, d, 0, "X", &param);
+  acRefOriginLink(store, param, 4, 10);
+  acParamDecl(store, d, param, classWide[0].decl, 4, 10, 2, 0, nullptr);
+  asymAddParam(foreign, param, "X", 2, classWide[0].decl, 0, 0);
+  acFunctionReturnType(store, d, t.decl, 4, 30, nullptr);
+  asymObjectTypeSet(foreign, t.decl);
+  ASYMHandle own = function("Op", t, {{"X", classWide[0]}, {"Y", root, 2, true}});
+  ASSERT_EQ(alIsOperationOf(store, foreign.decl, classWide[0].decl), 0);
+  ASSERT_EQ(alIsOperationOf(store, own.decl, classWide[0].decl), 1);
+
+  // Both take the class-wide actual and have one result type: the call is
+  // resolved now, to the operation of the actual's type.
+  RslvName* name = apply(overloaded("Op", {foreign, own}), positional({resolvedExpr("Obj", classWide[0].decl)}));
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->kind, RSLV_NAME_RESOLVED);
+  ASSERT_NE(name->resolved, nullptr);
+  EXPECT_EQ(name->resolved->entity, own);
+  EXPECT_EQ(name->resolved->type, t.decl);
+  rslvFreeName(name);
+}
+
+TEST_F(ExpCalls, AccessToFunctionResultsCanBeCalledAgain) {
+  ASYMHandle callback = accessToSubprogram("Callback", integerType.decl);
+  ASYMHandle maker = function("Maker", callback, {{"N", integerType}});
+  RslvName* name = apply(overloaded("Maker", {maker}), positional({integerLiteral("1")}));
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name->text, "Maker(1)");
+  // With a handle of its own the result is an overloaded name of that handle;
+  // without one it stays the resolved call.
+  ASYMHandle handle;
+  asymLookupCompHandle(&handle, callback.decl);
+  asymErrClear();
+  if (asymHandleIsNull(handle)) {
+    EXPECT_EQ(name->kind, RSLV_NAME_RESOLVED);
+  } else {
+    EXPECT_EQ(name->kind, RSLV_NAME_OVERLOADED);
+  }
+  rslvFreeName(name);
+}
+
+}  // namespace
