@@ -12,6 +12,7 @@
 #include "ada/exp/exp.h"
 #include "ada/exp/exp_attrs.h"
 #include "ada/exp/exp_calls.h"
+#include "ada/exp/exp_ops.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_calls.h"
 #include "ada/exp/rslv_compat.h"
@@ -583,6 +584,35 @@ int expTermFactor(void* factor, void** out) {
     rslvFreeExpr(static_cast<RslvExpr*>(factor));
   }
   return exp_ErrSet(EXP_OK, nullptr);
+}
+
+int expTermTermMulOpFactor(ASYMHandle context, int line, int column, void* left, const char* op, void* right,
+                           void** out) {
+  if (out) *out = nullptr;
+  auto* l = static_cast<RslvExpr*>(left);
+  auto* r = static_cast<RslvExpr*>(right);
+  if (!l || !r) {
+    rslvFreeExpr(l);
+    rslvFreeExpr(r);
+    return exp_ErrSet(EXP_OK, nullptr);
+  }
+  // A name nothing declares is bound to the unknown entity first, so that
+  // the operator has a type to work with.
+  if (rslvNameUnresolvedBind(l) != RSLV_OK || rslvNameUnresolvedBind(r) != RSLV_OK) {
+    const int code = exp_ErrFromRslv();
+    rslvFreeExpr(l);
+    rslvFreeExpr(r);
+    return code;
+  }
+  void* result = nullptr;
+  const int code = exp_ExprExprBinaryOpExpr(context, line, column, op ? op : "", l, r,
+                                            rslvMultiplyingEvaluatorFor(op ? op : ""), &result);
+  if (out) {
+    *out = result;
+  } else {
+    rslvFreeExpr(static_cast<RslvExpr*>(result));
+  }
+  return code;
 }
 
 void exp_CallServicesInstall() {

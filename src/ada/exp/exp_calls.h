@@ -11,6 +11,8 @@
 // error state (exp.h).
 #pragma once
 
+#include "ada/decl/handles.h"
+
 namespace ada {
 
 struct ExpAggregate;
@@ -37,6 +39,11 @@ int exp_NameIsEntryFamily(const RslvName* name);
 
 // Term -> Factor: the factor itself; 0.
 int expTermFactor(void* factor, void** out);
+// Term -> Term MulOp Factor: the operator ("*", "/", "mod", "rem"; the
+// parser's text, which stays the parser's) applied to the two expressions,
+// both taken over. A null operand frees the other: 0 and a null result.
+int expTermTermMulOpFactor(ASYMHandle context, int line, int column, void* left, const char* op, void* right,
+                           void** out);
 
 // Installs expNameIdxedCmpon as the resolution module's indexed-component
 // service (rslv_resolve.h), through which a call form is rebuilt once its

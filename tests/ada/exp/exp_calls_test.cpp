@@ -428,4 +428,44 @@ TEST_F(ExpCalls, AccessToFunctionResultsCanBeCalledAgain) {
   rslvFreeName(name);
 }
 
+TEST_F(ExpCalls, MultiplyingTermsFoldStaticOperands) {
+  struct Case {
+    const char* op;
+    const char* left;
+    const char* right;
+    int valueClass;
+    double value;
+  };
+  // A division or mod by zero leaves the term without a static value.
+  const std::vector<Case> cases = {
+      {"*", "6", "7", 3, 42}, {"/", "7", "2", 3, 3},  {"/", "1", "0", 4, 0},
+      {"mod", "7", "0", 4, 0}, {"rem", "-7", "2", 3, -1}, {"mod", "-7", "2", 3, 1},
+  };
+  for (const Case& c : cases) {
+    void* out = nullptr;
+    // Where no "*" is declared: the universal operator.
+    status = expTermTermMulOpFactor(ASYMHandle{}, 9, 4, integerLiteral(c.left), c.op, integerLiteral(c.right), &out);
+    auto* expr = static_cast<RslvExpr*>(out);
+    EXPECT_EQ(status, 0) << c.op << " " << c.left << " " << c.right;
+    ASSERT_NE(expr, nullptr);
+    ASSERT_NE(expr->resolved, nullptr) << expr->text;
+    EXPECT_EQ(expr->resolved->valueClass, c.valueClass) << expr->text;
+    if (c.valueClass != 4) EXPECT_EQ(expr->resolved->value, c.value) << expr->text;
+    rslvFreeExpr(expr);
+  }
+
+  // A null operand: nothing, and the other is freed.
+  void* out = nullptr;
+  EXPECT_EQ(expTermTermMulOpFactor(user, 9, 4, nullptr, "*", integerLiteral("2"), &out), 0);
+  EXPECT_EQ(out, nullptr);
+
+  // X * Y with X declared nowhere: X is bound to the unknown entity first,
+  // whose reference is written, before the operator is looked for.
+  variable("Y", integerType);
+  RslvExpr* unknown = rslvCreateExprName(rslvCreateNameSimN(text("Nowhere"), user, 9, 1));
+  expTermTermMulOpFactor(user, 9, 4, unknown, "*", nameExpr("Y"), &out);
+  EXPECT_TRUE(referencesTarget("Nowhere"));
+  rslvFreeExpr(static_cast<RslvExpr*>(out));
+}
+
 }  // namespace
