@@ -450,7 +450,9 @@ TEST_F(ExpCalls, MultiplyingTermsFoldStaticOperands) {
     ASSERT_NE(expr, nullptr);
     ASSERT_NE(expr->resolved, nullptr) << expr->text;
     EXPECT_EQ(expr->resolved->valueClass, c.valueClass) << expr->text;
-    if (c.valueClass != 4) EXPECT_EQ(expr->resolved->value, c.value) << expr->text;
+    if (c.valueClass != 4) {
+      EXPECT_EQ(expr->resolved->value, c.value) << expr->text;
+    }
     rslvFreeExpr(expr);
   }
 
