@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ada/exp/exp_calls.h"
 #include "ada/exp/exp_names.h"
 #include "ada/exp/rslv_calls.h"
 #include "ada/exp/rslv_internal.h"
@@ -103,6 +104,7 @@ void rslvInit(ALStore* store) {
   rslv_MatchServicesInstall();
   rslv_CallServicesInstall();
   exp_NameServicesInstall();
+  exp_CallServicesInstall();
 }
 
 void rslv_Finish() {
