@@ -9,6 +9,7 @@
 #include "ada/decl/attr/adaatt.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
+#include "ada/exp/exp_calls.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_checks.h"
 #include "ada/exp/rslv_compat.h"
@@ -272,6 +273,14 @@ int expPriName(void* nameNode, void** out) {
     if (attribute && attribute->prefix && attribute->prefix->resolved) {
       if (int st = exp_AttrNameEvaluate(name.get())) return st;
     }
+  }
+  // Obj.Op written without a list is still the call Op (Obj).
+  if (name->kind == RSLV_NAME_OVERLOADED && name->second) {
+    RslvName* called = nullptr;
+    const int st = exp_NameIdxedCmponSubprogCall(name.release(), nullptr, &called);
+    name.reset(called);
+    if (st != EXP_OK) return st;
+    if (!name) return primaryOk();
   }
   RslvExpr* e = rslvCreateExprName(name.release());
   if (out) {

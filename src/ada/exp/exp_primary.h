@@ -49,7 +49,8 @@ int expPriNULL(ASYMHandle context, const char* text, void** out);
 // resolution.
 int expPriAllocator(void* alloc, void** out);
 // Primary : Name: an attribute name with a resolved prefix is evaluated
-// first; *out := the name expression.
+// first, the overloaded name of Obj.Op becomes the call Op (Obj); *out := the
+// name expression.
 int expPriName(void* name, void** out);
 
 // FOR simple_name USE AT SimExpr: a reference from the entity to package

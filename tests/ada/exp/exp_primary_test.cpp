@@ -13,6 +13,7 @@
 #include "ada/decl/attr/adaatt.h"
 #include "ada/decl/dec.h"
 #include "ada/exp/exp.h"
+#include "ada/exp/exp_names.h"
 #include "ada/exp/exp_primary.h"
 #include "ada/exp/rslv.h"
 #include "ada/exp/rslv_match.h"
@@ -243,6 +244,29 @@ TEST_F(ExpPrimary, NamePrimaryEvaluatesAnAttribute) {
   ASSERT_EQ(code, 0);
   ASSERT_NE(plain, nullptr);
   EXPECT_STREQ(plain->text, "Small");
+}
+
+TEST_F(ExpPrimary, NamePrimaryCallsAPrefixedOperationWithoutList) {
+  exp_MatchModeSet();
+  ASYMHandle shape = recordType("Shape", 1);
+  ASYMHandle area = function("Area", integerType, {{"S", shape}});
+  variable("Obj", shape);
+  RslvName* prefix = nullptr;
+  ASSERT_EQ(rslvNameSimN(user, 7, 3, "Obj", &prefix), 0);
+  void* selector = nullptr;
+  expSelectorSimN(ExpToken{"Area", 7, 7}, &selector);
+  void* selected = nullptr;
+  ASSERT_EQ(expNameSelectedCmpon(prefix, selector, &selected), 0);
+  ASSERT_NE(static_cast<RslvName*>(selected)->second, nullptr);
+
+  int code = -1;
+  ExprRef e = run([&](void** out) { return expPriName(selected, out); }, &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->resolved, nullptr);
+  EXPECT_EQ(e->resolved->entity, area);
+  EXPECT_EQ(e->resolved->type, integerType.decl);
+  EXPECT_NE(std::string(e->text).find("(Obj)"), std::string::npos) << e->text;
 }
 
 TEST_F(ExpPrimary, AttributeErrorTranslation) {
