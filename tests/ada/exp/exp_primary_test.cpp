@@ -156,6 +156,36 @@ TEST_F(ExpPrimary, QualifiedExpressionResolvesToTheTypeMark) {
   EXPECT_EQ(e->resolved->type, small.decl);
 }
 
+TEST_F(ExpPrimary, QualifiedExpressionFallsBackToTheAggregateForm) {
+  // R'(5, 6): the aggregate form against the array type; R'(True): the
+  // single component fits neither way.
+  ASYMHandle row = arrayType("Row", integerType);
+  int code = -1;
+  ExprRef e = run(
+      [&](void** out) {
+        return expQualifiedExprPrefixAggr(resolvedName("Row", row, row.decl),
+                                          positional({integerLiteral("5"), integerLiteral("6")}), out);
+      },
+      &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->text, "Row'(5, 6)");
+  EXPECT_EQ(e->kind, RSLV_EXPR_RESOLVED);
+  EXPECT_EQ(e->resolved->type, row.decl);
+
+  ASYMHandle small = integerTypeNamed("Small");
+  e = run(
+      [&](void** out) {
+        return expQualifiedExprPrefixAggr(resolvedName("Small", small, small.decl),
+                                          positional({resolvedExpr("True", boolean.decl)}), out);
+      },
+      &code);
+  EXPECT_EQ(code, EXP_NOT_REQUIRED_TYPE);
+  EXPECT_STREQ(expErrTextGet(), "True");
+  EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(rslvErrGet(), 0);
+}
+
 TEST_F(ExpPrimary, QualifiedExpressionNeedsATypeMark) {
   ASYMHandle v = variable("V", integerType);
   int code = -1;
