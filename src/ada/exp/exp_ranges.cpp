@@ -96,8 +96,6 @@ int rangesDiscreteMark(DeclEntity* decl, bool* discrete) {
   return rangesOk();
 }
 
-void rangesFreeChoiceCB(void* choice) { rslvFreeChoice(static_cast<RslvChoice*>(choice)); }
-
 }  // namespace
 
 // ---- ranges ----
@@ -278,11 +276,6 @@ int expIterSchemeWHILE(int line, int column, void* condNode, void** out) {
 void exp_CBContextItemFree(void* item) { rslvFreeContextItem(static_cast<RslvContextItem*>(item)); }
 void exp_CBListFree(void* list) { lsDestroy(static_cast<Ls*>(list)); }
 void exp_CBSubtyIndFree(void* indication) { rslvFreeSubtyInd(static_cast<RslvSubtyInd*>(indication)); }
-
-int exp_ChoiceListCreate(void** out) {
-  if (out) *out = lsCBNew(rangesFreeChoiceCB);
-  return rangesOk();
-}
 
 int exp_ContextItemListCreate(void** out) {
   if (out) *out = lsCBNew(exp_CBContextItemFree);

@@ -2,9 +2,10 @@
 // range constraint, ranges given by one expression or by two bounds, the four
 // constraint forms of a subtype indication, floating and fixed point
 // constraints, attribute designators and attribute names, the while iteration
-// scheme, and the actions that start or extend the parser's lists of choices,
-// context items, name lists and subtype indications. The range given by a
-// name is expRngName (exp_prefix.h).
+// scheme, and the actions that start or extend the parser's lists of context
+// items, name lists and subtype indications (the list of choices is started
+// with the aggregate actions). The range given by a name is expRngName
+// (exp_prefix.h).
 //
 // Each action takes the parser's values in the parser's order (exp_actions.h),
 // clears its out value first and returns its EXP code (exp.h), which stays the
@@ -68,8 +69,6 @@ void exp_CBContextItemFree(void* item);
 void exp_CBListFree(void* list);
 void exp_CBSubtyIndFree(void* indication);
 
-// An empty list of choices (freed with rslvFreeChoice).
-int exp_ChoiceListCreate(void** out);
 // An empty list of context items (freed with rslvFreeContextItem).
 int exp_ContextItemListCreate(void** out);
 // An empty list of name lists, which it destroys with itself.

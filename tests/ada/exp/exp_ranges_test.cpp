@@ -274,11 +274,6 @@ TEST_F(ExpRanges, WhileSchemeKeepsOrDropsItsCondition) {
 // ---- lists ----
 
 TEST_F(ExpRanges, ListsFreeWhatTheyHold) {
-  void* choices = nullptr;
-  ASSERT_EQ(exp_ChoiceListCreate(&choices), 0);
-  lsInsert(static_cast<Ls*>(choices), LS_LAST, rslvCreateChoiceOthers());
-  lsDestroy(static_cast<Ls*>(choices));
-
   void* items = nullptr;
   ASSERT_EQ(exp_ContextItemListCreate(&items), 0);
   Ls* withNames = lsCBNew(exp_CBNameFree);
