@@ -253,7 +253,8 @@ TEST_F(ExpAggr, ChoiceBoundsAreFoldedFirst) {
   // possible type is universal_integer, becomes a resolved value.
   void* out = nullptr;
   RslvExpr* low = operatorCall("+", {integerLiteral("1"), integerLiteral("1")});
-  low->possibleTypes = typeList({universalInteger()});
+  ASSERT_NE(low->possibleTypes, nullptr);
+  rslvCellListAppend(low->possibleTypes, universalInteger());
   ASSERT_EQ(expChoiceSimExprSimExpr(low, literal("10"), &out), 0);
   auto* c = static_cast<RslvChoice*>(out);
   ASSERT_NE(c, nullptr);
