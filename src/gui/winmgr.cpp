@@ -169,3 +169,13 @@ int macrosPageTab(int language) { return byLanguage(language, {5, 4, 8, -1, -1, 
 int msvcPageTab(int language) { return byLanguage(language, {6, -1, -1, -1, -1, -1, -1}); }
 int fileTypesPageTab(int language) { return byLanguage(language, {7, -1, -1, -1, -1, -1, -1}); }
 int cppOptionsWindowType(int language) { return byLanguage(language, {6, 4, 7, 3, 6, 7, -1}); }
+
+void centerDialogOver(wxWindow* dialog, wxWindow* parent) {
+  if (WindowManager* manager = WindowManager::Get()) {
+    manager->CenterDialog(dialog, parent);
+  } else if (parent) {
+    dialog->CentreOnParent();
+  } else {
+    centerWindowOnScreen(dialog);
+  }
+}

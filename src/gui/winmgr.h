@@ -73,3 +73,7 @@ int macrosPageTab(int language);
 int msvcPageTab(int language);
 int fileTypesPageTab(int language);
 int cppOptionsWindowType(int language);
+
+// Centres a dialog over its parent through the process's window manager;
+// without a manager over the parent itself, or on the screen without one.
+void centerDialogOver(wxWindow* dialog, wxWindow* parent);

@@ -154,13 +154,7 @@ MissingIncludeDialog::MissingIncludeDialog(wxWindow* parent, const char* include
   abort_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Press(1); });
   Bind(wxEVT_CLOSE_WINDOW, &MissingIncludeDialog::OnClose, this);
 
-  if (WindowManager* manager = WindowManager::Get()) {
-    manager->CenterDialog(this, parent);
-  } else if (parent) {
-    CentreOnParent();
-  } else {
-    centerWindowOnScreen(this);
-  }
+  centerDialogOver(this, parent);
   ShowModal();
 }
 

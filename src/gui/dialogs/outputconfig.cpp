@@ -178,13 +178,7 @@ OutputConfigDialog::OutputConfigDialog(wxWindow* parent, GuiProject* project, co
   cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
   Bind(wxEVT_CLOSE_WINDOW, &OutputConfigDialog::OnClose, this);
 
-  if (WindowManager* manager = WindowManager::Get()) {
-    manager->CenterDialog(this, parent);
-  } else if (parent) {
-    CentreOnParent();
-  } else {
-    centerWindowOnScreen(this);
-  }
+  centerDialogOver(this, parent);
   ShowModal();
 }
 

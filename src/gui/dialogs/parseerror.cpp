@@ -79,13 +79,7 @@ ParseErrorDialog::ParseErrorDialog(wxWindow* parent, const char* message, int* s
 
   if (stop_) *stop_ = 0;
   if (yesToAllFlag_) *yesToAllFlag_ = 0;
-  if (WindowManager* manager = WindowManager::Get()) {
-    manager->CenterDialog(this, parent);
-  } else if (parent) {
-    CentreOnParent();
-  } else {
-    centerWindowOnScreen(this);
-  }
+  centerDialogOver(this, parent);
   // "Yes" ends up holding the focus.
   SetFocus();
   no_->SetFocus();

@@ -236,13 +236,7 @@ SoftwarePreferencesDialog::SoftwarePreferencesDialog(wxWindow* parent, IniFile* 
   cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
   Bind(wxEVT_CLOSE_WINDOW, &SoftwarePreferencesDialog::OnClose, this);
 
-  if (WindowManager* manager = WindowManager::Get()) {
-    manager->CenterDialog(this, parent);
-  } else if (parent) {
-    CentreOnParent();
-  } else {
-    centerWindowOnScreen(this);
-  }
+  centerDialogOver(this, parent);
   ShowModal();
 }
 
