@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "ada/exp/exp.h"
-#include "ada/exp/exp_attrs.h"
-#include "ada/exp/exp_names.h"
-#include "ada/exp/exp_prefix.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/expr/exp_attrs.h"
+#include "ada/exp/expr/exp_names.h"
+#include "ada/exp/expr/exp_prefix.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 
 namespace ada {

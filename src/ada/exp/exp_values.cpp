@@ -7,7 +7,7 @@
 
 #include "ada/decl/al.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/text/str.h"

@@ -10,7 +10,7 @@
 #include "ada/decl/asym.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "lang/metrics/cgraph.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"

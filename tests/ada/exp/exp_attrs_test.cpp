@@ -13,8 +13,8 @@
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp_actions.h"
-#include "ada/exp/exp_attrs.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/expr/exp_attrs.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

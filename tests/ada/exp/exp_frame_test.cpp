@@ -10,7 +10,7 @@
 #include "ada/decl/decl_fixture.h"
 #include "ada/exp/exp.h"
 #include "ada/exp/exp_actions.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 

@@ -14,9 +14,9 @@
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/exp_names.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/expr/exp_names.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

@@ -9,9 +9,9 @@
 
 #include "ada/decl/ac_construct.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_index.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_index.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

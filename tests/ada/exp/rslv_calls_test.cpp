@@ -1,7 +1,7 @@
 // Choosing among overloaded calls: the tie-breaks on candidate lists, the
 // completion of an overloaded name and of a call form against an expected
 // type, and the conformance of renamed subprograms.
-#include "ada/exp/rslv_calls.h"
+#include "ada/exp/rslv/rslv_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/asym.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

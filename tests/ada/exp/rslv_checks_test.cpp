@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ada/decl/asym.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_checks.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_checks.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ada/decl/ac_construct.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_compat.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_compat.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_index.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_index.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

@@ -10,8 +10,8 @@
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
 #include "ada/decl/dec.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 

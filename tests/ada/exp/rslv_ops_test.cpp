@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_ops.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_ops.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "ada/support/ada_fixture.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"

@@ -7,7 +7,7 @@
 
 #include "ada/decl/asym_fixture.h"
 #include "ada/decl/dec.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "ada/front/stmt.h"
 #include "lang/metrics/cgraph.h"
 

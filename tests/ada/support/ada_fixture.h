@@ -17,8 +17,8 @@
 
 #include "ada/decl/types/dec_fixture.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 

@@ -11,7 +11,7 @@
 #include "ada/decl/asym.h"
 #include "ada/decl/attr/adaatt_internal.h"
 #include "ada/decl/dec.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 #include "util/text/str.h"
 

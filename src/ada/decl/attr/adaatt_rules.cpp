@@ -12,7 +12,7 @@
 #include "ada/decl/attr/adaatt_internal.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 
 namespace ada {

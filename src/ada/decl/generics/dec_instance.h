@@ -5,7 +5,7 @@
 // and copying the generic unit into the instance (ac_copy.h).
 //
 // Actuals arrive as the resolution nodes of the expression module
-// (ada/exp/rslv.h): an Ls list of RslvGenAsc, which stays the caller's. What
+// (ada/exp/rslv/rslv.h): an Ls list of RslvGenAsc, which stays the caller's. What
 // instantiation asks of name resolution goes through DecInstanceResolver,
 // installed by the expression module (tests install their own).
 //
@@ -19,7 +19,7 @@
 #include "ada/decl/al.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/handles.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 
 struct Ls;
 

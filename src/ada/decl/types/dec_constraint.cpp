@@ -5,7 +5,7 @@
 #include "ada/decl/dec.h"
 #include "ada/decl/types/dec_internal.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 
 namespace ada {

@@ -12,7 +12,7 @@
 #include "ada/decl/dec.h"
 #include "ada/decl/generics/ac_copy.h"
 #include "ada/decl/types/dec_internal.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 

@@ -10,7 +10,7 @@
 #include "ada/decl/asym.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/types/dec_internal.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 
 namespace ada {

@@ -11,7 +11,7 @@
 #include "ada/decl/asym.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/types/dec_internal.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/text/str.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ada/decl/generics/dec_instance.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "generic_fixture.h"
 #include "util/memory/mem.h"
 

@@ -8,7 +8,7 @@
 #include "ada/decl/asym_fixture.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 #include "ada/front/cnt.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "ada/decl/asym_fixture.h"
 #include "ada/decl/dec.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 
 namespace dectest {
 

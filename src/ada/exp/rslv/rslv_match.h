@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 
 namespace ada {
 

@@ -2,7 +2,7 @@
 // reduce a candidate list, the completion of an overloaded name or a call
 // form against the type its context expects, and the conformance of a
 // renamed or defaulted subprogram with the declared one.
-#include "ada/exp/rslv_calls.h"
+#include "ada/exp/rslv/rslv_calls.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,12 +11,12 @@
 #include "ada/decl/asym.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_index.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_match.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_index.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_match.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 
 namespace ada {

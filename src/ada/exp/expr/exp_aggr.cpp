@@ -1,4 +1,4 @@
-#include "ada/exp/exp_aggr.h"
+#include "ada/exp/expr/exp_aggr.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,13 +8,13 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_index.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_match.h"
-#include "ada/exp/rslv_ops.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_index.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_match.h"
+#include "ada/exp/rslv/rslv_ops.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 
 struct Ls;
 

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "ada/decl/handles.h"
-#include "ada/exp/rslv_ops.h"
+#include "ada/exp/rslv/rslv_ops.h"
 
 namespace ada {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_internal.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_internal.h"
 #include "util/containers/ls.h"
 
 namespace ada {

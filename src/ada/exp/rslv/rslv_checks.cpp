@@ -1,15 +1,15 @@
 // The expression class checks: one pattern over a table of the classes.
-#include "ada/exp/rslv_checks.h"
+#include "ada/exp/rslv/rslv_checks.h"
 
 #include <initializer_list>
 
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_ops.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_ops.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 
 namespace ada {

@@ -1,15 +1,15 @@
 // The resolution module's state, switches and error state, its cell lists,
 // and the services over discriminant lists and forced types.
-#include "ada/exp/rslv.h"
+#include "ada/exp/rslv/rslv.h"
 
 #include <cstring>
 #include <string>
 
-#include "ada/exp/exp_calls.h"
-#include "ada/exp/exp_names.h"
-#include "ada/exp/rslv_calls.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/expr/exp_calls.h"
+#include "ada/exp/expr/exp_names.h"
+#include "ada/exp/rslv/rslv_calls.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/text/str.h"

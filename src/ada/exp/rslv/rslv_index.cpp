@@ -6,11 +6,11 @@
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_index.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_index.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "util/containers/ls.h"
 
 namespace ada {

@@ -8,10 +8,10 @@
 #include "ada/decl/asym.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "util/containers/ls.h"
 
 namespace ada {

@@ -1,4 +1,4 @@
-#include "ada/exp/exp_ops.h"
+#include "ada/exp/expr/exp_ops.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,12 +8,12 @@
 
 #include "ada/decl/asym.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_calls.h"
-#include "ada/exp/rslv_checks.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_match.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_calls.h"
+#include "ada/exp/rslv/rslv_checks.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "util/containers/ls.h"
 
 namespace ada {

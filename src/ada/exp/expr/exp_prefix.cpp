@@ -1,4 +1,4 @@
-#include "ada/exp/exp_prefix.h"
+#include "ada/exp/expr/exp_prefix.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,10 +11,10 @@
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/exp_attrs.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_match.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/expr/exp_attrs.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_match.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 

@@ -1,9 +1,9 @@
 // Installing resolutions in names and expressions, and the hooks through
 // which the type checks and folds reach the resolver's later stages.
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 
 namespace ada {

@@ -1,4 +1,4 @@
-#include "ada/exp/exp_primary.h"
+#include "ada/exp/expr/exp_primary.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,12 +9,12 @@
 #include "ada/decl/attr/adaatt.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/exp_calls.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_checks.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_match.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/expr/exp_calls.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_checks.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_match.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 

@@ -1,7 +1,7 @@
 // Attribute names: prefix'designator evaluated statically where the
 // attribute evaluator can, T'Class with the class-wide type it may have to
 // create, 'Access of a subprogram, and attributes with arguments.
-#include "ada/exp/exp_attrs.h"
+#include "ada/exp/expr/exp_attrs.h"
 
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
@@ -10,11 +10,11 @@
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_checks.h"
-#include "ada/exp/rslv_match.h"
-#include "ada/exp/rslv_ops.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_checks.h"
+#include "ada/exp/rslv/rslv_match.h"
+#include "ada/exp/rslv/rslv_ops.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
 #include "util/text/str.h"

@@ -1,6 +1,6 @@
 // Operator symbols, static evaluators, result types of universal operations
 // and the folds of universal expressions.
-#include "ada/exp/rslv_ops.h"
+#include "ada/exp/rslv/rslv_ops.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,10 +13,10 @@
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_compat.h"
-#include "ada/exp/rslv_internal.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_compat.h"
+#include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 #include "util/text/str.h"
 

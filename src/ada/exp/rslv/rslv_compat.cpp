@@ -1,6 +1,6 @@
 // Type compatibility, list matches, expected-type matches of expressions and
 // the common types of operand lists.
-#include "ada/exp/rslv_compat.h"
+#include "ada/exp/rslv/rslv_compat.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -9,8 +9,8 @@
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
 #include "ada/exp/exp.h"
-#include "ada/exp/rslv.h"
-#include "ada/exp/rslv_resolve.h"
+#include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "util/containers/ls.h"
 
 namespace ada {
