@@ -2,29 +2,18 @@
 // works its windows as a user would and checks what each step shows. Exit
 // status 0 only when every step and every final check saw what it expected.
 //
-// Journeys:
-//   new DIR   a new project DIR/demo.kdc through "New"; the reports page's
-//             Next follows the report check boxes; Next and Previous; the
-//             HTML browser set in "&Preferences"; "&Exit".
-#include <sys/stat.h>
-
+// The journeys are listed in kJourneys below; each is built in its own file
+// (journeys.h).
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <functional>
 
 #include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/textctrl.h>
 
-#include "gui/edition.h"
 #include "gui/inifile.h"
-#include "gui/main/generatepage.h"
 #include "gui/mainwindow.h"
-#include "gui/pages/reportspage.h"
-#include "pressmark_c/journey_driver.h"
+#include "pressmark_c/journeys.h"
 #include "pressmark_c/pm_app.h"
-
-namespace {
 
 bool isFile(const std::string& path) {
   std::error_code error;
@@ -55,98 +44,35 @@ std::optional<std::string> writtenBrowser(const std::string& optionPath) {
   return value;
 }
 
-struct Journey {
-  std::vector<JourneyStep> steps;
-  std::vector<JourneyStep> checks;  // after the program ended
+namespace {
+
+// One journey: its name, its arguments, and what builds its steps.
+struct JourneyEntry {
+  const char* name;
+  const char* usage;  // its arguments, for the usage line
+  size_t arguments;
+  std::function<Journey(JourneyServices&, const std::vector<std::string>&, std::string&)> make;
 };
 
-// The journey "new DIR".
-Journey newProjectJourney(JourneyServices& services, const std::string& dir,
-                          std::string& optionPath) {
-  const std::string project = dir + "/demo";
-  Journey j;
-  j.steps.push_back({"the main window \"Pressmark\" shows the project page", nullptr,
-                     [] {
-                       MainWindow* main = journeyMain();
-                       return main && main->IsShownOnScreen() && title() == "Pressmark" &&
-                              onPage(0) && !main->PreviousButton()->IsShown() && !nextEnabled();
-                     },
-                     "no main window on its project page with Next disabled"});
-  j.steps.push_back({"\"New\", the \"New Project\" dialog answered " + project,
-                     [&services, project] {
-                       services.files.push_back(project);
-                       postClick(controlLabelled(journeyMain(), "New"));
-                     },
-                     [] { return title() == "Pressmark (Project: demo)"; },
-                     "the title does not read \"Pressmark (Project: demo)\"", 30000});
-  j.steps.push_back({"\"Next\", clicked through the window system",
-                     [] { simulatedClick(journeyMain()->NextButton()); },
-                     [] { return onPage(1) && journeyMain()->PreviousButton()->IsShown(); },
-                     "the reports page did not show"});
-  j.steps.push_back({"no report ticked",
-                     [] {
-                       ReportsPage* page = journeyMain()->GetReportsPage();
-                       for (int row = 0; row < page->RowCount(); ++row)
-                         postCheck(page->Check(row), false);
-                     },
-                     [] { return onPage(1) && !nextEnabled(); }, "Next is still enabled"});
-  j.steps.push_back({"\"Metrics\" ticked",
-                     [] {
-                       postCheck(dynamic_cast<wxCheckBox*>(
-                                     controlLabelled(journeyMain()->GetReportsPage(), "Metrics")),
-                                 true);
-                     },
-                     [] { return nextEnabled(); }, "Next is not enabled"});
-  j.steps.push_back({"\"Next\"", [] { postClick(controlLabelled(journeyMain(), "Next")); },
-                     [] {
-                       return onPage(2) && journeyMain()->GetGeneratePage()->IsShown() &&
-                              !journeyMain()->NextButton()->IsShown();
-                     },
-                     "the Generate page did not show"});
-  j.steps.push_back({"\"Previous\", clicked through the window system",
-                     [] { simulatedClick(journeyMain()->PreviousButton()); },
-                     [] { return onPage(1) && journeyMain()->GetReportsPage()->IsShown(); },
-                     "the reports page did not come back"});
-  j.steps.push_back({"\"&Preferences\" of \"&Options\"",
-                     [] { postMenu(journeyMain(), "&Options", "&Preferences"); },
-                     [] { return windowTitled("Software Preferences") != nullptr; },
-                     "no \"Software Preferences\" dialog"});
-  j.steps.push_back({"Html Browser \"  /bin/true\"",
-                     [] {
-                       auto* field = dynamic_cast<wxTextCtrl*>(
-                           controlNamed(windowTitled("Software Preferences"), "Html Browser"));
-                       if (field) field->SetValue("  /bin/true");
-                     },
-                     [] {
-                       auto* field = dynamic_cast<wxTextCtrl*>(
-                           controlNamed(windowTitled("Software Preferences"), "Html Browser"));
-                       return field && field->GetValue() == "  /bin/true";
-                     },
-                     "no field \"Html Browser\" holding the text"});
-  j.steps.push_back({"\"&Okay\"",
-                     [] { postClick(controlLabelled(windowTitled("Software Preferences"), "&Okay")); },
-                     [&optionPath] {
-                       std::string value;
-                       IniFile* ini = journeyMain()->Ini();
-                       if (!ini) return false;
-                       optionPath = ini->Path();
-                       return !windowTitled("Software Preferences") &&
-                              ini->GetString("OPTIONS", "HTML_BROWSER", value) &&
-                              value == "/bin/true";
-                     },
-                     "the dialog is open or HTML_BROWSER is not \"/bin/true\""});
-  j.steps.push_back({"\"&Exit\" of \"&File\"",
-                     [] { postMenu(journeyMain(), "&File", "&Exit"); },
-                     [] { return journeyMain() == nullptr; }, "the main window is still open"});
+const JourneyEntry kJourneys[] = {
+    {"new", "DIR", 1,
+     [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
+       return newProjectJourney(services, args[0], optionPath);
+     }},
+};
 
-  j.checks.push_back({project + ".kdc is a file", nullptr,
-                      [project] { return isFile(project + ".kdc"); }, "no database file"});
-  j.checks.push_back({"the option file holds OPTIONS HTML_BROWSER /bin/true", nullptr,
-                      [&optionPath] {
-                        return !optionPath.empty() && writtenBrowser(optionPath) == "/bin/true";
-                      },
-                      "not written"});
-  return j;
+const JourneyEntry* findJourney(const std::vector<std::string>& args) {
+  if (args.empty()) return nullptr;
+  for (const JourneyEntry& entry : kJourneys) {
+    if (args[0] == entry.name && args.size() == entry.arguments + 1) return &entry;
+  }
+  return nullptr;
+}
+
+void printUsage() {
+  for (const JourneyEntry& entry : kJourneys) {
+    std::fprintf(stderr, "usage: pressmark_c_journey %s %s\n", entry.name, entry.usage);
+  }
 }
 
 class JourneyApp : public MainApp {
@@ -154,12 +80,12 @@ class JourneyApp : public MainApp {
   bool OnInit() override {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i].utf8_str());
-    if (args.size() == 2 && args[0] == "new") {
-      journey_ = newProjectJourney(services_, args[1], optionPath_);
-    } else {
-      std::fprintf(stderr, "usage: pressmark_c_journey new DIR\n");
+    const JourneyEntry* entry = findJourney(args);
+    if (!entry) {
+      printUsage();
       return false;
     }
+    journey_ = entry->make(services_, {args.begin() + 1, args.end()}, optionPath_);
     // The application starts as with no arguments of its own.
     argc = 1;
     if (!MainApp::OnInit()) return false;

@@ -15,7 +15,7 @@
 #include "gui/desktop.h"
 #include "gui/project/guiproject.h"
 #include "gui/widgets/colorlist.h"
-#include "project_db.h"
+#include "gui/project_db.h"
 
 namespace {
 
