@@ -230,6 +230,7 @@ enum DeclFlag : int {
   DF_UNRESOLVED_EXTERNAL = 22,
   DF_TASK = 23,            // task interface
   DF_SYNCHRONIZED = 24,    // synchronized interface
+  DF_NULL_PROCEDURE = 25,  // procedure declared "is null"
 };
 
 // Status codes of the store.

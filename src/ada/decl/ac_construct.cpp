@@ -236,11 +236,12 @@ int acCfgCreate(ALStore*, DeclEntity* decl) {
 
 // ---- completing and converting units ----
 
-int acSubprogramSpecSet(ALStore*, DeclEntity* d, int abstract, int) {
+int acSubprogramSpecSet(ALStore*, DeclEntity* d, int abstract, int isNull) {
   if (!d) return ac_Done();
   if (d->kind == DK_FUNCTION_BODY) d->kind = DK_FUNCTION_SPEC;
   if (d->kind == DK_PROCEDURE_BODY) d->kind = DK_PROCEDURE_SPEC;
   if (abstract) ac_DeclFlagSet(d, DF_ABSTRACT);
+  if (isNull) ac_DeclFlagSet(d, DF_NULL_PROCEDURE);
   return ac_Done();
 }
 

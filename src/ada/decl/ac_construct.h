@@ -48,7 +48,8 @@ int acCfgCreate(ALStore* store, DeclEntity* decl);
 
 // ---- completing and converting units ----
 
-int acSubprogramSpecSet(ALStore* store, DeclEntity* decl, int abstract, int unused);
+// A subprogram body becomes a spec; bit 0 when abstract, bit 25 when null.
+int acSubprogramSpecSet(ALStore* store, DeclEntity* decl, int abstract, int isNull);
 int acBodyStub(ALStore* store, DeclEntity* body);
 int acSubunit(ALStore* store, int unused, DeclEntity* body, DeclEntity* parentBody, int line, std::uint16_t column,
               DeclEntity* stub);

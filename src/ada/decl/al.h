@@ -134,6 +134,8 @@ DeclEntity* al_RelTarget(const DeclEntity* decl, int relation);
 int alParent(ALStore* store, const DeclEntity* decl, DeclEntity** out);
 int alParentAlias(ALStore* store, const DeclEntity* decl, DeclEntity** out);
 int alIsTopLevel(ALStore* store, const DeclEntity* decl);
+// 1 when the declaration has no parent declaration (a library unit).
+int alIsLibraryLevel(ALStore* store, const DeclEntity* decl);
 int alCompilationOf(ALStore* store, DeclEntity* decl, DeclEntity** out);
 int alLibraryUnitOf(ALStore* store, DeclEntity* decl, DeclEntity** out);
 int alEnclosingUnit(ALStore* store, const DeclEntity* decl, DeclEntity** out, int required = 0);

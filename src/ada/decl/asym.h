@@ -406,6 +406,19 @@ int asymLookupAcceptEntry(const ASYMHandle& accept, ASYMHandle* out);
 int asymLookupDeferredConstant(const ASYMHandle& scope, const char* name, ASYMHandle* out);
 int asymLookupPartialView(const ASYMHandle& scope, const char* name, ASYMHandle* out);
 int asymLookupHomograph(const ASYMHandle& entry);
+// The package spec of that name that a nested package body completes, in the
+// region and, for a package body region, in its spec: 110 (out null) when
+// that spec already has its body, 116 when the name is used otherwise.
+int asymLookupPackageSpecForBody(const ASYMHandle& region, const char* name, ASYMHandle* out);
+// The spec of a nested subprogram body in its enclosing region, profiles
+// compared: 110 when that spec already has a body, 116 for another use of
+// the name.
+int asymLookupGlobalUnitScope(const ASYMHandle& body, ASYMHandle* out);
+// The handle's symbol answers selections from anywhere again, as a spec does.
+int asymBodyMarkClear(const ASYMHandle& handle);
+// 1 when a parameter of the subprogram has no type, or an unknown one, that
+// the spec could take over.
+int asymParamTypeInvisible(const ASYMHandle& handle);
 int asymCheckEnumLiteral(const ASYMHandle& literal, void* ignored1, void* ignored2, DeclEntity* type,
                          const char* text);
 int asymIsCharLiteral(const char* text);
