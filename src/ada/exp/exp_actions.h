@@ -44,7 +44,6 @@ struct ExpToken {
   X(expAnonAccessObjDef, (ASYMHandle context, int notNull, int accessMod, void* subtype, int line, int column, ASYMHandle* out), (context, notNull, accessMod, subtype, line, column, out)) \
   X(expAnonAccessProcDef, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
   X(expArrayTyDefUncnstrnd, (ASYMHandle type, void* indexes, int aliased, void* subtype, int line, int column), (type, indexes, aliased, subtype, line, column)) \
-  X(expBodyStub, (ASYMHandle context), (context)) \
   X(expCArrDef, (void* index, int aliased, void* subtype, void** out), (index, aliased, subtype, out)) \
   X(expCArrDefAlt, (void* index, int aliased, ASYMHandle access, void** out), (index, aliased, access, out)) \
   X(expCmponClause, (ASYMHandle clause, void* name, void* position, void* range), (clause, name, position, range)) \
@@ -74,7 +73,6 @@ struct ExpToken {
   X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
   X(expFixedPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
   X(expFloatPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
-  X(expFunctionDesignator, (ASYMHandle context, void* name, int zero1, int zero2, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, zero1, zero2, items, parent, privateUnit, genericFormal, out)) \
   X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
   X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
   X(expGenFormalTyDef, (ASYMHandle type, int line, int column, int kind), (type, line, column, kind)) \
@@ -95,13 +93,10 @@ struct ExpToken {
   X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
   X(expObjectDArray, (ASYMHandle context, void* decl, int constant, int aliased, void* array, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, array, init, hasInit, out)) \
   X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
-  X(expPackageBody, (ASYMHandle context, void* name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
-  X(expPackageSpec, (ASYMHandle context, void* name, void* items, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, privateUnit, genericFormal, out)) \
   X(expPrivTyDef, (ASYMHandle type, int discriminants, int isAbstract, int tagged, int limited, int line, int column), (type, discriminants, isAbstract, tagged, limited, line, column)) \
   X(expPrmSpec, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* ids, void** out), (context, type, def, ids, out)) \
   X(expPrmSpecTypeInit, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, void* init, void* typeMark, int mode, int notNull, int hasInit, ExpHandleList** out), (context, type, def, decl, init, typeMark, mode, notNull, hasInit, out)) \
   X(expPrmSpecTypeInitAlt, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, type, def, decl, access, init, hasInit, out)) \
-  X(expProcedureId, (ASYMHandle context, void* name, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, parent, privateUnit, genericFormal, out)) \
   X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
   X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
@@ -149,8 +144,6 @@ struct ExpToken {
   X(expStmtSelectOr, (ASYMHandle context, int line, int column), (context, line, column)) \
   X(expStmtSelectThenAbort, (ASYMHandle context, int line, int column, int abortLine, int abortColumn), (context, line, column, abortLine, abortColumn)) \
   X(expStmtTerminate, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
-  X(expSubprogBody, (ASYMHandle context, int stub), (context, stub)) \
-  X(expSubprogD, (ASYMHandle context, int isAbstract, int isNull), (context, isAbstract, isNull)) \
   X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
   X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
   X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
@@ -307,7 +300,14 @@ struct ExpToken {
 
 // The actions of compilation units, context clauses, packages and
 // subprograms (units/).
-#define KW_EXP_UNIT_ACTIONS(X)
+#define KW_EXP_UNIT_ACTIONS(X) \
+  X(expBodyStub, (ASYMHandle context), (context)) \
+  X(expFunctionDesignator, (ASYMHandle context, void* name, int zero1, int zero2, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, zero1, zero2, items, parent, privateUnit, genericFormal, out)) \
+  X(expPackageBody, (ASYMHandle context, void* name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expPackageSpec, (ASYMHandle context, void* name, void* items, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, privateUnit, genericFormal, out)) \
+  X(expProcedureId, (ASYMHandle context, void* name, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, parent, privateUnit, genericFormal, out)) \
+  X(expSubprogBody, (ASYMHandle context, int stub), (context, stub)) \
+  X(expSubprogD, (ASYMHandle context, int isAbstract, int isNull), (context, isAbstract, isNull))
 
 #define KW_EXP_WIRED_ACTIONS(X) KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)
 
