@@ -1,8 +1,10 @@
 // The parser with the semantic actions of an analysis (installed by
 // expInit): the name actions run for real and record the references of the
 // names they resolve in the declaration store, here the fixture's package P
-// with its declarations. The other actions are still placeholders; the nodes
-// the parser hands to them are freed (the sanitizer build checks it).
+// with its declarations; the package head declares the unit read inside P,
+// whose names then record their references from it. The actions not written
+// yet are placeholders; the nodes the parser hands to them are freed (the
+// sanitizer build checks it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,8 +92,10 @@ TEST_F(ParsSemantic, NamesOfTheSourceGetTheirReferences) {
                   "   C : Integer := Obj.Field;\n"
                   "end Q;\n"),
             0);
-  std::vector<std::string> rows = referenceRows(userDecl);
-  for (const char* expected : {"P 161 X", "P 111 P", "P 163 Obj", "P 161 Field"}) {
+  std::vector<ASYMHandle> q = symbols(user, "Q");
+  ASSERT_EQ(q.size(), 1u);
+  std::vector<std::string> rows = referenceRows(q.front().decl);
+  for (const char* expected : {"Q 161 X", "Q 111 P", "Q 163 Obj", "Q 161 Field"}) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
   }
 }
