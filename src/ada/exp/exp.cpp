@@ -130,11 +130,6 @@ void exp_CompilationEnd() {
   dec_Reset();
 }
 
-int expCompilation(const ASYMHandle&, const char*, ASYMHandle* out) {
-  if (out) *out = ASYMHandle{};
-  return 0;
-}
-
 // ---- error state ----
 
 int exp_ErrSet(int code, const char* text) {
