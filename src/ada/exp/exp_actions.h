@@ -247,10 +247,21 @@ struct ExpToken {
   X(expStringRefCreate, (ExpToken name, void** out), (name, out)) \
   X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
 
-// The name, prefix, function result and index constraint actions: the
-// placeholder in the base class (parser-only runs have no store to resolve
-// against); ExpSemanticActions carries them out with the expression module's
-// functions (exp_names.h, exp_attrs.h, exp_prefix.h).
+// ---- the wired lists ----
+// Rows whose actions ExpSemanticActions carries out with the expression
+// module's functions; in the base class they are placeholders like the rest
+// (parser-only runs have no store to resolve against).
+//
+// Adding a list: define KW_EXP_<NAME>_ACTIONS(X) here, add it to
+// KW_EXP_WIRED_ACTIONS below and move its rows out of the placeholder list.
+// Then, in a source file of the list's own folder, define the rows with
+// KW_EXP_WIRED_ROW (exp_rows.h) and a traits function of the list, which
+// says for each row what its out node is and which arguments stay the
+// parser's; functions named otherwise than their row get an alias in
+// namespace ada::exp_rows there. Nothing else needs editing.
+
+// The name, prefix, function result and index constraint actions
+// (expr/exp_names.h, exp_attrs.h, exp_prefix.h; rows in expr/exp_rows.cpp).
 #define KW_EXP_NAME_ACTIONS(X) \
   X(exp_DscrRngListAdd, (void* constraint, void* range), (constraint, range)) \
   X(exp_NameCompoundResolve, (ASYMHandle context, void* names, void** out), (context, names, out)) \
@@ -288,7 +299,19 @@ struct ExpToken {
   X(rslvFreeCmponAsc, (void* association), (association)) \
   X(rslvOptionSet, (int flag), (flag))
 
-#define KW_EXP_ACTIONS(X) KW_EXP_PLACEHOLDER_ACTIONS(X) KW_EXP_NAME_ACTIONS(X) KW_EXP_FRAME_ACTIONS(X)
+// The expression actions: calls, operators, primaries, aggregates, choices,
+// allocators, ranges and constraints, and the lists the parser builds of
+// them (expr/exp_calls.h, exp_ops.h, exp_primary.h, exp_aggr.h,
+// exp_ranges.h; rows in expr/exp_rows.cpp).
+#define KW_EXP_EXPR_ACTIONS(X)
+
+// The actions of compilation units, context clauses, packages and
+// subprograms (units/).
+#define KW_EXP_UNIT_ACTIONS(X)
+
+#define KW_EXP_WIRED_ACTIONS(X) KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)
+
+#define KW_EXP_ACTIONS(X) KW_EXP_PLACEHOLDER_ACTIONS(X) KW_EXP_WIRED_ACTIONS(X) KW_EXP_FRAME_ACTIONS(X)
 // clang-format on
 
 class ExpActions {
@@ -297,7 +320,7 @@ class ExpActions {
 #define KW_EXP_PLACEHOLDER(name, params, args) \
   virtual int name params { return placeholder args; }
   KW_EXP_PLACEHOLDER_ACTIONS(KW_EXP_PLACEHOLDER)
-  KW_EXP_NAME_ACTIONS(KW_EXP_PLACEHOLDER)
+  KW_EXP_WIRED_ACTIONS(KW_EXP_PLACEHOLDER)
 #undef KW_EXP_PLACEHOLDER
 #define KW_EXP_FRAME(name, params, args) virtual int name params;
   KW_EXP_FRAME_ACTIONS(KW_EXP_FRAME)
@@ -318,22 +341,22 @@ class ExpActions {
 };
 
 // The semantic actions of an analysis, installed by expInit when nothing
-// else is: the name actions (KW_EXP_NAME_ACTIONS) run the expression
-// module's functions; every other row is still the placeholder. A node that
-// a name action hands to the parser and that the parser then passes to a
-// placeholder, which would drop it, is freed there; what the parser leaves
-// behind (after a syntax error) is freed by expSemanticNodesRelease once a
-// file's parse is over.
+// else is: the rows of the wired lists (KW_EXP_WIRED_ACTIONS) run the
+// expression module's functions; every other row is still the placeholder.
+// A node that a wired row hands to the parser and that the parser then
+// passes to a placeholder, which would drop it, is freed there; what the
+// parser leaves behind (after a syntax error) is freed by
+// expSemanticNodesRelease once a file's parse is over.
 class ExpSemanticActions : public ExpActions {
  public:
 #define KW_EXP_SEMANTIC(name, params, args) int name params override;
   KW_EXP_PLACEHOLDER_ACTIONS(KW_EXP_SEMANTIC)
-  KW_EXP_NAME_ACTIONS(KW_EXP_SEMANTIC)
+  KW_EXP_WIRED_ACTIONS(KW_EXP_SEMANTIC)
 #undef KW_EXP_SEMANTIC
   int expPragma(ASYMHandle context, ExpToken name, void* args) override;
 };
 
-// Frees the nodes the name actions made that no action took over.
+// Frees the nodes the wired rows made that no action took over.
 void expSemanticNodesRelease();
 // Installs the semantic actions unless other actions are installed; removes
 // them again (with their leftover nodes).
