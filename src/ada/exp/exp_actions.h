@@ -68,27 +68,21 @@ struct ExpToken {
   X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
   X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
   X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
-  X(expCompUnit, (ASYMHandle file, ASYMHandle* out), (file, out)) \
   X(expCond, (void* expr, void** out), (expr, out)) \
   X(expConstrtAggr, (void* aggr, void** out), (aggr, out)) \
   X(expConstrtFixedPointC, (void* constraint, void** out), (constraint, out)) \
   X(expConstrtFltgPointC, (void* constraint, void** out), (constraint, out)) \
   X(expConstrtRngC, (void* range, void** out), (range, out)) \
-  X(expDeclUseCl, (ASYMHandle context, int formal, void* names, int useType), (context, formal, names, useType)) \
   X(expDeltaConstrt, (void* delta, void* digits, void* range, void** out), (delta, digits, range, out)) \
   X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
   X(expDigitsConstrt, (void* digits, void* range, void** out), (digits, range, out)) \
   X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
   X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
   X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
-  X(expDscrRngNameRngC, (void* name, void* range, void** out), (name, range, out)) \
-  X(expDscrRngRng, (void* range, void** out), (range, out)) \
   X(expEndLoopContext, (ASYMHandle context, void* name), (context, name)) \
-  X(expEndName, (ASYMHandle context, int line, int column, void* name), (context, line, column, name)) \
   X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
   X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
   X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryFamilyD, (ASYMHandle context, void* range), (context, range)) \
   X(expEntryHomographCheck, (ASYMHandle context), (context)) \
   X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
   X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
@@ -215,7 +209,6 @@ struct ExpToken {
   X(expTermTermMulOpFactor, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
   X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
   X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
-  X(expWithCl, (void* items, void* names), (items, names)) \
   X(exp_BodyEnd, (ASYMHandle context), (context)) \
   X(exp_ChoiceListCreate, (void** out), (out)) \
   X(exp_CmponAscListFree, (void* association), (association)) \
@@ -238,8 +231,6 @@ struct ExpToken {
   X(exp_RaiseContextSet, (), ()) \
   X(exp_RefOriginsClear, (), ()) \
   X(exp_RefOriginsSet, (void* decls), (decls)) \
-  X(exp_RefRecordingOff, (), ()) \
-  X(exp_RefRecordingOn, (), ()) \
   X(exp_RenameLookupSet, (ASYMHandle context), (context)) \
   X(exp_RslvFlagClear, (), ()) \
   X(exp_StringRefListAdd, (void* list, int position, void* ref), (list, position, ref)) \
@@ -307,7 +298,16 @@ struct ExpToken {
 
 // The actions of compilation units, context clauses, packages and
 // subprograms (units/).
-#define KW_EXP_UNIT_ACTIONS(X)
+#define KW_EXP_UNIT_ACTIONS(X) \
+  X(expCompUnit, (ASYMHandle file, ASYMHandle* out), (file, out)) \
+  X(expDeclUseCl, (ASYMHandle context, int formal, void* names, int useType), (context, formal, names, useType)) \
+  X(expDscrRngNameRngC, (void* name, void* range, void** out), (name, range, out)) \
+  X(expDscrRngRng, (void* range, void** out), (range, out)) \
+  X(expEndName, (ASYMHandle context, int line, int column, void* name), (context, line, column, name)) \
+  X(expEntryFamilyD, (ASYMHandle context, void* range), (context, range)) \
+  X(expWithCl, (void* items, void* names), (items, names)) \
+  X(exp_RefRecordingOff, (), ()) \
+  X(exp_RefRecordingOn, (), ())
 
 #define KW_EXP_WIRED_ACTIONS(X) KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)
 

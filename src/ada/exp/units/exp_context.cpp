@@ -218,7 +218,7 @@ int expCompUnit(ASYMHandle file, ASYMHandle* out) {
   return exp_ErrSet(EXP_OK, "");
 }
 
-int exp_Context(ASYMHandle region, Ls* items, DeclEntity* unit) {
+int exp_Context(const ASYMHandle& region, Ls* items, DeclEntity* unit) {
   std::string message;
   for (int i = 1; items && i <= lsSize(items); ++i) {
     const auto* item = static_cast<const RslvContextItem*>(lsGet(items, i));
@@ -302,7 +302,7 @@ ExpPosition exp_ParentNamePosition(Ls* unitName, Ls* separateParent) {
   return ExpPosition{};
 }
 
-void exp_UnitNameRefsAdd(ASYMHandle handle, Ls* unitName, Ls* separateParent) {
+void exp_UnitNameRefsAdd(const ASYMHandle& handle, Ls* unitName, Ls* separateParent) {
   if (asymHandleIsNull(handle)) return;
   if (ctxParts(unitName) > 2) rslvFreeName(ctxResolvePrefix(handle, unitName, ctxParts(unitName) - 2, false));
   if (ctxParts(separateParent) > 1)

@@ -29,7 +29,7 @@ int expCompUnit(ASYMHandle file, ASYMHandle* out);
 // use and use type clauses make packages and types use-visible. Every
 // invalid name adds one entry to one message, reported with code 138. The
 // list stays the caller's. Returns the current EXP code.
-int exp_Context(ASYMHandle region, Ls* items, DeclEntity* unit);
+int exp_Context(const ASYMHandle& region, Ls* items, DeclEntity* unit);
 
 // A use or use type clause of a declarative part (or of a generic formal
 // part when formal is set): the relations come from the region's
@@ -51,7 +51,7 @@ ExpPosition exp_ParentNamePosition(Ls* unitName, Ls* separateParent);
 // Records the references of the prefix components of a unit's name (all but
 // the parent's and the unit's own simple names) and the Dot references of a
 // separate parent's prefix. Nothing for the null handle.
-void exp_UnitNameRefsAdd(ASYMHandle handle, Ls* unitName, Ls* separateParent);
+void exp_UnitNameRefsAdd(const ASYMHandle& handle, Ls* unitName, Ls* separateParent);
 // Replaces the library symbol an earlier analysis left for a unit by the new
 // declaration: 0 (error state untouched), or 187.
 int exp_UnitSymbolReplace(const ASYMHandle& earlier, const ASYMHandle& parent, const char* name, DeclEntity* decl,
