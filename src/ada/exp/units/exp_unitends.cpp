@@ -102,6 +102,7 @@ int expDscrRngNameRngC(void* namePtr, void* rangePtr, void** out) {
   if (!type) return fail(kEndsIncompleteType, name->text);
   DeclEntity* mark = nullptr;
   if (alTypeMarkOf(store, type, &mark) != 0) return fail(EXP_SERVICE_FAILED, "");
+  if (!mark) mark = type;  // a first named subtype is its own type mark
   if (rslvRangeToType(range, mark) != 0) {
     rslvErrClear();
     return fail(kEndsRangeMismatch, range->text);
