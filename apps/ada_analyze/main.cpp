@@ -2,14 +2,16 @@
 // every message the analyzer sends to its host, one line each:
 //   code TAB file TAB line TAB fraction TAB text   ("-" for no file or text)
 //
-//   ada_analyze DB [-create] [-lang 83|95|2005] [-rebuild] [FILE | @LIST]...
+//   ada_analyze DB [-create] [-lang 83|95|2005] [-rebuild] [-xref] [FILE | @LIST]...
 //
 // -create makes a new project (Ada 95 unless -lang says otherwise) with the
 // standard library files of its dialect; otherwise the project is opened and
 // -lang changes its dialect. The files (or the entries of list files: one a
 // line, blank lines and lines beginning with '#' skipped) are added to the
 // project. -rebuild parses every file instead of the changed ones and what
-// they need. The exit status is the analysis status.
+// they need. -xref adds, for each file as it goes to the database writer,
+// its declarations, relations and failing semantic actions as
+// tab-separated rows (xref.h). The exit status is the analysis status.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +24,7 @@
 #include "lang/lang_profiles.h"
 #include "lang/proj/lang_proj.h"
 #include "util/system/vlthome.h"
+#include "xref.h"
 
 namespace {
 
@@ -30,11 +33,12 @@ struct Options {
   bool create = false;
   int dialect = 0;  // 1 Ada 83, 2 Ada 95, 3 Ada 2005; 0 not given
   bool rebuild = false;
+  bool xref = false;
   std::vector<std::string> files;
 };
 
 [[noreturn]] void usage() {
-  std::fputs("usage: ada_analyze DB [-create] [-lang 83|95|2005] [-rebuild] [FILE | @LIST]...\n", stderr);
+  std::fputs("usage: ada_analyze DB [-create] [-lang 83|95|2005] [-rebuild] [-xref] [FILE | @LIST]...\n", stderr);
   std::exit(2);
 }
 
@@ -65,6 +69,8 @@ Options parse(int argc, char** argv) {
       o.create = true;
     } else if (a == "-rebuild") {
       o.rebuild = true;
+    } else if (a == "-xref") {
+      o.xref = true;
     } else if (a == "-lang") {
       if (++i >= argc) usage();
       std::string v = argv[i];
@@ -109,7 +115,9 @@ int main(int argc, char** argv) {
   if (o.dialect && !o.create) adaProjSetLanguage(o.dialect);
   for (const std::string& f : o.files) adaProjAddFile(f.c_str(), nullptr);
   adaProjSave();
+  if (o.xref) ada_analyze::xrefInstall();
   status = ada::kenada_Analyze(printMessage, o.rebuild ? 1 : 0, 0);
+  if (o.xref) ada_analyze::xrefFinish();
   std::fflush(stdout);
   langProjDbClose();
   return status;

@@ -154,6 +154,9 @@ int acClassWideParentAdd(ALStore* store, DeclEntity* type, DeclEntity* parentTyp
 int acIndexTypeAdd(ALStore* store, DeclEntity* array, DeclEntity* index);
 int acTypedRelAdd(ALStore* store, DeclEntity* decl, DeclEntity* type, int line, std::uint16_t column);
 int acDeclPairRelAdd(ALStore* store, DeclEntity* decl, DeclEntity* first, DeclEntity* second);
+// The operand types of an operator function: 124 to the left, 125 to the
+// right type.
+int acOperatorParamTypes(ALStore* store, DeclEntity* function, DeclEntity* left, DeclEntity* right);
 int acRootIntegerSet(ALStore* store, DeclEntity* type);
 int acRootRealSet(ALStore* store, DeclEntity* type);
 int acUniversalFixedSet(ALStore* store, DeclEntity* type);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ada/decl/ac.h"
 
@@ -165,6 +166,14 @@ int alDiscriminantByName(ALStore* store, const DeclEntity* type, const char* nam
 int alWithedUnits(ALStore* store, const DeclEntity* unit, Ls** out);
 int alUsedPackages(ALStore* store, const DeclEntity* unit, int, Ls** out);
 int alUsedTypes(ALStore* store, const DeclEntity* unit, int, Ls** out);
+// The table of what a unit's context makes visible (withed units, used
+// packages and types) of the declaration, its spec and its separate parents;
+// a null declaration leaves the table as it is.
+int alContextTableRebuild(ALStore* store, DeclEntity* decl);
+const DeclEntity* alContextTableUnit();
+const std::vector<DeclEntity*>& alContextTable();
+int alContextTableHas(const DeclEntity* decl);
+void alContextTableClear();
 
 // ---- names, texts, positions, values ----
 

@@ -225,6 +225,9 @@ int asymScopeSelect(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out)
 int asymScopeNewAnonymous(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);
 int asymSymbolHide(const ASYMHandle& handle);
 int asymSpecLinkClear(const ASYMHandle& handle);
+// Clears the parent link of the handle's table: undoes a join of a body to
+// its spec.
+int asymParentLinkClear(const ASYMHandle& handle);
 int asymScopeEnd(const ASYMHandle& handle);
 int asymIncompleteArray(const ASYMHandle& array, const ASYMHandle& component);
 int asymAddIdToScope(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);

@@ -10,6 +10,7 @@
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/units/exp_unitends.h"
 #include "ada/front/stmt.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
@@ -76,6 +77,9 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   rslvMsgCallbackSet(fileError);
   decInit(store);
   decMsgCallbackSet(fileError);
+  // The declaration module declares the universal_fixed operators of new
+  // integer types through the unit actions.
+  exp_UnitServicesInstall();
   adaattInit(store);
   stmtInit(store);
   stmtMsgCallbackSet(fileError);
@@ -128,11 +132,6 @@ void exp_CompilationEnd() {
   exp_ResolveStateReset();
   exp_MatchModeSet();
   dec_Reset();
-}
-
-int expCompilation(const ASYMHandle&, const char*, ASYMHandle* out) {
-  if (out) *out = ASYMHandle{};
-  return 0;
 }
 
 // ---- error state ----

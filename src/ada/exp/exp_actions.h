@@ -50,21 +50,15 @@ struct ExpToken {
   X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
   X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
   X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
-  X(expCompUnit, (ASYMHandle file, ASYMHandle* out), (file, out)) \
   X(expCond, (void* expr, void** out), (expr, out)) \
-  X(expDeclUseCl, (ASYMHandle context, int formal, void* names, int useType), (context, formal, names, useType)) \
   X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
   X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
   X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
   X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
-  X(expDscrRngNameRngC, (void* name, void* range, void** out), (name, range, out)) \
-  X(expDscrRngRng, (void* range, void** out), (range, out)) \
   X(expEndLoopContext, (ASYMHandle context, void* name), (context, name)) \
-  X(expEndName, (ASYMHandle context, int line, int column, void* name), (context, line, column, name)) \
   X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
   X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
   X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryFamilyD, (ASYMHandle context, void* range), (context, range)) \
   X(expEntryHomographCheck, (ASYMHandle context), (context)) \
   X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
   X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
@@ -155,7 +149,6 @@ struct ExpToken {
   X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
   X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
   X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
-  X(expWithCl, (void* items, void* names), (items, names)) \
   X(exp_BodyEnd, (ASYMHandle context), (context)) \
   X(exp_EndNameModeOff, (), ()) \
   X(exp_EndNameModeOn, (), ()) \
@@ -163,8 +156,6 @@ struct ExpToken {
   X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
   X(exp_RefOriginsClear, (), ()) \
   X(exp_RefOriginsSet, (void* decls), (decls)) \
-  X(exp_RefRecordingOff, (), ()) \
-  X(exp_RefRecordingOn, (), ()) \
   X(exp_RenameLookupSet, (ASYMHandle context), (context)) \
   X(exp_RslvFlagClear, (), ()) \
   X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
@@ -302,12 +293,21 @@ struct ExpToken {
 // subprograms (units/).
 #define KW_EXP_UNIT_ACTIONS(X) \
   X(expBodyStub, (ASYMHandle context), (context)) \
+  X(expCompUnit, (ASYMHandle file, ASYMHandle* out), (file, out)) \
+  X(expDeclUseCl, (ASYMHandle context, int formal, void* names, int useType), (context, formal, names, useType)) \
+  X(expDscrRngNameRngC, (void* name, void* range, void** out), (name, range, out)) \
+  X(expDscrRngRng, (void* range, void** out), (range, out)) \
+  X(expEndName, (ASYMHandle context, int line, int column, void* name), (context, line, column, name)) \
+  X(expEntryFamilyD, (ASYMHandle context, void* range), (context, range)) \
   X(expFunctionDesignator, (ASYMHandle context, void* name, int zero1, int zero2, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, zero1, zero2, items, parent, privateUnit, genericFormal, out)) \
   X(expPackageBody, (ASYMHandle context, void* name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expPackageSpec, (ASYMHandle context, void* name, void* items, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, privateUnit, genericFormal, out)) \
   X(expProcedureId, (ASYMHandle context, void* name, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, parent, privateUnit, genericFormal, out)) \
   X(expSubprogBody, (ASYMHandle context, int stub), (context, stub)) \
-  X(expSubprogD, (ASYMHandle context, int isAbstract, int isNull), (context, isAbstract, isNull))
+  X(expSubprogD, (ASYMHandle context, int isAbstract, int isNull), (context, isAbstract, isNull)) \
+  X(expWithCl, (void* items, void* names), (items, names)) \
+  X(exp_RefRecordingOff, (), ()) \
+  X(exp_RefRecordingOn, (), ())
 
 #define KW_EXP_WIRED_ACTIONS(X) KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)
 

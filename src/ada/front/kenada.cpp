@@ -24,6 +24,8 @@ constexpr const char* kApplication = "application";
 // Databases older than this lack the standard library files.
 constexpr int kStandardFilesVersion = 0x4000B;
 
+KenadaWriteObserver g_writeObserver = nullptr;
+
 std::vector<std::string> copyList(const char* const* items, int count) {
   std::vector<std::string> out;
   for (int i = 0; i < count && items; ++i)
@@ -251,6 +253,9 @@ std::vector<KenadaFile> kenada_GetFileList(int reparse, int noFiles) {
 
 // ---- parse ----
 
+void kenadaWriteObserverSet(KenadaWriteObserver observer) { g_writeObserver = observer; }
+KenadaWriteObserver kenadaWriteObserver() { return g_writeObserver; }
+
 int adadbParse(const std::vector<KenadaFile>& files) {
   KenadaState& s = kenada_state();
   KenadaModules* m = kenadaModules();
@@ -286,6 +291,7 @@ int adadbParse(const std::vector<KenadaFile>& files) {
     if (!asymHandleIsNull(handle)) {
       m->CntEndFile(m->LexLineGet());
       m->ExpFileStart(handle);
+      if (KenadaWriteObserver observer = kenadaWriteObserver()) observer(f, handle.decl);
       writerStatus = m->KdbiWriteFile(handle.decl, f.write, f.standard, m->AcPendingListTake());
       if (writerStatus == 0) {
         m->DecReset();

@@ -71,6 +71,12 @@ struct KenadaFile {
   int standard = 0;  // the file's library is "standard" (any case)
   int write = 1;
 };
+// Called for each parsed file with its compilation declaration just before
+// the file goes to the database writer (a developer program prints what the
+// writer receives); none by default.
+using KenadaWriteObserver = void (*)(const KenadaFile& file, DeclEntity* compilation);
+void kenadaWriteObserverSet(KenadaWriteObserver observer);
+KenadaWriteObserver kenadaWriteObserver();
 void kenada_OptionsInit(KencHostCallback callback);
 int kenada_Run(int reparse, int noFiles);
 void kenada_Finish();

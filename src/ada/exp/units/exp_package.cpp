@@ -6,7 +6,7 @@
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
 #include "ada/decl/dec.h"
-#include "ada/exp/units/exp_unitnames.h"
+#include "ada/exp/units/exp_context.h"
 #include "ada/front/adadecl.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"

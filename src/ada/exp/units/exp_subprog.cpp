@@ -11,7 +11,7 @@
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
 #include "ada/exp/units/exp_package.h"
-#include "ada/exp/units/exp_unitnames.h"
+#include "ada/exp/units/exp_context.h"
 #include "ada/front/adadecl.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
@@ -291,7 +291,7 @@ int expSubprogD(ASYMHandle region, int isAbstract, int isNull) {
     if (asymParentUnit(region, 0, &joined) != 0) return subFailed();
     if (!asymHandleIsNull(joined)) {
       if (asymCopyParentLib(region, joined) != 0 || asymBodyMarkClear(joined) != 0 ||
-          asymSpecLinkClear(region) != 0) {
+          asymParentLinkClear(region) != 0) {
         return subFailed();
       }
       if (asymParamTypeInvisible(region)) {
