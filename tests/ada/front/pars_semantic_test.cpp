@@ -1,8 +1,9 @@
 // The parser with the semantic actions of an analysis (installed by
 // expInit): the name actions run for real and record the references of the
 // names they resolve in the declaration store, here the fixture's package P
-// with its declarations. The other actions are still placeholders; the nodes
-// the parser hands to them are freed (the sanitizer build checks it).
+// with its declarations. The actions of declarations and statements are
+// still placeholders; the nodes the parser hands to them are freed (the
+// sanitizer build checks it). The expression actions: pars_expr_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
