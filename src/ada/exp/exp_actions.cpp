@@ -2,6 +2,7 @@
 
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "ada/exp/exp.h"
 #include "ada/exp/exp_rows.h"
@@ -23,7 +24,11 @@ namespace {
 
 // The nodes the wired rows handed to the parser that no action has taken
 // over yet, with the destructor of each.
-std::unordered_map<void*, exp_rows::NodeFree> g_pending;
+struct PendingNode {
+  exp_rows::NodeFree free = nullptr;
+  bool held = false;
+};
+std::unordered_map<void*, PendingNode> g_pending;
 ExpSemanticActions* g_semantic = nullptr;
 
 template <class T>
@@ -38,16 +43,23 @@ void dropPending(const A&... args) {
 
 }  // namespace
 
-void exp_rows::pendingAdd(void* node, NodeFree free) { g_pending[node] = free; }
+void exp_rows::pendingAdd(void* node, NodeFree free, bool held) { g_pending[node] = PendingNode{free, held}; }
 
 void exp_rows::pendingTake(void* node) { g_pending.erase(node); }
 
 void exp_rows::pendingDrop(void* node) {
   auto it = g_pending.find(node);
-  if (it == g_pending.end()) return;
-  NodeFree free = it->second;
+  if (it == g_pending.end() || it->second.held) return;
+  NodeFree free = it->second.free;
   g_pending.erase(it);
   free(node);
+}
+
+void exp_rows::pendingTakeItems(void* list) { lsForEachItem(static_cast<Ls*>(list), pendingTake); }
+
+void exp_rows::pendingListFree(void* list) {
+  pendingTakeItems(list);
+  lsDestroy(static_cast<Ls*>(list));
 }
 
 // A placeholder row drops what it is given: a pending node is freed.
@@ -59,14 +71,31 @@ void exp_rows::pendingDrop(void* node) {
 KW_EXP_PLACEHOLDER_ACTIONS(KW_EXP_SEMANTIC_PLACEHOLDER)
 #undef KW_EXP_SEMANTIC_PLACEHOLDER
 
+// The parser's argument list of a pragma and the associations it frees
+// itself hold pending nodes: they leave the pending nodes before they go.
 int ExpSemanticActions::expPragma(ASYMHandle context, ExpToken name, void* args) {
+  if (args) exp_rows::pendingTakeItems(args);
   return ExpActions::expPragma(context, name, args);
 }
 
+int ExpSemanticActions::rslvFreeCmponAsc(void* association) {
+  exp_rows::pendingTake(association);
+  return ExpActions::rslvFreeCmponAsc(association);
+}
+
+// Lists first: a list frees the items the parser put in it, which are
+// pending nodes of their own.
 void expSemanticNodesRelease() {
-  std::unordered_map<void*, exp_rows::NodeFree> pending;
-  pending.swap(g_pending);
-  for (auto& [node, free] : pending) free(node);
+  std::vector<void*> lists;
+  for (auto& [node, pending] : g_pending)
+    if (pending.free == exp_rows::pendingListFree) lists.push_back(node);
+  for (void* list : lists) {
+    g_pending.erase(list);
+    exp_rows::pendingListFree(list);
+  }
+  std::unordered_map<void*, PendingNode> rest;
+  rest.swap(g_pending);
+  for (auto& [node, pending] : rest) pending.free(node);
 }
 
 void expSemanticActionsInstall() {
@@ -105,6 +134,11 @@ int ExpActions::exp_MatchModeSet() {
 
 int ExpActions::exp_ResolveStateReset() {
   ada::exp_ResolveStateReset();
+  return 0;
+}
+
+int ExpActions::exp_RslvFlagClear() {
+  ada::exp_UnknownEntitiesOff();
   return 0;
 }
 

@@ -38,44 +38,21 @@ struct ExpToken {
   X(expAccessProtSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
   X(expAccessSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
   X(expAccessTyDef, (ASYMHandle type, int notNull, int accessMod, void* subtype), (type, notNull, accessMod, subtype)) \
-  X(expAddressClause, (void* name, void* expr), (name, expr)) \
-  X(expAggrCreate, (void* ancestor, void* list, void** out), (ancestor, list, out)) \
-  X(expAllocNEWSubtype, (ASYMHandle context, void* typeMark, void* aggr, void** out), (context, typeMark, aggr, out)) \
-  X(expAllocNewQualifiedExpr, (void* typeMark, void* aggr, void** out), (typeMark, aggr, out)) \
   X(expAnonAccessFuncHead, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
   X(expAnonAccessFuncReturnAccess, (ASYMHandle def, ASYMHandle access), (def, access)) \
   X(expAnonAccessFuncReturnTyMk, (ASYMHandle def, void* typeMark), (def, typeMark)) \
   X(expAnonAccessObjDef, (ASYMHandle context, int notNull, int accessMod, void* subtype, int line, int column, ASYMHandle* out), (context, notNull, accessMod, subtype, line, column, out)) \
   X(expAnonAccessProcDef, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
   X(expArrayTyDefUncnstrnd, (ASYMHandle type, void* indexes, int aliased, void* subtype, int line, int column), (type, indexes, aliased, subtype, line, column)) \
-  X(expAttrDsgACCESS, (ExpToken token, void** out), (token, out)) \
-  X(expAttrDsgDELTA, (ExpToken token, void** out), (token, out)) \
-  X(expAttrDsgDIGITS, (ExpToken token, void** out), (token, out)) \
-  X(expAttrDsgRANGE, (ExpToken token, void** out), (token, out)) \
-  X(expAttrDsgSimN, (ExpToken token, void** out), (token, out)) \
-  X(expAttrPrefixAttrDsg, (void* prefix, void* designator, void** out), (prefix, designator, out)) \
   X(expBodyStub, (ASYMHandle context), (context)) \
   X(expCArrDef, (void* index, int aliased, void* subtype, void** out), (index, aliased, subtype, out)) \
   X(expCArrDefAlt, (void* index, int aliased, ASYMHandle access, void** out), (index, aliased, access, out)) \
-  X(expChoiceNameRngC, (void* name, void* range, void** out), (name, range, out)) \
-  X(expChoiceOthers, (void** out), (out)) \
-  X(expChoiceSimExpr, (void* expr, void** out), (expr, out)) \
-  X(expChoiceSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
-  X(expCmponAscExpr, (void* choices, void* expr, void** out), (choices, expr, out)) \
-  X(expCmponAscNameRngC, (void* name, void* range, void** out), (name, range, out)) \
-  X(expCmponAscSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
   X(expCmponClause, (ASYMHandle clause, void* name, void* position, void* range), (clause, name, position, range)) \
   X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
   X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
   X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
   X(expCond, (void* expr, void** out), (expr, out)) \
-  X(expConstrtAggr, (void* aggr, void** out), (aggr, out)) \
-  X(expConstrtFixedPointC, (void* constraint, void** out), (constraint, out)) \
-  X(expConstrtFltgPointC, (void* constraint, void** out), (constraint, out)) \
-  X(expConstrtRngC, (void* range, void** out), (range, out)) \
-  X(expDeltaConstrt, (void* delta, void* digits, void* range, void** out), (delta, digits, range, out)) \
   X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
-  X(expDigitsConstrt, (void* digits, void* range, void** out), (digits, range, out)) \
   X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
   X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
   X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
@@ -88,16 +65,7 @@ struct ExpToken {
   X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
   X(expEnumTyDef, (ASYMHandle type, int line, int column, ASYMHandle* def), (type, line, column, def)) \
   X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
-  X(expExcptChoiceName, (void* name, void** out), (name, out)) \
-  X(expExprAndRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
-  X(expExprOrRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
-  X(expExprRel, (void* rel, void** out), (rel, out)) \
-  X(expExprXorRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
   X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
-  X(expFactorABS, (ASYMHandle context, int line, int column, void* primary, void** out), (context, line, column, primary, out)) \
-  X(expFactorEXP, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
-  X(expFactorNOT, (ASYMHandle context, int line, int column, void* primary, void** out), (context, line, column, primary, out)) \
-  X(expFactorPri, (void* primary, void** out), (primary, out)) \
   X(expFixedPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
   X(expFloatPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
   X(expFunctionDesignator, (ASYMHandle context, void* name, int zero1, int zero2, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, zero1, zero2, items, parent, privateUnit, genericFormal, out)) \
@@ -113,11 +81,9 @@ struct ExpToken {
   X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
   X(expIntegerTyDef, (ASYMHandle type, void* range, int line, int column), (type, range, line, column)) \
   X(expInterfaceTyDef, (ASYMHandle type, int limited, int task, int isProtected, int synchronized, void* interfaces, int line, int column), (type, limited, task, isProtected, synchronized, interfaces, line, column)) \
-  X(expIterWhile, (int line, int column, void* cond, void** out), (line, column, cond, out)) \
   X(expIteration, (ASYMHandle context, int line, int column, ExpToken name, int reverse, void* range, void** out), (context, line, column, name, reverse, range, out)) \
   X(expLoopStart, (ASYMHandle context, const char* labels, ExpToken id, void* scheme, int line, int column), (context, labels, id, scheme, line, column)) \
   X(expModularTyDef, (ASYMHandle type, void* expr, int line, int column), (type, expr, line, column)) \
-  X(expNameIdxedCmpon, (void* prefix, void* aggr, void** out), (prefix, aggr, out)) \
   X(expNumberD, (ASYMHandle context, void* decl, int aliased, void* expr, ExpHandleList** out), (context, decl, aliased, expr, out)) \
   X(expObjectD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
   X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
@@ -125,12 +91,6 @@ struct ExpToken {
   X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
   X(expPackageBody, (ASYMHandle context, void* name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expPackageSpec, (ASYMHandle context, void* name, void* items, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, privateUnit, genericFormal, out)) \
-  X(expPriAggr, (ASYMHandle context, void* aggr, void** out), (context, aggr, out)) \
-  X(expPriAlloc, (void* alloc, void** out), (alloc, out)) \
-  X(expPriName, (void* name, void** out), (name, out)) \
-  X(expPriNull, (ASYMHandle context, const char* text, void** out), (context, text, out)) \
-  X(expPriNumLit, (ASYMHandle context, const char* text, void** out), (context, text, out)) \
-  X(expPriQualifiedExpr, (void* expr, void** out), (expr, out)) \
   X(expPrivTyDef, (ASYMHandle type, int discriminants, int isAbstract, int tagged, int limited, int line, int column), (type, discriminants, isAbstract, tagged, limited, line, column)) \
   X(expPrmSpec, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* ids, void** out), (context, type, def, ids, out)) \
   X(expPrmSpecTypeInit, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, void* init, void* typeMark, int mode, int notNull, int hasInit, ExpHandleList** out), (context, type, def, decl, init, typeMark, mode, notNull, hasInit, out)) \
@@ -138,27 +98,16 @@ struct ExpToken {
   X(expProcedureId, (ASYMHandle context, void* name, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, parent, privateUnit, genericFormal, out)) \
   X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
-  X(expQualifiedExprPrefixAggr, (void* prefix, void* aggr, void** out), (prefix, aggr, out)) \
   X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
   X(expRecordExtPrivate, (ASYMHandle def), (def)) \
   X(expRecordRepClause, (ASYMHandle clause, void* expr), (clause, expr)) \
   X(expRecordRepClauseStart, (void* name, ASYMHandle* out), (name, out)) \
-  X(expRelSimExpr, (void* expr, void** out), (expr, out)) \
-  X(expRelSimExprINRng, (void* expr, int negated, void* range, void** out), (expr, negated, range, out)) \
-  X(expRelSimExprRelOpSimExpr, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
   X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
   X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
   X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
   X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
   X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
   X(expRepresentationClause, (void* attr, void* expr), (attr, expr)) \
-  X(expRngCRANGERng, (void* range, void** out), (range, out)) \
-  X(expRngName, (void* name, void** out), (name, out)) \
-  X(expRngSimExpr, (void* expr, void** out), (expr, out)) \
-  X(expRngSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
-  X(expSimExprAddOp, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
-  X(expSimExprTerm, (void* term, void** out), (term, out)) \
-  X(expSimExprUnaryOp, (ASYMHandle context, int line, int column, const char* op, void* term, void** out), (context, line, column, op, term, out)) \
   X(expStmtAbort, (ASYMHandle context, const char* labels, void* names, int line, int column, int endLine, int endColumn), (context, labels, names, line, column, endLine, endColumn)) \
   X(expStmtAccept, (ASYMHandle context, const char* labels, ExpToken name, int line, int column, ASYMHandle* out), (context, labels, name, line, column, out)) \
   X(expStmtAcceptDo, (ASYMHandle context, const char* labels, int hasDo), (context, labels, hasDo)) \
@@ -205,37 +154,16 @@ struct ExpToken {
   X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
   X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
-  X(expTermFactor, (void* factor, void** out), (factor, out)) \
-  X(expTermTermMulOpFactor, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
   X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
   X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
   X(exp_BodyEnd, (ASYMHandle context), (context)) \
-  X(exp_ChoiceListCreate, (void** out), (out)) \
-  X(exp_CmponAscListFree, (void* association), (association)) \
-  X(exp_ContextListCreate, (void** out), (out)) \
-  X(exp_DeclContextSet, (), ()) \
   X(exp_EndNameModeOff, (), ()) \
   X(exp_EndNameModeOn, (), ()) \
-  X(exp_ExprExprANDTHENRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
-  X(exp_ExprExprORELSERel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
-  X(exp_ExprListAdd, (void* list, int position, void* expr), (list, position, expr)) \
-  X(exp_ExprListCreate, (void** out), (out)) \
-  X(exp_GenAscListCreate, (void** out), (out)) \
-  X(exp_HandlerContextSet, (), ()) \
-  X(exp_InterfaceListAdd, (void* list, int position, void* subtype), (list, position, subtype)) \
-  X(exp_InterfaceListCreate, (void** out), (out)) \
-  X(exp_NameListAdd, (void* list, int position, void* name), (list, position, name)) \
-  X(exp_NameListCreate, (void** out), (out)) \
   X(exp_PendingDiscrimsClear, (), ()) \
   X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
-  X(exp_RaiseContextSet, (), ()) \
   X(exp_RefOriginsClear, (), ()) \
   X(exp_RefOriginsSet, (void* decls), (decls)) \
   X(exp_RenameLookupSet, (ASYMHandle context), (context)) \
-  X(exp_RslvFlagClear, (), ()) \
-  X(exp_StringRefListAdd, (void* list, int position, void* ref), (list, position, ref)) \
-  X(exp_StringRefListCreate, (void** out), (out)) \
-  X(expStringRefCreate, (ExpToken name, void** out), (name, out)) \
   X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
 
 // ---- the wired lists ----
@@ -279,14 +207,16 @@ struct ExpToken {
   X(expUArrDef, (void* indexes, void** out), (indexes, out))
 
 // The actions the frame of the module carries out itself, whatever is
-// installed: the lookup switches, the reference origin of a type, the
-// release of a component association.
+// installed: the lookup switches (exp_RslvFlagClear: unresolved simple
+// names create no unknown entity until exp_ResolveStateReset), the
+// reference origin of a type, the release of a component association.
 #define KW_EXP_FRAME_ACTIONS(X) \
   X(expRefOriginSetEntity, (ASYMHandle entity), (entity)) \
   X(exp_MatchModeOff, (), ()) \
   X(exp_MatchModeReset, (), ()) \
   X(exp_MatchModeSet, (), ()) \
   X(exp_ResolveStateReset, (), ()) \
+  X(exp_RslvFlagClear, (), ()) \
   X(rslvFreeCmponAsc, (void* association), (association)) \
   X(rslvOptionSet, (int flag), (flag))
 
@@ -294,7 +224,78 @@ struct ExpToken {
 // allocators, ranges and constraints, and the lists the parser builds of
 // them (expr/exp_calls.h, exp_ops.h, exp_primary.h, exp_aggr.h,
 // exp_ranges.h; rows in expr/exp_rows.cpp).
-#define KW_EXP_EXPR_ACTIONS(X)
+#define KW_EXP_EXPR_ACTIONS(X) \
+  X(expAddressClause, (void* name, void* expr), (name, expr)) \
+  X(expAggrCreate, (void* ancestor, void* list, void** out), (ancestor, list, out)) \
+  X(expAllocNEWSubtype, (ASYMHandle context, void* typeMark, void* aggr, void** out), (context, typeMark, aggr, out)) \
+  X(expAllocNewQualifiedExpr, (void* typeMark, void* aggr, void** out), (typeMark, aggr, out)) \
+  X(expAttrDsgACCESS, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgDELTA, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgDIGITS, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgRANGE, (ExpToken token, void** out), (token, out)) \
+  X(expAttrDsgSimN, (ExpToken token, void** out), (token, out)) \
+  X(expAttrPrefixAttrDsg, (void* prefix, void* designator, void** out), (prefix, designator, out)) \
+  X(expChoiceNameRngC, (void* name, void* range, void** out), (name, range, out)) \
+  X(expChoiceOthers, (void** out), (out)) \
+  X(expChoiceSimExpr, (void* expr, void** out), (expr, out)) \
+  X(expChoiceSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
+  X(expCmponAscExpr, (void* choices, void* expr, void** out), (choices, expr, out)) \
+  X(expCmponAscNameRngC, (void* name, void* range, void** out), (name, range, out)) \
+  X(expCmponAscSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
+  X(expConstrtAggr, (void* aggr, void** out), (aggr, out)) \
+  X(expConstrtFixedPointC, (void* constraint, void** out), (constraint, out)) \
+  X(expConstrtFltgPointC, (void* constraint, void** out), (constraint, out)) \
+  X(expConstrtRngC, (void* range, void** out), (range, out)) \
+  X(expDeltaConstrt, (void* delta, void* digits, void* range, void** out), (delta, digits, range, out)) \
+  X(expDigitsConstrt, (void* digits, void* range, void** out), (digits, range, out)) \
+  X(expExcptChoiceName, (void* name, void** out), (name, out)) \
+  X(expExprAndRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expExprOrRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expExprRel, (void* rel, void** out), (rel, out)) \
+  X(expExprXorRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expFactorABS, (ASYMHandle context, int line, int column, void* primary, void** out), (context, line, column, primary, out)) \
+  X(expFactorEXP, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(expFactorNOT, (ASYMHandle context, int line, int column, void* primary, void** out), (context, line, column, primary, out)) \
+  X(expFactorPri, (void* primary, void** out), (primary, out)) \
+  X(expIterWhile, (int line, int column, void* cond, void** out), (line, column, cond, out)) \
+  X(expNameIdxedCmpon, (void* prefix, void* aggr, void** out), (prefix, aggr, out)) \
+  X(expPriAggr, (ASYMHandle context, void* aggr, void** out), (context, aggr, out)) \
+  X(expPriAlloc, (void* alloc, void** out), (alloc, out)) \
+  X(expPriName, (void* name, void** out), (name, out)) \
+  X(expPriNull, (ASYMHandle context, const char* text, void** out), (context, text, out)) \
+  X(expPriNumLit, (ASYMHandle context, const char* text, void** out), (context, text, out)) \
+  X(expPriQualifiedExpr, (void* expr, void** out), (expr, out)) \
+  X(expQualifiedExprPrefixAggr, (void* prefix, void* aggr, void** out), (prefix, aggr, out)) \
+  X(expRelSimExpr, (void* expr, void** out), (expr, out)) \
+  X(expRelSimExprINRng, (void* expr, int negated, void* range, void** out), (expr, negated, range, out)) \
+  X(expRelSimExprRelOpSimExpr, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
+  X(expRngCRANGERng, (void* range, void** out), (range, out)) \
+  X(expRngName, (void* name, void** out), (name, out)) \
+  X(expRngSimExpr, (void* expr, void** out), (expr, out)) \
+  X(expRngSimExprSimExpr, (void* low, void* high, void** out), (low, high, out)) \
+  X(expSimExprAddOp, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
+  X(expSimExprTerm, (void* term, void** out), (term, out)) \
+  X(expSimExprUnaryOp, (ASYMHandle context, int line, int column, const char* op, void* term, void** out), (context, line, column, op, term, out)) \
+  X(expStringRefCreate, (ExpToken name, void** out), (name, out)) \
+  X(expTermFactor, (void* factor, void** out), (factor, out)) \
+  X(expTermTermMulOpFactor, (ASYMHandle context, int line, int column, void* left, const char* op, void* right, void** out), (context, line, column, left, op, right, out)) \
+  X(exp_ChoiceListCreate, (void** out), (out)) \
+  X(exp_CmponAscListFree, (void* association), (association)) \
+  X(exp_ContextListCreate, (void** out), (out)) \
+  X(exp_DeclContextSet, (), ()) \
+  X(exp_ExprExprANDTHENRel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(exp_ExprExprORELSERel, (ASYMHandle context, int line, int column, void* left, void* right, void** out), (context, line, column, left, right, out)) \
+  X(exp_ExprListAdd, (void* list, int position, void* expr), (list, position, expr)) \
+  X(exp_ExprListCreate, (void** out), (out)) \
+  X(exp_GenAscListCreate, (void** out), (out)) \
+  X(exp_HandlerContextSet, (), ()) \
+  X(exp_InterfaceListAdd, (void* list, int position, void* subtype), (list, position, subtype)) \
+  X(exp_InterfaceListCreate, (void** out), (out)) \
+  X(exp_NameListAdd, (void* list, int position, void* name), (list, position, name)) \
+  X(exp_NameListCreate, (void** out), (out)) \
+  X(exp_RaiseContextSet, (), ()) \
+  X(exp_StringRefListAdd, (void* list, int position, void* ref), (list, position, ref)) \
+  X(exp_StringRefListCreate, (void** out), (out))
 
 // The actions of compilation units, context clauses, packages and
 // subprograms (units/).
@@ -354,6 +355,7 @@ class ExpSemanticActions : public ExpActions {
   KW_EXP_WIRED_ACTIONS(KW_EXP_SEMANTIC)
 #undef KW_EXP_SEMANTIC
   int expPragma(ASYMHandle context, ExpToken name, void* args) override;
+  int rslvFreeCmponAsc(void* association) override;
 };
 
 // Frees the nodes the wired rows made that no action took over.

@@ -25,18 +25,32 @@ using NodeFree = void (*)(void*);
 // How a wired row treats its nodes.
 struct RowTraits {
   // The destructor of the node the row writes to its out value (a void**
-  // argument); null when the row writes no node.
+  // argument); null when the row writes no node. A list that holds nodes
+  // is destroyed with pendingListFree.
   NodeFree out = nullptr;
   // Bit i set: argument i (counted from 0) stays the parser's (the list an
   // item is added to, say). Every other node argument is taken over.
   std::uint32_t kept = 0;
+  // Bit i set: argument i is a list (Ls) whose items pass over to the row
+  // with it (the parser put them in without an action).
+  std::uint32_t lists = 0;
+  // The parser holds the out node across several actions (the context
+  // items of a unit): a placeholder leaves it alone; it is freed when the
+  // file's parse is over unless a wired row takes it over.
+  bool held = false;
 };
 
 // The pending nodes: one joins with its destructor, one leaves when an
-// action takes it over, one passed to a placeholder is freed.
-void pendingAdd(void* node, NodeFree free);
+// action takes it over, one passed to a placeholder is freed (a held one
+// stays).
+void pendingAdd(void* node, NodeFree free, bool held);
 void pendingTake(void* node);
 void pendingDrop(void* node);
+// Takes the items of a list out of the pending nodes.
+void pendingTakeItems(void* list);
+// The destructor of a list of nodes: its items leave the pending nodes (the
+// list frees them), then the list goes.
+void pendingListFree(void* list);
 
 namespace detail {
 struct RowCall {
@@ -44,15 +58,16 @@ struct RowCall {
   int position = 0;
 
   void adopt(void* node) {
-    if (!(traits.kept & (std::uint32_t{1} << position))) pendingTake(node);
-    ++position;
+    std::uint32_t bit = std::uint32_t{1} << position++;
+    if (!(traits.kept & bit)) pendingTake(node);
+    if ((traits.lists & bit) && node) pendingTakeItems(node);
   }
   template <class T>
   void adopt(const T&) {
     ++position;
   }
   void made(void** out) const {
-    if (out && *out && traits.out) pendingAdd(*out, traits.out);
+    if (out && *out && traits.out) pendingAdd(*out, traits.out, traits.held);
   }
   template <class T>
   void made(const T&) const {}
