@@ -137,6 +137,11 @@ int ExpActions::exp_ResolveStateReset() {
   return 0;
 }
 
+int ExpActions::exp_RslvFlagClear() {
+  ada::exp_UnknownEntitiesOff();
+  return 0;
+}
+
 int ExpActions::rslvFreeCmponAsc(void* association) {
   ada::rslvFreeCmponAsc(static_cast<RslvCmponAsc*>(association));
   return 0;

@@ -157,7 +157,6 @@ struct ExpToken {
   X(exp_RefOriginsClear, (), ()) \
   X(exp_RefOriginsSet, (void* decls), (decls)) \
   X(exp_RenameLookupSet, (ASYMHandle context), (context)) \
-  X(exp_RslvFlagClear, (), ()) \
   X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
 
 // ---- the wired lists ----
@@ -201,14 +200,16 @@ struct ExpToken {
   X(expUArrDef, (void* indexes, void** out), (indexes, out))
 
 // The actions the frame of the module carries out itself, whatever is
-// installed: the lookup switches, the reference origin of a type, the
-// release of a component association.
+// installed: the lookup switches (exp_RslvFlagClear: unresolved simple
+// names create no unknown entity until exp_ResolveStateReset), the
+// reference origin of a type, the release of a component association.
 #define KW_EXP_FRAME_ACTIONS(X) \
   X(expRefOriginSetEntity, (ASYMHandle entity), (entity)) \
   X(exp_MatchModeOff, (), ()) \
   X(exp_MatchModeReset, (), ()) \
   X(exp_MatchModeSet, (), ()) \
   X(exp_ResolveStateReset, (), ()) \
+  X(exp_RslvFlagClear, (), ()) \
   X(rslvFreeCmponAsc, (void* association), (association)) \
   X(rslvOptionSet, (int flag), (flag))
 

@@ -68,16 +68,6 @@ class ExpAttrs : public adatest::AdaFixture {
     adaattLookup(name, &d, nullptr);
     return d;
   }
-  // array (1 .. 4) of Integer.
-  ASYMHandle constrainedArray(const char* name) {
-    Ls* ranges = lsCBNew(rslv_CBFreeDscrRng);
-    lsInsert(ranges, LS_LAST, rslvCreateDscrRngRng(range("1", "4")));
-    RslvCArrDef* definition = rslvCreateCArrDef(text("array (1 .. 4) of Integer"), text("(1 .. 4)"), ranges,
-                                                nullptr, 0, indication(integerType, "Integer"), ASYMHandle{});
-    ASYMHandle a = declare(user, name);
-    decSubtyIndApply(a, definition, 3, 4);
-    return a;
-  }
   // The references from P, of every relation.
   std::vector<std::string> refs() { return referenceRows(userDecl); }
   bool hasRef(const std::string& row) {

@@ -319,4 +319,39 @@ TEST_F(ExpContext, OperatorFunctionsRelateTheirOperandTypes) {
   EXPECT_EQ(relationRows(f.decl, false, 125), std::vector<std::string>{"\"*\" 125 Float"});
 }
 
+TEST_F(ExpContext, EntryFamilyIndexTypes) {
+  ASYMHandle shortType = integerTypeNamed("Short");
+  ASYMHandle last = constant("Last", shortType, 10);
+  DeclEntity* entry = nullptr;
+  acEntry(store, userDecl, "E", &entry, nullptr);
+  acRefOriginLink(store, entry, 6, 1);
+  ASYMHandle e{user.scope, nullptr, entry};
+  auto bounds = [&](RslvExpr* low, RslvExpr* high) { return rslvCreateDscrRngRng(range(low, high)); };
+  auto lastName = [&] {
+    void* name = nullptr;
+    exp_NameSimNResolve(user, ASYMHandle{}, 6, 14, "Last", &name);
+    return rslvCreateExprName(static_cast<RslvName*>(name));
+  };
+  struct Case {
+    const char* what;
+    RslvDscrRng* range;
+    int code;
+    DeclEntity* index;
+  };
+  // 1 .. 10 takes Integer without resolving its bounds; 1 .. Last resolves
+  // both to Short; an object is no entry.
+  for (const Case& c : {Case{"universal bounds", bounds(integerLiteral("1"), integerLiteral("10")), 0, integerType.decl},
+                        Case{"bound of Short", bounds(integerLiteral("1"), lastName()), 0, shortType.decl}}) {
+    SCOPED_TRACE(c.what);
+    const size_t before = targets(entry, DR_INDEX_TYPE).size();
+    EXPECT_EQ(expEntryFamily(e, c.range), c.code);
+    std::vector<DeclEntity*> index = targets(entry, DR_INDEX_TYPE);
+    ASSERT_EQ(index.size(), before + 1);
+    EXPECT_EQ(index.back(), c.index);
+  }
+  EXPECT_EQ(expEntryFamily(user, bounds(integerLiteral("1"), integerLiteral("2"))), 122);
+  EXPECT_EQ(expEntryFamily(e, nullptr), 0);
+  (void)last;
+}
+
 }  // namespace

@@ -2,76 +2,26 @@
 // expInit): the name actions run for real and record the references of the
 // names they resolve in the declaration store, here the fixture's package P
 // with its declarations; the package head declares the unit read inside P,
-// whose names then record their references from it. The actions not written
-// yet are placeholders; the nodes the parser hands to them are freed (the
-// sanitizer build checks it).
+// whose names then record their references from it. The actions of other
+// declarations and of statements are still placeholders; the nodes the
+// parser hands to them are freed (the sanitizer build checks it). The
+// expression actions: pars_expr_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "ada/exp/exp.h"
-#include "ada/exp/exp_actions.h"
-#include "ada/front/eval.h"
-#include "ada/front/kenada.h"
-#include "ada/front/lex.h"
-#include "ada/front/macro.h"
-#include "ada/front/pars.h"
-#include "ada/front/pp.h"
-#include "ada/support/ada_fixture.h"
-#include "cfront/host_recorder.h"
+#include "ada/front/pars_semantic_fixture.h"
 
 namespace pars_semantic_test {
 
 using namespace ada;
 
-// The analysis's actions, except that the compilation unit (whose action is
-// still a placeholder) opens the fixture's package P as its region.
-class UnitInP : public ExpSemanticActions {
- public:
-  ASYMHandle region;
-  int expCompUnit(ASYMHandle, ASYMHandle* out) override {
-    *out = region;
-    return 0;
-  }
-};
-
-class ParsSemantic : public adatest::AdaFixture {
+class ParsSemantic : public adatest::ParsSemanticFixture {
  protected:
-  void SetUp() override {
-    AdaFixture::SetUp();
-    if (HasFatalFailure()) return;
-    expInit(store, nullptr, nullptr);
-    macroInit();
-    evalInit();
-    ppModeSet(0);
-    kenada_StateSet(HostRecorder::callback, KENADA_PHASE_PARSE);
-    lexInit(2);
-    parsInit();
-  }
-  void TearDown() override {
-    expActionsSet(nullptr);
-    parsFinish();
-    lexFinish();
-    kenada_StateSet(nullptr, KENADA_PHASE_IDLE);
-    macroFinish();
-    evalFinish();
-    exp_Finish();
-    AdaFixture::TearDown();
-  }
-  // Parses the text as a unit in package P, then ends the file as the
-  // driver does.
-  int parse(const std::string& text) {
-    unit_.region = user;
-    expActionsSet(&unit_);
-    lexInputSet(text, 1);
-    parsReset();
-    int status = yyparse();
-    exp_FileStart(user);
-    return status;
-  }
-  HostRecorder host_;
-  UnitInP unit_;
+  int parse(const std::string& text) { return ParsSemanticFixture::parse(text, unit_); }
+  adatest::UnitInP unit_;
 };
 
 TEST_F(ParsSemantic, InstalledByTheStartOfTheModule) {

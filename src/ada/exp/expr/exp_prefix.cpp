@@ -7,11 +7,11 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/decl/asym.h"
-#include "ada/decl/attr/adaatt.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/exp.h"
 #include "ada/exp/expr/exp_attrs.h"
+#include "ada/exp/expr/exp_primary.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_match.h"
 #include "ada/exp/rslv/rslv_resolve.h"
@@ -23,7 +23,6 @@ namespace {
 
 // Codes of this file's actions that exp.h does not name.
 constexpr int kPrefixExpNotTypeMark = 117;
-constexpr int kPrefixExpNotResolved = 103;
 constexpr int kPrefixExpIllegalRange = 156;
 constexpr int kPrefixRelationUse = 161;
 
@@ -70,27 +69,6 @@ int prefixReturnTypeRecord(const ASYMHandle& region, const ASYMHandle& function,
     return prefixFail(EXP_SERVICE_FAILED, "");
   }
   return prefixOk();
-}
-
-// The attribute evaluator's failure as an EXP code; the evaluator's error is
-// cleared. The attribute's text is the subject where the user can act on it.
-int prefixFailFromAdaatt(int code, const char* attributeText) {
-  adaattErrClear();
-  switch (code) {
-    case ADAATT_BAD_PREFIX: return prefixFail(147, attributeText);
-    case ADAATT_BAD_PARAM: return prefixFail(145, attributeText);
-    case ADAATT_UNKNOWN: return prefixFail(144, attributeText);
-    case ADAATT_NO_STANDARD: return prefixFail(EXP_NO_STANDARD, "");
-    case ADAATT_NO_ADDRESS:
-    case ADAATT_NO_BIT_ORDER: return prefixFail(149, "");
-    case ADAATT_NO_BOOLEAN: return prefixFail(141, "");
-    case ADAATT_NO_STRING: return prefixFail(150, "");
-    case ADAATT_NO_TASK_ID:
-    case ADAATT_NO_EXCEPTION_ID: return prefixFail(177, "");
-    case ADAATT_NO_TAG: return prefixFail(178, "");
-    case 118: return prefixFail(179, "");
-    default: return prefixFail(EXP_SERVICE_FAILED, "");
-  }
 }
 
 // T'Range for the type mark T of an index subtype definition: a resolved
@@ -230,23 +208,8 @@ int expRngName(void* value, void** out) {
   if (!name) return prefixOk();
 
   if (name->kind == RSLV_NAME_ATTRIBUTE) {
-    auto* attribute = static_cast<RslvAttr*>(name->first);
-    const RslvName* prefix = attribute ? attribute->prefix : nullptr;
-    if (!prefix || !prefix->resolved) return prefixFail(kPrefixExpNotResolved, prefix ? prefix->text : name->text);
-    std::int16_t valueClass = 4;
-    double staticValue = 0.0;
-    DeclEntity* type = nullptr;
-    DeclEntity* decl = nullptr;
-    if (int st = adaatt_ScalarAttr(attribute, nullptr, nullptr, &valueClass, &staticValue, &type, &decl)) {
-      return prefixFailFromAdaatt(st, attribute->text);
-    }
-    const RslvAttrDsg* designator = attribute->designator;
-    if (decl && designator) {
-      decRefAdd(name->scope, decl, designator->line, designator->column, kPrefixRelationUse, nullptr);
-    }
-    RslvResolved* r = rslvCreateResolved(type, prefix->resolved->entity, ASYMHandle{}, prefix->resolved->references,
-                                         nullptr, valueClass, staticValue);
-    rslvMakeNameResolvedAttr(name.get(), r, nullptr, nullptr, reinterpret_cast<std::intptr_t>(decl));
+    // Evaluated statically as a primary's attribute name is.
+    if (int st = exp_AttrNameEvaluate(name.get())) return st;
   } else if (name->kind != RSLV_NAME_RESOLVED_ATTRIBUTE && name->resolved &&
              !asymHandleIsNull(name->resolved->entity) && !rslvNameIsTypeMark(name->resolved)) {
     return prefixFail(kPrefixExpIllegalRange, name->text);

@@ -104,15 +104,6 @@ class Attr : public dectest::Dec {
     EXPECT_EQ(decArrayTyDefUncnstrnd(a, indexes, 0, indication(integerType, "Integer"), 3, 4), 0);
     return a;
   }
-  ASYMHandle constrainedArray(const char* name) {
-    Ls* ranges = lsCBNew(rslv_CBFreeDscrRng);
-    lsInsert(ranges, LS_LAST, rslvCreateDscrRngRng(range("1", "4")));
-    RslvCArrDef* definition = rslvCreateCArrDef(text("array (1 .. 4) of Integer"), text("(1 .. 4)"), ranges,
-                                                nullptr, 0, indication(integerType, "Integer"), ASYMHandle{});
-    ASYMHandle a = declare(user, name);
-    decSubtyIndApply(a, definition, 3, 4);
-    return a;
-  }
   ASYMHandle fixedType(const char* name) {
     ASYMHandle f = declare(user, name);
     EXPECT_EQ(decFixedPointTyDef(f, rslvCreateFixedPointC(literal("0.01"), nullptr, range("0", "100")), 3, 4), 0);

@@ -85,6 +85,16 @@ class Dec : public decltest::Asym {
     return rslvCreateSubtyIndTyMkConstrt(rslvCreateNameResolved(text(name), user, 3, 7, r), 0, constraint,
                                          nullptr);
   }
+  // A type of P: array (1 .. 4) of Integer.
+  ASYMHandle constrainedArray(const char* name) {
+    Ls* ranges = lsCBNew(rslv_CBFreeDscrRng);
+    lsInsert(ranges, LS_LAST, rslvCreateDscrRngRng(range("1", "4")));
+    RslvCArrDef* definition = rslvCreateCArrDef(text("array (1 .. 4) of Integer"), text("(1 .. 4)"), ranges,
+                                                nullptr, 0, indication(integerType, "Integer"), ASYMHandle{});
+    ASYMHandle a = declare(user, name);
+    decSubtyIndApply(a, definition, 3, 4);
+    return a;
+  }
   // A list the module takes over, of the parser's subtype indications.
   static Ls* subtypeList(std::initializer_list<RslvSubtyInd*> items) {
     Ls* list = lsCBNew([](void* s) { rslvFreeSubtyInd(static_cast<RslvSubtyInd*>(s)); });
