@@ -1,0 +1,91 @@
+# ada_analyze -xref over library units, child units, bodies and subunits:
+# the with clause of a child unit and its parents' Dot references, ends of
+# units, bodies joined to their specs, nested bodies without a spec or given
+# twice, units whose parent is missing (still declared), and a subunit tied
+# to its parent body and stub.
+set -u
+analyze=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+printf 'package A is end A;\n' > a.ads
+printf 'package A.B is end A.B;\n' > a-b.ads
+printf 'package A.B.C is end A.B.C;\n' > a-b-c.ads
+cat > p.ads <<'ADA'
+with A.B.C;
+package P is
+   package Twice is end Twice;
+   procedure Work (X : Integer);
+end P;
+ADA
+cat > p.adb <<'ADA'
+package body P is
+   package body Lonely is end Lonely;
+   package body Twice is end Twice;
+   package body Twice is end Twice;
+   procedure Work (X : Integer) is separate;
+end Q;
+ADA
+cat > p-work.adb <<'ADA'
+separate (P)
+procedure Work (X : Integer) is
+begin
+   null;
+end Work;
+ADA
+cat > s.adb <<'ADA'
+procedure S is
+begin
+   null;
+end;
+ADA
+printf 'separate (Gone)\npackage body Orphan is end Orphan;\n' > orphan.adb
+printf 'package M.Q is end M.Q;\n' > m-q.ads
+
+"$analyze" t.kda -create -xref a.ads a-b.ads a-b-c.ads p.ads p.adb p-work.adb s.adb orphan.adb m-q.ads \
+  > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+
+t=$(printf '\t')
+expect() {  # a whole row, fields joined by tabs
+  local row
+  row=$(printf '%s\t' "$@")
+  row=${row%"$t"}
+  grep -qxF "$row" out.txt || fail "no row: $*"
+}
+w=$work
+expect R 167 "$w/p.ads:1:10" P A.B.C "$w/a-b-c.ads:1:13" known
+expect R 111 "$w/p.ads:1:8" P A.B "$w/a-b.ads:1:11" known
+expect R 111 "$w/p.ads:1:6" P A "$w/a.ads:1:9" known
+expect R 114 "$w/p.ads:5:5" P P "$w/p.ads:2:9" known
+expect R 133 "$w/a-b-c.ads:1:11" A.B.C A.B "$w/a-b.ads:1:11" known
+expect R 148 "$w/p.adb:0:0" P P "$w/p.ads:2:9" known
+expect R 148 "$w/p.adb:0:0" P.Twice P.Twice "$w/p.ads:3:12" known
+expect E "$w/p.adb:2" 125 Lonely
+expect D "$w/p.adb:2:17" 31 P.Lonely - -
+expect E "$w/p.adb:4" 126 Twice
+expect E "$w/p.adb:6" 151 Q
+expect R 115 "$w/s.adb:4:1" S S "$w/s.adb:1:11" known
+expect R 145 "$w/p-work.adb:1:11" P.Work P "$w/p.adb:1:14" known
+expect R 102 "$w/p-work.adb:0:0" P.Work P.Work "$w/p.adb:5:14" known
+expect R 148 "$w/p-work.adb:0:0" P.Work P.Work "$w/p.ads:4:14" known
+expect E "$w/orphan.adb:2" 161 Gone
+expect D "$w/orphan.adb:2:14" 31 Orphan - -
+expect E "$w/m-q.ads:1" 161 M
+expect D "$w/m-q.ads:1:11" 30 Q - -
+# The second body of Twice completes nothing.
+[ "$(grep -c "^R${t}148${t}$w/p.adb:0:0${t}P.Twice" out.txt)" -eq 1 ] || fail "the second body of Twice is joined"
+
+if [ "$failures" -ne 0 ]; then
+  cat out.txt err.txt
+  exit 1
+fi
+echo "ada_analyze_units: all checks passed"
