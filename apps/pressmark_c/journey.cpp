@@ -59,6 +59,10 @@ const JourneyEntry kJourneys[] = {
      [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
        return newProjectJourney(services, args[0], optionPath);
      }},
+    {"generate", "DB", 1,
+     [](JourneyServices& services, const std::vector<std::string>& args, std::string&) {
+       return generateJourney(services, args[0]);
+     }},
 };
 
 const JourneyEntry* findJourney(const std::vector<std::string>& args) {
@@ -89,6 +93,7 @@ class JourneyApp : public MainApp {
     // The application starts as with no arguments of its own.
     argc = 1;
     if (!MainApp::OnInit()) return false;
+    if (journey_.project) openCommandLineProject(Main(), {"pressmark_c", *journey_.project});
     driver_.Begin(journey_.steps);
     return true;
   }
