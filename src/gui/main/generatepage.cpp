@@ -72,7 +72,11 @@ GeneratePage::GeneratePage(wxWindow* parent, int x, int y, int width, int height
 }
 
 void GeneratePage::LayoutControls(int w, int h) {
-  const int msgH = title_->GetBestSize().y;
+  // The labels take their size in the page's font (they were made before
+  // it reached them).
+  const wxSize titleSize = title_->GetBestSize();
+  title_->SetSize(10, 10, titleSize.x, titleSize.y);
+  const int msgH = titleSize.y;
   const int th = output_->GetBestSize().y;
   const wxSize button = save_->GetBestSize();
   const int bw = button.x, bh = button.y;
@@ -84,7 +88,7 @@ void GeneratePage::LayoutControls(int w, int h) {
   outputLabel_->SetSize(10, y0 + (th - msgH) / 2, lw, msgH);
   output_->SetSize(15 + lw, y0, a - lw - 5, th);
   configure_->SetSize(a + 20, y0, bw, th);
-  logLabel_->Move(10, y0 + th + 10);
+  logLabel_->SetSize(10, y0 + th + 10, logLabel_->GetBestSize().x, msgH);
   const int y1 = y0 + th + msgH + 15;
   const int logHeight = h - y1 - bh - 20;
   log_->SetSize(10, y1, a, logHeight > 20 ? logHeight : 20);
