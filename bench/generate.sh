@@ -4,10 +4,10 @@
 # (scripts/corpus.sh), lets kenc analyse the *.c and *.h files of the
 # directory given (default: the corpus's zlib) into one database, and then,
 # in one run on a virtual display of its own, times on two copies of it
-#   zp        - zp DB: the publishing run of the database's own settings
-#               into zp_db beside it;
+#   zp        - zp DB -o DIR/zp_db: the publishing run of the database's
+#               own settings into zp_db beside it;
 #   generate  - pressmark_c_journey generate DB: the GUI program started on
-#               the database, Next, Next, Generate, the end of the run
+#               the database, Next, Next, Generate (into zp_db beside it), the end of the run
 #               awaited, the log saved, Exit (start-up and shut-down of the
 #               program included).
 # Prints wall time, processor time (user + system) and peak memory of each
@@ -55,7 +55,7 @@ export XDG_CONFIG_HOME=$work/config
 unset VLT_INIDIR
 
 echo "== $label: $dir ($(wc -l <"$work/src/files") files, $(xargs cat <"$work/src/files" | wc -l) lines)"
-measure "$label-zp" "$zp" "$work/zp/db.kdc"
+measure "$label-zp" "$zp" "$work/zp/db.kdc" -o "$work/zp/zp_db"
 measure "$label-generate" "$journey" generate "$work/gui/db.kdc"
 grep -q Finished "$work/gui/log.txt" || { echo "generate.sh: the run did not finish" >&2; exit 1; }
 zpFiles=$(find "$work/zp/zp_db" -type f | wc -l)

@@ -1,5 +1,6 @@
 #include "gui/main/runhost.h"
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -79,7 +80,10 @@ int runProgress(GeneratePage* page, const char* text, float fraction, int final)
                                                   host ? &host->AppFont() : nullptr, 1, 0);
         generationStatusWindow->Show();
       }
-      generationStatusWindow->Gauge()->SetValue(fraction);
+      // The gauge and the titles that follow it change only with the
+      // fraction: a run sends thousands of messages at the same percent.
+      if (generationStatusWindow->Gauge()->Value() != fraction)
+        generationStatusWindow->Gauge()->SetValue(fraction);
     } else if (fraction < 0.0f && generationStatusWindow) {
       generationStatusWindow->Hide();
       generationStatusWindow->Close();
@@ -100,7 +104,14 @@ int runProgress(GeneratePage* page, const char* text, float fraction, int final)
 }
 
 int runCancelPoll(const char*, float) {
-  guiYield();
+  // The database calls it for every step of its long operations: the
+  // window system runs at most once a second from here.
+  static std::chrono::steady_clock::time_point lastYield;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastYield >= std::chrono::seconds(1)) {
+    lastYield = now;
+    guiYield();
+  }
   return generationStatusWindow ? generationStatusWindow->Gauge()->cancelled : 0;
 }
 

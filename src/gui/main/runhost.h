@@ -48,5 +48,6 @@ const char* runLogText(int logLevel, const RunMessage& message);
 int runProgress(GeneratePage* page, const char* text, float fraction, int final);
 
 // The database's progress callback during a run: lets the window system
-// run and answers the run's Cancel (0 without a status window).
+// run (at most once a second) and answers the run's Cancel (0 without a
+// status window).
 int runCancelPoll(const char* text, float fraction);
