@@ -90,7 +90,8 @@ class JourneyApp : public MainApp {
       return false;
     }
     journey_ = entry->make(services_, {args.begin() + 1, args.end()}, optionPath_);
-    // The application starts as with no arguments of its own.
+    // The application starts as with no arguments of its own; a journey's
+    // project is then opened as the start-up opens the command line's.
     argc = 1;
     if (!MainApp::OnInit()) return false;
     if (journey_.project) openCommandLineProject(Main(), {"pressmark_c", *journey_.project});
