@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "cfront/reports/kenc_report.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "kdb/kdb.h"
 #include "kdb/store/kdb_status.h"
 #include "lang/proj/lang_c_proj.h"

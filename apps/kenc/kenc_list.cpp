@@ -17,7 +17,7 @@
 #include "kdb/objects/kdb_project.h"
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "kenc/kenc_options.h"
 #include "lang/proj/lang_c_proj.h"
 #include "util/system/fil.h"

@@ -18,7 +18,7 @@
 #include "kenc/kenc.h"
 #include "kenc/kenc_console.h"
 #include "kenc/kenc_db.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "kenc/kenc_list.h"
 #include "kenc/kenc_maint.h"
 #include "kenc/kenc_options.h"

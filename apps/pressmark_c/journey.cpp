@@ -59,6 +59,10 @@ const JourneyEntry kJourneys[] = {
      [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
        return newProjectJourney(services, args[0], optionPath);
      }},
+    {"generate", "DB", 1,
+     [](JourneyServices& services, const std::vector<std::string>& args, std::string&) {
+       return generateJourney(services, args[0]);
+     }},
 };
 
 const JourneyEntry* findJourney(const std::vector<std::string>& args) {
@@ -86,9 +90,11 @@ class JourneyApp : public MainApp {
       return false;
     }
     journey_ = entry->make(services_, {args.begin() + 1, args.end()}, optionPath_);
-    // The application starts as with no arguments of its own.
+    // The application starts as with no arguments of its own; a journey's
+    // project is then opened as the start-up opens the command line's.
     argc = 1;
     if (!MainApp::OnInit()) return false;
+    if (journey_.project) openCommandLineProject(Main(), {"pressmark_c", *journey_.project});
     driver_.Begin(journey_.steps);
     return true;
   }

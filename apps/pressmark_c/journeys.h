@@ -12,6 +12,8 @@
 struct Journey {
   std::vector<JourneyStep> steps;
   std::vector<JourneyStep> checks;  // after the program ended
+  // The project the program is started with, as its command line names it.
+  std::optional<std::string> project;
 };
 
 // What several journeys check.
@@ -26,3 +28,4 @@ std::optional<std::string> writtenBrowser(const std::string& optionPath);
 // has opened it.
 Journey newProjectJourney(JourneyServices& services, const std::string& dir,
                           std::string& optionPath);
+Journey generateJourney(JourneyServices& services, const std::string& db);

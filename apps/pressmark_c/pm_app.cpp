@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 #include <wx/font.h>
 
+#include "cfront/kenc_dbproject.h"
 #include "graph/views/viewconfig.h"
 #include "gui/colors.h"
 #include "gui/dbcallbacks.h"
@@ -15,7 +16,6 @@
 #include "gui/mainwindow.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
-#include "lang/lang_profiles.h"
 #include "util/system/debug.h"
 #include "util/system/faultnote.h"
 #include "util/system/fil.h"
@@ -49,11 +49,14 @@ class TerminateWatch : public wxTimer {
   MainApp* app_;
 };
 
+// The languages' kind tables and scanners (with the analysis driver's
+// project over the open database, so that the analysis of a publishing run
+// reads the settings of whichever project is open) and the view definitions.
 void installLanguagesAndViews() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  langInstall();
+  kencDbProjectInstall();
   configInstall();
 }
 

@@ -9,7 +9,7 @@
 #include "kdb/objects/kdb_collection.h"
 #include "kdb/store/kdb_status.h"
 #include "graph/views/viewconfig.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "util/system/debug.h"

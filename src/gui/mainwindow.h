@@ -24,6 +24,7 @@ class wxButton;
 class wxMouseEvent;
 class wxPanel;
 class wxStaticText;
+struct RunMessage;
 
 // Ids of the menu commands.
 enum MainMenuId {
@@ -72,6 +73,17 @@ class MainWindow : public wxFrame, public PageHost {
   int PageIndex() const { return page_; }
   int LogLevel() const { return logLevel_; }
   void SetLogLevel(int level) { logLevel_ = level; }
+
+  // The publishing run of the Generate page (gui/main/runhost.cpp): the
+  // Generate button's action (saves the project settings, runs the
+  // publishing run with the run host, opens the site after a run that went
+  // through when AUTO_LAUNCH is on); one message of the run; the log level
+  // and the database's progress callback for a run; the run's cancel, at
+  // most once per run.
+  void Generate();
+  void OnRunMessage(const RunMessage& message);
+  void PrepareRun();
+  void CancelRun();
 
   // The menu commands by id (MainMenuId); other ids do nothing.
   void OnMenuCommand(int id);

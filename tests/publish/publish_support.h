@@ -16,7 +16,7 @@
 
 #include "graph/views/viewconfig.h"
 #include "kdb/kdb.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "util/child_process.h"

@@ -10,7 +10,7 @@
 #include "kdb/kdb.h"
 #include "kdb/model/kdb_ref.h"
 #include "kenc/kenc_context.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "kenc/kenc_objcmds.h"
 #include "lang/proj/lang_c_proj.h"
 #include "util/fil_tempdir.h"

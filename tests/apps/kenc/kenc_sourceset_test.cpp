@@ -7,7 +7,7 @@
 #include "kdb/kdb.h"
 #include "kdb/objects/kdb_sourceset.h"
 #include "kdb/store/kdb_store.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "util/fil_tempdir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "kdb/kdb.h"
 #include "kdb/objects/kdb_collection.h"
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 #include "lang/proj/lang_c_proj.h"
 #include "publish/run.h"
 #include "util/child_process.h"

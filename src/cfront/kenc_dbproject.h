@@ -6,7 +6,8 @@
 #include <vector>
 
 // Installs the language profiles (once) and the project of the open database
-// as the driver's project; kenc does this before it touches any database.
+// as the driver's project; kenc, zp and the GUI do this before they touch
+// any database.
 void kencDbProjectInstall();
 
 // The texts of a list handed out by the project profile (count items; null

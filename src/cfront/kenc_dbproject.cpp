@@ -1,4 +1,4 @@
-#include "kenc/kenc_dbproject.h"
+#include "cfront/kenc_dbproject.h"
 
 #include <cstring>
 #include <string>
