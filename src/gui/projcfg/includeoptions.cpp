@@ -226,7 +226,7 @@ IgnoredIncludesPanel::IgnoredIncludesPanel(wxWindow* parent, GuiProject* project
       editor_(project->ignoredMissingIncludes, {true, true}) {
   SetFont(font);
   makeEditorList(this, "Currently Ignored Include Files", &label_, &list_, &fieldLabel_, &field_);
-  browse_ = fitButton(this, "...");
+  browse_ = fitButton(this, "...", "...");
   add_ = new wxButton(this, wxID_ANY, "Add", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "Add");
   remove_ = new wxButton(this, wxID_ANY, "Remove", wxDefaultPosition, wxDefaultSize, 0,
                          wxDefaultValidator, "Remove");
@@ -263,7 +263,7 @@ AutoIncludesPanel::AutoIncludesPanel(wxWindow* parent, GuiProject* project, cons
       editor_(project->autoIncludes, {false, true}) {
   SetFont(font);
   makeEditorList(this, "Current Auto Include Files", &label_, &list_, &fieldLabel_, &field_);
-  browse_ = fitButton(this, "...");
+  browse_ = fitButton(this, "...", "...");
   add_ = new wxButton(this, wxID_ANY, "Add", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "Add");
   remove_ = new wxButton(this, wxID_ANY, "Remove", wxDefaultPosition, wxDefaultSize, 0,
                          wxDefaultValidator, "Remove");
