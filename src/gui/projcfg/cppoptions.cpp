@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/inifile.h"
+#include "gui/projcfg/controls.h"
 #include "gui/project/guiproject.h"
 #include "gui/services.h"
 #include "lang/proj/lang_c_proj.h"
@@ -72,7 +73,7 @@ AnalyzerOptionsPanel::AnalyzerOptionsPanel(wxWindow* parent, const wxRect& view,
                                            GuiProject* project, const wxFont* font)
     : ConfigPage(parent, view, project, font, project ? project->optionFile : nullptr,
                  "analyzeroptions") {
-  auto* heading = new wxStaticText(this, wxID_ANY, "Analyze Options", wxPoint(10, 5));
+  auto* heading = configLabel(this, "Analyze Options", wxPoint(10, 5));
   int y = heading->GetSize().y + 20;
   for (int i = 0; i < kBoxCount; ++i) {
     const FlagKey& flag = kFlagKeys[i];
@@ -94,7 +95,7 @@ AnalyzerOptionsPanel::AnalyzerOptionsPanel(wxWindow* parent, const wxRect& view,
   const int boxHeight = boxes_[0]->GetSize().y;
 
   y += 10;
-  auto* assocLabel = new wxStaticText(this, wxID_ANY, "Associate Comments", wxPoint(10, y));
+  auto* assocLabel = configLabel(this, "Associate Comments", wxPoint(10, y));
   const wxString associations[] = {"never", "comments before definitions",
                                    "comments after definitions"};
   association_ = new wxChoice(this, wxID_ANY, wxPoint(20 + assocLabel->GetSize().x, y),
@@ -114,10 +115,9 @@ AnalyzerOptionsPanel::AnalyzerOptionsPanel(wxWindow* parent, const wxRect& view,
   countComments_->Bind(wxEVT_CHECKBOX, &AnalyzerOptionsPanel::OnBox, this);
 
   y += boxHeight + 10;
-  auto* compilerLabel = new wxStaticText(this, wxID_ANY, "Compiler", wxPoint(10, y));
+  auto* compilerLabel = configLabel(this, "Compiler", wxPoint(10, y));
   compiler_ = new wxChoice(this, wxID_ANY, wxPoint(association_->GetPosition().x, y),
                            wxSize(kChoiceWidth, -1), 0, nullptr, 0, wxDefaultValidator, "Compiler");
-  (void)compilerLabel;
   compiler_->Append(kNoCompiler);
   std::vector<std::string> compilers;
   project_->ListCompilers(compilers);
@@ -134,7 +134,7 @@ AnalyzerOptionsPanel::AnalyzerOptionsPanel(wxWindow* parent, const wxRect& view,
   compiler_->Bind(wxEVT_CHOICE, &AnalyzerOptionsPanel::OnCompiler, this);
 
   y += choiceHeight + 10;
-  new wxStaticText(this, wxID_ANY, "Compiler Include Paths", wxPoint(10, y));
+  auto* includeLabel = configLabel(this, "Compiler Include Paths", wxPoint(10, y));
   include_ = new wxTextCtrl(this, wxID_ANY, "", wxPoint(association_->GetPosition().x, y),
                             wxSize(kChoiceWidth, -1), 0, wxDefaultValidator,
                             "CompilerIncludePaths");
@@ -142,6 +142,17 @@ AnalyzerOptionsPanel::AnalyzerOptionsPanel(wxWindow* parent, const wxRect& view,
     include_->ChangeValue(wxString::FromUTF8(*project_->compilerInclude));
   include_->Enable(!blank(current));
   include_->Bind(wxEVT_TEXT, &AnalyzerOptionsPanel::OnIncludeText, this);
+
+  // The three fields in one column right of the widest label, each label
+  // on its field's middle line.
+  const int fieldX = 20 + std::max({assocLabel->GetSize().x, compilerLabel->GetSize().x,
+                                    includeLabel->GetSize().x});
+  for (auto [label, field] : {std::pair<wxWindow*, wxWindow*>{assocLabel, association_},
+                              {compilerLabel, compiler_},
+                              {includeLabel, include_}}) {
+    field->Move(fieldX, field->GetPosition().y);
+    label->Move(10, field->GetPosition().y + (field->GetSize().y - label->GetSize().y) / 2);
+  }
   filling_ = false;
 }
 

@@ -1,10 +1,14 @@
 #include "gui/projcfg/filetypes.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/projcfg/controls.h"
 #include "gui/project/guiproject.h"
 #include "gui/services.h"
 #include "lang/proj/lang_c_proj.h"
@@ -16,8 +20,9 @@ const int kMixed = 2;
 
 // A label at (x, y) with its field to the right; the field.
 wxTextCtrl* extensionField(wxWindow* parent, const char* label, const char* name, int x, int y,
-                           const std::string& text) {
-  auto* caption = new wxStaticText(parent, wxID_ANY, label, wxPoint(x, y));
+                           const std::string& text, std::vector<wxWindow*>& captions) {
+  auto* caption = configLabel(parent, label, wxPoint(x, y));
+  captions.push_back(caption);
   auto* field = new wxTextCtrl(parent, wxID_ANY, wxString::FromUTF8(text),
                                wxPoint(x + caption->GetSize().x + 10, y), wxSize(kExtensionWidth, -1),
                                0, wxDefaultValidator, name);
@@ -32,7 +37,7 @@ std::string textOf(const wxTextCtrl* field) { return std::string(field->GetValue
 FileTypesPanel::FileTypesPanel(wxWindow* parent, const wxRect& view, GuiProject* project,
                                const wxFont* font)
     : ConfigPage(parent, view, project, font, nullptr, "filetypes") {
-  new wxStaticText(this, wxID_ANY, "Parse Source Files as...", wxPoint(10, 10));
+  configLabel(this, "Parse Source Files as...", wxPoint(10, 10));
   const wxString modes[] = {"C++", "C", "mixed C/C++"};
   mode_ = new wxRadioBox(this, wxID_ANY, "", wxPoint(10, 35), wxDefaultSize, 3, modes, 1,
                          wxRA_SPECIFY_COLS, wxDefaultValidator, "Language");
@@ -42,14 +47,21 @@ FileTypesPanel::FileTypesPanel(wxWindow* parent, const wxRect& view, GuiProject*
   mode_->Bind(wxEVT_RADIOBOX, &FileTypesPanel::OnMode, this);
 
   int y = mode_->GetRect().GetBottom() + 1 + 10;
-  auto* mixed = new wxStaticText(this, wxID_ANY, "When Mixed File Types use...", wxPoint(10, y));
+  auto* mixed = configLabel(this, "When Mixed File Types use...", wxPoint(10, y));
   y += mixed->GetSize().y + 5;
-  cpp_ = extensionField(this, "C++ extensions:", "Cpptext", 25, y, project_->extCpp);
+  std::vector<wxWindow*> captions;
+  cpp_ = extensionField(this, "C++ extensions:", "Cpptext", 25, y, project_->extCpp, captions);
   y += cpp_->GetSize().y + 10;
-  c_ = extensionField(this, "C   extensions:", "Ctext", 25, y, project_->extC);
+  c_ = extensionField(this, "C   extensions:", "Ctext", 25, y, project_->extC, captions);
   y += c_->GetSize().y + 20;
-  header_ = extensionField(this, "Header file extensions:", "htext", 10, y, project_->extHeader);
-  for (wxTextCtrl* field : {cpp_, c_, header_}) field->Bind(wxEVT_TEXT, &FileTypesPanel::OnText, this);
+  header_ = extensionField(this, "Header file extensions:", "htext", 10, y, project_->extHeader, captions);
+  // The three fields in one column right of the widest label.
+  int fieldX = 0;
+  for (wxWindow* caption : captions) fieldX = std::max(fieldX, caption->GetRect().GetRight() + 11);
+  for (wxTextCtrl* field : {cpp_, c_, header_}) {
+    field->Move(fieldX, field->GetPosition().y);
+    field->Bind(wxEVT_TEXT, &FileTypesPanel::OnText, this);
+  }
   EnableFields();
   filling_ = false;
 }

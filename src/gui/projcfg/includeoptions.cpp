@@ -13,6 +13,7 @@
 
 #include "gui/desktop.h"
 #include "gui/paths.h"
+#include "gui/projcfg/controls.h"
 #include "gui/project/guiproject.h"
 #include "gui/services.h"
 
@@ -183,9 +184,9 @@ namespace {
 // The list, the field and its label of an editor in the dialogs.
 void makeEditorList(wxWindow* parent, const char* caption, wxStaticText** label, wxListBox** list,
                     wxStaticText** fieldLabel, wxTextCtrl** field) {
-  *label = new wxStaticText(parent, wxID_ANY, caption, wxPoint(5, 5));
+  *label = configLabel(parent, caption, wxPoint(5, 5));
   *list = new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
-  *fieldLabel = new wxStaticText(parent, wxID_ANY, "File:");
+  *fieldLabel = configLabel(parent, "File:");
   *field = new wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                           wxDefaultValidator, "Includetext");
 }
@@ -345,8 +346,14 @@ IncludeOptionsPanel::IncludeOptionsPanel(wxWindow* parent, const wxRect& view, G
                                          const wxFont* font)
     : ConfigPage(parent, view, project, font, nullptr, "includeoptions"),
       editor_(project->includes, {false, false}) {
+  // The text's size plus the margins; never less than the toolkit's own
+  // button needs, or the label is cut.
   const wxSize probe = textSize(this, "Move Down");
   buttonSize_ = wxSize(probe.x + 6, probe.y + 4);
+  {
+    wxButton measure(this, wxID_ANY, "Move Down");
+    buttonSize_.IncTo(measure.GetBestSize());
+  }
   auto button = [this](const char* label, wxSize size) {
     return new wxButton(this, wxID_ANY, label, wxDefaultPosition, size, wxBU_EXACTFIT,
                         wxDefaultValidator, label);
@@ -365,10 +372,10 @@ IncludeOptionsPanel::IncludeOptionsPanel(wxWindow* parent, const wxRect& view, G
   }
   boxes_[kAddFoundSys]->Enable(project_->addFoundInclude != 0);
 
-  listLabel_ = new wxStaticText(this, wxID_ANY, "Current Include Directories");
+  listLabel_ = configLabel(this, "Current Include Directories");
   list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE,
                         wxDefaultValidator, "Includes");
-  fieldLabel_ = new wxStaticText(this, wxID_ANY, "Include Directory:");
+  fieldLabel_ = configLabel(this, "Include Directory:");
   field_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                           wxDefaultValidator, "Includetext");
   up_ = button("Move Up", buttonSize_);
@@ -454,6 +461,17 @@ void IncludeOptionsPanel::OnSize(int w, int h) {
   const wxSize button = add_ ? add_->GetSize() : wxSize(16, 16);
   h = std::max(h, 17 * button.y);
   w = std::max(w, 2 * button.x);
+  // Never less than the list beside its column, the entry row, the check
+  // boxes and the configure buttons need: a short panel is cut at the
+  // bottom instead of overlapping its rows.
+  const int column = 3 * buttonSize_.y + 20;
+  const int fieldHeight = field_->GetBestSize().y;
+  {
+    int needed = 10 + listLabel_->GetSize().y + 2 + column + 10 + fieldHeight + 10 + 10;
+    for (wxCheckBox* box : boxes_) needed += box->GetBestSize().y;
+    for (wxButton* b : {replace_, auto_, ignored_}) needed += b->GetBestSize().y + 10;
+    h = std::max(h, needed);
+  }
 
   // The configure buttons, bottom-left, stacked upwards; each as wide as
   // the widest of itself and those below it.
@@ -472,17 +490,16 @@ void IncludeOptionsPanel::OnSize(int w, int h) {
     y -= boxHeight;
     boxes_[i]->SetSize(i == kAddFoundSys ? 25 : 10, y, -1, boxHeight);
   }
-  const int taken = h - y;
-
+  // The list from below its label down to the entry row, which stands 10
+  // above the check boxes.
   const int labelHeight = listLabel_->GetSize().y;
   listLabel_->Move(10, 10);
   const int listWidth = std::max(20, w - button.x - 50);
   const int listTop = 10 + labelHeight + 2;
-  const int listHeight = std::max(20, h - button.y - 60 - taken - labelHeight - 2);
+  const int rowY = y - 10 - fieldHeight;
+  const int listHeight = std::max(column, rowY - 10 - listTop);
   list_->SetSize(10, listTop, listWidth, listHeight);
 
-  const int rowY = listTop + listHeight + 10;
-  const int fieldHeight = field_->GetBestSize().y;
   const int browseWidth = browse_->GetBestSize().x;
   const int browseX = 10 + listWidth + 10 - browseWidth;
   fieldLabel_->Move(10, rowY + (fieldHeight - fieldLabel_->GetSize().y) / 2);
@@ -491,7 +508,7 @@ void IncludeOptionsPanel::OnSize(int w, int h) {
   browse_->SetSize(browseX, rowY, browseWidth, fieldHeight);
   add_->SetSize(listWidth + 20, rowY, buttonSize_.x, fieldHeight);
 
-  remove_->SetSize(listWidth + 20, listTop + button.y + 10, buttonSize_.x, buttonSize_.y);
+  remove_->SetSize(listWidth + 20, listTop, buttonSize_.x, buttonSize_.y);
   up_->SetSize(listWidth + 20, remove_->GetRect().GetBottom() + 11, buttonSize_.x, buttonSize_.y);
   down_->SetSize(listWidth + 20, up_->GetRect().GetBottom() + 11, buttonSize_.x, buttonSize_.y);
 }

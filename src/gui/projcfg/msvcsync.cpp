@@ -19,6 +19,7 @@
 #include "cfront/projimport/msvc.h"
 #include "cfront/projimport/msvc_sync.h"
 #include "gui/desktop.h"
+#include "gui/projcfg/controls.h"
 #include "gui/project/guiproject.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
@@ -148,9 +149,8 @@ class KeepSettingsQuestion : public wxDialog {
       : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "msvcquestion") {
     SetFont(font);
-    auto* text = new wxStaticText(this, wxID_ANY,
-                                  "Keep all previous msvc project settings (sources, includes, defines) ?",
-                                  wxPoint(10, 10));
+    auto* text = configLabel(this, "Keep all previous msvc project settings (sources, includes, defines) ?",
+                             wxPoint(10, 10));
     auto* keep = new wxButton(this, wxID_ANY, "leave settings", wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, "leave settings");
     auto* remove = new wxButton(this, wxID_ANY, "remove", wxDefaultPosition, keep->GetSize(), 0,
@@ -184,17 +184,17 @@ MsvcSyncPanel::MsvcSyncPanel(wxWindow* parent, const wxRect& view, GuiProject* p
     : ConfigPage(parent, view, project, font, nullptr, "msvcsync") {
   sync_ = new wxCheckBox(this, wxID_ANY, "Sync Files/Includes/Defines from existing Msvc Project",
                          wxPoint(5, 5), wxDefaultSize, 0, wxDefaultValidator, "sync");
-  fileLabel_ = new wxStaticText(this, wxID_ANY, "MSVC Project File:");
+  fileLabel_ = configLabel(this, "MSVC Project File:");
   file_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                          wxDefaultValidator, "text");
   browse_ = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                          wxDefaultValidator, "...");
   useDefault_ = new wxCheckBox(this, wxID_ANY, "Use Default Configuration", wxDefaultPosition,
                                wxDefaultSize, 0, wxDefaultValidator, "default");
-  configurationLabel_ = new wxStaticText(this, wxID_ANY, "Configuration:");
+  configurationLabel_ = configLabel(this, "Configuration:");
   configuration_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                 wxDefaultValidator, "configuration");
-  contains_ = new wxStaticText(this, wxID_ANY, "Contains...");
+  contains_ = configLabel(this, "Contains...");
   listing_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "listing");
   apply_ = new wxButton(this, wxID_ANY, "Apply", wxDefaultPosition, wxDefaultSize, 0,
