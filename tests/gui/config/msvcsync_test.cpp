@@ -13,7 +13,7 @@ namespace {
 const std::string kFixtureDir = std::string(KW_SOURCE_DIR) + "/tests/cfront/projimport/data/vs/app";
 const std::string kVcproj = kFixtureDir + "/app.vcproj";
 
-std::string key(int (*get)(const char**)) {
+std::string storedText(int (*get)(const char**)) {
   const char* value = nullptr;
   get(&value);
   return value ? value : "(none)";
@@ -98,6 +98,28 @@ TEST_F(MsvcSync, ListsTheProjectFileForTheConfiguration) {
   EXPECT_EQ(listing(), debug);
 }
 
+TEST_F(MsvcSync, ListsEveryProjectOfAWorkspaceWithTheTool) {
+  cProjSetMSVCTool("VCCLCompilerTool");
+  const std::string vc6 = std::string(KW_SOURCE_DIR) + "/tests/cfront/projimport/data/vc6";
+  MsvcSyncPanel* p = open();
+  userCheck(p->SyncBox(), true);
+  p->FileText()->SetValue(vc6 + "/app.dsw");
+  userEnter(p->FileText());
+  const std::string text = listing();
+  EXPECT_EQ(text.rfind("Tool=VCCLCompilerTool\n\nProject Files\n================================\n" + vc6 +
+                           "/app/app.dsp\n\tDEFINES\n\t================================\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_TRUE(contains(text, "\t\n\tINCLUDES\n\t================================\n")) << text;
+  EXPECT_TRUE(contains(text, "\n\tSOURCES\n\t================================\n\t" + vc6)) << text;
+  // Every project's block follows, in the workspace's order.
+  const size_t app = text.find("\n" + vc6 + "/app/app.dsp\n"), lib = text.find("\n" + vc6 + "/lib/lib.dsp\n");
+  EXPECT_NE(app, std::string::npos);
+  EXPECT_NE(lib, std::string::npos);
+  EXPECT_LT(app, lib);
+}
+
 TEST_F(MsvcSync, EnterChecksTheFileName) {
   MsvcSyncPanel* p = open();
   userCheck(p->SyncBox(), true);
@@ -125,7 +147,7 @@ TEST_F(MsvcSync, EnterChecksTheFileName) {
 TEST_F(MsvcSync, ApplyStoresSynchronisesAndAsksOnChanges) {
   follow("Release|Win32");
   EXPECT_EQ(hooks, "before after");
-  EXPECT_EQ(key(cProjGetMSVCProject), kVcproj);
+  EXPECT_EQ(storedText(cProjGetMSVCProject), kVcproj);
   EXPECT_EQ(target(), "Release|Win32");
   EXPECT_EQ(cProjGetMSVCSync(), 1);
   EXPECT_FALSE(panel->ApplyButton()->IsEnabled());
@@ -162,7 +184,7 @@ TEST_F(MsvcSync, ApplyStoresSynchronisesAndAsksOnChanges) {
   p->FileText()->SetValue("");
   p->Apply();
   EXPECT_EQ(titles.back(), "MSVC options: Project setting changed");
-  EXPECT_EQ(key(cProjGetMSVCProject), "(none)");
+  EXPECT_EQ(storedText(cProjGetMSVCProject), "(none)");
 }
 
 TEST_F(MsvcSync, TurningSyncOffKeepsOrRemovesTheImportedFiles) {
