@@ -306,6 +306,17 @@ UndefinesDialog::UndefinesDialog(wxWindow* parent, const wxPoint& position, GuiP
                  okaySize.y);
 
   for (const std::string& name : project_->undefines) list_->Append(wxString::FromUTF8(name));
+  list_->SetSelection(wxNOT_FOUND);
+  macro_->SetFocus();
+  // The toolkit centres a modal dialog over its parent when it shows it;
+  // this one keeps the place it was given.
+  Bind(wxEVT_SHOW, [this, position](wxShowEvent& event) {
+    if (event.IsShown()) {
+      Move(position);
+      CallAfter([this, position] { Move(position); });
+    }
+    event.Skip();
+  });
   Bind(wxEVT_BUTTON, &UndefinesDialog::OnButton, this);
   list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
   macro_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtons(); });
