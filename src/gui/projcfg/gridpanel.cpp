@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/scrolbar.h>
+#include <wx/stattext.h>
 
 #include "gui/colors.h"
 #include "gui/desktop.h"
@@ -66,6 +67,14 @@ int GridPanel::TextWidth(const wxString& text) const {
   int width = 0, height = 0;
   GetTextExtent(text, &width, &height);
   return width;
+}
+
+wxStaticText* GridPanel::MakeLabel(const char* text) {
+  auto* label = new wxStaticText(this, wxID_ANY, text);
+  int width = 0, height = 0;
+  GetTextExtent(text, &width, &height);
+  label->SetSize(width + 4, height);
+  return label;
 }
 
 void GridPanel::OnPaint(wxPaintEvent&) {

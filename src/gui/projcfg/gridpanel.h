@@ -13,6 +13,7 @@
 
 class wxDC;
 class wxScrollBar;
+class wxStaticText;
 
 class GridPanel : public ConfigPage {
  public:
@@ -55,6 +56,10 @@ class GridPanel : public ConfigPage {
   int TableTop() const { return rowHeight_ + 2; }
   // The width of a text in the panel's font.
   int TextWidth(const wxString& text) const;
+  // A label on the panel, sized to its text in the panel's font (the
+  // toolkit would otherwise wrap it at the size it measured before the
+  // label took that font).
+  wxStaticText* MakeLabel(const char* text);
 
   std::optional<int> selection_;
   bool changed_ = false;

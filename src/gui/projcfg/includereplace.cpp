@@ -23,10 +23,10 @@ std::string replaceTrim(const wxString& text) {
 IncludeReplacePanel::IncludeReplacePanel(wxWindow* parent, const wxRect& view, GuiProject* project,
                                          const wxFont* font)
     : GridPanel(parent, view, project, font, "IncludeMacroPanelscroll", "Include String", "Replace With") {
-  searchLabel_ = new wxStaticText(this, wxID_ANY, "Include String:");
+  searchLabel_ = MakeLabel("Include String:");
   search_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                            "Macrotext");
-  replaceLabel_ = new wxStaticText(this, wxID_ANY, "Replace With:");
+  replaceLabel_ = MakeLabel("Replace With:");
   replace_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                             "Definitiontext");
   add_ = new wxButton(this, wxID_ANY, "Add", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "Add");
@@ -140,11 +140,11 @@ void IncludeReplacePanel::Relayout() {
   PlaceTable(w, h - 2 * TableTop() - 2 * fieldHeight - 10);
   int y = TableTop() + LeftColumn().height + 10;
   // Labelled fields from x 10, w less the width of "Remove" less 30 wide.
-  const int labelWidth = std::max(searchLabel_->GetBestSize().x, replaceLabel_->GetBestSize().x) + 5;
+  const int labelWidth = std::max(searchLabel_->GetSize().x, replaceLabel_->GetSize().x) + 5;
   const int fieldWidth = std::max(w - button.x - 30 - labelWidth, 10);
   for (auto [label, field, knob] :
        {std::tuple{searchLabel_, search_, add_}, std::tuple{replaceLabel_, replace_, remove_}}) {
-    label->Move(10, y + (fieldHeight - label->GetBestSize().y) / 2);
+    label->Move(10, y + (fieldHeight - label->GetSize().y) / 2);
     field->SetSize(10 + labelWidth, y, fieldWidth, fieldHeight);
     knob->SetSize(w - 10 - button.x, y, button.x, button.y);
     y += fieldHeight + 5;

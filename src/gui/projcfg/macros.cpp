@@ -39,14 +39,23 @@ bool macroFileExists(const std::string& path) {
 }
 
 
+// A label of the dialog sized to its text in the dialog's font.
+wxStaticText* undefinesLabel(wxWindow* parent, const char* text) {
+  auto* label = new wxStaticText(parent, wxID_ANY, text);
+  int width = 0, height = 0;
+  parent->GetTextExtent(text, &width, &height);
+  label->SetSize(width + 4, height);
+  return label;
+}
+
 }  // namespace
 
 MacrosPanel::MacrosPanel(wxWindow* parent, const wxRect& view, GuiProject* project, const wxFont* font)
     : GridPanel(parent, view, project, font, "macropanelscroll", "Macro", "Definition") {
-  macroLabel_ = new wxStaticText(this, wxID_ANY, "Macro:");
+  macroLabel_ = MakeLabel("Macro:");
   macro_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                           wxDefaultValidator, "Macrotext");
-  definitionLabel_ = new wxStaticText(this, wxID_ANY, "Definition:");
+  definitionLabel_ = MakeLabel("Definition:");
   definition_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                                wxDefaultValidator, "Definitiontext");
   add_ = new wxButton(this, wxID_ANY, "Add", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "Add");
@@ -226,10 +235,10 @@ void MacrosPanel::Relayout() {
   PlaceTable(w, h - 2 * TableTop() - 2 * fieldHeight - removeSize.y - 20);
   int y = TableTop() + LeftColumn().height + 10;
   // Each labelled field is w - 20 wide, label included.
-  const int labelWidth = std::max(macroLabel_->GetBestSize().x, definitionLabel_->GetBestSize().x) + 5;
+  const int labelWidth = std::max(macroLabel_->GetSize().x, definitionLabel_->GetSize().x) + 5;
   const int fieldWidth = std::max(w - 20 - labelWidth, 10);
   for (auto [label, field] : {std::pair{macroLabel_, macro_}, std::pair{definitionLabel_, definition_}}) {
-    label->Move(10, y + (fieldHeight - label->GetBestSize().y) / 2);
+    label->Move(10, y + (fieldHeight - label->GetSize().y) / 2);
     field->SetSize(10 + labelWidth, y, fieldWidth, fieldHeight);
     y += fieldHeight + 5;
   }
@@ -271,10 +280,10 @@ UndefinesDialog::UndefinesDialog(wxWindow* parent, const wxPoint& position, GuiP
       project_(project),
       markChanged_(std::move(markChanged)) {
   SetFont(font);
-  auto* title = new wxStaticText(this, wxID_ANY, "Undefine Macro List");
+  auto* title = undefinesLabel(this, "Undefine Macro List");
   list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE,
                         wxDefaultValidator, "undefinelist");
-  auto* label = new wxStaticText(this, wxID_ANY, "Macro:");
+  auto* label = undefinesLabel(this, "Macro:");
   macro_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                           wxDefaultValidator, "Macrotext");
   add_ = new wxButton(this, wxID_ANY, "Add", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "Add");
@@ -290,13 +299,13 @@ UndefinesDialog::UndefinesDialog(wxWindow* parent, const wxPoint& position, GuiP
   remove_->SetSize(client.x - removeSize.x - 10, 10, removeSize.x, removeSize.y);
   const int listWidth = std::max(client.x - removeSize.x - 25, 20);
   title->Move(10, 10);
-  const int listTop = 10 + title->GetBestSize().y + 2;
+  const int listTop = 10 + title->GetSize().y + 2;
   const int listHeight = std::max(client.y * 2 / 3 - addSize.y, 20);
   list_->SetSize(10, listTop, listWidth, listHeight);
   const int fieldY = listTop + listHeight + 5;
   const int fieldHeight = macro_->GetBestSize().y;
-  const int labelWidth = label->GetBestSize().x + 5;
-  label->Move(10, fieldY + (fieldHeight - label->GetBestSize().y) / 2);
+  const int labelWidth = label->GetSize().x + 5;
+  label->Move(10, fieldY + (fieldHeight - label->GetSize().y) / 2);
   macro_->SetSize(10 + labelWidth, fieldY, std::max(listWidth - labelWidth, 10), fieldHeight);
   add_->SetSize(10 + listWidth + 5, fieldY, addSize.x, addSize.y);
   const wxSize cancelSize = cancel_->GetBestSize();

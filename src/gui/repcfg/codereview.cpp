@@ -61,28 +61,39 @@ bool isPositiveNumber(const std::string& text) {
   return digits > 0 && dots <= 1 && nonZero;
 }
 
+// A label at (x, y) sized to its text in the parent's font (the toolkit
+// would otherwise wrap it at the size it measured before the label took
+// that font).
+wxStaticText* reviewLabel(wxWindow* parent, const char* label, int x, int y) {
+  auto* text = new wxStaticText(parent, wxID_ANY, label, wxPoint(x, y));
+  int width = 0, height = 0;
+  parent->GetTextExtent(label, &width, &height);
+  text->SetSize(width + 4, height);
+  return text;
+}
+
 // A label with a text field to its right at (x, y), both together width
 // wide (the field as wide as the rest; fieldWidth > 0: the field that wide).
 wxTextCtrl* reviewField(wxWindow* parent, const char* label, const char* name, int x, int y, int width,
                         int fieldWidth = 0) {
-  auto* text = new wxStaticText(parent, wxID_ANY, label, wxPoint(x, y));
-  const int fieldX = x + text->GetBestSize().x + 5;
+  auto* text = reviewLabel(parent, label, x, y);
+  const int fieldX = x + text->GetSize().x + 5;
   const int w = fieldWidth > 0 ? fieldWidth : std::max(width - (fieldX - x), 20);
   auto* field = new wxTextCtrl(parent, wxID_ANY, "", wxPoint(fieldX, y), wxSize(w, -1), 0,
                                wxDefaultValidator, name);
-  text->Move(x, y + (field->GetSize().y - text->GetBestSize().y) / 2);
+  text->Move(x, y + (field->GetSize().y - text->GetSize().y) / 2);
   return field;
 }
 
 // A label with a choice of the items to its right at (x, y).
 wxChoice* reviewChoice(wxWindow* parent, const char* label, const char* name, int x, int y,
                        std::initializer_list<const char*> items, int choiceX) {
-  auto* text = new wxStaticText(parent, wxID_ANY, label, wxPoint(x, y));
+  auto* text = reviewLabel(parent, label, x, y);
   wxArrayString list;
   for (const char* item : items) list.Add(item);
   auto* choice = new wxChoice(parent, wxID_ANY, wxPoint(choiceX, y), wxDefaultSize, list, 0,
                               wxDefaultValidator, name);
-  text->Move(x, y + (choice->GetSize().y - text->GetBestSize().y) / 2);
+  text->Move(x, y + (choice->GetSize().y - text->GetSize().y) / 2);
   return choice;
 }
 
