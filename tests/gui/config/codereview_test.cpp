@@ -191,6 +191,8 @@ TEST_F(ReviewFrames, PageSetupRefusalStoresNoOtherPage) {
 
 TEST_F(ReviewFrames, CancelAfterAColourResetLeavesKeyAndOptionFile) {
   cProjSetCrStructureBarWidth("5");
+  const char* custom[] = {"Comment,0,1,2,3"};
+  cProjSetCrColors(custom, 1);
   CodeReviewConfigFrame* f = open(3);
   f->Colors()->ResetToDefaults();
   f->StructureBars()->Width()->ChangeValue("7");
@@ -201,6 +203,27 @@ TEST_F(ReviewFrames, CancelAfterAColourResetLeavesKeyAndOptionFile) {
   EXPECT_EQ(stored(cProjGetCrStructureBarWidth), "5");
   std::string any;
   EXPECT_EQ(ini->GetString("CRSYNTAX_COLORS", "0", any), 0);
+  const char* const* rows = nullptr;
+  int count = -1;
+  cProjGetCrColors(&rows, &count, 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(rows[0], custom[0]);
+}
+
+TEST_F(ReviewFrames, TheFrameGrowsWithItsFont) {
+  int heights[2] = {0, 0};
+  const int points[2] = {10, 16};
+  for (int i = 0; i < 2; ++i) {
+    const wxFont font(points[i], wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    auto* f = new CodeReviewConfigFrame(nullptr, 2, project.get(), &font);
+    frame = f;
+    heights[i] = f->GetSize().y;
+    // Content, buttons, the tab strip and a margin of 75.
+    EXPECT_GT(heights[i], f->Formatting()->ContentHeight() + 75);
+    f->CancelAndClose();
+    deleteClosedWindows();
+  }
+  EXPECT_GT(heights[1], heights[0]);
 }
 
 TEST_F(ReviewFrames, GlobalsUsedWithoutItsKeyStoresZero) {
