@@ -45,7 +45,7 @@ std::string reviewTrim(const std::string& text) {
 }
 
 // Digits with at most one '.', at least one digit, and a value above 0.
-bool isPositiveNumber(const std::string& text) {
+bool reviewPositiveNumber(const std::string& text) {
   int digits = 0, dots = 0;
   bool nonZero = false;
   for (char c : text) {
@@ -224,7 +224,7 @@ void StructureBarsPanel::ApplyEnabling() {
 bool StructureBarsPanel::Check() {
   for (auto [field, label] : {std::pair{width_, "Width"}, std::pair{separation_, "Separation"}}) {
     const std::string text = reviewTrim(reviewText(field));
-    if (text.empty() || isPositiveNumber(text)) continue;
+    if (text.empty() || reviewPositiveNumber(text)) continue;
     guiServices().MessageBox(std::string(label) + " must be a number above 0, not \"" + reviewText(field) + "\".",
                              "Structure bars", wxOK | wxICON_EXCLAMATION, wxGetTopLevelParent(this));
     field->SetFocus();

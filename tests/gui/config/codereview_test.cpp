@@ -23,7 +23,7 @@
 namespace {
 
 // A key's text, "<absent>" when the project has none.
-std::string stored(int (*get)(const char**)) {
+std::string reviewStored(int (*get)(const char**)) {
   const char* value = nullptr;
   if (get(&value) != 0 || !value) return "<absent>";
   return value;
@@ -88,15 +88,15 @@ TEST_F(ReviewFrames, CodeReviewShowsAndStoresTheDefaults) {
   clickButton(f->SaveButton());
   deleteClosedWindows();
   EXPECT_FALSE(frame);
-  EXPECT_EQ(stored(cProjGetCrStructureBars), "0");
-  EXPECT_EQ(stored(cProjGetCrStructureBarHoriz), "narrow");
-  EXPECT_EQ(stored(cProjGetCrStructureBarWidth), "0.2");
-  EXPECT_EQ(stored(cProjGetCrStructureBarGutter), "1");
-  EXPECT_EQ(stored(cProjGetCrHeadersFirst), "1");
-  EXPECT_EQ(stored(cProjGetCrPdfPerFile), "0");
-  EXPECT_EQ(stored(cProjGetCrPageOrientation), "Landscape");
-  EXPECT_EQ(stored(cProjGetCrCoverSheetImage), "<absent>");
-  EXPECT_EQ(stored(cProjGetCrClassification), "<absent>");
+  EXPECT_EQ(reviewStored(cProjGetCrStructureBars), "0");
+  EXPECT_EQ(reviewStored(cProjGetCrStructureBarHoriz), "narrow");
+  EXPECT_EQ(reviewStored(cProjGetCrStructureBarWidth), "0.2");
+  EXPECT_EQ(reviewStored(cProjGetCrStructureBarGutter), "1");
+  EXPECT_EQ(reviewStored(cProjGetCrHeadersFirst), "1");
+  EXPECT_EQ(reviewStored(cProjGetCrPdfPerFile), "0");
+  EXPECT_EQ(reviewStored(cProjGetCrPageOrientation), "Landscape");
+  EXPECT_EQ(reviewStored(cProjGetCrCoverSheetImage), "<absent>");
+  EXPECT_EQ(reviewStored(cProjGetCrClassification), "<absent>");
 }
 
 TEST_F(ReviewFrames, CoverImageIsRememberedAndAnEmptiedCoverClearsIt) {
@@ -113,8 +113,8 @@ TEST_F(ReviewFrames, CoverImageIsRememberedAndAnEmptiedCoverClearsIt) {
   f->Options()->Classification()->ChangeValue("SECRET");
   clickButton(f->SaveButton());
   deleteClosedWindows();
-  EXPECT_EQ(stored(cProjGetCrCoverSheetImage), image);
-  EXPECT_EQ(stored(cProjGetCrClassification), "SECRET");
+  EXPECT_EQ(reviewStored(cProjGetCrCoverSheetImage), image);
+  EXPECT_EQ(reviewStored(cProjGetCrClassification), "SECRET");
   EXPECT_EQ(cover(), image);
 
   f = open();
@@ -122,7 +122,7 @@ TEST_F(ReviewFrames, CoverImageIsRememberedAndAnEmptiedCoverClearsIt) {
   f->Options()->Cover()->ChangeValue("");
   clickButton(f->SaveButton());
   deleteClosedWindows();
-  EXPECT_EQ(stored(cProjGetCrCoverSheetImage), "<absent>");
+  EXPECT_EQ(reviewStored(cProjGetCrCoverSheetImage), "<absent>");
   EXPECT_EQ(cover(), "<absent>");
 }
 
@@ -150,7 +150,7 @@ TEST_F(ReviewFrames, RefusedEntriesKeepTheFrameOpenAndStoreNothing) {
     SCOPED_TRACE(c.what);
     services.boxes.clear();
     CodeReviewConfigFrame* f = open(1);
-    const std::string widthBefore = stored(cProjGetCrStructureBarWidth);
+    const std::string widthBefore = reviewStored(cProjGetCrStructureBarWidth);
     f->Options()->Classification()->ChangeValue("changed");
     f->Options()->Cover()->ChangeValue(*c.cover ? dir / c.cover : "");
     f->StructureBars()->Width()->ChangeValue(c.width);
@@ -163,15 +163,15 @@ TEST_F(ReviewFrames, RefusedEntriesKeepTheFrameOpenAndStoreNothing) {
       ASSERT_EQ(services.boxes.size(), 1u);
       EXPECT_NE(services.boxes[0].text.find(c.named), std::string::npos) << services.boxes[0].text;
       EXPECT_EQ(f->StructureBars()->Width()->GetValue(), c.width);  // entries stay
-      EXPECT_EQ(stored(cProjGetCrClassification), "<absent>");
-      EXPECT_EQ(stored(cProjGetCrStructureBarWidth), widthBefore);
+      EXPECT_EQ(reviewStored(cProjGetCrClassification), "<absent>");
+      EXPECT_EQ(reviewStored(cProjGetCrStructureBarWidth), widthBefore);
       f->CancelAndClose();
       deleteClosedWindows();
     } else {
       EXPECT_FALSE(frame);
       EXPECT_TRUE(services.boxes.empty());
-      EXPECT_EQ(stored(cProjGetCrStructureBarWidth), c.widthStored);
-      EXPECT_EQ(stored(cProjGetCrClassification), "changed");
+      EXPECT_EQ(reviewStored(cProjGetCrStructureBarWidth), c.widthStored);
+      EXPECT_EQ(reviewStored(cProjGetCrClassification), "changed");
       cProjSetCrClassification(nullptr);
     }
   }
@@ -185,8 +185,8 @@ TEST_F(ReviewFrames, PageSetupRefusalStoresNoOtherPage) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(f->Tabs()->Selection(), 2);
   EXPECT_EQ(services.boxes.size(), 1u);
-  EXPECT_EQ(stored(cProjGetCrClassification), "<absent>");
-  EXPECT_EQ(stored(cProjGetCrMarginTop), "<absent>");
+  EXPECT_EQ(reviewStored(cProjGetCrClassification), "<absent>");
+  EXPECT_EQ(reviewStored(cProjGetCrMarginTop), "<absent>");
 }
 
 TEST_F(ReviewFrames, CancelAfterAColourResetLeavesKeyAndOptionFile) {
@@ -200,7 +200,7 @@ TEST_F(ReviewFrames, CancelAfterAColourResetLeavesKeyAndOptionFile) {
   clickButton(f->CancelButton());
   deleteClosedWindows();
   EXPECT_FALSE(frame);
-  EXPECT_EQ(stored(cProjGetCrStructureBarWidth), "5");
+  EXPECT_EQ(reviewStored(cProjGetCrStructureBarWidth), "5");
   std::string any;
   EXPECT_EQ(ini->GetString("CRSYNTAX_COLORS", "0", any), 0);
   const char* const* rows = nullptr;

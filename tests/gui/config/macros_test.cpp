@@ -19,7 +19,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using MacroTexts = std::vector<std::string>;
 
 class Macros : public ProjectDb {
  protected:
@@ -37,7 +37,7 @@ class Macros : public ProjectDb {
     ProjectDb::TearDown();
   }
 
-  MacrosPanel* macros(const Texts& defines) {
+  MacrosPanel* macros(const MacroTexts& defines) {
     project->defines = defines;
     return new MacrosPanel(frame, wxRect(0, 0, 660, 480), project.get(), nullptr);
   }
@@ -65,11 +65,11 @@ class Macros : public ProjectDb {
 TEST_F(Macros, AddKeepsEachNameWithItsOwnEntry) {
   struct Case {
     const char* what;
-    Texts before;
+    MacroTexts before;
     const char* macro;
     const char* definition;
     std::deque<int> answers;
-    Texts names, entries;
+    MacroTexts names, entries;
     bool changed;
   };
   const Case cases[] = {
@@ -108,15 +108,15 @@ TEST_F(Macros, AddKeepsEachNameWithItsOwnEntry) {
 TEST_F(Macros, SaveAndReloadGoThroughTheProjectDefines) {
   MacrosPanel* panel = macros({"WIN32=1"});
   add(panel, "WIN", "1");
-  EXPECT_EQ(project->defines, (Texts{"WIN32=1"}));  // nothing before Save
+  EXPECT_EQ(project->defines, (MacroTexts{"WIN32=1"}));  // nothing before Save
   EXPECT_TRUE(panel->Save(project.get()));
   project->WriteSettings();
-  Texts stored;
+  MacroTexts stored;
   project->GetDefines(stored);
-  EXPECT_EQ(stored, (Texts{"WIN32=1", "WIN=1"}));
+  EXPECT_EQ(stored, (MacroTexts{"WIN32=1", "WIN=1"}));
   project->defines = {"X=1"};
   panel->Reload(project.get());
-  EXPECT_EQ(panel->Names(), (Texts{"X"}));
+  EXPECT_EQ(panel->Names(), (MacroTexts{"X"}));
 }
 
 TEST_F(Macros, VisualCppMacrosCannotBeTakenOrRemoved) {
@@ -133,12 +133,12 @@ TEST_F(Macros, VisualCppMacrosCannotBeTakenOrRemoved) {
   EXPECT_EQ(panel->MacroField()->GetValue(), "B");
   EXPECT_EQ(panel->DefinitionField()->GetValue(), "2");
   clickButton(panel->RemoveButton());
-  EXPECT_EQ(panel->Definitions(), (Texts{"A=1", "M1=1", "M3=1"}));
+  EXPECT_EQ(panel->Definitions(), (MacroTexts{"A=1", "M1=1", "M3=1"}));
   EXPECT_EQ(panel->Selection(), 0);
   EXPECT_EQ(panel->MacroField()->GetValue(), "");
   // Removing A, the first row: nothing below it but Visual C++ rows.
   clickButton(panel->RemoveButton());
-  EXPECT_EQ(panel->Definitions(), (Texts{"M1=1", "M3=1"}));
+  EXPECT_EQ(panel->Definitions(), (MacroTexts{"M1=1", "M3=1"}));
   EXPECT_FALSE(panel->Selection());
   // A press past the last row selects nothing and empties the fields.
   panel->MacroField()->ChangeValue("typed");
@@ -157,7 +157,7 @@ TEST_F(Macros, RemoveSelectsTheRowBefore) {
   press(panel, 0);
   clickButton(panel->RemoveButton());
   EXPECT_EQ(panel->Selection(), 0);
-  EXPECT_EQ(panel->Names(), (Texts{"B"}));
+  EXPECT_EQ(panel->Names(), (MacroTexts{"B"}));
   clickButton(panel->RemoveButton());
   EXPECT_EQ(panel->RowCount(), 0);
   EXPECT_FALSE(panel->Selection());
@@ -169,7 +169,7 @@ TEST_F(Macros, MacroListFilesOpenThroughTheDesktop) {
   MacrosPanel* panel = macros({"@defs.txt=", "@missing.txt="});
   press(panel, 0, true);
   ASSERT_EQ(services.launches.size(), 1u);
-  EXPECT_EQ(services.launches[0], (Texts{"xdg-open", dir / "defs.txt"}));
+  EXPECT_EQ(services.launches[0], (MacroTexts{"xdg-open", dir / "defs.txt"}));
   EXPECT_TRUE(services.boxes.empty());
   press(panel, 1, true);
   EXPECT_EQ(services.launches.size(), 1u);
@@ -230,12 +230,12 @@ TEST_F(Macros, UndefinesDialogStoresAtOnceWithoutDuplicates) {
   });
   clickButton(panel->UndefinesButton());
   EXPECT_EQ(shownAt, frame->GetPosition() + wxPoint(100, 100));
-  EXPECT_EQ(project->undefines, (Texts{"DEBUG", "NDEBUG"}));
+  EXPECT_EQ(project->undefines, (MacroTexts{"DEBUG", "NDEBUG"}));
   EXPECT_EQ(marked, 1);
   EXPECT_EQ(project->reparseAll, 1);
-  Texts stored;
+  MacroTexts stored;
   project->GetUndefines(stored);
-  EXPECT_EQ(stored, (Texts{"DEBUG", "NDEBUG"}));
+  EXPECT_EQ(stored, (MacroTexts{"DEBUG", "NDEBUG"}));
 
   // Cancel stores nothing; without a frame the dialog opens at (300, 300).
   panel->LinkFrame(nullptr, nullptr);
@@ -250,7 +250,7 @@ TEST_F(Macros, UndefinesDialogStoresAtOnceWithoutDuplicates) {
   });
   clickButton(panel->UndefinesButton());
   EXPECT_EQ(shownAt, wxPoint(300, 300));
-  EXPECT_EQ(project->undefines, (Texts{"DEBUG", "NDEBUG"}));
+  EXPECT_EQ(project->undefines, (MacroTexts{"DEBUG", "NDEBUG"}));
 }
 
 // ---- the include replacement editor ----
@@ -267,7 +267,7 @@ TEST_F(Macros, IncludeReplacementsMoveToTheEndAndStoreAtOnce) {
   struct Step {
     const char* search;
     const char* replace;
-    Texts searches, replaces;
+    MacroTexts searches, replaces;
   };
   const Step steps[] = {
       {" <a.h> ", "\"a3.h\"", {"<b.h>", "<a.h>"}, {"\"b2.h\"", "\"a3.h\""}},
@@ -286,17 +286,17 @@ TEST_F(Macros, IncludeReplacementsMoveToTheEndAndStoreAtOnce) {
   EXPECT_EQ(panel->SearchField()->GetValue(), "<a.h>");
   EXPECT_EQ(panel->ReplaceField()->GetValue(), "\"a3.h\"");
   clickButton(panel->RemoveButton());
-  EXPECT_EQ(panel->Searches(), (Texts{"<b.h>", "<c.h>"}));
+  EXPECT_EQ(panel->Searches(), (MacroTexts{"<b.h>", "<c.h>"}));
   EXPECT_EQ(panel->Selection(), 0);
   EXPECT_EQ(panel->SearchField()->GetValue(), "");
 
   EXPECT_EQ(project->includeSearches.size(), 2u);  // a working copy until stored
   panel->Store(project.get());
-  EXPECT_EQ(project->includeSearches, (Texts{"<b.h>", "<c.h>"}));
-  EXPECT_EQ(project->includeReplaces, (Texts{"\"b2.h\"", ""}));
+  EXPECT_EQ(project->includeSearches, (MacroTexts{"<b.h>", "<c.h>"}));
+  EXPECT_EQ(project->includeReplaces, (MacroTexts{"\"b2.h\"", ""}));
   project->includeSearches.clear();
   project->LoadIncludeReplaces();
-  EXPECT_EQ(project->includeSearches, (Texts{"<b.h>", "<c.h>"}));
+  EXPECT_EQ(project->includeSearches, (MacroTexts{"<b.h>", "<c.h>"}));
 }
 
 TEST_F(Macros, IncludeReplacementTextsWiderThanTheirColumnEndInDots) {
