@@ -107,7 +107,20 @@ TEST_F(Macros, AddKeepsEachNameWithItsOwnEntry) {
 
 TEST_F(Macros, SaveAndReloadGoThroughTheProjectDefines) {
   MacrosPanel* panel = macros({"WIN32=1"});
-  add(panel, "WIN", "1");
+  // Enter in the Definition field adds, as "Add" does.
+  panel->MacroField()->ChangeValue("WIN");
+  panel->DefinitionField()->ChangeValue("1");
+  wxCommandEvent enter(wxEVT_TEXT_ENTER, panel->DefinitionField()->GetId());
+  enter.SetEventObject(panel->DefinitionField());
+  panel->DefinitionField()->ProcessWindowEvent(enter);
+  EXPECT_EQ(panel->Definitions(), (MacroTexts{"WIN32=1", "WIN=1"}));
+  // A press of the mouse on the second row takes it into the fields.
+  wxMouseEvent down(wxEVT_LEFT_DOWN);
+  down.SetPosition(wxPoint(panel->LeftColumn().x + 2, panel->LeftColumn().y + panel->RowHeight() + 1));
+  down.SetEventObject(panel);
+  panel->ProcessWindowEvent(down);
+  EXPECT_EQ(panel->Selection(), 1);
+  EXPECT_EQ(panel->MacroField()->GetValue(), "WIN");
   EXPECT_EQ(project->defines, (MacroTexts{"WIN32=1"}));  // nothing before Save
   EXPECT_TRUE(panel->Save(project.get()));
   project->WriteSettings();
