@@ -13,6 +13,9 @@
 #include "gui/edition.h"
 #include "gui/inifile.h"
 #include "gui/mainwindow.h"
+#include "gui/repcfg/apidoc.h"
+#include "gui/repcfg/htmloptions.h"
+#include "gui/repcfg/toc.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
 #include "lang/lang_profiles.h"
@@ -121,6 +124,10 @@ MainWindow* startPressmark(std::vector<std::string>& args) {
   installLanguagesAndViews();
   setDefaultColors();
   parseCrashOptions(args);
+  // What the reports page's "Configure..." buttons open.
+  installReportOptionsOpener();
+  installApidocOpener();
+  installTocOpener();
 
   std::optional<std::string> directory = findOptionDirectory(programIdentity(), 1);
   auto* ini = new IniFile(programIdentity(), directory ? directory->c_str() : nullptr);
