@@ -1,5 +1,7 @@
 #include "gui/repcfg/apidoc.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -8,6 +10,7 @@
 
 #include "gui/config/pagesetup.h"
 #include "gui/pages/reportspage.h"
+#include "gui/repcfg/labels.h"
 #include "lang/proj/lang_c_proj.h"
 #include "publish/report_scripts.h"
 
@@ -75,15 +78,19 @@ ApidocOptionsPanel::ApidocOptionsPanel(wxWindow* parent, const wxRect& view, Gui
   int step = 0;
   for (const FlagKey& key : kFlagKeys) {
     if (std::string(key.label) == kBeforeAssociation) {
-      auto* label = new wxStaticText(this, wxID_ANY, "Comment association:", wxPoint(10, y));
+      auto* label = fittedLabel(this, "Comment association:", wxPoint(10, y));
       wxArrayString items;
       for (const char* item : kAssociations) items.Add(item);
-      association_ = new wxChoice(this, wxID_ANY, wxPoint(10 + label->GetBestSize().x + 5, y),
+      association_ = new wxChoice(this, wxID_ANY, wxPoint(10 + label->GetSize().x + 5, y),
                                   wxDefaultSize, items, 0, wxDefaultValidator, "association");
       const char* stored = nullptr;
       cProjGetApidocCommentAssociation(&stored);
       association_->SetStringSelection(stored ? stored : "");
-      y += step;
+      // The choice is taller than a check box: its row grows so that it
+      // does not cover the next one, and its label stands on its middle.
+      const int height = association_->GetSize().y;
+      label->Move(10, y + (height - label->GetSize().y) / 2);
+      y += std::max(step, height + 3);
     }
     auto* box = new wxCheckBox(this, wxID_ANY, key.label, wxPoint(key.indented ? 30 : 10, y),
                                wxDefaultSize, 0, wxDefaultValidator, key.label);
@@ -94,15 +101,17 @@ ApidocOptionsPanel::ApidocOptionsPanel(wxWindow* parent, const wxRect& view, Gui
     if (step == 0) step = box->GetBestSize().y + 3;
     y += step;
   }
-  auto* label = new wxStaticText(this, wxID_ANY, "Html Help Compiler", wxPoint(10, y));
+  auto* label = fittedLabel(this, "Html Help Compiler", wxPoint(10, y));
   const char* compiler = GetChmCompiler();
   compiler_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(compiler ? compiler : ""),
-                             wxPoint(10 + label->GetBestSize().x + 5, y), wxSize(400, -1),
+                             wxPoint(10 + label->GetSize().x + 5, y), wxSize(400, -1),
                              wxTE_READONLY, wxDefaultValidator, "compiler");
+  const int fieldMiddle = y + compiler_->GetSize().y / 2;
+  label->Move(10, fieldMiddle - label->GetSize().y / 2);
   // Without a compiler the empty field says so beside it.
-  note_ = new wxStaticText(this, wxID_ANY, "Html Help compiler not found",
-                           wxPoint(compiler_->GetPosition().x + 405, y), wxDefaultSize, 0,
-                           "compilernote");
+  note_ = fittedLabel(this, "Html Help compiler not found",
+                      wxPoint(compiler_->GetPosition().x + 405, y), "compilernote");
+  note_->Move(note_->GetPosition().x, fieldMiddle - note_->GetSize().y / 2);
   note_->Show(!compiler);
 
   for (const char* governing : {"Document classes", "Create Html Help (.chm) output"})

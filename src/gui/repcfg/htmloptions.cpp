@@ -14,6 +14,7 @@
 #include "gui/config/tabstrip.h"
 #include "gui/desktop.h"
 #include "gui/pages/reportspage.h"
+#include "gui/repcfg/labels.h"
 #include "gui/project/guiproject.h"
 #include "gui/repcfg/reportoptions.h"
 #include "gui/repcfg/toc.h"
@@ -39,9 +40,9 @@ HtmlOptionsPanel::HtmlOptionsPanel(wxWindow* parent, const wxRect& view, GuiProj
   int tw = 0, th = 0;
   textExtentOf(this, kPerPageProbe, &tw, &th);
   const int y = box.y / 2 + (box.y / 2 - th) / 2 + 5;
-  auto* label = new wxStaticText(this, wxID_ANY, "n", wxPoint(box.x + 55, y));
+  auto* label = fittedLabel(this, "n", wxPoint(box.x + 55, y));
   perPage_ = new wxTextCtrl(this, wxID_ANY, std::to_string(project ? project->htmlSplit : 250),
-                            wxPoint(box.x + 55 + label->GetBestSize().x + 5, y), wxSize(tw, -1), 0,
+                            wxPoint(box.x + 55 + label->GetSize().x + 5, y), wxSize(tw, -1), 0,
                             wxDefaultValidator, "text");
 
   scripts_ = new wxCheckBox(this, wxID_ANY, "Allow Scripts", wxPoint(10, box.y + 25),
@@ -49,10 +50,10 @@ HtmlOptionsPanel::HtmlOptionsPanel(wxWindow* parent, const wxRect& view, GuiProj
   scripts_->SetValue(project ? project->htmlAllowScripts != 0 : true);
 
   const int titleY = scripts_->GetRect().GetBottom() + 1 + 15;
-  auto* titleLabel = new wxStaticText(this, wxID_ANY, "Title Page:", wxPoint(10, titleY));
+  auto* titleLabel = fittedLabel(this, "Title Page:", wxPoint(10, titleY));
   const char* logo = nullptr;
   kdb_pGetKenHtmlReportLogo(&logo);
-  const int titleX = 10 + titleLabel->GetBestSize().x + 5;
+  const int titleX = 10 + titleLabel->GetSize().x + 5;
   title_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(logo ? logo : ""),
                           wxPoint(titleX, titleY), wxSize(350 - (titleX - 10), -1), 0,
                           wxDefaultValidator, "text");

@@ -8,6 +8,7 @@
 
 #include "gui/inifile.h"
 #include "gui/project/colortables.h"
+#include "gui/repcfg/labels.h"
 #include "gui/project/guiproject.h"
 #include "gui/widgets/checktree.h"
 #include "gui/widgets/colorlist.h"
@@ -31,8 +32,7 @@ ReportOptionsPanel::ReportOptionsPanel(wxWindow* parent, const wxRect& view,
   }
   if (boxHeight == 0) boxHeight = RowUnit();
   y += boxHeight + 2;
-  new wxStaticText(this, wxID_ANY, "Source annotation colors (double click color to change)",
-                   wxPoint(10, y));
+  fittedLabel(this, "Source annotation colors (double click color to change)", wxPoint(10, y));
   y += boxHeight;
   auto* holder = new wxPanel(this, wxID_ANY, wxPoint(0, y), wxSize(390, 250), wxTAB_TRAVERSAL,
                              "colors");

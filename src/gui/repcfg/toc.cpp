@@ -12,6 +12,7 @@
 #include "gui/desktop.h"
 #include "gui/inifile.h"
 #include "gui/pages/reportspage.h"
+#include "gui/repcfg/labels.h"
 #include "gui/services.h"
 #include "lang/proj/lang_c_proj.h"
 
@@ -38,19 +39,19 @@ std::string keyText(int (*get)(const char**)) {
   return value ? value : "";
 }
 
-int labelWidth(wxWindow* label) { return label->GetBestSize().x; }
+int labelWidth(wxWindow* label) { return label->GetMinSize().x; }
 
 }  // namespace
 
 TocOptionsPanel::TocOptionsPanel(wxWindow* parent, const wxRect& view, GuiProject* project,
                                  const wxFont* font, IniFile* optionFile)
     : ConfigPage(parent, view, project, font, optionFile, "tocoptions") {
-  headerLabel_ = new wxStaticText(this, wxID_ANY, "Html header file:");
+  headerLabel_ = fittedLabel(this, "Html header file:", wxDefaultPosition);
   header_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(keyText(cProjGetZpTocHeader)),
                            wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "headerfile");
   browse_ = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                          wxDefaultValidator, "browse");
-  sizeLabel_ = new wxStaticText(this, wxID_ANY, "Html header size:");
+  sizeLabel_ = fittedLabel(this, "Html header size:", wxDefaultPosition);
   size_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(keyText(cProjGetZpTocHeaderHeight)),
                          wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "headersize");
   browse_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseHeader(); });
@@ -70,7 +71,7 @@ void TocOptionsPanel::Place(int width) {
   const int fieldWidth = width - bw - 30;
   const auto placeField = [fh](wxWindow* label, wxTextCtrl* field, int y, int total) {
     const int lw = labelWidth(label);
-    label->SetSize(10, y + (fh - label->GetBestSize().y) / 2, lw, -1);
+    label->SetSize(10, y + (fh - label->GetMinSize().y) / 2, lw, -1);
     field->SetSize(10 + lw + 5, y, std::max(20, total - lw - 5), fh);
   };
   placeField(headerLabel_, header_, 10, fieldWidth);
