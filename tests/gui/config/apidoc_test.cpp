@@ -20,10 +20,10 @@
 
 namespace {
 
-using KeyGet = int (*)(const char**);
+using ApidocGet = int (*)(const char**);
 
 // The ten check boxes with their keys.
-const std::pair<const char*, KeyGet> kBoxes[] = {
+const std::pair<const char*, ApidocGet> kBoxes[] = {
     {"Document classes", cProjGetApidocDocumentClasses},
     {"Show class derivations", cProjGetApidocShowGraphicalDerivations},
     {"Show protected members", cProjGetApidocShowProtectedMembers},
@@ -36,7 +36,7 @@ const std::pair<const char*, KeyGet> kBoxes[] = {
     {"Create Html Help (.chm) output", cProjGetApidocChmCreateOutput},
 };
 
-std::string key(KeyGet get, int* status = nullptr) {
+std::string apidocKey(ApidocGet get, int* status = nullptr) {
   const char* value = nullptr;
   const int s = get(&value);
   if (status) *status = s;
@@ -119,7 +119,7 @@ TEST_F(ApidocFrames, NewProjectShowsEveryBoxOnAndSaveWritesThem) {
     ASSERT_TRUE(p->Box(label)) << label;
     EXPECT_TRUE(p->Box(label)->GetValue()) << label;
     int status = 0;
-    key(get, &status);
+    apidocKey(get, &status);
     EXPECT_NE(status, 0) << label << " is stored before Save";
   }
   EXPECT_EQ(p->Association()->GetStringSelection(), "after");
@@ -140,16 +140,16 @@ TEST_F(ApidocFrames, NewProjectShowsEveryBoxOnAndSaveWritesThem) {
   EXPECT_TRUE(other->IsEnabled());
   for (const auto& [label, get] : kBoxes) {
     int status = -1;
-    EXPECT_EQ(key(get, &status), "1") << label;
+    EXPECT_EQ(apidocKey(get, &status), "1") << label;
     EXPECT_EQ(status, 0) << label;
   }
   int status = -1;
-  EXPECT_EQ(key(cProjGetApidocCommentAssociation, &status), "after");
+  EXPECT_EQ(apidocKey(cProjGetApidocCommentAssociation, &status), "after");
   EXPECT_EQ(status, 0);
   // The never-shown "Formatting" tab wrote what it was built with.
-  EXPECT_EQ(key(cProjGetApidocPageSize, &status), "letter");
+  EXPECT_EQ(apidocKey(cProjGetApidocPageSize, &status), "letter");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(key(cProjGetApidocTabsize, &status), "8");
+  EXPECT_EQ(apidocKey(cProjGetApidocTabsize, &status), "8");
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(GetChmCompiler());
   EXPECT_EQ(std::string(GetChmCompiler()), bin + "/hhc");
@@ -183,12 +183,12 @@ TEST_F(ApidocFrames, StoredTextsShowAndSaveAsOneOrZero) {
   clickButton(f->SaveButton());
   deleteClosedWindows();
   EXPECT_FALSE(frame);
-  const std::pair<KeyGet, const char*> written[] = {
+  const std::pair<ApidocGet, const char*> written[] = {
       {cProjGetApidocDocumentTypes, "1"},          {cProjGetApidocDocumentNamespaces, "0"},
       {cProjGetApidocShowParameterNames, "0"},     {cProjGetApidocDocumentClasses, "0"},
       {cProjGetApidocShowGraphicalDerivations, "1"}, {cProjGetApidocShowProtectedMembers, "0"},
       {cProjGetApidocChmCreateOutput, "0"},        {cProjGetApidocCommentAssociation, "both"}};
-  for (const auto& [get, value] : written) EXPECT_EQ(key(get), value);
+  for (const auto& [get, value] : written) EXPECT_EQ(apidocKey(get), value);
 }
 
 TEST_F(ApidocFrames, NoCompilerLeavesTheFieldEmptyAndSaysSo) {
@@ -227,9 +227,9 @@ TEST_F(ApidocFrames, CancelAndCloseBoxStoreNothingAndEnableTheOtherWindows) {
     EXPECT_EQ(OpenApidocFrame(), nullptr);
     EXPECT_TRUE(other->IsEnabled());
     int status = 0;
-    key(cProjGetApidocDocumentTypes, &status);
+    apidocKey(cProjGetApidocDocumentTypes, &status);
     EXPECT_NE(status, 0);
-    key(cProjGetApidocTabsize, &status);
+    apidocKey(cProjGetApidocTabsize, &status);
     EXPECT_NE(status, 0);
     EXPECT_EQ(std::string(GetChmCompiler()), "/opt/help/hhc");
   }

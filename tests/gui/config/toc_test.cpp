@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string key(int (*get)(const char**)) {
+std::string tocKey(int (*get)(const char**)) {
   const char* value = nullptr;
   get(&value);
   return value ? value : "";
@@ -89,8 +89,8 @@ TEST_F(TocFrames, NewProjectShowsDefaultsAndSaveStoresThem) {
   deleteClosedWindows();
   EXPECT_FALSE(frame);
   EXPECT_TRUE(other->IsEnabled());
-  EXPECT_EQ(key(cProjGetZpTocHeaderHeight), "100");
-  EXPECT_EQ(key(cProjGetZpTocHeader), "");
+  EXPECT_EQ(tocKey(cProjGetZpTocHeaderHeight), "100");
+  EXPECT_EQ(tocKey(cProjGetZpTocHeader), "");
   EXPECT_FALSE(lastHeader());
 }
 
@@ -111,7 +111,7 @@ TEST_F(TocFrames, HeaderSizeIsStoredAsTypedWithoutBlanksOrRefused) {
     if (c.stored) {
       EXPECT_FALSE(frame) << c.typed;
       EXPECT_TRUE(services.boxes.empty()) << c.typed;
-      EXPECT_EQ(key(cProjGetZpTocHeaderHeight), c.stored);
+      EXPECT_EQ(tocKey(cProjGetZpTocHeaderHeight), c.stored);
       EXPECT_EQ(lastHeader(), header);
       continue;
     }
@@ -123,7 +123,7 @@ TEST_F(TocFrames, HeaderSizeIsStoredAsTypedWithoutBlanksOrRefused) {
     EXPECT_EQ(f->Options()->HeaderSize()->GetValue(), c.typed);
     EXPECT_EQ(f->Options()->HeaderFile()->GetValue(), header);
     EXPECT_FALSE(other->IsEnabled());
-    EXPECT_EQ(key(cProjGetZpTocHeaderHeight), "77") << c.typed;
+    EXPECT_EQ(tocKey(cProjGetZpTocHeaderHeight), "77") << c.typed;
     f->CancelAndClose();
     deleteClosedWindows();
   }
@@ -139,14 +139,14 @@ TEST_F(TocFrames, MissingHeaderFileIsRefusedAndEmptyingClearsIt) {
   EXPECT_FALSE(f->SaveAndClose());
   ASSERT_EQ(services.boxes.size(), 1u);
   EXPECT_NE(services.boxes[0].text.find(missing), std::string::npos);
-  EXPECT_EQ(key(cProjGetZpTocHeader), header);
+  EXPECT_EQ(tocKey(cProjGetZpTocHeader), header);
   EXPECT_EQ(lastHeader(), header);
 
   // Emptied (blanks only): the key is cleared and the option file forgets it.
   f->Options()->HeaderFile()->SetValue("   ");
   EXPECT_TRUE(f->SaveAndClose());
   deleteClosedWindows();
-  EXPECT_EQ(key(cProjGetZpTocHeader), "");
+  EXPECT_EQ(tocKey(cProjGetZpTocHeader), "");
   EXPECT_FALSE(lastHeader());
 }
 
@@ -162,7 +162,7 @@ TEST_F(TocFrames, BrowseReplacesTheFieldAndCancelStoresNothing) {
   deleteClosedWindows();
   EXPECT_FALSE(frame);
   EXPECT_TRUE(other->IsEnabled());
-  EXPECT_EQ(key(cProjGetZpTocHeader), "");
-  EXPECT_EQ(key(cProjGetZpTocHeaderHeight), "100");
+  EXPECT_EQ(tocKey(cProjGetZpTocHeader), "");
+  EXPECT_EQ(tocKey(cProjGetZpTocHeaderHeight), "100");
   EXPECT_FALSE(lastHeader());
 }
