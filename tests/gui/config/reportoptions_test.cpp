@@ -202,6 +202,12 @@ TEST_F(ReportFrames, HtmlPageShowsTheModeAndStoresIt) {
   h->Split()->SetSelection(2);
   h->ApplyRule();
 
+  // "..." puts the chosen file into "Title Page:".
+  services.files.push_back(std::string("/tmp/other.html"));
+  clickButton(h->Browse());
+  EXPECT_EQ(services.fileTitles, std::vector<std::string>{"Select a title page"});
+  EXPECT_EQ(h->TitlePage()->GetValue(), "/tmp/other.html");
+
   h->PerPage()->SetValue(" 75 ");
   h->AllowScripts()->SetValue(true);
   h->TitlePage()->SetValue("");
