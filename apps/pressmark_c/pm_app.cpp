@@ -14,6 +14,8 @@
 #include "gui/inifile.h"
 #include "gui/mainwindow.h"
 #include "gui/repcfg/apidoc.h"
+#include "gui/repcfg/codereview.h"
+#include "gui/repcfg/globals.h"
 #include "gui/repcfg/htmloptions.h"
 #include "gui/repcfg/toc.h"
 #include "gui/services.h"
@@ -123,11 +125,13 @@ MainWindow* startPressmark(std::vector<std::string>& args) {
   // every database open reads: before the first project is opened.
   installLanguagesAndViews();
   setDefaultColors();
-  parseCrashOptions(args);
   // What the reports page's "Configure..." buttons open.
+  installCodeReviewConfigOpener();
+  installGlobalsConfigOpener();
   installReportOptionsOpener();
   installApidocOpener();
   installTocOpener();
+  parseCrashOptions(args);
 
   std::optional<std::string> directory = findOptionDirectory(programIdentity(), 1);
   auto* ini = new IniFile(programIdentity(), directory ? directory->c_str() : nullptr);

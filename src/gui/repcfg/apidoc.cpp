@@ -78,7 +78,7 @@ ApidocOptionsPanel::ApidocOptionsPanel(wxWindow* parent, const wxRect& view, Gui
   int step = 0;
   for (const FlagKey& key : kFlagKeys) {
     if (std::string(key.label) == kBeforeAssociation) {
-      auto* label = fittedLabel(this, "Comment association:", wxPoint(10, y));
+      auto* label = pageLabel(this, "Comment association:", wxPoint(10, y));
       wxArrayString items;
       for (const char* item : kAssociations) items.Add(item);
       association_ = new wxChoice(this, wxID_ANY, wxPoint(10 + label->GetSize().x + 5, y),
@@ -101,7 +101,7 @@ ApidocOptionsPanel::ApidocOptionsPanel(wxWindow* parent, const wxRect& view, Gui
     if (step == 0) step = box->GetBestSize().y + 3;
     y += step;
   }
-  auto* label = fittedLabel(this, "Html Help Compiler", wxPoint(10, y));
+  auto* label = pageLabel(this, "Html Help Compiler", wxPoint(10, y));
   const char* compiler = GetChmCompiler();
   compiler_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(compiler ? compiler : ""),
                              wxPoint(10 + label->GetSize().x + 5, y), wxSize(400, -1),
@@ -109,7 +109,7 @@ ApidocOptionsPanel::ApidocOptionsPanel(wxWindow* parent, const wxRect& view, Gui
   const int fieldMiddle = y + compiler_->GetSize().y / 2;
   label->Move(10, fieldMiddle - label->GetSize().y / 2);
   // Without a compiler the empty field says so beside it.
-  note_ = fittedLabel(this, "Html Help compiler not found",
+  note_ = pageLabel(this, "Html Help compiler not found",
                       wxPoint(compiler_->GetPosition().x + 405, y), "compilernote");
   note_->Move(note_->GetPosition().x, fieldMiddle - note_->GetSize().y / 2);
   note_->Show(!compiler);

@@ -40,7 +40,7 @@ HtmlOptionsPanel::HtmlOptionsPanel(wxWindow* parent, const wxRect& view, GuiProj
   int tw = 0, th = 0;
   textExtentOf(this, kPerPageProbe, &tw, &th);
   const int y = box.y / 2 + (box.y / 2 - th) / 2 + 5;
-  auto* label = fittedLabel(this, "n", wxPoint(box.x + 55, y));
+  auto* label = pageLabel(this, "n", wxPoint(box.x + 55, y));
   perPage_ = new wxTextCtrl(this, wxID_ANY, std::to_string(project ? project->htmlSplit : 250),
                             wxPoint(box.x + 55 + label->GetSize().x + 5, y), wxSize(tw, -1), 0,
                             wxDefaultValidator, "text");
@@ -50,7 +50,7 @@ HtmlOptionsPanel::HtmlOptionsPanel(wxWindow* parent, const wxRect& view, GuiProj
   scripts_->SetValue(project ? project->htmlAllowScripts != 0 : true);
 
   const int titleY = scripts_->GetRect().GetBottom() + 1 + 15;
-  auto* titleLabel = fittedLabel(this, "Title Page:", wxPoint(10, titleY));
+  auto* titleLabel = pageLabel(this, "Title Page:", wxPoint(10, titleY));
   const char* logo = nullptr;
   kdb_pGetKenHtmlReportLogo(&logo);
   const int titleX = 10 + titleLabel->GetSize().x + 5;

@@ -7,7 +7,7 @@
 // The label's own best size is measured before the toolkit applied the
 // page's font and comes out too narrow (the label then wraps its text and
 // shows the first words only): the text is measured in the parent's font.
-wxStaticText* fittedLabel(wxWindow* parent, const wxString& text, const wxPoint& pos,
+wxStaticText* pageLabel(wxWindow* parent, const wxString& text, const wxPoint& pos,
                           const char* name) {
   auto* label = new wxStaticText(parent, wxID_ANY, text, pos, wxDefaultSize, 0, name);
   label->SetFont(parent->GetFont());

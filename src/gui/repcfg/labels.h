@@ -9,5 +9,5 @@ class wxWindow;
 
 // A label at pos in the parent's font, sized to its text in that font (a
 // label sized before it takes the page's font would cut its text off).
-wxStaticText* fittedLabel(wxWindow* parent, const wxString& text, const wxPoint& pos,
+wxStaticText* pageLabel(wxWindow* parent, const wxString& text, const wxPoint& pos,
                           const char* name = "label");

@@ -32,7 +32,7 @@ ReportOptionsPanel::ReportOptionsPanel(wxWindow* parent, const wxRect& view,
   }
   if (boxHeight == 0) boxHeight = RowUnit();
   y += boxHeight + 2;
-  fittedLabel(this, "Source annotation colors (double click color to change)", wxPoint(10, y));
+  pageLabel(this, "Source annotation colors (double click color to change)", wxPoint(10, y));
   y += boxHeight;
   auto* holder = new wxPanel(this, wxID_ANY, wxPoint(0, y), wxSize(390, 250), wxTAB_TRAVERSAL,
                              "colors");

@@ -46,12 +46,12 @@ int labelWidth(wxWindow* label) { return label->GetMinSize().x; }
 TocOptionsPanel::TocOptionsPanel(wxWindow* parent, const wxRect& view, GuiProject* project,
                                  const wxFont* font, IniFile* optionFile)
     : ConfigPage(parent, view, project, font, optionFile, "tocoptions") {
-  headerLabel_ = fittedLabel(this, "Html header file:", wxDefaultPosition);
+  headerLabel_ = pageLabel(this, "Html header file:", wxDefaultPosition);
   header_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(keyText(cProjGetZpTocHeader)),
                            wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "headerfile");
   browse_ = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                          wxDefaultValidator, "browse");
-  sizeLabel_ = fittedLabel(this, "Html header size:", wxDefaultPosition);
+  sizeLabel_ = pageLabel(this, "Html header size:", wxDefaultPosition);
   size_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(keyText(cProjGetZpTocHeaderHeight)),
                          wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "headersize");
   browse_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseHeader(); });
