@@ -1,24 +1,40 @@
 // The journey "reports DB HEADER": the project DB opened from the command
 // line, Next; the table of contents' "Configure...": a header size of
 // letters refused with "Invalid Header Size", then "120" and the header
-// file HEADER saved; "&Exit". Afterwards the option file keeps HEADER as
-// the last header file.
+// file HEADER saved; the Code Review "Configure...": "Colors", "Reset to
+// Defaults", "Save"; "&Exit". Afterwards the option file keeps HEADER as the
+// last header file and the default code review colours.
 #include <filesystem>
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include "gui/config/syntaxcolors.h"
+#include "gui/config/tabstrip.h"
 #include "gui/inifile.h"
 #include "gui/mainwindow.h"
 #include "gui/pages/reportspage.h"
+#include "gui/project/colortables.h"
+#include "gui/repcfg/codereview.h"
 #include "gui/repcfg/toc.h"
+#include "gui/widgets/colorlist.h"
 #include "pressmark_c/journeys.h"
 
 namespace {
 
 const char kTocTitle[] = "Configure: Table Of Contents";
 
+const char kReviewTitle[] = "Configure: Code Review";
+
 TocConfigFrame* tocFrame() { return dynamic_cast<TocConfigFrame*>(windowTitled(kTocTitle)); }
+CodeReviewConfigFrame* reviewFrame() {
+  return dynamic_cast<CodeReviewConfigFrame*>(windowTitled(kReviewTitle));
+}
+
+// The code review colours in the option file (the rows under "0", "1", ...).
+std::vector<std::string> reviewColorRows(IniFile& ini) {
+  return readColorSection(ini, colorTableSection(ColorTable::CodeReview));
+}
 
 // The value of section/key in the option file as written on disk.
 std::optional<std::string> writtenValue(const std::string& optionPath, const char* section,
@@ -86,6 +102,36 @@ Journey reportsJourney(JourneyServices& services, const std::string& db,
                      },
                      "the frame is open or TOC lastheaderfile is not the header"});
 
+  // The code review's colours back to their defaults.
+  j.steps.push_back({"Code Review \"Configure...\"",
+                     [] {
+                       postClick(
+                           journeyMain()->GetReportsPage()->ConfigureButton(kReportCodeReview));
+                     },
+                     [] { return reviewFrame() != nullptr && !journeyMain()->IsEnabled(); },
+                     std::string("no modal \"") + kReviewTitle + "\""});
+  j.steps.push_back({"\"Colors\"", [] { reviewFrame()->Tabs()->ClickTab(3); },
+                     [] {
+                       CodeReviewConfigFrame* frame = reviewFrame();
+                       return frame && frame->Tabs()->TabLabel(3) == "Colors" &&
+                              frame->Colors()->IsShown();
+                     },
+                     "the \"Colors\" page does not show"});
+  j.steps.push_back({"\"Reset to Defaults\"",
+                     [] { postClick(controlLabelled(reviewFrame(), "Reset to Defaults")); },
+                     [] {
+                       return reviewFrame()->Colors()->List()->EntryText() ==
+                              codeReviewColorsForEditing(true);
+                     },
+                     "the list does not hold the default colours"});
+  j.steps.push_back({"\"Save\"", [] { postClick(controlLabelled(reviewFrame(), "Save")); },
+                     [] {
+                       return !reviewFrame() && journeyMain()->IsEnabled() &&
+                              reviewColorRows(*journeyMain()->Ini()) ==
+                                  codeReviewColorsForEditing(true);
+                     },
+                     "the frame is open or the option file lacks the default colours"});
+
   j.steps.push_back({"\"&Exit\" of \"&File\"",
                      [] { postMenu(journeyMain(), "&File", "&Exit"); },
                      [] { return journeyMain() == nullptr; }, "the main window is still open"});
@@ -94,6 +140,16 @@ Journey reportsJourney(JourneyServices& services, const std::string& db,
                       [&optionPath, header] {
                         return !optionPath.empty() &&
                                writtenValue(optionPath, "TOC", "lastheaderfile") == header;
+                      },
+                      "not written"});
+  j.checks.push_back({"the option file holds CRSYNTAX_COLORS \"0\" to \"6\", the default rows",
+                      nullptr,
+                      [&optionPath] {
+                        if (optionPath.empty()) return false;
+                        std::filesystem::path path(optionPath);
+                        IniFile ini(path.filename().c_str(), path.parent_path().c_str());
+                        const std::vector<std::string> rows = reviewColorRows(ini);
+                        return rows.size() == 7 && rows == codeReviewColorsForEditing(true);
                       },
                       "not written"});
   return j;

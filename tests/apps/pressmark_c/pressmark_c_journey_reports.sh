@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The journey "reports DB HEADER" of pressmark_c_journey on a copy of the
 # kenc --demo database, on a virtual display of its own: it ends with status
-# 0 and the option file keeps TOC lastheaderfile = HEADER; then zp publishes
+# 0 and the option file keeps TOC lastheaderfile = HEADER (and the code
+# review colours reset to their defaults); then zp publishes
 # the database with that header: out/header.html is HEADER and the frame
 # set of out/index.html gives the header 120 pixels.
 set -euo pipefail
