@@ -73,7 +73,7 @@ void HtmlOptionsPanel::ChooseTitlePage() {
   if (chosen) title_->SetValue(wxString::FromUTF8(*chosen));
 }
 
-bool HtmlOptionsPanel::Validate() {
+bool HtmlOptionsPanel::Check() {
   // With another mode the field is greyed and not the user's to fix: its
   // text is not checked (Save keeps the stored value when it is no number).
   if (split_->GetSelection() != 2) return true;
@@ -89,7 +89,7 @@ bool HtmlOptionsPanel::Validate() {
 }
 
 bool HtmlOptionsPanel::Save(GuiProject* project) {
-  if (!Validate()) return false;
+  if (!Check()) return false;
   project->htmlOption = split_->GetSelection();
   const std::string text = trimBlanks(std::string(perPage_->GetValue().utf8_str()));
   if (isDigits(text) && text.size() <= 9) project->htmlSplit = std::stoi(text);
@@ -127,7 +127,7 @@ ReportOptionsFrame::ReportOptionsFrame(wxWindow* parent, int initialTab, GuiProj
 }
 
 bool ReportOptionsFrame::SaveAndClose() {
-  if (html_ && !html_->Validate()) {
+  if (html_ && !html_->Check()) {
     Tabs()->SetTabSelection(3);
     return false;
   }

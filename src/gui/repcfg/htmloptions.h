@@ -19,10 +19,10 @@ class HtmlOptionsPanel : public ConfigPage {
   // True when "n" can be stored: with "Every n Entities" chosen it must be a
   // positive whole number (blanks around it allowed); otherwise a message
   // names the field and the answer is false.
-  bool Validate();
+  bool Check();
   // The split mode, entities per page and allow-scripts into the project
   // (GuiProject::SetHtmlOptions), then KenHtmlReportLogo from "Title Page:"
-  // (none when empty). False, storing nothing, when Validate refuses.
+  // (none when empty). False, storing nothing, when Check refuses.
   bool Save(GuiProject* project) override;
 
   // "n" is enabled only with "Every n Entities".
