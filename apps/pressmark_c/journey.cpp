@@ -63,6 +63,10 @@ const JourneyEntry kJourneys[] = {
      [](JourneyServices& services, const std::vector<std::string>& args, std::string&) {
        return generateJourney(services, args[0]);
      }},
+    {"reports", "DB HEADER", 2,
+     [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
+       return reportsJourney(services, args[0], args[1], optionPath);
+     }},
 };
 
 const JourneyEntry* findJourney(const std::vector<std::string>& args) {
@@ -90,11 +94,15 @@ class JourneyApp : public MainApp {
       return false;
     }
     journey_ = entry->make(services_, {args.begin() + 1, args.end()}, optionPath_);
-    // The application starts as with no arguments of its own; a journey's
-    // project is then opened as the start-up opens the command line's.
-    argc = 1;
+    // The application starts with the journey's own arguments only.
+    programArgs_.assign(1, std::string(argv[0].utf8_str()));
+    programArgs_.insert(programArgs_.end(), journey_.programArgs.begin(),
+                        journey_.programArgs.end());
+    for (std::string& arg : programArgs_) programArgv_.push_back(arg.data());
+    programArgv_.push_back(nullptr);
+    argv.Init(static_cast<int>(programArgs_.size()), programArgv_.data());
+    argc = static_cast<int>(programArgs_.size());
     if (!MainApp::OnInit()) return false;
-    if (journey_.project) openCommandLineProject(Main(), {"pressmark_c", *journey_.project});
     driver_.Begin(journey_.steps);
     return true;
   }
@@ -110,6 +118,8 @@ class JourneyApp : public MainApp {
   JourneyDriver driver_;
   Journey journey_;
   std::string optionPath_;
+  std::vector<std::string> programArgs_;
+  std::vector<char*> programArgv_;
 };
 
 }  // namespace

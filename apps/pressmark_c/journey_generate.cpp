@@ -41,7 +41,7 @@ Journey generateJourney(JourneyServices& services, const std::string& db) {
   const std::string directory = path.parent_path().string();
   const std::string logFile = (path.parent_path() / "log.txt").string();
   Journey j;
-  j.project = db;
+  j.programArgs = {db};
   j.steps.push_back({"the main window names the project " + name, nullptr,
                      [name] { return title() == "Pressmark (Project: " + name + ")" && nextEnabled(); },
                      "no main window \"Pressmark (Project: " + name + ")\" with Next enabled", 30000});

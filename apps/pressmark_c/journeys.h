@@ -12,8 +12,8 @@
 struct Journey {
   std::vector<JourneyStep> steps;
   std::vector<JourneyStep> checks;  // after the program ended
-  // The project the program is started with, as its command line names it.
-  std::optional<std::string> project;
+  // The program's own arguments (a project to open); none by default.
+  std::vector<std::string> programArgs;
 };
 
 // What several journeys check.
@@ -29,3 +29,7 @@ std::optional<std::string> writtenBrowser(const std::string& optionPath);
 Journey newProjectJourney(JourneyServices& services, const std::string& dir,
                           std::string& optionPath);
 Journey generateJourney(JourneyServices& services, const std::string& db);
+// The report configuration frames on the project db; header is the HTML
+// header file chosen for the table of contents.
+Journey reportsJourney(JourneyServices& services, const std::string& db,
+                       const std::string& header, std::string& optionPath);

@@ -14,8 +14,11 @@
 #include "gui/edition.h"
 #include "gui/inifile.h"
 #include "gui/mainwindow.h"
+#include "gui/repcfg/apidoc.h"
 #include "gui/repcfg/codereview.h"
 #include "gui/repcfg/globals.h"
+#include "gui/repcfg/htmloptions.h"
+#include "gui/repcfg/toc.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
 #include "util/system/debug.h"
@@ -128,6 +131,9 @@ MainWindow* startPressmark(std::vector<std::string>& args) {
   // What the reports page's "Configure..." buttons open.
   installCodeReviewConfigOpener();
   installGlobalsConfigOpener();
+  installReportOptionsOpener();
+  installApidocOpener();
+  installTocOpener();
   parseCrashOptions(args);
 
   std::optional<std::string> directory = findOptionDirectory(programIdentity(), 1);
