@@ -4,6 +4,8 @@
 
 #include "ada/front/adadecl.h"
 #include "ada/decl/ac_construct.h"
+#include "ada/decl/al.h"
+#include "ada/decl/asym.h"
 #include "ada/decl/dec.h"
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/front/cmmt.h"
@@ -37,6 +39,33 @@ class AnalyzerModules : public KenadaModules {
   std::string OrdCurrentFile() override { return ord_CurrentFile(); }
   // The symbol tables pass the option on to the unit dependencies.
   void AsymFreeUnneededSet(int flag) override { adadeclFreeUnneededSet(flag); }
+
+  // The declaration store and the symbol tables, opened for a parse and
+  // closed after it.
+  void AcInit() override { acInit(); }
+  void AcFinish() override { ac_Finish(); }
+  void AlHashInit() override { al_HashInit(); }
+  ALStore* AlDBOpen() override {
+    alDBOpen(0, 0, &store_);
+    return store_;
+  }
+  int AlDBClose() override {
+    int status = alDBClose(store_);
+    store_ = nullptr;
+    al_HashFree();
+    return status;
+  }
+  int AsymInit() override { return asymInit(); }
+  void AsymOpenAllLibs() override { asymOpenAllLibs(store_, "application"); }
+  int AsymFileReset() override { return asymFileReset(); }
+  int AsymFinish() override { return asymFinish(); }
+  std::string AsymErrPrint(const char* prefix) override {
+    char* text = nullptr;
+    asymErrPrint(prefix, &text);
+    std::string message = text ? text : "";
+    memFree(text, "asymErrPrint");
+    return message;
+  }
 
   void CmmtInit() override { cmmtInit(); }
   void CmmtMsgCallbackSet(ExpFileErrorCallback callback) override { cmmtMsgCallbackSet(callback); }
@@ -153,6 +182,9 @@ class AnalyzerModules : public KenadaModules {
     adaMetricsCsvSetProgress(kenada_MsgProgress);
     return adaMetricsCsvExport(path);
   }
+
+ private:
+  ALStore* store_ = nullptr;
 };
 
 AnalyzerModules g_builtIn;
