@@ -198,7 +198,9 @@ int expCompilation(const ASYMHandle& application, const char* file, ASYMHandle* 
     asymErrClear();
     compilation = nullptr;
   }
-  if (!compilation) {
+  // Without a declaration store (a parse without analysis) there is nothing
+  // to own the compilation declaration.
+  if (!compilation && store) {
     acCompilation(store, application.decl, absolute.c_str(), &compilation);
     asymFileAdd(application.decl, absolute.c_str(), compilation);
   }
@@ -209,6 +211,10 @@ int expCompilation(const ASYMHandle& application, const char* file, ASYMHandle* 
 int expCompUnit(ASYMHandle file, ASYMHandle* out) {
   DeclEntity* placeholder = nullptr;
   decCompUnit(file.decl, &placeholder);
+  // The compilation owns the placeholder from the start: a unit whose head
+  // action never turns it into the unit (a syntax error in the head) keeps
+  // what was declared under it, and the store frees it with the rest.
+  acRefOriginLink(expStore(), placeholder, 0, 0);
   ASYMHandle selected;
   if (asymScopeSelect(file, placeholder, &selected) != 0) {
     asymErrClear();
