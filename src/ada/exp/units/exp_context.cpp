@@ -109,10 +109,12 @@ void ctxWithClause(const ASYMHandle& region, Ls* name, DeclEntity* unit, std::st
       ASYMHandle placeholder;
       if (fileHandleCurrent(&file) == 0 && !asymHandleIsNull(file) &&
           decUnknownLibUnit(file, text, line, column, &placeholder) == 0 && !asymHandleIsNull(placeholder)) {
+        // The dependency reaches the database through a with relation to
+        // the placeholder, whether the symbol tables now find it or not.
         DeclEntity* again = nullptr;
         ASYMHandle ignored;
         asymWithUnit(region, text, &ignored, &again, &outOfDate, &privateChild);
-        if (!again) acWithRelAdd(store, unit, placeholder.decl, line, column);
+        acWithRelAdd(store, unit, again ? again : placeholder.decl, line, column);
       }
     }
   }
