@@ -106,6 +106,26 @@ class ExpContext : public adatest::AdaFixture {
   ASYMHandle abc;
 };
 
+// ---- compilations and compilation units ----
+
+TEST_F(ExpContext, OneCompilationPerFileAndAPlaceholderPerUnit) {
+  ASYMHandle application{asymLibraryContext()->scope, nullptr, library};
+  ASYMHandle first;
+  ASYMHandle again;
+  EXPECT_EQ(expCompilation(application, "/src/q.adb", &first), 0);
+  EXPECT_EQ(expCompilation(application, "/src/q.adb", &again), 0);
+  ASSERT_NE(first.decl, nullptr);
+  EXPECT_EQ(first.decl, again.decl);
+  EXPECT_EQ(first.scope, application.scope);
+  EXPECT_STREQ(first.decl->name, "/src/q.adb");
+  ASYMHandle unit;
+  EXPECT_EQ(expCompUnit(first, &unit), 0);
+  ASSERT_NE(unit.decl, nullptr);
+  EXPECT_EQ(unit.decl->kind, DK_PLACEHOLDER);
+  EXPECT_EQ(unit.decl->parent, first.decl);
+  EXPECT_EQ(declRows(first.decl), (std::vector<std::string>{"/src/q.adb 5", "<anonymous 6> 6"}));
+}
+
 // ---- with clauses ----
 
 TEST_F(ExpContext, WithOfAChildUnitRecordsTheWithAtTheLastPartAndDotsToItsParents) {

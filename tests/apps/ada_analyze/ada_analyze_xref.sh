@@ -1,7 +1,7 @@
 # ada_analyze -xref over a small project: every row has the fields of its
 # kind (D: 6, R: 7, E: 4, tab-separated), each file's compilation has its D
 # row under the file name as given to the driver, and a use clause of a
-# declarative part that names a type gives its E row with the action's code
+# declarative part whose use type names a package gives its E row with the action's code
 # and subject text at the clause's line.
 set -u
 analyze=$1
@@ -16,7 +16,7 @@ fail() {
 
 cat > r.adb <<'ADA'
 procedure R is
-   use Standard.Integer;
+   use type Standard;
 begin
    null;
 end;
@@ -43,7 +43,7 @@ grep -q "^R${tab}" out.txt || fail "no R rows"
 for f in r.adb s.ads; do
   grep -q "^D${tab}$work/$f:0:0${tab}5${tab}$work/$f${tab}-${tab}-\$" out.txt || fail "no compilation row of $f"
 done
-grep -qx "E${tab}$work/r.adb:2${tab}160${tab} use Standard.Integer;" out.txt || fail "no E row of the use clause"
+grep -qx "E${tab}$work/r.adb:2${tab}160${tab} use Standard;" out.txt || fail "no E row of the use clause"
 # The file's own declarations are listed under its name.
 awk -F'\t' -v f="$work/r.adb" '$1 == "D" && index($2, f) == 1 { seen = 1 } END { exit !seen }' out.txt ||
   fail "no D rows of r.adb"

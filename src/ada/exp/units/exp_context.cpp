@@ -77,7 +77,7 @@ RslvName* ctxResolvePrefix(const ASYMHandle& region, Ls* name, int count, bool d
 // Dot references from the region to the parent units of a withed unit, from
 // the component before the last backwards.
 void ctxWithParentRefsAdd(const ASYMHandle& region, Ls* name, DeclEntity* unit) {
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   DeclEntity* parent = nullptr;
   alSeparateParent(store, unit, &parent);
   for (int i = ctxParts(name) - 1; i >= 1 && parent; --i) {
@@ -88,7 +88,7 @@ void ctxWithParentRefsAdd(const ASYMHandle& region, Ls* name, DeclEntity* unit) 
 }
 
 void ctxWithClause(const ASYMHandle& region, Ls* name, DeclEntity* unit, std::string& message) {
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   char* text = exp_ExpandedNameText(name);
   const ExpStringRef* last = ctxPart(name, ctxParts(name));
   const int line = last ? last->line : 0;
@@ -170,7 +170,7 @@ ASYMHandle ctxUsedType(const RslvName* name) {
 }
 
 void ctxUseClause(const ASYMHandle& region, Ls* name, bool useType, DeclEntity* unit, std::string& message) {
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   ExpPosition position;
   RslvName* resolved = ctxUseName(region, name, true, &position);
   ASYMHandle entity = useType ? ctxUsedType(resolved) : ctxUsedPackage(resolved);
@@ -191,14 +191,16 @@ void ctxUseClause(const ASYMHandle& region, Ls* name, bool useType, DeclEntity* 
 }  // namespace
 
 int expCompilation(const ASYMHandle& application, const char* file, ASYMHandle* out) {
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   const std::string absolute = fileNameAbsolute(file ? file : "");
   DeclEntity* compilation = nullptr;
   if (asymFileCompilationLookup(application.decl, absolute.c_str(), &compilation) != 0) {
     asymErrClear();
     compilation = nullptr;
   }
-  if (!compilation) {
+  // Without a declaration store (a parse without analysis) there is nothing
+  // to own the compilation declaration.
+  if (!compilation && store) {
     acCompilation(store, application.decl, absolute.c_str(), &compilation);
     asymFileAdd(application.decl, absolute.c_str(), compilation);
   }
@@ -209,6 +211,10 @@ int expCompilation(const ASYMHandle& application, const char* file, ASYMHandle* 
 int expCompUnit(ASYMHandle file, ASYMHandle* out) {
   DeclEntity* placeholder = nullptr;
   decCompUnit(file.decl, &placeholder);
+  // The compilation owns the placeholder from the start: a unit whose head
+  // action never turns it into the unit (a syntax error in the head) keeps
+  // what was declared under it, and the store frees it with the rest.
+  acRefOriginLink(rslvStore(), placeholder, 0, 0);
   ASYMHandle selected;
   if (asymScopeSelect(file, placeholder, &selected) != 0) {
     asymErrClear();
@@ -234,12 +240,12 @@ int exp_Context(const ASYMHandle& region, Ls* items, DeclEntity* unit) {
     }
   }
   if (!message.empty()) exp_ErrSet(kCtxWithFailed, message.c_str());
-  alContextTableRebuild(expStore(), region.decl);
+  alContextTableRebuild(rslvStore(), region.decl);
   return exp_ErrGet();
 }
 
 int expDeclUseCl(ASYMHandle context, int formal, void* names, int useType) {
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   auto* list = static_cast<Ls*>(names);
   DeclEntity* origin = context.decl;
   DeclEntity* generic = nullptr;

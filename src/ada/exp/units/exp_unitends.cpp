@@ -40,8 +40,8 @@ int endsFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
 void endsSelfRef(DeclEntity* decl, int relation, int line, int column) {
   if (!decl) return;
   DeclRef* ref = nullptr;
-  acRefAdd(expStore(), decl, decl, relation, &ref);
-  if (ref) acRefPositionSet(expStore(), ref, line, static_cast<std::uint16_t>(column));
+  acRefAdd(rslvStore(), decl, decl, relation, &ref);
+  if (ref) acRefPositionSet(rslvStore(), ref, line, static_cast<std::uint16_t>(column));
 }
 
 // The two bounds of a range (or of a kind-2 node's range), or null.
@@ -89,7 +89,7 @@ int expDscrRngNameRngC(void* namePtr, void* rangePtr, void** out) {
     rslvFreeRng(range);
     return exp_ErrSet(EXP_OK, "");
   }
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   auto fail = [&](int code, const char* text) {
     exp_ErrSet(code, text);
     rslvFreeName(name);
@@ -114,7 +114,7 @@ int expDscrRngNameRngC(void* namePtr, void* rangePtr, void** out) {
 int expEntryFamily(ASYMHandle region, void* rangePtr) {
   auto* range = static_cast<RslvDscrRng*>(rangePtr);
   if (!range) return exp_ErrSet(EXP_OK, "");
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   auto done = [&](int code) {
     rslvFreeDscrRng(range);
     return code;
@@ -147,7 +147,7 @@ int expEntryFamily(ASYMHandle region, void* rangePtr) {
 }
 
 int expEnd(ASYMHandle region, int line, int column, void* namePtr) {
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   auto* name = static_cast<Ls*>(namePtr);
   bool endRecorded = false;
   bool mismatch = false;
@@ -227,7 +227,7 @@ int exp_RefRecordingOn() {
 int exp_PredefOperatorDeclare(const ASYMHandle& region, const char* designator, DeclEntity* left, DeclEntity* right,
                               const ASYMHandle& result, int line, int column, ASYMHandle* out) {
   if (out) *out = ASYMHandle{};
-  ALStore* store = expStore();
+  ALStore* store = rslvStore();
   Ls* name = nullptr;
   exp_StringRefListCreate(&name);
   exp_StringRefListAdd(name, LS_LAST, expStringRefCreate(designator, line, column));
