@@ -198,7 +198,7 @@ TEST_F(Kgr, NodeOutlines) {
     gdImagePtr image = kgr_FileDrawTree(d);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(gdImageSX(image), tree->width);
-    const TreeNode* node = tree->root;
+    const DiagTreeNode* node = tree->root;
     // The fill differs from white so that the pattern shows.
     ASSERT_NE(node->borderColour, node->background);
     std::vector<int> pattern;
@@ -212,7 +212,7 @@ TEST_F(Kgr, NodeOutlines) {
   // Double: a second outline DrawDouble (3) pixels inside.
   Diagram* d = diagram("Calls", "three", "Look=Double");
   gdImagePtr image = kgr_FileDrawTree(d);
-  const TreeNode* node = treeOf(d)->root;
+  const DiagTreeNode* node = treeOf(d)->root;
   const int mid = (node->box.y1 + node->box.y2) / 2;
   const std::vector<int> edge = row(image, node->box.x1, node->box.x1 + 4, mid);
   const int b = node->borderColour, f = node->background;
@@ -227,7 +227,7 @@ TEST_F(Kgr, ColoursBeyondThePaletteMapToTheClosest) {
   while (drawColorCount() < 300) drawColorRegister(drawColorCount() % 7, 100, drawColorCount() % 251);
   const int reddish = drawColorRegister(250, 3, 4);
   ASSERT_GT(reddish, gdMaxColors);
-  TreeNode* node = tree->root;
+  DiagTreeNode* node = tree->root;
   node->borderColour = reddish;
   gdImagePtr image = kgr_FileDrawTree(d);
   ASSERT_NE(image, nullptr);

@@ -67,27 +67,27 @@ class TreeTest : public DiagramDb {
   }
 
   // The nodes of the function, in creation order.
-  static std::vector<TreeNode*> nodesOf(const TreeDiag* t, const char* name) {
-    std::vector<TreeNode*> found;
+  static std::vector<DiagTreeNode*> nodesOf(const TreeDiag* t, const char* name) {
+    std::vector<DiagTreeNode*> found;
     for (const auto& node : t->nodes)
       if (std::strcmp(kdbEntityName(node->entity), name) == 0) found.push_back(node.get());
     return found;
   }
 
-  static TreeNode* nodeOf(const TreeDiag* t, const char* name) {
+  static DiagTreeNode* nodeOf(const TreeDiag* t, const char* name) {
     auto found = nodesOf(t, name);
     EXPECT_FALSE(found.empty()) << name;
     return found.empty() ? nullptr : found.front();
   }
 
-  static std::vector<TreeRelation*> incoming(const TreeNode* node) {
+  static std::vector<TreeRelation*> incoming(const DiagTreeNode* node) {
     std::vector<TreeRelation*> in;
     for (TreeRelation* r : node->relations)
       if (r->to == node) in.push_back(r);
     return in;
   }
 
-  static std::vector<TreeRelation*> outgoing(const TreeNode* node) {
+  static std::vector<TreeRelation*> outgoing(const DiagTreeNode* node) {
     std::vector<TreeRelation*> out;
     for (TreeRelation* r : node->relations)
       if (r->from == node) out.push_back(r);
@@ -132,13 +132,13 @@ TEST_F(TreeTest, VerticalLayoutCentresParentsOverTheirChildren) {
   const int level2 = B + (14 + 2 * NY + Extra) + S1 + S2 + S3;
   const char* names[] = {"aaa", "bbb", "ccc"};
   for (int i = 0; i < 3; ++i) {
-    const TreeNode* child = nodeOf(t, names[i]);
+    const DiagTreeNode* child = nodeOf(t, names[i]);
     EXPECT_EQ(child->box.x1, B + i * (w + Sib)) << names[i];
     EXPECT_EQ(child->box.y1, level2) << names[i];
     EXPECT_EQ(child->box.width(), w);
     EXPECT_EQ(child->state, TREE_LEAF);
   }
-  const TreeNode* root = t->root;
+  const DiagTreeNode* root = t->root;
   EXPECT_EQ(root->box.x1, B + (3 * w + 2 * Sib - width(5)) / 2);
   EXPECT_EQ(root->box.y1, B);
   EXPECT_EQ(root->state, TREE_EXPANDED);
@@ -159,12 +159,12 @@ TEST_F(TreeTest, VerticalLayoutCentresParentsOverTheirChildren) {
 TEST_F(TreeTest, SubtreesKeepClearOfEachOther) {
   // A later subtree's first node starts at the level's contour + Nonsib.
   TreeDiag* t = tree("two", {{"Layout", "Vert"}});
-  const TreeNode* wide = nodeOf(t, "wide_child_name_xx");
-  const TreeNode* aaa = nodeOf(t, "aaa");
+  const DiagTreeNode* wide = nodeOf(t, "wide_child_name_xx");
+  const DiagTreeNode* aaa = nodeOf(t, "aaa");
   EXPECT_EQ(wide->box.x1, B);
   EXPECT_EQ(aaa->box.x1, wide->box.x2 + Nonsib);
-  const TreeNode* p1 = nodeOf(t, "p1");
-  const TreeNode* p2 = nodeOf(t, "p2");
+  const DiagTreeNode* p1 = nodeOf(t, "p1");
+  const DiagTreeNode* p2 = nodeOf(t, "p2");
   EXPECT_EQ(p1->box.x1, B + (width(18) - width(2)) / 2);
   EXPECT_EQ(p2->box.x1, aaa->box.x1 + (width(3) - width(2)) / 2);
   EXPECT_GE(p2->box.x1, p1->box.x2 + Sib);
@@ -172,7 +172,7 @@ TEST_F(TreeTest, SubtreesKeepClearOfEachOther) {
   // A parent wider than its children starts at its own place and shifts them.
   t = tree("long_parent_name", {{"Layout", "Vert"}});
   EXPECT_EQ(t->root->box.x1, B);
-  const TreeNode* child = nodeOf(t, "aaa");
+  const DiagTreeNode* child = nodeOf(t, "aaa");
   EXPECT_EQ(child->box.x1, B + (width(16) - width(3)) / 2);
   const TreeRelation* line = incoming(child).front();
   EXPECT_EQ(line->x[3], t->root->box.x1 + width(16) / 2);  // the shifted child is within one unit
@@ -181,7 +181,7 @@ TEST_F(TreeTest, SubtreesKeepClearOfEachOther) {
 
 TEST_F(TreeTest, ChildWithinOneUnitGetsAStraightLine) {
   TreeDiag* t = tree("abcde", {{"Layout", "Vert"}});
-  const TreeNode* child = nodeOf(t, "abcdef");
+  const DiagTreeNode* child = nodeOf(t, "abcdef");
   const int rootMiddle = t->root->box.x1 + width(5) / 2;
   EXPECT_EQ((child->box.x1 + child->box.x2) / 2, rootMiddle + 1);
   const TreeRelation* line = incoming(child).front();
@@ -190,13 +190,13 @@ TEST_F(TreeTest, ChildWithinOneUnitGetsAStraightLine) {
 
 TEST_F(TreeTest, SortOrdersChildrenByLabelWithoutCase) {
   auto order = [&](TreeDiag* t, bool byX) {
-    std::vector<TreeNode*> children;
+    std::vector<DiagTreeNode*> children;
     for (TreeRelation* r : outgoing(t->root)) children.push_back(r->to);
-    std::sort(children.begin(), children.end(), [&](TreeNode* a, TreeNode* b) {
+    std::sort(children.begin(), children.end(), [&](DiagTreeNode* a, DiagTreeNode* b) {
       return byX ? a->box.x1 < b->box.x1 : a->box.y1 < b->box.y1;
     });
     Strings labels;
-    for (TreeNode* n : children) labels.push_back(n->label);
+    for (DiagTreeNode* n : children) labels.push_back(n->label);
     return labels;
   };
   EXPECT_EQ(order(tree("sorter", {{"Layout", "Vert"}}), true), (Strings{"beta", "Alpha", "gamma"}));
@@ -209,7 +209,7 @@ TEST_F(TreeTest, CrossingLayoutPutsEachLevelInAColumn) {
   // twice calls shared directly and through mid: shared is one node on the
   // level of the longer path, with two incoming relations.
   TreeDiag* t = tree("twice", {{"Layout", "Crossing"}});
-  TreeNode* shared = nodeOf(t, "shared");
+  DiagTreeNode* shared = nodeOf(t, "shared");
   EXPECT_EQ(nodesOf(t, "shared").size(), 1u);
   EXPECT_EQ(incoming(shared).size(), 2u);
   EXPECT_EQ(shared->level, 3);
@@ -304,7 +304,7 @@ TEST_F(TreeTest, RecursionShowsOneUnexpandedChild) {
 TEST_F(TreeTest, LevelLimitAndToggleOpenOneLevelMore) {
   TreeDiag* t = tree("lv1", {{"Layout", "Horiz"}, {"Level", "2"}});
   EXPECT_EQ(t->nodes.size(), 3u);
-  TreeNode* lv3 = nodeOf(t, "lv3");
+  DiagTreeNode* lv3 = nodeOf(t, "lv3");
   EXPECT_EQ(lv3->state, TREE_COLLAPSED);
   EXPECT_EQ(lv3->truncated, 1);
   EXPECT_TRUE(tree_nodeVisible(lv3));
@@ -313,7 +313,7 @@ TEST_F(TreeTest, LevelLimitAndToggleOpenOneLevelMore) {
   tree_toggle(t, lv3);
   EXPECT_EQ(lv3->state, TREE_EXPANDED);
   ASSERT_EQ(t->nodes.size(), 4u);
-  TreeNode* lv4 = nodeOf(t, "lv4");
+  DiagTreeNode* lv4 = nodeOf(t, "lv4");
   EXPECT_TRUE(tree_nodeVisible(lv4));
   EXPECT_EQ(lv4->state, TREE_COLLAPSED);
   EXPECT_GT(lv4->box.x1, lv3->box.x2);
@@ -354,7 +354,7 @@ TEST_F(TreeTest, SkipsExclusionsAndSubEntries) {
 
   // The node subview lists the parameters inside the node, below its label.
   t = tree("params", {{"Layout", "Vert"}, {"Params", "On"}});
-  const TreeNode* root = t->root;
+  const DiagTreeNode* root = t->root;
   ASSERT_EQ(root->subs.size(), 2u);
   EXPECT_EQ(root->subs[0].label, "int first");
   EXPECT_EQ(root->subs[1].label, "int second");
@@ -376,7 +376,7 @@ TEST_F(TreeTest, VirtualCallsAndCallers) {
   TreeDiag* t = tree("use", {{"Layout", "Horiz"}, {"Virtual", "On"}});
   auto out = outgoing(t->root);
   ASSERT_EQ(out.size(), 1u);
-  TreeNode* dispatch = out.front()->to;
+  DiagTreeNode* dispatch = out.front()->to;
   EXPECT_NE(dispatch->virtualKind, 0);
   EXPECT_EQ(dispatch->label, "VIRTUAL");
   EXPECT_EQ(dispatch->shape, 5);
@@ -403,7 +403,7 @@ TEST_F(TreeTest, VirtualCallsAndCallers) {
 TEST_F(TreeTest, HighlightSelectAndThickLines) {
   TreeDiag* t = tree("twice", {{"Layout", "Horiz"}});
   const int highlight = t->colours.relationHighlight;
-  TreeNode* mid = nodeOf(t, "mid");
+  DiagTreeNode* mid = nodeOf(t, "mid");
   tree_highlight(t, mid);
   EXPECT_EQ(t->selected, mid);
   EXPECT_EQ(mid->mark, TREE_SELECTED);
@@ -447,12 +447,12 @@ TEST_F(TreeTest, FlipsMirrorNodesAndReverseLines) {
   ASSERT_EQ(up->height, forward->height);
   ASSERT_EQ(back->width, ahead->width);
   for (const char* name : {"three", "aaa", "ccc"}) {
-    const TreeNode* a = nodeOf(forward, name);
-    const TreeNode* b = nodeOf(up, name);
+    const DiagTreeNode* a = nodeOf(forward, name);
+    const DiagTreeNode* b = nodeOf(up, name);
     EXPECT_EQ(b->box.y1, up->height - a->box.y2) << name;
     EXPECT_EQ(b->box.x1, a->box.x1) << name;
-    const TreeNode* c = nodeOf(ahead, name);
-    const TreeNode* d = nodeOf(back, name);
+    const DiagTreeNode* c = nodeOf(ahead, name);
+    const DiagTreeNode* d = nodeOf(back, name);
     EXPECT_EQ(d->box.x1, back->width - c->box.x2) << name;
   }
   // Segments run the other way before the flip, so the flipped line starts

@@ -89,7 +89,7 @@ int filterSwitchCommand() {
 
 class NodeRegion : public Graph::HitRegion {
  public:
-  NodeRegion(const DeviceBox& b, ViewDisplay* display, KdbEntity* entity, TreeNode* node)
+  NodeRegion(const DeviceBox& b, ViewDisplay* display, KdbEntity* entity, DiagTreeNode* node)
       : HitRegion(15, b.x1, b.y1, b.x2, b.y2), display_(display), entity_(entity), node_(node) {}
 
   void Action(Device* device, int kind, int x, int y) override {
@@ -133,12 +133,12 @@ class NodeRegion : public Graph::HitRegion {
  private:
   ViewDisplay* display_;
   KdbEntity* entity_;
-  TreeNode* node_;
+  DiagTreeNode* node_;
 };
 
 class ExpandRegion : public Graph::HitRegion {
  public:
-  ExpandRegion(const DeviceBox& b, ViewDisplay* display, TreeNode* node)
+  ExpandRegion(const DeviceBox& b, ViewDisplay* display, DiagTreeNode* node)
       : HitRegion(12, b.x1, b.y1, b.x2, b.y2), display_(display), node_(node) {}
 
   void Action(Device* device, int kind, int x, int y) override {
@@ -159,7 +159,7 @@ class ExpandRegion : public Graph::HitRegion {
 
  private:
   ViewDisplay* display_;
-  TreeNode* node_;
+  DiagTreeNode* node_;
 };
 
 class BackgroundRegion : public Graph::HitRegion {
@@ -191,7 +191,7 @@ class BackgroundRegion : public Graph::HitRegion {
 };
 
 void addNodeRegion(Graph::HitRegionList* regions, Device* device, ViewDisplay* display, const DiagBox& box,
-                   KdbEntity* entity, TreeNode* node) {
+                   KdbEntity* entity, DiagTreeNode* node) {
   if (!regions) return;
   regions->AddBack(std::make_unique<NodeRegion>(toDevice(device, box.x1, box.y1, box.x2, box.y2), display, entity,
                                                 node));
@@ -387,7 +387,7 @@ void drawTreeDiagram(ViewDisplay* display, Device* device, Graph::HitRegionList*
 
   for (const auto& owned : tree->nodes) {
     if (stopped(display)) return;
-    TreeNode* node = owned.get();
+    DiagTreeNode* node = owned.get();
     drawProgressStep(display);
     if (!tree_nodeVisible(node)) continue;
     if (structure) device->AddNode(node);

@@ -415,7 +415,7 @@ gdImagePtr kgr_FileDrawTree(Diagram* diagram) {
 
   const ShapeMetrics metrics = shapeMetrics(diagram->view, diagram->options.get());
   for (const auto& owned : tree->nodes) {
-    const TreeNode* node = owned.get();
+    const DiagTreeNode* node = owned.get();
     if (!tree_nodeVisible(node)) continue;
     const DiagBox& b = node->box;
     drawShape(im, b.x1, b.y1, b.x2, b.y2, canvas.colour(node->borderColour), canvas.colour(node->background),

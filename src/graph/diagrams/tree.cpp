@@ -56,7 +56,7 @@ void TreeDiag::layout() { tree_diagLayout(this, 1); }
 
 void TreeDiag::reload(int keepCollapsed) { tree_reloadKeepingCollapsed(this, keepCollapsed); }
 
-int TreeDiag::expandExtra(const TreeNode* node) const {
+int TreeDiag::expandExtra(const DiagTreeNode* node) const {
   return node->state != TREE_LEAF ? expandSepNode + expandSize + expandSepRel : 0;
 }
 
@@ -100,10 +100,10 @@ void tree_diagAbort(TreeDiag* tree) {
 
 // ---- nodes and relations
 
-TreeNode* TreeDiag::nodeNew(KdbEntity* entity, int depth, bool withSubs) {
+DiagTreeNode* TreeDiag::nodeNew(KdbEntity* entity, int depth, bool withSubs) {
   DiagramHost* h = host();
   if (h && !aborted) h->Step();
-  auto node = std::make_unique<TreeNode>();
+  auto node = std::make_unique<DiagTreeNode>();
   node->entity = entity;
   node->depth = depth;
   node->background = colours.background;
@@ -123,7 +123,7 @@ TreeNode* TreeDiag::nodeNew(KdbEntity* entity, int depth, bool withSubs) {
   return nodes.back().get();
 }
 
-TreeRelation* TreeDiag::relationNew(int kind, TreeNode* from, TreeNode* to) {
+TreeRelation* TreeDiag::relationNew(int kind, DiagTreeNode* from, DiagTreeNode* to) {
   auto relation = std::make_unique<TreeRelation>();
   relation->kind = kind;
   relation->from = from;
@@ -155,13 +155,13 @@ int tree_skipClosure(std::vector<KdbEntity*>& list, std::vector<KdbEntity*>& see
   return added;
 }
 
-int tree_isAncestor(const TreeNode* node, KdbEntity* entity) {
+int tree_isAncestor(const DiagTreeNode* node, KdbEntity* entity) {
   if (!node || !entity) return 0;
   // Upwards along the incoming relations; each entity is searched once.
   std::set<KdbEntity*> seen;
-  std::vector<const TreeNode*> work{node};
+  std::vector<const DiagTreeNode*> work{node};
   while (!work.empty()) {
-    const TreeNode* n = work.back();
+    const DiagTreeNode* n = work.back();
     work.pop_back();
     if (n->entity == entity) return 1;
     if (!seen.insert(n->entity).second) continue;
@@ -171,7 +171,7 @@ int tree_isAncestor(const TreeNode* node, KdbEntity* entity) {
   return 0;
 }
 
-void TreeDiag::addRelation(TreeNode* from, KdbEntity* entity, int kind, std::vector<TreeNode*>* queue,
+void TreeDiag::addRelation(DiagTreeNode* from, KdbEntity* entity, int kind, std::vector<DiagTreeNode*>* queue,
                            int interactive, int virtualMode) {
   int action = diagFilterAction(entity);
   if (action == FILTER_HIDE_NODE) {
@@ -194,8 +194,8 @@ void TreeDiag::addRelation(TreeNode* from, KdbEntity* entity, int kind, std::vec
 
   auto& table = isVirtual ? virtualNodes : entityNodes;
   auto found = table.find(entity);
-  TreeNode* child = nullptr;
-  auto queueUnlessHidden = [&](TreeNode* node) {
+  DiagTreeNode* child = nullptr;
+  auto queueUnlessHidden = [&](DiagTreeNode* node) {
     if (action == FILTER_HIDE_SUB_NODES) ++filtered;
     else if (queue) queue->push_back(node);
   };
@@ -218,7 +218,7 @@ void TreeDiag::addRelation(TreeNode* from, KdbEntity* entity, int kind, std::vec
   relationNew(kind, from, child);
 }
 
-void TreeDiag::expandNode(TreeNode* node, std::vector<TreeNode*>* queue, int interactive) {
+void TreeDiag::expandNode(DiagTreeNode* node, std::vector<DiagTreeNode*>* queue, int interactive) {
   if (!interactive && diagFilterAction(node->entity) == FILTER_COLLAPSE) {
     node->truncated = 1;
     node->state = TREE_COLLAPSED;
@@ -340,14 +340,14 @@ void tree_diagLoad(TreeDiag* tree) {
   tree->entityNodes.emplace(diagram->entity, tree->root);
 
   // Breadth first; the queue only grows, so an index walks it.
-  std::vector<TreeNode*> queue{tree->root};
+  std::vector<DiagTreeNode*> queue{tree->root};
   for (size_t i = 0; i < queue.size() && !tree->aborted; ++i) tree->expandNode(queue[i], &queue, 0);
 
   if (tree->layoutKind != TREE_CROSSING && !tree->aborted) {
     // A repeat of a node without children is a plain leaf.
     for (const auto& node : tree->nodes) {
       if (!node->duplicateOf) continue;
-      const TreeNode* original = node->duplicateOf;
+      const DiagTreeNode* original = node->duplicateOf;
       const bool hasChildren = std::any_of(original->relations.begin(), original->relations.end(),
                                            [&](const TreeRelation* r) { return r->from == original; });
       if (!hasChildren) node->duplicateOf = nullptr;
@@ -403,9 +403,9 @@ TreeDiag* treeCopy(const TreeDiag* source, Diagram* copy, int layout) {
   tree->highlightWidth = source->highlightWidth;
   tree->nodeCount = 0;
 
-  std::map<const TreeNode*, TreeNode*> copies;
+  std::map<const DiagTreeNode*, DiagTreeNode*> copies;
   for (const auto& node : source->nodes) {
-    auto n = std::make_unique<TreeNode>();
+    auto n = std::make_unique<DiagTreeNode>();
     n->entity = node->entity;
     n->depth = node->depth;
     n->level = node->level;
@@ -439,7 +439,7 @@ TreeDiag* treeCopy(const TreeDiag* source, Diagram* copy, int layout) {
 
 // ---- interaction
 
-int tree_nodeVisible(const TreeNode* node) { return node && !node->hidden && node->level != 0 ? 1 : 0; }
+int tree_nodeVisible(const DiagTreeNode* node) { return node && !node->hidden && node->level != 0 ? 1 : 0; }
 
 int tree_relationVisible(const TreeRelation* relation) {
   return relation && tree_nodeVisible(relation->from) && tree_nodeVisible(relation->to) &&
@@ -448,23 +448,23 @@ int tree_relationVisible(const TreeRelation* relation) {
              : 0;
 }
 
-int tree_nodeState(const TreeNode* node) { return node ? node->state : 0; }
+int tree_nodeState(const DiagTreeNode* node) { return node ? node->state : 0; }
 
-void tree_setState(TreeDiag* tree, TreeNode* node, int state) {
+void tree_setState(TreeDiag* tree, DiagTreeNode* node, int state) {
   if (!tree || !node || node->state == TREE_LEAF || node->state == state) return;
   if (state == TREE_EXPANDED && node->duplicateOf && tree->layoutKind != TREE_CROSSING) {
     // The repeat gets children like those of the node it repeats, each
     // again a collapsed repeat when it has children.
-    const TreeNode* first = node->duplicateOf;
-    std::set<const TreeNode*> chain{node};
+    const DiagTreeNode* first = node->duplicateOf;
+    std::set<const DiagTreeNode*> chain{node};
     while (first->duplicateOf && chain.insert(first).second) first = first->duplicateOf;
     node->duplicateOf = nullptr;
     std::vector<const TreeRelation*> outgoing;
     for (const TreeRelation* relation : first->relations)
       if (relation->from == first) outgoing.push_back(relation);
     for (const TreeRelation* relation : outgoing) {
-      const TreeNode* target = relation->to;
-      TreeNode* child = tree->nodeNew(target->entity, node->depth + 1, false);
+      const DiagTreeNode* target = relation->to;
+      DiagTreeNode* child = tree->nodeNew(target->entity, node->depth + 1, false);
       child->level = child->depth;
       tree->levelCount = std::max(tree->levelCount, child->level);
       child->shape = target->shape;
@@ -474,28 +474,28 @@ void tree_setState(TreeDiag* tree, TreeNode* node, int state) {
       child->subs = target->subs;
       tree->relationNew(relation->kind, node, child);
       if (target->state != TREE_LEAF) {
-        child->duplicateOf = const_cast<TreeNode*>(target);
+        child->duplicateOf = const_cast<DiagTreeNode*>(target);
         child->state = TREE_COLLAPSED;
       }
     }
   }
   if (state == TREE_EXPANDED && node->truncated) {
     node->truncated = 0;
-    std::vector<TreeNode*> queue;
+    std::vector<DiagTreeNode*> queue;
     tree->expandNode(node, &queue, 1);
     for (size_t i = 0; i < queue.size() && !tree->aborted; ++i) tree->expandNode(queue[i], nullptr, 0);
   }
   node->state = state;
 
   // Hide or show what lies below.
-  std::deque<TreeNode*> work{node};
-  std::set<TreeNode*> done{node};
+  std::deque<DiagTreeNode*> work{node};
+  std::set<DiagTreeNode*> done{node};
   while (!work.empty()) {
-    TreeNode* n = work.front();
+    DiagTreeNode* n = work.front();
     work.pop_front();
     for (TreeRelation* relation : n->relations) {
       if (relation->from != n || relation->to == n) continue;
-      TreeNode* child = relation->to;
+      DiagTreeNode* child = relation->to;
       bool descend = false;
       if (state == TREE_COLLAPSED) {
         if (child->hidden) continue;
@@ -517,11 +517,11 @@ void tree_setState(TreeDiag* tree, TreeNode* node, int state) {
   }
 }
 
-void tree_expandCollapse(TreeDiag* tree, TreeNode* node, int state, int recursive) {
+void tree_expandCollapse(TreeDiag* tree, DiagTreeNode* node, int state, int recursive) {
   if (!tree || !tree->root) return;
   if (!node) node = tree->root;
   int handled = 0;
-  auto handle = [&](TreeNode* n) {
+  auto handle = [&](DiagTreeNode* n) {
     ++handled;
     if (recursive && state == TREE_EXPANDED && n->duplicateOf && handled > kExpandDuplicatesLimit) return;
     tree_setState(tree, n, state);
@@ -530,10 +530,10 @@ void tree_expandCollapse(TreeDiag* tree, TreeNode* node, int state, int recursiv
     // The list grows while duplicates and truncated nodes are expanded.
     for (size_t i = 0; i < tree->nodes.size() && !tree->aborted; ++i) handle(tree->nodes[i].get());
   } else {
-    std::deque<TreeNode*> work{node};
-    std::set<TreeNode*> done{node};
+    std::deque<DiagTreeNode*> work{node};
+    std::set<DiagTreeNode*> done{node};
     while (!work.empty() && !tree->aborted) {
-      TreeNode* n = work.front();
+      DiagTreeNode* n = work.front();
       work.pop_front();
       handle(n);
       if (!recursive) continue;
@@ -545,7 +545,7 @@ void tree_expandCollapse(TreeDiag* tree, TreeNode* node, int state, int recursiv
   tree_diagLayout(tree, 0);
 }
 
-void tree_toggle(TreeDiag* tree, TreeNode* node) {
+void tree_toggle(TreeDiag* tree, DiagTreeNode* node) {
   if (!node) return;
   if (node->state == TREE_EXPANDED) tree_expandCollapse(tree, node, TREE_COLLAPSED, 0);
   else if (node->state == TREE_COLLAPSED) tree_expandCollapse(tree, node, TREE_EXPANDED, 0);
@@ -568,15 +568,15 @@ void clearHighlights(TreeDiag* tree) {
 
 // Marks the visible nodes and relations reached from the node downwards
 // (along outgoing relations) or upwards.
-void highlightFrom(TreeDiag* tree, TreeNode* start, bool down) {
-  std::deque<TreeNode*> work{start};
-  std::set<TreeNode*> done{start};
+void highlightFrom(TreeDiag* tree, DiagTreeNode* start, bool down) {
+  std::deque<DiagTreeNode*> work{start};
+  std::set<DiagTreeNode*> done{start};
   while (!work.empty()) {
-    TreeNode* n = work.front();
+    DiagTreeNode* n = work.front();
     work.pop_front();
     for (TreeRelation* relation : n->relations) {
       if ((down ? relation->from : relation->to) != n) continue;
-      TreeNode* next = down ? relation->to : relation->from;
+      DiagTreeNode* next = down ? relation->to : relation->from;
       if (!tree_relationVisible(relation)) continue;
       relation->colour = tree->colours.relationHighlight;
       relation->width = tree->highlightWidth;
@@ -591,10 +591,10 @@ void highlightFrom(TreeDiag* tree, TreeNode* start, bool down) {
 
 }  // namespace
 
-void tree_select(TreeDiag* tree, TreeNode* node) {
+void tree_select(TreeDiag* tree, DiagTreeNode* node) {
   if (!tree) return;
   if (node && node == tree->selected && node->mark != TREE_SELECTED) return;
-  if (TreeNode* previous = tree->selected) {
+  if (DiagTreeNode* previous = tree->selected) {
     clearHighlights(tree);
     previous->background = tree->colours.background;
     tree->selected = nullptr;
@@ -605,7 +605,7 @@ void tree_select(TreeDiag* tree, TreeNode* node) {
   }
 }
 
-void tree_highlight(TreeDiag* tree, TreeNode* node) {
+void tree_highlight(TreeDiag* tree, DiagTreeNode* node) {
   if (!tree) return;
   if (tree->selected) {
     tree->selected->background = tree->colours.background;

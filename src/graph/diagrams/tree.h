@@ -36,9 +36,9 @@ struct TreeSub {
   DiagBox box;  // relative to the node's top left corner
 };
 
-struct TreeNode {
+struct DiagTreeNode {
   KdbEntity* entity = nullptr;
-  TreeNode* duplicateOf = nullptr;  // the node shown elsewhere that this one repeats unexpanded
+  DiagTreeNode* duplicateOf = nullptr;  // the node shown elsewhere that this one repeats unexpanded
   int level = 0;                    // 0: not reached by the layout
   int depth = 0;                    // 1 for the root
   int truncated = 0;                // children not loaded
@@ -59,8 +59,8 @@ struct TreeNode {
 
 struct TreeRelation {
   int kind = 0;
-  TreeNode* from = nullptr;
-  TreeNode* to = nullptr;
+  DiagTreeNode* from = nullptr;
+  DiagTreeNode* to = nullptr;
   int arrow = 0;
   int x[4] = {0, 0, 0, 0};
   int y[4] = {0, 0, 0, 0};
@@ -85,13 +85,13 @@ class TreeDiag : public DiagramKindData {
   void reload(int keepCollapsed) override;
   void copyInto(Diagram* to, int load) const override { treeCopy(this, to, load); }
 
-  TreeNode* root = nullptr;
-  TreeNode* selected = nullptr;
+  DiagTreeNode* root = nullptr;
+  DiagTreeNode* selected = nullptr;
   std::string title;
-  std::vector<std::unique_ptr<TreeNode>> nodes;          // creation order
+  std::vector<std::unique_ptr<DiagTreeNode>> nodes;          // creation order
   std::vector<std::unique_ptr<TreeRelation>> relations;  // creation order
-  std::map<KdbEntity*, TreeNode*> entityNodes;           // first ordinary node of an entity
-  std::map<KdbEntity*, TreeNode*> virtualNodes;          // first virtual-call node of an entity
+  std::map<KdbEntity*, DiagTreeNode*> entityNodes;           // first ordinary node of an entity
+  std::map<KdbEntity*, DiagTreeNode*> virtualNodes;          // first virtual-call node of an entity
   KindFilter entityKinds, relationKinds;
   KdbKindList* secondRelationKinds = nullptr;
   KindFilter skipEntityKinds, skipRelationKinds, skipEntityKinds2, skipRelationKinds2;
@@ -113,13 +113,13 @@ class TreeDiag : public DiagramKindData {
 
   // Helpers of the loader and the layout.
   int prop(const char* name, int kind = 0) const;
-  TreeNode* nodeNew(KdbEntity* entity, int depth, bool withSubs);
-  TreeRelation* relationNew(int kind, TreeNode* from, TreeNode* to);
-  void expandNode(TreeNode* node, std::vector<TreeNode*>* queue, int interactive);
-  void addRelation(TreeNode* from, KdbEntity* entity, int kind, std::vector<TreeNode*>* queue, int interactive,
+  DiagTreeNode* nodeNew(KdbEntity* entity, int depth, bool withSubs);
+  TreeRelation* relationNew(int kind, DiagTreeNode* from, DiagTreeNode* to);
+  void expandNode(DiagTreeNode* node, std::vector<DiagTreeNode*>* queue, int interactive);
+  void addRelation(DiagTreeNode* from, KdbEntity* entity, int kind, std::vector<DiagTreeNode*>* queue, int interactive,
                    int virtualMode);
   void clear();
-  int expandExtra(const TreeNode* node) const;
+  int expandExtra(const DiagTreeNode* node) const;
 };
 
 TreeDiag* tree_diagNew(Diagram* diagram);
@@ -138,18 +138,18 @@ void tree_diagAbort(TreeDiag* tree);
 int tree_skipClosure(std::vector<KdbEntity*>& list, std::vector<KdbEntity*>& seen, const KindFilter& entityKinds,
                      const KindFilter& relationKinds);
 // Whether the node or one of its ancestors shows the entity.
-int tree_isAncestor(const TreeNode* node, KdbEntity* entity);
+int tree_isAncestor(const DiagTreeNode* node, KdbEntity* entity);
 
-int tree_nodeVisible(const TreeNode* node);
+int tree_nodeVisible(const DiagTreeNode* node);
 int tree_relationVisible(const TreeRelation* relation);
-int tree_nodeState(const TreeNode* node);
-void tree_setState(TreeDiag* tree, TreeNode* node, int state);
-void tree_toggle(TreeDiag* tree, TreeNode* node);
+int tree_nodeState(const DiagTreeNode* node);
+void tree_setState(TreeDiag* tree, DiagTreeNode* node, int state);
+void tree_toggle(TreeDiag* tree, DiagTreeNode* node);
 // Expands (1) or collapses (2) the node (null: the root), below it too with
 // recursive; lays the diagram out again.
-void tree_expandCollapse(TreeDiag* tree, TreeNode* node, int state, int recursive);
-void tree_select(TreeDiag* tree, TreeNode* node);
-void tree_highlight(TreeDiag* tree, TreeNode* node);
+void tree_expandCollapse(TreeDiag* tree, DiagTreeNode* node, int state, int recursive);
+void tree_select(TreeDiag* tree, DiagTreeNode* node);
+void tree_highlight(TreeDiag* tree, DiagTreeNode* node);
 // The drawn line of the relation: up to 4 points, five times as many when
 // thick is set and the relation is highlighted (at most 20).
 int tree_relationPoints(const TreeDiag* tree, const TreeRelation* relation, int x[20], int y[20], int thick);

@@ -42,7 +42,7 @@ Metrics readMetrics(const TreeDiag* tree) {
 
 // The outline of the node: its text box with the shape's margin, the node
 // margins and the double border.
-void nodeSize(const TreeNode* node, const Metrics& m, int* w, int* h) {
+void nodeSize(const DiagTreeNode* node, const Metrics& m, int* w, int* h) {
   shapeExtent(node->shape, m.fontSize, node->textBox.width(), node->textBox.height(), w, h);
   *w += 2 * m.nodeX;
   *h += 2 * m.nodeY;
@@ -52,7 +52,7 @@ void nodeSize(const TreeNode* node, const Metrics& m, int* w, int* h) {
   }
 }
 
-bool byLabel(const TreeNode* a, const TreeNode* b) { return graph_text::icompare(a->label, b->label) < 0; }
+bool byLabel(const DiagTreeNode* a, const DiagTreeNode* b) { return graph_text::icompare(a->label, b->label) < 0; }
 
 void computeLevels(TreeDiag* tree, int levelPass) {
   tree->lastLevel = tree->layoutLevel;
@@ -61,19 +61,19 @@ void computeLevels(TreeDiag* tree, int levelPass) {
     // The longest path from the root, in topological order of the nodes it
     // reaches (the crossing layout's nodes form a graph without cycles).
     for (const auto& node : tree->nodes) node->level = 0;
-    std::set<TreeNode*> reached{tree->root};
-    std::vector<TreeNode*> order{tree->root};
+    std::set<DiagTreeNode*> reached{tree->root};
+    std::vector<DiagTreeNode*> order{tree->root};
     for (size_t i = 0; i < order.size(); ++i)
       for (const TreeRelation* r : order[i]->relations)
         if (r->from == order[i] && reached.insert(r->to).second) order.push_back(r->to);
-    std::map<TreeNode*, int> incoming;
-    for (TreeNode* node : order)
+    std::map<DiagTreeNode*, int> incoming;
+    for (DiagTreeNode* node : order)
       for (const TreeRelation* r : node->relations)
         if (r->from == node && r->to != node) ++incoming[r->to];
     tree->root->level = 1;
-    std::deque<TreeNode*> ready{tree->root};
+    std::deque<DiagTreeNode*> ready{tree->root};
     while (!ready.empty()) {
-      TreeNode* node = ready.front();
+      DiagTreeNode* node = ready.front();
       ready.pop_front();
       for (const TreeRelation* r : node->relations) {
         if (r->from != node || r->to == node) continue;
@@ -138,7 +138,7 @@ class Placer {
         vertical_(tree->layoutKind == TREE_VERT_NONCROSSING),
         forward_(tree->orientation == (vertical_ ? TREE_TOP_TO_BOTTOM : TREE_LEFT_TO_RIGHT)) {}
 
-  void place(TreeNode* node, int lowest, bool first) {
+  void place(DiagTreeNode* node, int lowest, bool first) {
     if (!tree_nodeVisible(node) || tree_->aborted || !placed_.insert(node).second) return;
     int w = 0, h = 0;
     nodeSize(node, m_, &w, &h);
@@ -149,10 +149,10 @@ class Placer {
     c = std::max(c, lowest);
     const int own = c;
 
-    std::vector<TreeNode*> children = visibleChildren(node);
+    std::vector<DiagTreeNode*> children = visibleChildren(node);
     if (m_.sort) std::stable_sort(children.begin(), children.end(), byLabel);
-    std::vector<TreeNode*> laid;
-    for (TreeNode* child : children) {
+    std::vector<DiagTreeNode*> laid;
+    for (DiagTreeNode* child : children) {
       if (laid.empty()) place(child, c, true);
       else place(child, crossEnd(laid.back()) + m_.sib, false);
       if (placed_.count(child) && tree_nodeVisible(child)) laid.push_back(child);
@@ -161,7 +161,7 @@ class Placer {
       const int firstStart = crossStart(laid.front());
       c = firstStart + (crossEnd(laid.back()) - firstStart - crossSize) / 2;
       if (c < own) {
-        for (TreeNode* child : laid) shift(child, own - c);
+        for (DiagTreeNode* child : laid) shift(child, own - c);
         c = own;
       }
     }
@@ -191,13 +191,13 @@ class Placer {
   }
 
  private:
-  int crossStart(const TreeNode* n) const { return vertical_ ? n->box.x1 : n->box.y1; }
-  int crossEnd(const TreeNode* n) const { return vertical_ ? n->box.x2 : n->box.y2; }
-  int mainStart(const TreeNode* n) const { return vertical_ ? n->box.y1 : n->box.x1; }
-  int mainEnd(const TreeNode* n) const { return vertical_ ? n->box.y2 : n->box.x2; }
+  int crossStart(const DiagTreeNode* n) const { return vertical_ ? n->box.x1 : n->box.y1; }
+  int crossEnd(const DiagTreeNode* n) const { return vertical_ ? n->box.x2 : n->box.y2; }
+  int mainStart(const DiagTreeNode* n) const { return vertical_ ? n->box.y1 : n->box.x1; }
+  int mainEnd(const DiagTreeNode* n) const { return vertical_ ? n->box.y2 : n->box.x2; }
 
-  std::vector<TreeNode*> visibleChildren(const TreeNode* node) const {
-    std::vector<TreeNode*> children;
+  std::vector<DiagTreeNode*> visibleChildren(const DiagTreeNode* node) const {
+    std::vector<DiagTreeNode*> children;
     for (TreeRelation* r : node->relations)
       if (r->from == node && r->to != node && tree_relationVisible(r)) children.push_back(r->to);
     return children;
@@ -205,8 +205,8 @@ class Placer {
 
   // The three-segment line from the node to the child.
   void line(TreeRelation* r, int nodeMiddle, int extra) {
-    const TreeNode* node = r->from;
-    const TreeNode* child = r->to;
+    const DiagTreeNode* node = r->from;
+    const DiagTreeNode* child = r->to;
     int childMiddle = (crossStart(child) + crossEnd(child)) / 2;
     if (childMiddle - nodeMiddle == 1 || nodeMiddle - childMiddle == 1) childMiddle = nodeMiddle;
     const int gap = mainStart(child) - mainEnd(node) - m_.seg1 - m_.seg2 - m_.seg3 - extra;
@@ -224,11 +224,11 @@ class Placer {
   }
 
   // Moves the subtree of the node along the cross axis.
-  void shift(TreeNode* node, int d) {
-    std::vector<TreeNode*> work{node};
-    std::set<TreeNode*> done{node};
+  void shift(DiagTreeNode* node, int d) {
+    std::vector<DiagTreeNode*> work{node};
+    std::set<DiagTreeNode*> done{node};
     while (!work.empty()) {
-      TreeNode* n = work.back();
+      DiagTreeNode* n = work.back();
       work.pop_back();
       if (vertical_) {
         n->box.x1 += d;
@@ -254,7 +254,7 @@ class Placer {
   const Metrics& m_;
   const std::vector<int>& start_;
   std::vector<int> contour_;
-  std::set<TreeNode*> placed_;
+  std::set<DiagTreeNode*> placed_;
   bool vertical_;
   bool forward_;
 };
@@ -310,7 +310,7 @@ void tree_diagLayoutText(TreeDiag* tree) {
 
   for (size_t i = 0; i < tree->nodes.size() && !tree->aborted; ++i) {
     if (host) host->Step();
-    TreeNode* node = tree->nodes[i].get();
+    DiagTreeNode* node = tree->nodes[i].get();
     if (!tree_nodeVisible(node)) continue;
     node->label = diagNodeLabel(view, options, node->entity, rules, true);
     if (node->virtualKind) {
@@ -339,7 +339,7 @@ void tree_diagLayoutText(TreeDiag* tree) {
   if (!tree->subview) return;
   const NameRules subRules = diagNameRules(tree->subview, options);
   for (const auto& owned : tree->nodes) {
-    TreeNode* node = owned.get();
+    DiagTreeNode* node = owned.get();
     if (tree->aborted) break;
     if (!tree_nodeVisible(node) || node->subs.empty()) continue;
     const int d = node->size == 2 ? m.dbl : 0;
@@ -359,15 +359,15 @@ void tree_diagLayoutText(TreeDiag* tree) {
 void tree_diagLayoutNodesC(TreeDiag* tree, int sort) {
   const Metrics m = readMetrics(tree);
   const int levels = tree->levelCount;
-  std::vector<std::vector<TreeNode*>> columns(levels + 1);
+  std::vector<std::vector<DiagTreeNode*>> columns(levels + 1);
   std::vector<int> columnWidth(levels + 1, 0), columnHeight(levels + 1, 0);
   for (const auto& owned : tree->nodes) {
-    TreeNode* node = owned.get();
+    DiagTreeNode* node = owned.get();
     if (!tree_nodeVisible(node) || node->level > levels) continue;
     int w = 0, h = 0;
     nodeSize(node, m, &w, &h);
     if (node->state != TREE_LEAF) w += tree->expandSepNode + tree->expandSize / 2;
-    std::vector<TreeNode*>& column = columns[node->level];
+    std::vector<DiagTreeNode*>& column = columns[node->level];
     if (!column.empty()) columnHeight[node->level] += m.sib;
     column.push_back(node);
     columnWidth[node->level] = std::max(columnWidth[node->level], w);
@@ -392,7 +392,7 @@ void tree_diagLayoutNodesC(TreeDiag* tree, int sort) {
   for (int level = 1; level <= levels && !tree->aborted; ++level) {
     if (columns[level].empty()) continue;
     int y = (tree->height - columnHeight[level]) / 2;
-    for (TreeNode* node : columns[level]) {
+    for (DiagTreeNode* node : columns[level]) {
       int w = 0, h = 0;
       nodeSize(node, m, &w, &h);
       node->box = DiagBox{x, y, x + w, y + h};

@@ -18,7 +18,7 @@
 #include "graph/diagrams/diagram.h"
 
 struct KdbEntity;
-struct TreeNode;
+struct DiagTreeNode;
 
 enum GraphKind : int { GRAPH_VIEW = 1, GRAPH_DEVICE_SCRIPT = 2, GRAPH_GV_SCRIPT = 3 };
 
@@ -199,7 +199,7 @@ class ViewDisplay : public GraphDisplay {
   std::string progressMessage;
   // What the last menu belongs to: a tree node and an entity, or neither
   // (the background menu).
-  TreeNode* menuNode = nullptr;
+  DiagTreeNode* menuNode = nullptr;
   KdbEntity* menuEntity = nullptr;
 
  private:
