@@ -59,6 +59,10 @@ const JourneyEntry kJourneys[] = {
      [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
        return newProjectJourney(services, args[0], optionPath);
      }},
+    {"configure", "DB SRC", 2,
+     [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
+       return configureJourney(services, args[0], args[1], optionPath);
+     }},
 };
 
 const JourneyEntry* findJourney(const std::vector<std::string>& args) {
@@ -89,6 +93,8 @@ class JourneyApp : public MainApp {
     // The application starts as with no arguments of its own.
     argc = 1;
     if (!MainApp::OnInit()) return false;
+    if (!journey_.commandLineProject.empty())
+      openCommandLineProject(Main(), {"pressmark_c_journey", journey_.commandLineProject});
     driver_.Begin(journey_.steps);
     return true;
   }

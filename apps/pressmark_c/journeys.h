@@ -10,6 +10,9 @@
 #include "pressmark_c/journey_driver.h"
 
 struct Journey {
+  // The project the program is started with, as if named on its command
+  // line; empty: none.
+  std::string commandLineProject;
   std::vector<JourneyStep> steps;
   std::vector<JourneyStep> checks;  // after the program ended
 };
@@ -26,3 +29,7 @@ std::optional<std::string> writtenBrowser(const std::string& optionPath);
 // has opened it.
 Journey newProjectJourney(JourneyServices& services, const std::string& dir,
                           std::string& optionPath);
+Journey configureJourney(JourneyServices& services, const std::string& db, const std::string& src,
+                         std::string& optionPath);
+// The configure journey's steps on the tabs after "Sources".
+void addConfigureTabSteps(Journey& journey, JourneyServices& services, const std::string& src);
