@@ -26,6 +26,7 @@
 #include "gui/projcfg/sourcespanel.h"
 #include "gui/projcfg/sourcetree.h"
 #include "gui/project_db.h"
+#include "gui/statuswin.h"
 
 namespace fs = std::filesystem;
 
@@ -377,4 +378,32 @@ TEST_F(SourcesTab, ConvertToRelativeAndBackRestoresPathsAndChecks) {
   // The same files checked, yet the sources count as changed.
   ASSERT_TRUE(frame->SaveAndClose());
   EXPECT_EQ(changeCalls, 1);
+}
+
+TEST_F(SourcesTab, CancelEndsTheSearchAndKeepsWhatWasFound) {
+  std::string deep = dir / "c";
+  while (pathDepth(deep.c_str()) <= 25) deep += "/d";
+  fs::create_directories(deep + "/e");
+  writeFile(dir / "c/top.c", "");
+  writeFile(deep + "/deep.c", "");
+  writeFile(deep + "/e/deeper.c", "");
+  open();
+  // Cancel is pressed while the depth question is up: the search ends at
+  // the next directory it enters, with what it found so far.
+  struct CancellingServices : RecordingServices {
+    SourcesPanel* panel = nullptr;
+    int MessageBox(const std::string& text, const std::string& title, long style,
+                   wxWindow* parent) override {
+      if (panel->SearchWindow()) panel->SearchWindow()->Gauge()->cancelled = 1;
+      return RecordingServices::MessageBox(text, title, style, parent);
+    }
+  } cancelling;
+  cancelling.panel = panel();
+  cancelling.answers = {wxYES};
+  search(dir / "c", "*.c", "");
+  ASSERT_EQ(cancelling.boxes.size(), 1u);
+  EXPECT_EQ(all(), (std::vector<std::string>{deep + "/deep.c", dir / "c/top.c"}));
+  EXPECT_EQ(checked(), all());
+  EXPECT_EQ(frame->StatusLine()->GetStatusText(), "File search aborted after 2 Matching files found");
+  EXPECT_EQ(panel()->SearchWindow(), nullptr);
 }
