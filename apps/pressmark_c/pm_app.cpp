@@ -13,6 +13,8 @@
 #include "gui/edition.h"
 #include "gui/inifile.h"
 #include "gui/mainwindow.h"
+#include "gui/repcfg/codereview.h"
+#include "gui/repcfg/globals.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
 #include "lang/lang_profiles.h"
@@ -120,6 +122,9 @@ MainWindow* startPressmark(std::vector<std::string>& args) {
   // every database open reads: before the first project is opened.
   installLanguagesAndViews();
   setDefaultColors();
+  // What the reports page's "Configure..." buttons open.
+  installCodeReviewConfigOpener();
+  installGlobalsConfigOpener();
   parseCrashOptions(args);
 
   std::optional<std::string> directory = findOptionDirectory(programIdentity(), 1);
