@@ -97,13 +97,17 @@ int ProjectConfigFrame::SaveTabs(int* changed) {
     ConfigPage* page = PageOf(id);
     return !page || page->Save(project_);
   };
-  // The tabs that can refuse their input go first, so that a refusal
+  // Every tab that can refuse its input is asked first, so that a refusal
   // leaves every setting as it was.
-  if (!save(FileTypes)) {
+  if (!projectTabsCheck(this)) {
     tabs_->SetTabSelection(FileTypes);
     return 0;
   }
   save(Options);
+  if (!save(FileTypes)) {
+    tabs_->SetTabSelection(FileTypes);
+    return 0;
+  }
   wxBusyCursor busy;
   if (projectMsvcChanged(this)) {
     save(Sources);

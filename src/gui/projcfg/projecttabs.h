@@ -7,6 +7,9 @@ class ProjectConfigFrame;
 
 // Adds the tabs after "Sources", in tab order.
 void addProjectLanguageTabs(ProjectConfigFrame* frame);
+// Whether the tabs that check their input accept it ("File Types"; a
+// refusal has said why). Nothing is stored.
+bool projectTabsCheck(ProjectConfigFrame* frame);
 // Whether a tab changed the analysis settings (include, macros, options,
 // file types, Visual C++ synchronisation).
 bool projectTabsChanged(ProjectConfigFrame* frame);

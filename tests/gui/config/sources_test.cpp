@@ -22,6 +22,8 @@
 #include "gui/paths.h"
 #include "gui/page_host.h"
 #include "gui/project/guiproject.h"
+#include "gui/projcfg/filetypes.h"
+#include "gui/projcfg/macros.h"
 #include "gui/projcfg/projectconfig.h"
 #include "gui/projcfg/sourcespanel.h"
 #include "gui/projcfg/sourcetree.h"
@@ -34,15 +36,6 @@ namespace {
 
 int changeCalls = 0;
 void onChange() { ++changeCalls; }
-
-// A page that refuses its input, in place of a tab that checks what the
-// user typed.
-class RefusingPage : public ConfigPage {
- public:
-  RefusingPage(wxWindow* parent, const wxRect& view, GuiProject* project)
-      : ConfigPage(parent, view, project, nullptr) {}
-  bool Save(GuiProject*) override { return false; }
-};
 
 class SourcesTab : public ProjectDb {
  protected:
@@ -234,27 +227,63 @@ TEST_F(SourcesTab, SaveWithoutChangeCallsNothingAndAnotherFileCallsBack) {
   EXPECT_EQ(text, "obj/");
 }
 
+TEST_F(SourcesTab, FrameHasTheSixTabsOfACppProject) {
+  open();
+  EXPECT_EQ(frame->Tabs()->TabIds(), (std::vector<int>{1, 2, 3, 5, 6, 7}));
+  const char* labels[] = {"Sources", "Options", "Include", "Macros", "MSVC", "File Types"};
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(frame->Tabs()->TabLabel(frame->Tabs()->TabIds()[i]), labels[i]);
+  EXPECT_EQ(frame->Tabs()->Selection(), 1);
+  for (ConfigPage* page : frame->Pages()) EXPECT_EQ(page->GetRect(), frame->PageRect());
+}
+
 TEST_F(SourcesTab, RefusingTabStoresNothingAndKeepsTheFrameOpen) {
   files({"src/a.c", "src/b.c"});
   const std::string a = dir / "src/a.c", b = dir / "src/b.c";
   open({a});
-  frame->AddLanguageTab(ProjectConfigFrame::FileTypes, "File Types",
-                        new RefusingPage(frame->BasePanel(), frame->ViewRect(), project.get()));
+  auto* types = dynamic_cast<FileTypesPanel*>(frame->Tab(ProjectConfigFrame::FileTypes));
+  auto* macros = dynamic_cast<MacrosPanel*>(frame->Tab(ProjectConfigFrame::Macros));
+  ASSERT_TRUE(types && macros);
+  const std::string extC = types->CText()->GetValue().utf8_string();
   tree()->Model().SetStateByList({b}, 1);
+  macros->MacroField()->ChangeValue("WIN");
+  macros->DefinitionField()->ChangeValue("1");
+  macros->Add();
+  types->CText()->ChangeValue("");
   EXPECT_FALSE(frame->SaveAndClose());
   ASSERT_TRUE(frame);
+  EXPECT_EQ(boxesTitled("Warning"), 1);
+  EXPECT_EQ(services.boxes.back().text, "Need to enter a valid file extension");
   EXPECT_TRUE(frame->IsShown());
   EXPECT_EQ(frame->Tabs()->Selection(), ProjectConfigFrame::FileTypes);
   EXPECT_TRUE(frame->SaveButton()->IsEnabled());
   EXPECT_TRUE(frame->CancelButton()->IsEnabled());
-  std::vector<std::string> sources;
-  project->GetSources(sources);
-  EXPECT_EQ(sources, (std::vector<std::string>{a}));
+  // Cancel now: nothing of any tab was stored.
   frame->CancelAndClose();
   deleteClosedWindows();
+  std::vector<std::string> sources, defines;
   project->GetSources(sources);
   EXPECT_EQ(sources, (std::vector<std::string>{a}));
+  project->GetDefines(defines);
+  EXPECT_EQ(defines, std::vector<std::string>{});
+  EXPECT_EQ(project->extC, extC);
   EXPECT_EQ(changeCalls, 0);
+
+  // The same with the extension given back: everything is stored.
+  open();
+  types = dynamic_cast<FileTypesPanel*>(frame->Tab(ProjectConfigFrame::FileTypes));
+  macros = dynamic_cast<MacrosPanel*>(frame->Tab(ProjectConfigFrame::Macros));
+  macros->MacroField()->ChangeValue("WIN");
+  macros->DefinitionField()->ChangeValue("1");
+  macros->Add();
+  ASSERT_TRUE(frame->SaveAndClose());
+  deleteClosedWindows();
+  project->GetDefines(defines);
+  EXPECT_EQ(defines, std::vector<std::string>{"WIN=1"});
+  EXPECT_EQ(changeCalls, 1);
+  int reparse = 0;
+  project->GetReparseAll(reparse);
+  EXPECT_EQ(reparse, 1);
 }
 
 TEST_F(SourcesTab, FailedDatabaseSaveIsReportedAndTheFrameCloses) {
