@@ -1,7 +1,7 @@
 // The journey "configure DB SRC": the project DB named on the command line;
 // "Configure..." opens the Project Configuration frame; the Sources tab
-// searches SRC with Filter "*.c *.h" and Exclude "obj/"; further tabs as
-// the frame has them; "Save" closes the frame; "&Exit".
+// searches SRC with Filter "*.c *.h" and Exclude "obj/"; Macros, Include and
+// File Types (journey_configure_tabs.cpp); "Save" closes the frame; "&Exit".
 #include <algorithm>
 
 #include <wx/button.h>
@@ -42,7 +42,6 @@ bool treeHas(const std::string& path, bool checked) {
 
 Journey configureJourney(JourneyServices& services, const std::string& db, const std::string& src,
                          std::string&) {
-  (void)services;
   Journey j;
   j.commandLineProject = db;
   j.steps.push_back({"the project " + db + " is open", nullptr,
