@@ -124,8 +124,13 @@ void SourcesPanel::LayoutPanel() {
   const int fieldWidth = std::max(10, w - browseWidth - 60);
   directory_->SetSize(10, 10, fieldWidth, fieldHeight);
   browse_->SetSize(fieldWidth + 20, 10, std::max(browseWidth + 16, 24), fieldHeight);
-  // The fields start right of the wider label, so that neither is covered.
-  const int fieldX = std::max(filterLabel_->GetBestSize().x, excludeLabel_->GetBestSize().x) + 20;
+  // The labels take their text's size in the panel's font; the fields start
+  // right of the wider one, so that neither is covered.
+  for (wxStaticText* label : {filterLabel_, excludeLabel_}) {
+    label->InvalidateBestSize();
+    label->SetSize(label->GetBestSize());
+  }
+  const int fieldX = std::max(filterLabel_->GetSize().x, excludeLabel_->GetSize().x) + 20;
   const int right = 10 + fieldWidth;
   int y = 10 + fieldHeight + 10;
   filterLabel_->SetPosition(wxPoint(10, y + 4));
