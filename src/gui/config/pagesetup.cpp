@@ -62,10 +62,21 @@ wxString keyText(const PageKey& key) {
 
 std::string fieldText(const wxTextCtrl* field) { return std::string(field->GetValue().utf8_str()); }
 
+// A label at the position, sized to its text in the parent's font (the
+// toolkit would otherwise wrap it at the size it measured before the label
+// took that font).
+wxStaticText* pageLabel(wxWindow* parent, const char* label, const wxPoint& at) {
+  auto* text = new wxStaticText(parent, wxID_ANY, label, at);
+  int width = 0, height = 0;
+  parent->GetTextExtent(label, &width, &height);
+  text->SetSize(width + 4, height);
+  return text;
+}
+
 // A label with a text field to its right at (x, y); the width of both.
 wxTextCtrl* labelledField(wxWindow* parent, const char* label, const char* name, int x, int y,
                           const char* initial, wxStaticText** labelOut, int* width) {
-  auto* text = new wxStaticText(parent, wxID_ANY, label, wxPoint(x, y));
+  auto* text = pageLabel(parent, label, wxPoint(x, y));
   const int fieldX = x + text->GetSize().x + 5;
   auto* field = new wxTextCtrl(parent, wxID_ANY, initial, wxPoint(fieldX, y),
                                wxSize(kFieldWidth, -1), 0, wxDefaultValidator, name);
@@ -104,7 +115,7 @@ PageSetupPanel::PageSetupPanel(wxWindow* parent, const wxRect& view, GuiProject*
 
   // 1. The paper size. A stored size the list lacks is added to it, so
   // that it is shown and written back as it was.
-  auto* sizeLabel = new wxStaticText(this, wxID_ANY, "Page size:", wxPoint(5, 5));
+  auto* sizeLabel = pageLabel(this, "Page size:", wxPoint(5, 5));
   wxArrayString sizes;
   for (int i = 0; i < kPaperSizeCount; ++i) sizes.Add(kPaperSizes[i]);
   pageSize_ = new wxChoice(this, wxID_ANY, wxPoint(5 + sizeLabel->GetSize().x + 5, 5),
@@ -118,7 +129,7 @@ PageSetupPanel::PageSetupPanel(wxWindow* parent, const wxRect& view, GuiProject*
   // 2. The orientation; a stored text of neither button selects the
   // family's default.
   int y = pageSize_->GetSize().y + 15;
-  auto* orientationLabel = new wxStaticText(this, wxID_ANY, "Orientation:", wxPoint(5, y + u / 2));
+  auto* orientationLabel = pageLabel(this, "Orientation:", wxPoint(5, y + u / 2));
   wxArrayString orientations;
   for (const char* o : kOrientations) orientations.Add(o);
   orientation_ = new wxRadioBox(this, wxID_ANY, "", wxPoint(orientationLabel->GetSize().x + 10, y),
@@ -131,7 +142,7 @@ PageSetupPanel::PageSetupPanel(wxWindow* parent, const wxRect& view, GuiProject*
   y += orientation_->GetSize().y + 10;
 
   // 3-6. The margins, two to a row.
-  auto* margins = new wxStaticText(this, wxID_ANY, "Margins", wxPoint(5, y));
+  auto* margins = pageLabel(this, "Margins", wxPoint(5, y));
   y += margins->GetSize().y + 5;
   wxStaticText *topLabel, *bottomLabel, *leftLabel, *rightLabel, *tabLabel;
   int topWidth = 0, bottomWidth = 0, leftWidth = 0, rightWidth = 0, tabWidth = 0;
