@@ -436,3 +436,25 @@ TEST_F(SourcesTab, CancelEndsTheSearchAndKeepsWhatWasFound) {
   EXPECT_EQ(frame->StatusLine()->GetStatusText(), "File search aborted after 2 Matching files found");
   EXPECT_EQ(panel()->SearchWindow(), nullptr);
 }
+
+TEST_F(SourcesTab, RelativeDirectorySearchAndRemoveDirectory) {
+  files({"src/a.c", "other/c.c"});
+  const std::string c = dir / "other/c.c";
+  open({dir / "src/a.c", c});
+  tree()->Convert(node(dir / "src"), true);
+  // A directory the tree shows relative gets its new files relative too.
+  files({"src/n.c"});
+  search(dir / "src", "*.c", "");
+  EXPECT_EQ(all(), (std::vector<std::string>{c, "RELATIVE SOURCES/src/a.c", "RELATIVE SOURCES/src/n.c"}));
+  // Removing a directory takes its emptied ancestors with it; Save stores
+  // what is left, relative sources without the prefix.
+  tree()->RemoveDirectory(node(dir / "other"));
+  EXPECT_EQ(node(dir.path()), nullptr);
+  ASSERT_TRUE(frame->SaveAndClose());
+  std::vector<std::string> sources;
+  project->GetSources(sources);
+  EXPECT_EQ(sources, (std::vector<std::string>{dir / "src/a.c", dir / "src/n.c"}));
+  std::vector<std::string> dirs;
+  project->GetDirEnabled(dirs);
+  EXPECT_EQ(dirs, (std::vector<std::string>{"RELATIVE SOURCES/src"}));
+}
