@@ -67,6 +67,10 @@ const JourneyEntry kJourneys[] = {
      [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
        return reportsJourney(services, args[0], args[1], optionPath);
      }},
+    {"configure", "DB SRC", 2,
+     [](JourneyServices& services, const std::vector<std::string>& args, std::string& optionPath) {
+       return configureJourney(services, args[0], args[1], optionPath);
+     }},
 };
 
 const JourneyEntry* findJourney(const std::vector<std::string>& args) {

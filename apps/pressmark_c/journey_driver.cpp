@@ -32,6 +32,7 @@ JourneyServices::~JourneyServices() { guiSetServices(nullptr); }
 int JourneyServices::MessageBox(const std::string& text, const std::string& title, long,
                                 wxWindow*) {
   boxTitles.push_back(title);
+  boxTexts.push_back(text);
   int answer = wxOK;
   if (!boxAnswers.empty()) {
     answer = boxAnswers.front();

@@ -32,6 +32,7 @@ class JourneyServices : public GuiServices {
   std::deque<int> boxAnswers;
   std::deque<std::string> files;
   std::vector<std::string> boxTitles;  // every box shown, in order
+  std::vector<std::string> boxTexts;   // and their texts
 
   int MessageBox(const std::string& text, const std::string& title, long style,
                  wxWindow* parent) override;

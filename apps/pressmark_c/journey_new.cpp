@@ -1,9 +1,11 @@
-// The journey "new DIR": a new project DIR/demo.kdc through "New"; the
+// The journey "new DIR": a new project DIR/demo.kdc through "New", the
+// Project Configuration frame it opens cancelled; the
 // reports page's Next follows the report check boxes; Next and Previous; the
 // HTML browser set in "&Preferences"; "&Exit".
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include "gui/edition.h"
 #include "gui/inifile.h"
@@ -31,6 +33,17 @@ Journey newProjectJourney(JourneyServices& services, const std::string& dir,
                      },
                      [] { return title() == "Pressmark (Project: demo)"; },
                      "the title does not read \"Pressmark (Project: demo)\"", 30000});
+  j.steps.push_back({"the \"Project Configuration\" frame that New opened, \"Cancel\"",
+                     [project] {
+                       wxTopLevelWindow* frame =
+                           windowTitled("Project Configuration (" + project + ".kdc)");
+                       if (frame) postClick(controlLabelled(frame, "Cancel"));
+                     },
+                     [project] {
+                       return !windowTitled("Project Configuration (" + project + ".kdc)") &&
+                              journeyMain()->IsEnabled();
+                     },
+                     "the frame is still open"});
   j.steps.push_back({"\"Next\", clicked through the window system",
                      [] { simulatedClick(journeyMain()->NextButton()); },
                      [] { return onPage(1) && journeyMain()->PreviousButton()->IsShown(); },

@@ -33,3 +33,7 @@ Journey generateJourney(JourneyServices& services, const std::string& db);
 // header file chosen for the table of contents.
 Journey reportsJourney(JourneyServices& services, const std::string& db,
                        const std::string& header, std::string& optionPath);
+Journey configureJourney(JourneyServices& services, const std::string& db, const std::string& src,
+                         std::string& optionPath);
+// The configure journey's steps on the tabs after "Sources".
+void addConfigureTabSteps(Journey& journey, JourneyServices& services, const std::string& src);

@@ -13,8 +13,7 @@ const char* projectFileExtension();  // ".kdc"
 const char* projectFileFilter();    // "*.kdc"
 // Creates a new, empty C/C++ project database: 0, or the database status.
 int createProjectDatabase(const char* path);
-// The edition's Project Configuration frame; none while the edition has
-// no configuration frame.
+// The edition's Project Configuration frame, built and shown on the tab.
 wxFrame* createProjectConfigFrame(wxWindow* parent, int tab, GuiProject* project,
                                   void (*onChange)(), const wxFont* font);
 // The language part of that frame's Save: 0 keeps the frame open, 1 with

@@ -130,7 +130,7 @@ void ConfigFrame::Finish(int initialTab, int width, int height, bool restore) {
     centerWindowOnScreen(this);
   }
   // Every other top-level window is disabled while the frame is open.
-  modal_ = std::make_unique<wxWindowDisabler>(this);
+  if (IsModalFrame()) modal_ = std::make_unique<wxWindowDisabler>(this);
   Show();
   LayoutFrame();
 }

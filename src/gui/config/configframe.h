@@ -104,9 +104,12 @@ class ConfigFrame : public wxFrame {
   // Steps 9-13: lays out, selects the initial tab, sizes the frame to
   // width x height, marks it constructed, registers it (Register), places
   // it (restoring the geometry kept under the title when restore is set,
-  // else centring it over the parent), makes it modal and shows it.
+  // else centring it over the parent), makes it modal (IsModalFrame) and
+  // shows it.
   void Finish(int initialTab, int width, int height, bool restore);
 
+  // Whether the frame disables every other top-level window while open.
+  virtual bool IsModalFrame() const { return true; }
   // Tabs per row of the layout: by default all tabs in one row.
   virtual int TabsPerRow() const;
   // The top of the view rectangle for tab height h (step B.5).
