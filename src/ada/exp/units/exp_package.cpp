@@ -355,34 +355,8 @@ int pkgLibraryBody(const ASYMHandle& region, const ExpUnitNames& names, const Ex
   if (acPackageBody(store, region.decl, simple, spec.decl, &decl) != 0 || !decl) return pkgFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
-  bool subunitTie = !asymHandleIsNull(stub) && !asymHandleIsNull(parent);
-  if (!asymHandleIsNull(earlier)) {
-    if (exp_UnitSymbolReplace(earlier, parent, simple, decl, 0, ASYM_PACKAGE_BODY, &h) != 0) {
-      return EXP_SERVICE_FAILED;
-    }
-    if (subunitTie) {
-      if (acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
-        return pkgFailed();
-      }
-    } else if (names.hasParent && !asymHandleIsNull(parent) &&
-               acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return pkgFailed();
-    }
-  } else if (!asymHandleIsNull(parent) && !names.hasParent) {
-    int status = asymAddUnitBody(region, names.separateText(), simple, decl, decl, ASYM_PACKAGE_BODY, parent, &h);
-    if (status == ASYM_BAD_CONTEXT) return exp_ErrSet(124, "");
-    if (status != 0) return pkgFailed();
-    if (!asymHandleIsNull(stub) &&
-        acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
-      return pkgFailed();
-    }
-  } else if (!asymHandleIsNull(parent)) {
-    if (asymAddUnitSpec(region, names.parentText(), simple, decl, decl, ASYM_PACKAGE_BODY, parent, &h) != 0 ||
-        acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return pkgFailed();
-    }
-  } else if (asymAddScopeSymbol({region, simple, decl, decl, 0, ASYM_PACKAGE_BODY, &h}) != 0) {
-    return pkgFailed();
+  if (int status = exp_UnitBodyEnter(region, names, decl, ASYM_PACKAGE_BODY, earlier, parent, stub, &h)) {
+    return status;
   }
   adadecrParseCount(names.simple, names.hasParent ? names.parentText() : names.separateText(), kPkgCountBody, h);
   if (asymHandleIsNull(spec)) {
@@ -426,6 +400,41 @@ int expPackageBody(ASYMHandle region, void* name, void* clauses, void* separateP
 
 int expBodyStub(ASYMHandle region) {
   if (acBodyStub(expStore(), region.decl) != 0 || asymScopeMarkComplete(region) != 0) return pkgFailed();
+  return 0;
+}
+
+int exp_UnitBodyEnter(const ASYMHandle& region, const ExpUnitNames& names, DeclEntity* decl, int kind,
+                      const ASYMHandle& earlier, const ASYMHandle& parent, const ASYMHandle& stub, ASYMHandle* out) {
+  ALStore* store = expStore();
+  const char* simple = names.simple.c_str();
+  ASYMHandle& h = *out;
+  const bool subunitTie = !asymHandleIsNull(stub) && !asymHandleIsNull(parent);
+  if (!asymHandleIsNull(earlier)) {
+    if (exp_UnitSymbolReplace(earlier, parent, simple, decl, 0, kind, &h) != 0) return EXP_SERVICE_FAILED;
+    if (subunitTie) {
+      if (acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
+        return pkgFailed();
+      }
+    } else if (names.hasParent && !asymHandleIsNull(parent) &&
+               acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
+      return pkgFailed();
+    }
+  } else if (!asymHandleIsNull(parent) && !names.hasParent) {
+    int status = asymAddUnitBody(region, names.separateText(), simple, decl, decl, kind, parent, &h);
+    if (status == ASYM_BAD_CONTEXT) return exp_ErrSet(124, "");
+    if (status != 0) return pkgFailed();
+    if (!asymHandleIsNull(stub) &&
+        acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
+      return pkgFailed();
+    }
+  } else if (!asymHandleIsNull(parent)) {
+    if (asymAddUnitSpec(region, names.parentText(), simple, decl, decl, kind, parent, &h) != 0 ||
+        acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
+      return pkgFailed();
+    }
+  } else if (asymAddScopeSymbol({region, simple, decl, decl, 0, kind, &h}) != 0) {
+    return pkgFailed();
+  }
   return 0;
 }
 

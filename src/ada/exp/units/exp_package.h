@@ -69,4 +69,12 @@ struct ExpUnitNames {
 // False for a null or empty unit name.
 bool exp_UnitNamesDerive(const ExpUnitLists& lists, ExpUnitNames* out);
 
+// Enters the symbol *out of a library body, child body or subunit of kind
+// `kind` declared as decl: it replaces an earlier analysis's symbol, or is
+// added under its separate parent or its parent unit, or in its region; the
+// subunit or child unit relation is recorded. 0, or the action's result
+// (124 when the region refuses the subunit, 187 when a service failed).
+int exp_UnitBodyEnter(const ASYMHandle& region, const ExpUnitNames& names, DeclEntity* decl, int kind,
+                      const ASYMHandle& earlier, const ASYMHandle& parent, const ASYMHandle& stub, ASYMHandle* out);
+
 }  // namespace ada

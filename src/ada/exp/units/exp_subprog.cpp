@@ -173,33 +173,7 @@ int subLibraryHead(const ASYMHandle& region, const ExpUnitNames& names, const Ex
   if (subDeclare(function, region.decl, simple, spec.decl, privateUnit, 0, &decl) != 0 || !decl) return subFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
-  bool subunitTie = !asymHandleIsNull(stub) && !asymHandleIsNull(parent);
-  if (!asymHandleIsNull(earlier)) {
-    if (exp_UnitSymbolReplace(earlier, parent, simple, decl, 0, kind, &h) != 0) return EXP_SERVICE_FAILED;
-    if (subunitTie) {
-      if (acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
-        return subFailed();
-      }
-    } else if (names.hasParent && !asymHandleIsNull(parent) &&
-               acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return subFailed();
-    }
-  } else if (!asymHandleIsNull(parent) && !names.hasParent) {
-    int status = asymAddUnitBody(region, names.separateText(), simple, decl, decl, kind, parent, &h);
-    if (status == ASYM_BAD_CONTEXT) return exp_ErrSet(124, "");
-    if (status != 0) return subFailed();
-    if (!asymHandleIsNull(stub) &&
-        acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
-      return subFailed();
-    }
-  } else if (!asymHandleIsNull(parent)) {
-    if (asymAddUnitSpec(region, names.parentText(), simple, decl, decl, kind, parent, &h) != 0 ||
-        acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return subFailed();
-    }
-  } else if (asymAddScopeSymbol({region, simple, decl, decl, 0, kind, &h}) != 0) {
-    return subFailed();
-  }
+  if (int status = exp_UnitBodyEnter(region, names, decl, kind, earlier, parent, stub, &h)) return status;
   if (!asymHandleIsNull(spec) && asymJoinSpecBody(spec, h) != 0) return subFailed();
   if (g_designatorFlag) adadecrParseCount(names.simple, names.separateText(), kSubCountSpecBody, h);
   if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return subFailed();
