@@ -5,14 +5,7 @@
 # (in the sanitizer build a leak or a memory error fails the run).
 set -u
 analyze=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
 
 cat > p.ads <<'ADA'
 package P is

@@ -5,14 +5,7 @@
 # to its parent body and stub.
 set -u
 analyze=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
 
 printf 'package A is end A;\n' > a.ads
 printf 'package A.B is end A.B;\n' > a-b.ads

@@ -5,14 +5,7 @@
 # and subject text at the clause's line.
 set -u
 analyze=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
 
 cat > r.adb <<'ADA'
 procedure R is

@@ -23,3 +23,13 @@ wait_window() {
   done
   return 1
 }
+
+# Sets demo to the path of the kenc --demo database, made by kenc ($1). The
+# sample's database is shared by every run of kenc --demo; the tests that
+# run it take turns (ctest's resource lock kenc_demo_sample).
+demo_database() {
+  local out
+  out=$("$1" --demo 2>&1) || fail "kenc --demo failed: $out"
+  demo=$(sed -n 's/^Database: //p' <<<"$out")
+  [ -f "$demo" ] || fail "kenc --demo names no database: $out"
+}

@@ -11,9 +11,7 @@ supp=$3
 test_args=("$@")
 source "$(dirname "$0")/on_display_common.sh" "$supp"
 
-out=$("$kenc" --demo 2>&1) || fail "kenc --demo failed: $out"
-demo=$(sed -n 's/^Database: //p' <<<"$out")
-[ -f "$demo" ] || fail "kenc --demo names no database: $out"
+demo_database "$kenc"
 mkdir -p "$t/P" "$t/SRC/obj" "$t/SRC/inc"
 cp "$demo" "$t/P/demo.kdc"
 echo 'int a;' >"$t/SRC/a.c"

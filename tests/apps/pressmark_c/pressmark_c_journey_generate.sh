@@ -14,11 +14,7 @@ supp=$4
 test_args=("$@")
 source "$(dirname "$0")/on_display_common.sh" "$supp"
 
-# The sample's database is shared by every run of kenc --demo; the tests
-# that run it take turns (ctest's resource lock kenc_demo_sample).
-out=$("$kenc" --demo 2>&1) || fail "kenc --demo failed: $out"
-demo=$(sed -n 's/^Database: //p' <<<"$out")
-[ -f "$demo" ] || fail "kenc --demo names no database: $out"
+demo_database "$kenc"
 dir="$t/T/my dir"
 mkdir -p "$dir" "$t/fresh"
 cp "$demo" "$dir/s.kdc"

@@ -13,9 +13,7 @@ supp=$4
 test_args=("$@")
 source "$(dirname "$0")/on_display_common.sh" "$supp"
 
-out=$("$kenc" --demo 2>&1) || fail "kenc --demo failed: $out"
-demo=$(sed -n 's/^Database: //p' <<<"$out")
-[ -f "$demo" ] || fail "kenc --demo names no database: $out"
+demo_database "$kenc"
 mkdir "$t/T"
 cp "$demo" "$t/T/s.kdc"
 header=$t/head.html
