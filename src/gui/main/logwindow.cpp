@@ -28,11 +28,16 @@ LogWindow::LogWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 }
 
 void LogWindow::AppendLines(const std::vector<std::string>& lines) {
+  // One insertion for the whole batch: the text control lays out and
+  // scrolls once per insertion, which a run of thousands of lines feels.
+  wxString batch;
   for (const std::string& line : lines) {
     // Log texts come from sources too: UTF-8 mostly, Latin-1 otherwise.
     wxString text = wxString::FromUTF8(line);
     if (text.empty() && !line.empty()) text = wxString(line.c_str(), wxConvISO8859_1);
-    AppendText(text + "\n");
+    batch += text;
+    batch += '\n';
   }
+  if (!batch.empty()) AppendText(batch);
   ScrollLines(static_cast<int>(lines.size()));
 }
