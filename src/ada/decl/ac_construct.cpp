@@ -281,6 +281,11 @@ int acChildLibUnit(ALStore*, int, DeclEntity* unit, DeclEntity* parentUnit, int 
   return ac_Done();
 }
 
+int acLongNameSet(ALStore*, DeclEntity* d, const char* longName) {
+  if (d && longName) setLongName(d, memString(longName, "ac_LongnameBuild"));
+  return ac_Done();
+}
+
 int acSpecLink(ALStore*, DeclEntity* spec, DeclEntity* body) {
   ac_RelAdd(body, DR_COMPLETES, spec);
   return ac_Done();
@@ -707,8 +712,8 @@ int acPrivateType(ALStore*, DeclEntity* type, int, int abstract, int tagged, int
   return ac_Done();
 }
 
-int acTaggedRecordKind(ALStore*, int* out) {
-  if (out) *out = DK_PRIVATE_EXTENSION;
+int acTaggedRecordKind(ALStore*, DeclEntity* decl) {
+  if (decl) decl->kind = DK_PRIVATE_EXTENSION;
   return ac_Done();
 }
 

@@ -55,6 +55,9 @@ int acSubunit(ALStore* store, int unused, DeclEntity* body, DeclEntity* parentBo
               DeclEntity* stub);
 int acChildLibUnit(ALStore* store, int unused, DeclEntity* unit, DeclEntity* parentUnit, int line,
                    std::uint16_t column);
+// Gives the declaration the long name as written (a child unit whose parent
+// is missing keeps its full name).
+int acLongNameSet(ALStore* store, DeclEntity* decl, const char* longName);
 int acSpecLink(ALStore* store, DeclEntity* spec, DeclEntity* body);
 int acDeclFlag11Set(ALStore* store, DeclEntity* decl, int set);
 int acDeclFlag16Clear(ALStore* store, DeclEntity* decl);
@@ -147,7 +150,9 @@ int acSubtypeMark(ALStore* store, DeclEntity* subtype, const char* text, DeclEnt
                   std::uint16_t column);
 int acPrivateType(ALStore* store, DeclEntity* type, int unused, int abstract, int tagged, int limited, int unused2,
                   DeclEntity** out);
-int acTaggedRecordKind(ALStore* store, int* out);
+// Makes the declaration a tagged record (the definition of a private
+// extension).
+int acTaggedRecordKind(ALStore* store, DeclEntity* decl);
 int acClassWideType(ALStore* store, DeclEntity** out, DeclEntity* parentType, DeclEntity* classWide);
 int acClassWideLink(ALStore* store, DeclEntity* type, DeclEntity* classWide);
 int acClassWideParentAdd(ALStore* store, DeclEntity* type, DeclEntity* parentType);

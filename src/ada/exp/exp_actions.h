@@ -94,7 +94,6 @@ struct ExpToken {
   X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
   X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
-  X(expRecordExtPrivate, (ASYMHandle def), (def)) \
   X(expRecordRepClause, (ASYMHandle clause, void* expr), (clause, expr)) \
   X(expRecordRepClauseStart, (void* name, ASYMHandle* out), (name, out)) \
   X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
@@ -304,6 +303,7 @@ struct ExpToken {
   X(expPackageBody, (ASYMHandle context, void* name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
   X(expPackageSpec, (ASYMHandle context, void* name, void* items, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, privateUnit, genericFormal, out)) \
   X(expProcedureId, (ASYMHandle context, void* name, void* items, void* parent, int privateUnit, int genericFormal, ASYMHandle* out), (context, name, items, parent, privateUnit, genericFormal, out)) \
+  X(expRecordExtPrivate, (ASYMHandle def), (def)) \
   X(expSubprogBody, (ASYMHandle context, int stub), (context, stub)) \
   X(expSubprogD, (ASYMHandle context, int isAbstract, int isNull), (context, isAbstract, isNull)) \
   X(expWithCl, (void* items, void* names), (items, names)) \

@@ -382,9 +382,10 @@ TEST_F(AcConstruct, TypesAndTheirRelations) {
   DeclEntity* priv = type(p, "Priv");
   acPrivateType(store, priv, 0, 0, 1, 1, 0, nullptr);
   EXPECT_EQ(priv->kind, DK_PRIVATE_TYPE);
-  int kind = 0;
-  acTaggedRecordKind(store, &kind);
-  EXPECT_EQ(kind, DK_PRIVATE_EXTENSION);
+  DeclEntity* extension = type(p, "Ext");
+  acTaggedRecordKind(store, extension);
+  EXPECT_EQ(extension->kind, DK_PRIVATE_EXTENSION);
+  EXPECT_EQ(acTaggedRecordKind(store, nullptr), 0);
 
   DeclEntity* arr = type(p, "Matrix");
   Ls* indexes = lsCBNew(lsCBFree);

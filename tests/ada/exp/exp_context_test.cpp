@@ -374,4 +374,40 @@ TEST_F(ExpContext, EntryFamilyIndexTypes) {
   (void)last;
 }
 
+// ---- private extensions and allocator primaries ----
+
+TEST_F(ExpContext, PrivateExtensionMakesTheDefinitionATaggedRecord) {
+  ASYMHandle ext = recordType("Ext");
+  EXPECT_EQ(expPrivExtension(ext), 0);
+  EXPECT_EQ(ext.decl->kind, DK_PRIVATE_EXTENSION);
+  EXPECT_TRUE(alIsTaggedRecord(store, ext.decl));
+  EXPECT_EQ(expPrivExtension(ASYMHandle{}), 0);
+}
+
+TEST_F(ExpContext, AllocatorPrimaryBindsAnUnresolvedNameAndPassesAnAllocator) {
+  // An allocator passes unchanged, with or without its resolved record.
+  for (RslvResolved* r : {rslvCreateResolvedRecord(integerType.decl, ASYMHandle{}, ASYMHandle{}, nullptr, 4, 0),
+                          static_cast<RslvResolved*>(nullptr)}) {
+    RslvExpr* allocator = rslvCreateExprAllocator(text("new Integer"), r, user);
+    void* out = nullptr;
+    EXPECT_EQ(expPriNewAllocator(allocator, &out), 0);
+    EXPECT_EQ(out, allocator);
+    rslvFreeExpr(static_cast<RslvExpr*>(out));
+  }
+  // An unknown simple name is bound to the unknown entity of that name.
+  RslvExpr* unknown = rslvCreateExprName(simpleName("Mystery", user));
+  void* out = nullptr;
+  EXPECT_EQ(expPriNewAllocator(unknown, &out), 0);
+  ASSERT_EQ(out, unknown);
+  auto* bound = static_cast<RslvName*>(unknown->operand);
+  ASSERT_NE(bound, nullptr);
+  ASSERT_NE(bound->resolved, nullptr);
+  EXPECT_EQ(nameOf(bound->resolved->entity.decl), "Mystery");
+  rslvFreeExpr(unknown);
+  // Nothing gives nothing.
+  out = &out;
+  EXPECT_EQ(expPriNewAllocator(nullptr, &out), 0);
+  EXPECT_EQ(out, nullptr);
+}
+
 }  // namespace

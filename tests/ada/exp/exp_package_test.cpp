@@ -91,6 +91,12 @@ TEST_F(ExpPackage, MissingParentsAreReportedAndTheUnitIsStillDeclared) {
   EXPECT_STREQ(expErrTextGet(), "Missing");
   ASSERT_NE(child.decl, nullptr);
   EXPECT_EQ(nameOf(child.decl), "Q");
+  EXPECT_EQ(longName(child.decl), "Missing.Q");
+  ASYMHandle childBody = body(compUnit(), {"Absent", "Q"}, &code);
+  EXPECT_EQ(code, 161);
+  EXPECT_STREQ(expErrTextGet(), "Absent");
+  ASSERT_NE(childBody.decl, nullptr);
+  EXPECT_EQ(longName(childBody.decl), "Absent.Q");
 
   ASYMHandle sub = body(compUnit(), {"R"}, &code, dotted({"Gone"}));
   EXPECT_EQ(code, 161);

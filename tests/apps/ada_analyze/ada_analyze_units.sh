@@ -1,8 +1,9 @@
 # ada_analyze -xref over library units, child units, bodies and subunits:
 # the with clause of a child unit and its parents' Dot references, ends of
 # units, bodies joined to their specs, nested bodies without a spec or given
-# twice, units whose parent is missing (still declared), and a subunit tied
-# to its parent body and stub.
+# twice, units whose parent is missing (still declared, a child unit under
+# its full name), a subunit tied to its parent body and stub, and a with of
+# a missing unit.
 set -u
 analyze=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -40,8 +41,9 @@ end;
 ADA
 printf 'separate (Gone)\npackage body Orphan is end Orphan;\n' > orphan.adb
 printf 'package M.Q is end M.Q;\n' > m-q.ads
+printf 'with Nowhere;\npackage W is end W;\n' > w.ads
 
-"$analyze" t.kda -create -xref a.ads a-b.ads a-b-c.ads p.ads p.adb p-work.adb s.adb orphan.adb m-q.ads \
+"$analyze" t.kda -create -xref a.ads a-b.ads a-b-c.ads p.ads p.adb p-work.adb s.adb orphan.adb m-q.ads w.ads \
   > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
@@ -73,7 +75,11 @@ expect R 148 "$w/p-work.adb:0:0" P.Work P.Work "$w/p.ads:4:14" known
 expect E "$w/orphan.adb:2" 161 Gone
 expect D "$w/orphan.adb:2:14" 31 Orphan - -
 expect E "$w/m-q.ads:1" 161 M
-expect D "$w/m-q.ads:1:11" 30 Q - -
+expect D "$w/m-q.ads:1:11" 30 M.Q - -
+# A with of a missing unit: one message, and the with relation goes to the
+# unit's placeholder.
+expect E "$w/w.ads:2" 138 "Library Unit not found - Nowhere; "
+expect R 169 "$w/w.ads:1:6" W Nowhere "$w/w.ads:1:6" unknown
 # The second body of Twice completes nothing.
 [ "$(grep -c "^R${t}148${t}$w/p.adb:0:0${t}P.Twice" out.txt)" -eq 1 ] || fail "the second body of Twice is joined"
 

@@ -162,6 +162,7 @@ int pkgLibrarySpec(const ASYMHandle& region, ExpUnitNames& names, const ExpUnitL
   } else if (asymAddScopeSymbol({region, names.simple.c_str(), decl, decl, 1, ASYM_PACKAGE, &h}) != 0) {
     return pkgFailed();
   }
+  if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return pkgFailed();
   adadecrParseCount(names.simple, names.parentText(), kPkgCountSpec, h);
   if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return pkgFailed();
   if (out) *out = h;
@@ -435,7 +436,14 @@ int exp_UnitBodyEnter(const ASYMHandle& region, const ExpUnitNames& names, DeclE
   } else if (asymAddScopeSymbol({region, simple, decl, decl, 0, kind, &h}) != 0) {
     return pkgFailed();
   }
+  if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return pkgFailed();
   return 0;
+}
+
+int exp_UnitOrphanNameKeep(const ExpUnitNames& names, const ASYMHandle& parent, DeclEntity* decl) {
+  if (!names.hasParent || !asymHandleIsNull(parent)) return 0;
+  const std::string full = names.parent + "." + names.simple;
+  return acLongNameSet(expStore(), decl, full.c_str());
 }
 
 }  // namespace ada

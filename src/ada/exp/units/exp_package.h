@@ -77,4 +77,9 @@ bool exp_UnitNamesDerive(const ExpUnitLists& lists, ExpUnitNames* out);
 int exp_UnitBodyEnter(const ASYMHandle& region, const ExpUnitNames& names, DeclEntity* decl, int kind,
                       const ASYMHandle& earlier, const ASYMHandle& parent, const ASYMHandle& stub, ASYMHandle* out);
 
+// A child unit (P.Q) whose parent was not found is still known by its full
+// name: its declaration's long name becomes "P.Q" (it is only rebuilt under
+// the parent when the parent is there). 0, or 187 when the store failed.
+int exp_UnitOrphanNameKeep(const ExpUnitNames& names, const ASYMHandle& parent, DeclEntity* decl);
+
 }  // namespace ada

@@ -27,6 +27,7 @@ using ::ada::expSubprogBody;
 using ::ada::expSubprogD;
 constexpr auto& expEndName = ::ada::expEnd;
 constexpr auto& expEntryFamilyD = ::ada::expEntryFamily;
+constexpr auto& expRecordExtPrivate = ::ada::expPrivExtension;
 constexpr auto& expWithCl = ::ada::exp_ContextItemWithAdd;
 }  // namespace exp_rows
 

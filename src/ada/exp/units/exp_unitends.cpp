@@ -208,6 +208,28 @@ int expEnd(ASYMHandle region, int line, int column, void* namePtr) {
   return exp_ErrSet(EXP_OK, "");
 }
 
+int expPrivExtension(ASYMHandle definition) {
+  if (!definition.decl) return exp_ErrSet(EXP_OK, "");
+  if (acTaggedRecordKind(rslvStore(), definition.decl) != 0) return endsFailed();
+  return exp_ErrSet(EXP_OK, "");
+}
+
+int expPriNewAllocator(void* exprPtr, void** out) {
+  if (out) *out = nullptr;
+  auto* expr = static_cast<RslvExpr*>(exprPtr);
+  if (!expr) return exp_ErrSet(EXP_OK, "");
+  if (rslvNameUnresolvedBind(expr) != RSLV_OK) {
+    rslvFreeExpr(expr);
+    return exp_ErrFromRslv();
+  }
+  if (out) {
+    *out = expr;
+  } else {
+    rslvFreeExpr(expr);
+  }
+  return exp_ErrSet(EXP_OK, "");
+}
+
 int exp_ContextItemWithAdd(void* items, void* names) {
   if (items && names) lsInsert(static_cast<Ls*>(items), LS_LAST, rslvCreateContextItemWith(static_cast<Ls*>(names)));
   else if (names) lsDestroy(static_cast<Ls*>(names));

@@ -31,6 +31,13 @@ int expEntryFamily(ASYMHandle region, void* range);
 // the unit's symbol table. 151 (unit still closed) for a name that is not
 // the unit's, 124 without region.
 int expEnd(ASYMHandle region, int line, int column, void* name);
+// RecordExt : WITH [LIMITED] PRIVATE for a definition the parser holds: the
+// definition's declaration becomes a tagged record; 0 for a null one.
+int expPrivExtension(ASYMHandle definition);
+// Primary : Allocator. *out := the expression, an unresolved simple name in
+// it bound to the unknown entity (an allocator passes unchanged); on a
+// failure the expression is freed and the resolution error returned.
+int expPriNewAllocator(void* expr, void** out);
 // WithClause : WITH Names ';': a with item of the names at the end of the
 // context item list.
 int exp_ContextItemWithAdd(void* items, void* names);
