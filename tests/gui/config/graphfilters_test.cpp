@@ -206,4 +206,28 @@ TEST_F(GraphicFilters, RestoreBringsBackTheFiltersInTheirOrder) {
   EXPECT_EQ(stored(), kStoredAbc);
 }
 
+TEST_F(GraphicFilters, DoubleClickChangesEnterConfirmsCloseBoxCancels) {
+  GraphicFiltersPanel* p = page();
+  userSelect(p->List(), 1);
+  whenModal([](wxDialog* dialog) {
+    auto* d = dynamic_cast<GraphicFilterDialog*>(dialog);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->TextField()->GetValue(), "b");
+    d->TextField()->SetValue("b2");
+    typeKey(d, WXK_RETURN);
+  });
+  wxCommandEvent doubleClick(wxEVT_LISTBOX_DCLICK, p->List()->GetId());
+  doubleClick.SetEventObject(p->List());
+  doubleClick.SetInt(1);
+  p->List()->ProcessWindowEvent(doubleClick);
+  EXPECT_EQ(stored(), (FilterLines{kStoredAbc[0], kStoredAbc[2], "DefinitionFile#b2#HideSubNodes#"}));
+
+  userSelect(p->List(), 0);
+  inDialog(p->ModifyButton(), [](GraphicFilterDialog* d) {
+    d->TextField()->SetValue("gone");
+    d->Close();
+  });
+  EXPECT_EQ(stored(), (FilterLines{kStoredAbc[0], kStoredAbc[2], "DefinitionFile#b2#HideSubNodes#"}));
+}
+
 }  // namespace
