@@ -29,13 +29,13 @@ Tree VIEW "Beta" { StartEntity: c function; OPTION "Level" = "3 Levels"; OPTION 
 Alias VIEW "Gamma" { StartEntity: c function; AliasView: Alpha; }
 )";
 
-std::vector<std::string> listRows(const wxListBox* list) {
+std::vector<std::string> settingsListRows(const wxListBox* list) {
   std::vector<std::string> rows;
   for (unsigned i = 0; i < list->GetCount(); ++i) rows.emplace_back(list->GetString(i).utf8_str());
   return rows;
 }
 
-std::string selectedRow(const wxListBox* list) {
+std::string settingsSelectedRow(const wxListBox* list) {
   const int row = list->GetSelection();
   return row == wxNOT_FOUND ? std::string("<none>") : std::string(list->GetString(row).utf8_str());
 }
@@ -130,7 +130,7 @@ TEST_F(GraphSettings, ShowsTheViewsWithTheirOptionsSortedAndEachOptionsOwnDefaul
     ASSERT_EQ(page->ViewChoice()->GetCount(), 3u);
     EXPECT_EQ(page->ViewChoice()->GetString(2), "Gamma");
     EXPECT_EQ(page->ViewChoice()->GetSelection(), 0);
-    EXPECT_EQ(listRows(page->OptionList()), (std::vector<std::string>{"colour", "Level", "Mode"}));
+    EXPECT_EQ(settingsListRows(page->OptionList()), (std::vector<std::string>{"colour", "Level", "Mode"}));
 
     // The defaults keep the view's order: each option shows its own.
     struct Case {
@@ -141,8 +141,8 @@ TEST_F(GraphSettings, ShowsTheViewsWithTheirOptionsSortedAndEachOptionsOwnDefaul
     for (const Case& c : {Case{"colour", {"red", "blue"}, "red"}, Case{"Level", {"2 Levels", "1 Level"}, "2 Levels"},
                           Case{"Mode", {"Slow", "Fast"}, "Slow"}}) {
       userSelect(page->OptionList(), page->OptionList()->FindString(c.option, true));
-      EXPECT_EQ(listRows(page->ChoicesList()), c.choices) << c.option;
-      EXPECT_EQ(selectedRow(page->ChoicesList()), c.selected) << c.option;
+      EXPECT_EQ(settingsListRows(page->ChoicesList()), c.choices) << c.option;
+      EXPECT_EQ(settingsSelectedRow(page->ChoicesList()), c.selected) << c.option;
     }
 
     // An alias view shows two empty lists; switching without a pick
@@ -224,4 +224,65 @@ TEST_F(GraphSettings, CancelWithoutAPickReappliesNothing) {
     clickButton(d->CancelButton());
   });
   EXPECT_EQ(current(1, "Mode"), "Fast");
+}
+
+namespace {
+
+// The project's filters in list order.
+std::vector<GraphicFilterSpec> settingsFilterSpecs() {
+  GraphicFilterList list;
+  const int* criteria = nullptr;
+  const char* const* texts = nullptr;
+  const int* actions = nullptr;
+  const int count = list.List(&criteria, &texts, &actions);
+  std::vector<GraphicFilterSpec> out;
+  for (int i = 0; i < count; ++i) out.push_back(GraphicFilterSpec{criteria[i], texts[i], actions[i]});
+  return out;
+}
+
+// The same, "text criterion action" each.
+std::vector<std::string> settingsFilterRows() {
+  std::vector<std::string> out;
+  for (const GraphicFilterSpec& f : settingsFilterSpecs())
+    out.push_back(f.text + " " + std::to_string(f.criterion) + " " + std::to_string(f.action));
+  return out;
+}
+
+}  // namespace
+
+// Filter edits reach the project at once; "&Cancel" and the close box put
+// the filters back in their order and leave the switch as stored, "&Okay"
+// keeps them and stores the switch.
+TEST_F(GraphSettings, FilterEditsAreKeptOnlyByOkay) {
+  const std::vector<std::string> before{"a* 1 1", "b* 2 2", "c* 3 3"};
+  struct Case {
+    const char* name;
+    void (*close)(GraphicalSettingsDialog*);
+    std::vector<std::string> filters;
+    int enabled;
+  };
+  const Case cases[] = {
+      {"cancel", [](GraphicalSettingsDialog* d) { clickButton(d->CancelButton()); }, before, 1},
+      {"close box", [](GraphicalSettingsDialog* d) { d->Close(); }, before, 1},
+      {"okay", [](GraphicalSettingsDialog* d) { clickButton(d->OkayButton()); }, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DisplayGraphicFilterList filters;
+    filters.Enable(1);
+    for (const GraphicFilterSpec& f : settingsFilterSpecs()) filters.Remove(f.criterion, f.text.c_str(), f.action);
+    filters.Add(1, "a*", 1);
+    filters.Add(2, "b*", 2);
+    filters.Add(3, "c*", 3);
+    run(2, [&c](GraphicalSettingsDialog* d) {
+      GraphicFiltersPanel* page = d->Filters();
+      page->RemoveAll();
+      userCheck(page->EnableBox(), false);
+      EXPECT_TRUE(settingsFilterRows().empty());
+      c.close(d);
+      EXPECT_FALSE(d->IsModal());
+    });
+    EXPECT_EQ(settingsFilterRows(), c.filters);
+    EXPECT_EQ(filters.IsEnabled(), c.enabled);
+  }
 }
