@@ -18,6 +18,7 @@
 #include "gui/repcfg/codereview.h"
 #include "gui/repcfg/globals.h"
 #include "gui/repcfg/htmloptions.h"
+#include "gui/repcfg/metrics.h"
 #include "gui/repcfg/toc.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
@@ -134,6 +135,7 @@ MainWindow* startPressmark(std::vector<std::string>& args) {
   installReportOptionsOpener();
   installApidocOpener();
   installTocOpener();
+  installMetricsConfigOpener();
   parseCrashOptions(args);
 
   std::optional<std::string> directory = findOptionDirectory(programIdentity(), 1);
