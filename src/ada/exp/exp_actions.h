@@ -33,8 +33,52 @@ struct ExpToken {
 
 // X(name, (parameters), (arguments)): every semantic action of the parser.
 // clang-format off
-#define KW_EXP_PLACEHOLDER_ACTIONS(X) \
-  X(expAcceptEntryIdx, (ASYMHandle context, const char* labels, void* index), (context, labels, index)) \
+// The rows not wired yet, by the group of actions they belong to.
+// Objects, numbers, components, discriminants, parameters and variant parts.
+#define KW_EXP_PENDING_OBJECT_ACTIONS(X) \
+  X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
+  X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
+  X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
+  X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
+  X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
+  X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
+  X(expNumberD, (ASYMHandle context, void* decl, int aliased, void* expr, ExpHandleList** out), (context, decl, aliased, expr, out)) \
+  X(expObjectD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
+  X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
+  X(expObjectDArray, (ASYMHandle context, void* decl, int constant, int aliased, void* array, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, array, init, hasInit, out)) \
+  X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
+  X(expPrmSpec, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* ids, void** out), (context, type, def, ids, out)) \
+  X(expPrmSpecTypeInit, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, void* init, void* typeMark, int mode, int notNull, int hasInit, ExpHandleList** out), (context, type, def, decl, init, typeMark, mode, notNull, hasInit, out)) \
+  X(expPrmSpecTypeInitAlt, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, type, def, decl, access, init, hasInit, out)) \
+  X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
+  X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
+  X(exp_RefOriginsClear, (), ()) \
+  X(exp_RefOriginsSet, (void* decls), (decls)) \
+  X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
+
+// Renamings, exceptions, enumeration literals, subtype declarations and indications, type ends, private parts, formal subprogram defaults.
+#define KW_EXP_PENDING_RENAME_ACTIONS(X) \
+  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
+  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
+  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
+  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
+  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
+  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
+  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
+  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
+  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
+  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
+  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
+  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
+  X(exp_PendingDiscrimsClear, (), ()) \
+  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
+  X(exp_RenameLookupSet, (ASYMHandle context), (context))
+
+// Type definitions.
+#define KW_EXP_PENDING_TYPE_ACTIONS(X) \
   X(expAccessProtSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
   X(expAccessSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
   X(expAccessTyDef, (ASYMHandle type, int notNull, int accessMod, void* subtype), (type, notNull, accessMod, subtype)) \
@@ -46,61 +90,30 @@ struct ExpToken {
   X(expArrayTyDefUncnstrnd, (ASYMHandle type, void* indexes, int aliased, void* subtype, int line, int column), (type, indexes, aliased, subtype, line, column)) \
   X(expCArrDef, (void* index, int aliased, void* subtype, void** out), (index, aliased, subtype, out)) \
   X(expCArrDefAlt, (void* index, int aliased, ASYMHandle access, void** out), (index, aliased, access, out)) \
-  X(expCmponClause, (ASYMHandle clause, void* name, void* position, void* range), (clause, name, position, range)) \
-  X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
-  X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
-  X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
-  X(expCond, (void* expr, void** out), (expr, out)) \
   X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
-  X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
-  X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
-  X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
-  X(expEndLoopContext, (ASYMHandle context, void* name), (context, name)) \
-  X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
-  X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryHomographCheck, (ASYMHandle context), (context)) \
-  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
-  X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
   X(expEnumTyDef, (ASYMHandle type, int line, int column, ASYMHandle* def), (type, line, column, def)) \
-  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
-  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
   X(expFixedPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
   X(expFloatPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
-  X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
-  X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
   X(expGenFormalTyDef, (ASYMHandle type, int line, int column, int kind), (type, line, column, kind)) \
-  X(expGenInstan, (ASYMHandle context, int formal, void* name, void* actuals), (context, formal, name, actuals)) \
-  X(expGenPrmD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
-  X(expGenPrmDObject, (ASYMHandle context, void* decl, void* init, void* typeMark, int mode, int hasInit, ExpHandleList** out), (context, decl, init, typeMark, mode, hasInit, out)) \
-  X(expGenPrmDObjectAlt, (ASYMHandle context, void* decl, int mode, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, mode, access, init, hasInit, out)) \
-  X(expGenPrmPartEnd, (ASYMHandle context), (context)) \
-  X(expGuardCond, (ASYMHandle context, void* cond, int line, int column, int endLine, int endColumn), (context, cond, line, column, endLine, endColumn)) \
-  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
   X(expIntegerTyDef, (ASYMHandle type, void* range, int line, int column), (type, range, line, column)) \
   X(expInterfaceTyDef, (ASYMHandle type, int limited, int task, int isProtected, int synchronized, void* interfaces, int line, int column), (type, limited, task, isProtected, synchronized, interfaces, line, column)) \
+  X(expModularTyDef, (ASYMHandle type, void* expr, int line, int column), (type, expr, line, column)) \
+  X(expPrivTyDef, (ASYMHandle type, int discriminants, int isAbstract, int tagged, int limited, int line, int column), (type, discriminants, isAbstract, tagged, limited, line, column)) \
+  X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
+  X(expSubtyIndApply, (ASYMHandle type, void* array, int line, int column), (type, array, line, column))
+
+// Statements, body ends, end-name mode, representation clauses.
+#define KW_EXP_PENDING_STMT_ACTIONS(X) \
+  X(expAcceptEntryIdx, (ASYMHandle context, const char* labels, void* index), (context, labels, index)) \
+  X(expCmponClause, (ASYMHandle clause, void* name, void* position, void* range), (clause, name, position, range)) \
+  X(expCond, (void* expr, void** out), (expr, out)) \
+  X(expEndLoopContext, (ASYMHandle context, void* name), (context, name)) \
+  X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
+  X(expGuardCond, (ASYMHandle context, void* cond, int line, int column, int endLine, int endColumn), (context, cond, line, column, endLine, endColumn)) \
   X(expIteration, (ASYMHandle context, int line, int column, ExpToken name, int reverse, void* range, void** out), (context, line, column, name, reverse, range, out)) \
   X(expLoopStart, (ASYMHandle context, const char* labels, ExpToken id, void* scheme, int line, int column), (context, labels, id, scheme, line, column)) \
-  X(expModularTyDef, (ASYMHandle type, void* expr, int line, int column), (type, expr, line, column)) \
-  X(expNumberD, (ASYMHandle context, void* decl, int aliased, void* expr, ExpHandleList** out), (context, decl, aliased, expr, out)) \
-  X(expObjectD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
-  X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
-  X(expObjectDArray, (ASYMHandle context, void* decl, int constant, int aliased, void* array, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, array, init, hasInit, out)) \
-  X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
-  X(expPrivTyDef, (ASYMHandle type, int discriminants, int isAbstract, int tagged, int limited, int line, int column), (type, discriminants, isAbstract, tagged, limited, line, column)) \
-  X(expPrmSpec, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* ids, void** out), (context, type, def, ids, out)) \
-  X(expPrmSpecTypeInit, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, void* init, void* typeMark, int mode, int notNull, int hasInit, ExpHandleList** out), (context, type, def, decl, init, typeMark, mode, notNull, hasInit, out)) \
-  X(expPrmSpecTypeInitAlt, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, type, def, decl, access, init, hasInit, out)) \
-  X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
-  X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
-  X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
   X(expRecordRepClause, (ASYMHandle clause, void* expr), (clause, expr)) \
   X(expRecordRepClauseStart, (void* name, ASYMHandle* out), (name, out)) \
-  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
-  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
-  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
-  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
-  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
   X(expRepresentationClause, (void* attr, void* expr), (attr, expr)) \
   X(expStmtAbort, (ASYMHandle context, const char* labels, void* names, int line, int column, int endLine, int endColumn), (context, labels, names, line, column, endLine, endColumn)) \
   X(expStmtAccept, (ASYMHandle context, const char* labels, ExpToken name, int line, int column, ASYMHandle* out), (context, labels, name, line, column, out)) \
@@ -137,34 +150,42 @@ struct ExpToken {
   X(expStmtSelectOr, (ASYMHandle context, int line, int column), (context, line, column)) \
   X(expStmtSelectThenAbort, (ASYMHandle context, int line, int column, int abortLine, int abortColumn), (context, line, column, abortLine, abortColumn)) \
   X(expStmtTerminate, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
-  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
-  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
-  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
-  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expSubtyIndApply, (ASYMHandle type, void* array, int line, int column), (type, array, line, column)) \
-  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
-  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
-  X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
-  X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
-  X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
-  X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
   X(exp_BodyEnd, (ASYMHandle context), (context)) \
   X(exp_EndNameModeOff, (), ()) \
-  X(exp_EndNameModeOn, (), ()) \
-  X(exp_PendingDiscrimsClear, (), ()) \
-  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
-  X(exp_RefOriginsClear, (), ()) \
-  X(exp_RefOriginsSet, (void* decls), (decls)) \
-  X(exp_RenameLookupSet, (ASYMHandle context), (context)) \
-  X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
+  X(exp_EndNameModeOn, (), ())
+
+// Tasks, protected units, entries, generic units and instantiations.
+#define KW_EXP_PENDING_TASK_ACTIONS(X) \
+  X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
+  X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryHomographCheck, (ASYMHandle context), (context)) \
+  X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
+  X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
+  X(expGenInstan, (ASYMHandle context, int formal, void* name, void* actuals), (context, formal, name, actuals)) \
+  X(expGenPrmD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
+  X(expGenPrmDObject, (ASYMHandle context, void* decl, void* init, void* typeMark, int mode, int hasInit, ExpHandleList** out), (context, decl, init, typeMark, mode, hasInit, out)) \
+  X(expGenPrmDObjectAlt, (ASYMHandle context, void* decl, int mode, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, mode, access, init, hasInit, out)) \
+  X(expGenPrmPartEnd, (ASYMHandle context), (context)) \
+  X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
+  X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out))
+
+#define KW_EXP_PLACEHOLDER_ACTIONS(X) \
+  KW_EXP_PENDING_OBJECT_ACTIONS(X) \
+  KW_EXP_PENDING_RENAME_ACTIONS(X) \
+  KW_EXP_PENDING_TYPE_ACTIONS(X) \
+  KW_EXP_PENDING_STMT_ACTIONS(X) \
+  KW_EXP_PENDING_TASK_ACTIONS(X)
 
 // ---- the wired lists ----
 // Rows whose actions ExpSemanticActions carries out with the expression
 // module's functions; in the base class they are placeholders like the rest
 // (parser-only runs have no store to resolve against).
 //
-// Adding a list: define KW_EXP_<NAME>_ACTIONS(X) here, add it to
-// KW_EXP_WIRED_ACTIONS below and move its rows out of the placeholder list.
+// Wiring a row: move it from its KW_EXP_PENDING_<GROUP>_ACTIONS list above
+// into the wired list of its group (KW_EXP_<GROUP>_ACTIONS below).
 // Then, in a source file of the list's own folder, define the rows with
 // KW_EXP_WIRED_ROW (exp_rows.h) and a traits function of the list, which
 // says for each row what its out node is and which arguments stay the
@@ -310,7 +331,22 @@ struct ExpToken {
   X(exp_RefRecordingOff, (), ()) \
   X(exp_RefRecordingOn, (), ())
 
-#define KW_EXP_WIRED_ACTIONS(X) KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)
+// The declaration actions (decls/): objects and parameters; renamings,
+// exceptions, literals and subtypes; type definitions.
+#define KW_EXP_OBJECT_ACTIONS(X)
+#define KW_EXP_RENAME_ACTIONS(X)
+#define KW_EXP_TYPE_ACTIONS(X)
+
+// The statement actions and representation clauses (stmts/).
+#define KW_EXP_STMT_ACTIONS(X)
+
+// Tasks, protected units, entries and generics (tasks/).
+#define KW_EXP_TASK_ACTIONS(X)
+
+#define KW_EXP_WIRED_ACTIONS(X)                                            \
+  KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)     \
+  KW_EXP_OBJECT_ACTIONS(X) KW_EXP_RENAME_ACTIONS(X) KW_EXP_TYPE_ACTIONS(X) \
+  KW_EXP_STMT_ACTIONS(X) KW_EXP_TASK_ACTIONS(X)
 
 #define KW_EXP_ACTIONS(X) KW_EXP_PLACEHOLDER_ACTIONS(X) KW_EXP_WIRED_ACTIONS(X) KW_EXP_FRAME_ACTIONS(X)
 // clang-format on
