@@ -221,57 +221,26 @@ void layoutEditor(wxWindow* panel, int column, wxStaticText* label, wxListBox* l
 
 }  // namespace
 
-IgnoredIncludesPanel::IgnoredIncludesPanel(wxWindow* parent, GuiProject* project,
-                                           const wxFont& font)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ignoredincludes"),
-      editor_(project->ignoredMissingIncludes, {true, true}) {
+IncludeFilesPanel::IncludeFilesPanel(wxWindow* parent, const std::vector<std::string>& items,
+                                     bool ordered, const wxFont& font, const Texts& texts)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, texts.name),
+      ordered_(ordered),
+      browseTitle_(texts.browseTitle),
+      editor_(items, {!ordered, true}) {
   SetFont(font);
-  makeEditorList(this, "Currently Ignored Include Files", &label_, &list_, &fieldLabel_, &field_);
+  makeEditorList(this, texts.listLabel, &label_, &list_, &fieldLabel_, &field_);
   browse_ = fitButton(this, "...", "...");
   add_ = new wxButton(this, wxID_ANY, "Add", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "Add");
   remove_ = new wxButton(this, wxID_ANY, "Remove", wxDefaultPosition, wxDefaultSize, 0,
                          wxDefaultValidator, "Remove");
-  editor_.Attach(list_, field_, remove_, nullptr, nullptr);
-  list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
-    field_->ChangeValue(event.GetString());
-    editor_.Select(event.GetSelection());
-  });
-  field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { editor_.Add(); });
-  add_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Add(); });
-  remove_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Remove(); });
-  browse_->Bind(wxEVT_BUTTON, &IgnoredIncludesPanel::OnBrowse, this);
-  Bind(wxEVT_SIZE, &IgnoredIncludesPanel::OnSize, this);
-}
-
-void IgnoredIncludesPanel::OnSize(wxSizeEvent& event) {
-  layoutEditor(this, textSize(this, "Remove").x + 15, label_, list_, fieldLabel_, field_, browse_,
-               add_, {remove_});
-  event.Skip();
-}
-
-void IgnoredIncludesPanel::OnBrowse(wxCommandEvent&) {
-  const std::optional<std::string> chosen = guiServices().ChooseFile(
-      wxGetTopLevelParent(this), "Ingore Include File", editor_.BrowseStart(), "", "*.*", wxFD_OPEN);
-  if (chosen) field_->ChangeValue(wxString::FromUTF8(fileNamePart(*chosen)));
-}
-
-void IgnoredIncludesPanel::Save(GuiProject* project) {
-  project->ignoredMissingIncludes = editor_.Items();
-}
-
-AutoIncludesPanel::AutoIncludesPanel(wxWindow* parent, GuiProject* project, const wxFont& font)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "autoincludes"),
-      editor_(project->autoIncludes, {false, true}) {
-  SetFont(font);
-  makeEditorList(this, "Current Auto Include Files", &label_, &list_, &fieldLabel_, &field_);
-  browse_ = fitButton(this, "...", "...");
-  add_ = new wxButton(this, wxID_ANY, "Add", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "Add");
-  remove_ = new wxButton(this, wxID_ANY, "Remove", wxDefaultPosition, wxDefaultSize, 0,
-                         wxDefaultValidator, "Remove");
-  up_ = new wxButton(this, wxID_ANY, "Move Up", wxDefaultPosition, wxDefaultSize, 0,
-                     wxDefaultValidator, "Move Up");
-  down_ = new wxButton(this, wxID_ANY, "Move Down", wxDefaultPosition, wxDefaultSize, 0,
-                       wxDefaultValidator, "Move Down");
+  if (ordered_) {
+    up_ = new wxButton(this, wxID_ANY, "Move Up", wxDefaultPosition, wxDefaultSize, 0,
+                       wxDefaultValidator, "Move Up");
+    down_ = new wxButton(this, wxID_ANY, "Move Down", wxDefaultPosition, wxDefaultSize, 0,
+                         wxDefaultValidator, "Move Down");
+    up_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Move(-1); });
+    down_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Move(1); });
+  }
   editor_.Attach(list_, field_, remove_, up_, down_);
   list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
     field_->ChangeValue(event.GetString());
@@ -280,25 +249,43 @@ AutoIncludesPanel::AutoIncludesPanel(wxWindow* parent, GuiProject* project, cons
   field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { editor_.Add(); });
   add_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Add(); });
   remove_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Remove(); });
-  up_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Move(-1); });
-  down_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_.Move(1); });
-  browse_->Bind(wxEVT_BUTTON, &AutoIncludesPanel::OnBrowse, this);
-  Bind(wxEVT_SIZE, &AutoIncludesPanel::OnSize, this);
+  browse_->Bind(wxEVT_BUTTON, &IncludeFilesPanel::OnBrowse, this);
+  Bind(wxEVT_SIZE, &IncludeFilesPanel::OnSize, this);
 }
 
-void AutoIncludesPanel::OnSize(wxSizeEvent& event) {
-  layoutEditor(this, textSize(this, "Move Down").x + 15, label_, list_, fieldLabel_, field_, browse_,
-               add_, {remove_, up_, down_});
+void IncludeFilesPanel::OnSize(wxSizeEvent& event) {
+  if (ordered_) {
+    layoutEditor(this, textSize(this, "Move Down").x + 15, label_, list_, fieldLabel_, field_,
+                 browse_, add_, {remove_, up_, down_});
+  } else {
+    layoutEditor(this, textSize(this, "Remove").x + 15, label_, list_, fieldLabel_, field_,
+                 browse_, add_, {remove_});
+  }
   event.Skip();
 }
 
-void AutoIncludesPanel::OnBrowse(wxCommandEvent&) {
+// An ordered list keeps the chosen path; the other keeps its file name.
+void IncludeFilesPanel::OnBrowse(wxCommandEvent&) {
   const std::optional<std::string> chosen = guiServices().ChooseFile(
-      wxGetTopLevelParent(this), "Auto Include File", editor_.BrowseStart(), "", "*.*", wxFD_OPEN);
-  if (chosen) field_->ChangeValue(wxString::FromUTF8(*chosen));
+      wxGetTopLevelParent(this), browseTitle_, editor_.BrowseStart(), "", "*.*", wxFD_OPEN);
+  if (chosen) field_->ChangeValue(wxString::FromUTF8(ordered_ ? *chosen : fileNamePart(*chosen)));
 }
 
-void AutoIncludesPanel::Save(GuiProject* project) { project->autoIncludes = editor_.Items(); }
+IgnoredIncludesPanel::IgnoredIncludesPanel(wxWindow* parent, GuiProject* project,
+                                           const wxFont& font)
+    : IncludeFilesPanel(parent, project->ignoredMissingIncludes, false, font,
+                        {"ignoredincludes", "Currently Ignored Include Files",
+                         "Ingore Include File"}) {}
+
+void IgnoredIncludesPanel::Save(GuiProject* project) {
+  project->ignoredMissingIncludes = Editor().Items();
+}
+
+AutoIncludesPanel::AutoIncludesPanel(wxWindow* parent, GuiProject* project, const wxFont& font)
+    : IncludeFilesPanel(parent, project->autoIncludes, true, font,
+                        {"autoincludes", "Current Auto Include Files", "Auto Include File"}) {}
+
+void AutoIncludesPanel::Save(GuiProject* project) { project->autoIncludes = Editor().Items(); }
 
 bool IgnoreIncludesDialog(wxWindow* frame, GuiProject* project, const wxFont* font, int x, int y,
                           const std::function<void()>& onStored) {

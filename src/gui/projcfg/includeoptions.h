@@ -91,48 +91,56 @@ bool runIncludeListDialog(wxWindow* frame, const char* title, GuiProject* projec
                           const wxFont* font, int x, int y, const IncludeContentFactory& content,
                           const std::function<void()>& onStored);
 
-// The editor of "Ignore Includes": the project's ignoredMissingIncludes.
-class IgnoredIncludesPanel : public wxPanel {
+// An include-file list editor on a panel: the list with its label, the
+// field with "...", "Add" and "Remove", and "Move Up" and "Move Down" when
+// the order counts. The two editors below differ only in their texts, the
+// list they edit and whether the order counts.
+class IncludeFilesPanel : public wxPanel {
  public:
-  IgnoredIncludesPanel(wxWindow* parent, GuiProject* project, const wxFont& font);
-  // Replaces ignoredMissingIncludes by the editing list.
-  void Save(GuiProject* project);
   IncludeListEditor& Editor() { return editor_; }
+
+ protected:
+  struct Texts {
+    const char* name;         // the panel's window name
+    const char* listLabel;    // above the list
+    const char* browseTitle;  // the file chooser's title
+  };
+  // ordered: the list keeps the user's order (moves, full paths kept);
+  // otherwise it is a sorted list of file-name parts.
+  IncludeFilesPanel(wxWindow* parent, const std::vector<std::string>& items, bool ordered,
+                    const wxFont& font, const Texts& texts);
 
  private:
   void OnSize(wxSizeEvent& event);
   void OnBrowse(wxCommandEvent& event);
+  const bool ordered_;
+  const char* browseTitle_;
   IncludeListEditor editor_;
   wxListBox* list_;
   wxTextCtrl* field_;
   wxButton* browse_;
   wxButton* add_;
   wxButton* remove_;
+  wxButton* up_ = nullptr;
+  wxButton* down_ = nullptr;
   wxStaticText* label_;
   wxStaticText* fieldLabel_;
 };
 
+// The editor of "Ignore Includes": the project's ignoredMissingIncludes.
+class IgnoredIncludesPanel : public IncludeFilesPanel {
+ public:
+  IgnoredIncludesPanel(wxWindow* parent, GuiProject* project, const wxFont& font);
+  // Replaces ignoredMissingIncludes by the editing list.
+  void Save(GuiProject* project);
+};
+
 // The editor of "Auto Includes": the project's autoIncludes, in order.
-class AutoIncludesPanel : public wxPanel {
+class AutoIncludesPanel : public IncludeFilesPanel {
  public:
   AutoIncludesPanel(wxWindow* parent, GuiProject* project, const wxFont& font);
   // Replaces autoIncludes by the editing list.
   void Save(GuiProject* project);
-  IncludeListEditor& Editor() { return editor_; }
-
- private:
-  void OnSize(wxSizeEvent& event);
-  void OnBrowse(wxCommandEvent& event);
-  IncludeListEditor editor_;
-  wxListBox* list_;
-  wxTextCtrl* field_;
-  wxButton* browse_;
-  wxButton* add_;
-  wxButton* remove_;
-  wxButton* up_;
-  wxButton* down_;
-  wxStaticText* label_;
-  wxStaticText* fieldLabel_;
 };
 
 // The three dialogs, opened as the panel's buttons open them.
