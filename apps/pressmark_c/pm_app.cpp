@@ -19,6 +19,7 @@
 #include "gui/repcfg/globals.h"
 #include "gui/repcfg/htmloptions.h"
 #include "gui/repcfg/metrics.h"
+#include "gui/repcfg/navview.h"
 #include "gui/repcfg/toc.h"
 #include "gui/services.h"
 #include "gui/winmgr.h"
@@ -136,6 +137,7 @@ MainWindow* startPressmark(std::vector<std::string>& args) {
   installApidocOpener();
   installTocOpener();
   installMetricsConfigOpener();
+  installNavViewConfigOpener();
   parseCrashOptions(args);
 
   std::optional<std::string> directory = findOptionDirectory(programIdentity(), 1);

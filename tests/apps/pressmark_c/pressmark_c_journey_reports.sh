@@ -2,7 +2,8 @@
 # The journey "reports DB HEADER" of pressmark_c_journey on a copy of the
 # kenc --demo database, on a virtual display of its own: it ends with status
 # 0 and the option file keeps TOC lastheaderfile = HEADER (and the code
-# review colours reset to their defaults); then zp publishes
+# review colours reset to their defaults, the graphical settings' switch
+# GRAPHICS resetonchange = 1 and their tab); then zp publishes
 # the database with that header: out/header.html is HEADER and the frame
 # set of out/index.html gives the header 120 pixels.
 set -euo pipefail
@@ -32,6 +33,11 @@ value() {  # section key
     in_s && index($0, k " = ") == 1 { print substr($0, length(k) + 4); exit }' "$ini"
 }
 [ "$(value TOC lastheaderfile)" = "$header" ] || fail "TOC lastheaderfile: $(cat "$ini")"
+for row in 0 1 2 3 4 5 6; do
+  [ -n "$(value CRSYNTAX_COLORS "$row")" ] || fail "CRSYNTAX_COLORS $row: $(cat "$ini")"
+done
+[ "$(value GRAPHICS resetonchange)" = 1 ] || fail "GRAPHICS resetonchange: $(cat "$ini")"
+[ -n "$(value GRAPHICS_SETTINGS tab)" ] || fail "GRAPHICS_SETTINGS tab: $(cat "$ini")"
 
 "$zp" "$t/T/s.kdc" -o "$t/out" >"$t/zp.log" 2>&1 || fail "zp failed: $(tail -20 "$t/zp.log")"
 cmp -s "$header" "$t/out/header.html" || fail "out/header.html is not the header"
