@@ -184,7 +184,8 @@ void metricsWrite(KdbWEntity* entity, DeclEntity* c) {
     return;
   }
   if (!alIsBody(store, c)) return;
-  if (CGraph* graph = alCfgOf(c)) {
+  // The body's own graph: an enclosing body's graph is that body's.
+  if (CGraph* graph = c->temp->cfg) {
     const int paths = graph->GetPathCount();
     const int knots = graph->GetKnots();
     graph->RemovePrimitives();
