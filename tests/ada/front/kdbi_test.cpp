@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "ada/decl/ac.h"
+#include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
+#include "ada/decl/dec.h"
+#include "ada/decl/refs/dec_refs.h"
 #include "ada/front/cnt.h"
 #include "ada/front/kdbi.h"
 #include "kdb/kdb.h"
@@ -57,6 +60,7 @@ class KdbiTest : public ::testing::Test {
   }
   void TearDown() override {
     for (DeclEntity* d : owned_) ac_DeclEntityFree(d, 1);
+    dec_Finish();
     kdbiStoreSet(nullptr);
     alDBClose(store_);
     al_HashFree();
@@ -368,6 +372,10 @@ TEST_F(KdbiTest, UnknownEntitiesAndSideRelationsAreWritten) {
   relate(callee, DR_LINK_PARAM, formal, 4, 12);
   relate(main, DR_LINK_PARAM_REF, callee, 4, 5);
   reference(main, DR_CALL, callee, 4, 5);
+  // The same for the type of an object whose access was taken.
+  DeclEntity* object = make(DK_OBJECT, callee->parent, "Obj");
+  relate(object, DR_ACCESS_ATTR_TYPED, integer_, 6, 3);
+  relate(main, DR_ACCESS_ATTR, object, 6, 1);
   Ls* unknowns = lsNew();
   lsInsert(unknowns, LS_LAST, unknown);
   ASSERT_EQ(kdbAnalyzeBegin(), 0);
@@ -379,6 +387,54 @@ TEST_F(KdbiTest, UnknownEntitiesAndSideRelationsAreWritten) {
   EXPECT_TRUE(has(refs(record("u.adb", "Main")), "Ada Call Callee @4:4"));
   EXPECT_TRUE(has(refs(record("u.adb", "Callee")), "Ada CallParamFormal Callee.A @4:11"));
   EXPECT_EQ(ac_DeclRefFind(callee->relations, DR_LINK_PARAM, 1), nullptr);
+  EXPECT_TRUE(has(refs(record("u.adb", "Obj")), "Ada AccessAttrTyped Integer @6:2"));
+  EXPECT_EQ(ac_DeclRefFind(object->relations, DR_ACCESS_ATTR_TYPED, 1), nullptr);
+}
+
+TEST_F(KdbiTest, TextsLinkNamesRenamedOperatorsAndSubunits) {
+  DeclEntity* root = compilation("t.ads");
+  DeclEntity* pkg = make(DK_PACKAGE_SPEC, root, "K");
+  DeclEntity* sized = make(DK_OBJECT, pkg, "Sized", 2);
+  acDeclInfoAdd(sized, "size", "32");
+  DeclEntity* imported = make(DK_PROCEDURE_SPEC, pkg, "Imp", 3);
+  decExternalNameSet(imported, "c_imp");
+  DeclEntity* partial = make(DK_PRIVATE_TYPE, pkg, "T", 4);
+  partial->declText = memString(" private", "test");
+  DeclEntity* full = make(DK_RECORD_TYPE, pkg, "T", 9, 1u << DF_IN_PRIVATE);
+  full->declText = memString("\n   record X : Integer; end record", "test");
+  relate(partial, DR_FULL_VIEW, full);
+  relate(full, DR_PARTIAL_VIEW, partial);
+  DeclEntity* plus = make(DK_FUNCTION_SPEC, pkg, "Plus", 5);
+  acDeclInfoAdd(plus, "renaming", "Standard.\"+\"");
+  relate(plus, DR_RENAMES, make(DK_PREDEF_OPERATOR, nullptr, "\"+\""), 5, 30);
+  ASSERT_EQ(write(root), 0);
+
+  EXPECT_NE(std::string(text(kdb_fFEntityFreetext(record("t.ads", "K.Sized")))).find("32"), std::string::npos);
+  EXPECT_EQ(text(kdb_fFEntityLinkname(record("t.ads", "K.Imp"))), "c_imp");
+  EXPECT_TRUE(has(records("t.ads"), "K.Imp [Ada Procedure External] {}"));
+  // The partial view is the entity; its type text is the full view's.
+  EXPECT_TRUE(has(records("t.ads"), "K.T [Ada Type Record Private] {}"));
+  EXPECT_EQ(text(kdb_fFEntityType(record("t.ads", "K.T"))), "record X : Integer; end record");
+  EXPECT_EQ(record("t.ads", "K.T", 1), nullptr);
+  EXPECT_TRUE(has(refs(record("t.ads", "K")), "Ada Declare Private K.T @9:4"));
+  EXPECT_TRUE(has(records("t.ads"), "Standard.\"+\" [Ada Implicit] {()}"));
+  EXPECT_TRUE(has(refs(record("t.ads", "K.Plus")), "Ada Rename Standard.\"+\" @5:29"));
+
+  // A subunit names its stub in the parent's file, which declares the
+  // subunit's body at the subunit's own position.
+  DeclEntity* parentFile = compilation("k.adb");
+  DeclEntity* stub = make(DK_PROCEDURE_STUB, make(DK_PACKAGE_BODY, parentFile, "K"), "Sub", 7);
+  DeclEntity* sub = compilation("k-sub.adb");
+  DeclEntity* subunit = make(DK_PROCEDURE_SUBUNIT, sub, "Sub", 2);
+  memFree(subunit->longName, "test");
+  subunit->longName = memString("K.Sub", "test");
+  relate(subunit, DR_SUBUNIT_STUB, stub);
+  relate(subunit, DR_SEPARATE_FROM, stub, 1, 11);
+  ASSERT_EQ(write(sub), 0);
+  EXPECT_TRUE(has(refs(record("k-sub.adb", "K.Sub")), "Ada Separatefrom K.Sub @1:10"));
+  EXPECT_TRUE(has(refs(record("k-sub.adb", "K.Sub", 1)), "Ada Declare Body K.Sub @2:3"));
+  // The file does not root a subunit.
+  for (const std::string& r : refs(file("k-sub.adb")->own)) EXPECT_EQ(r.find("Ada Root "), std::string::npos) << r;
 }
 
 // Writing outside an analysis pass fails when the file is stored: the
