@@ -13,6 +13,7 @@
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/front/cnt.h"
 #include "ada/front/file.h"
+#include "kdb/model/kdb_kind.h"
 #include "kdb/model/kdb_metric.h"
 #include "kdb/write/kdb_writer.h"
 #include "lang/metrics/cgraph.h"
@@ -528,6 +529,10 @@ int kdbiWriteFile(DeclEntity* root, int write, int standard, Ls* unknowns) {
 
   bool begun = false;
   if (write) {
+    // The kinds' metric classes and inverses must be known before the first
+    // record is written; a database opened only for its settings has not
+    // built the kind tables yet.
+    kdb_kInit();
     kdbWriteSetLexing(kdbiLexingGet());
     g_write.file = kdbWriteFileBegin(root->name, nullptr, kKindFile, dialectCode(), standard ? "Standard" : nullptr);
     begun = g_write.file != nullptr;

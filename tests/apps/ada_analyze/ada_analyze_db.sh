@@ -53,5 +53,18 @@ block "P [Ada Package]" | grep -qxF "    Ada Declare Spec  P.R  [2]" || fail "P 
 block "P [Ada Package]" | grep -qxF "    Ada Declare Body  P.R  [2]" || fail "P does not declare R's body"
 grep -q "Unresolved" dump.txt && fail "an entity stayed unresolved: $(grep Unresolved dump.txt | head -n 3)"
 
+# The writer's trace: the lines a false condition removed are written as an
+# inactive range, and every record, the predefined files' first, has its
+# Ada kind.
+printf 'package Q is\n   PRAGMA IF 1 = 0\n   X : Integer;\n   PRAGMA ENDIF\nend Q;\n' > q.ads
+DEBUG_kdb_write=1 "$analyze" q.kda -create q.ads > trace.txt 2> trace-err.txt
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status for q.ads"
+grep -q "Sanitizer" trace-err.txt && fail "sanitizer report: $(head -n 5 trace-err.txt)"
+sed -n '/q\.ads(0) *\[Ada File\]/,/^$/p' trace.txt | grep -qxF "Kdb: Write Inactive 3 - 3" || fail "no inactive range 3 - 3"
+grep -q "standard.ads(0) *\[Ada File\]" trace.txt || fail "package Standard's file not written as an Ada file"
+grep -qE "^Kdb: [^ ]+\([0-9]+\) +\[( '|\])" trace.txt &&
+  fail "records written without their kind: $(grep -E "^Kdb: [^ ]+\([0-9]+\) +\[( '|\])" trace.txt | head -n 3)"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"
