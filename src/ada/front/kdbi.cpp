@@ -421,9 +421,11 @@ void writeRefs(DeclEntity* d) {
   workingRefsWrite(d, f);
   if (!d->children || acFlag(d, DF_UNRESOLVED_EXTERNAL)) return;
   for (DeclRef* r = d->children->first; r && !writeFailed(); r = r->next) {
-    KdbWEntity* child = kdb_GetKdbWEntity(r->target, DR_DECLARED_IN, d);
+    // The kind first: a child that is not declared in the database (an
+    // implicit one) must not bring its underlying type in as an entity.
     const int kind = kdbi_RefKindOf(d, r, r->target);
-    if (kind != 0 && child && child != f) referenceWrite(f, child, kind, r->line, column0(r->column));
+    KdbWEntity* child = kind != 0 ? kdb_GetKdbWEntity(r->target, DR_DECLARED_IN, d) : nullptr;
+    if (child && child != f) referenceWrite(f, child, kind, r->line, column0(r->column));
   }
   if (d->kind == DK_COMPILATION) {
     for (DeclRef* r = d->children->first; r && !writeFailed(); r = r->next) {

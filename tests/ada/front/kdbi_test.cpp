@@ -376,6 +376,10 @@ TEST_F(KdbiTest, UnknownEntitiesAndSideRelationsAreWritten) {
   DeclEntity* object = make(DK_OBJECT, callee->parent, "Obj");
   relate(object, DR_ACCESS_ATTR_TYPED, integer_, 6, 3);
   relate(main, DR_ACCESS_ATTR, object, 6, 1);
+  // And for the formals of an instance's actual.
+  DeclEntity* actual = make(DK_PROCEDURE_SPEC, other, "Act");
+  relate(actual, DR_INSTANCE_FORMAL, make(DK_PARAM_IN, actual, "F"), 7, 3);
+  relate(main, DR_INSTANCE_ACTUAL, actual, 7, 1);
   Ls* unknowns = lsNew();
   lsInsert(unknowns, LS_LAST, unknown);
   ASSERT_EQ(kdbAnalyzeBegin(), 0);
@@ -389,6 +393,8 @@ TEST_F(KdbiTest, UnknownEntitiesAndSideRelationsAreWritten) {
   EXPECT_EQ(ac_DeclRefFind(callee->relations, DR_LINK_PARAM, 1), nullptr);
   EXPECT_TRUE(has(refs(record("u.adb", "Obj")), "Ada AccessAttrTyped Integer @6:2"));
   EXPECT_EQ(ac_DeclRefFind(object->relations, DR_ACCESS_ATTR_TYPED, 1), nullptr);
+  EXPECT_TRUE(has(refs(record("u.adb", "Main")), "Ada InstanceActual Act @7:0"));
+  EXPECT_TRUE(has(refs(record("u.adb", "Act")), "Ada InstanceParamFormal Act.F @7:2"));
 }
 
 TEST_F(KdbiTest, TextsLinkNamesRenamedOperatorsAndSubunits) {
