@@ -31,6 +31,9 @@
 #include "util/memory/mem.h"
 #include "util/system/vlthome.h"
 
+// A named namespace keeps the using-directive out of the test sources
+// compiled after this one in the same unity group.
+namespace kdbitest {
 namespace {
 
 using namespace ada;
@@ -457,3 +460,4 @@ TEST_F(KdbiTest, AFailingDatabaseWriterReturnsItsStatus) {
 }
 
 }  // namespace
+}  // namespace kdbitest
