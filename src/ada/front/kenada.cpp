@@ -26,7 +26,7 @@ constexpr int kStandardFilesVersion = 0x4000B;
 
 KenadaWriteObserver g_writeObserver = nullptr;
 
-std::vector<std::string> copyList(const char* const* items, int count) {
+std::vector<std::string> textsOf(const char* const* items, int count) {
   std::vector<std::string> out;
   for (int i = 0; i < count && items; ++i)
     if (items[i]) out.emplace_back(items[i]);
@@ -201,7 +201,7 @@ void kenada_OptionsInit(KencHostCallback callback) {
   const char* const* items = nullptr;
   int count = 0;
   adaProjGetDefines(&items, &count);
-  for (const std::string& definition : copyList(items, count)) {
+  for (const std::string& definition : textsOf(items, count)) {
     macroDefine(definition, 1);
     macroCDefine(definition, 1);
   }
@@ -397,7 +397,7 @@ int kenadaReport(KencHostCallback callback) {
   const char* const* mains = nullptr;
   int mainCount = 0;
   adaProjGetMains(&mains, &mainCount);
-  for (const std::string& unit : copyList(mains, mainCount)) m->ReportAddMain(unit);
+  for (const std::string& unit : textsOf(mains, mainCount)) m->ReportAddMain(unit);
   m->ReportRun();
   kenada_StateSet(nullptr, KENADA_PHASE_IDLE);
   return s.stopped ? KENADA_STOPPED : 0;

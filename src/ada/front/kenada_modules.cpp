@@ -11,6 +11,7 @@
 #include "ada/front/cmmt.h"
 #include "ada/front/cnt.h"
 #include "ada/front/file.h"
+#include "ada/front/kdbi.h"
 #include "ada/front/kenada.h"
 #include "ada/front/lex.h"
 #include "ada/front/ord.h"
@@ -94,6 +95,10 @@ class AnalyzerModules : public KenadaModules {
   void CntCommentLine(int line) override { cntCommentLine(line); }
   void CntCodeCommentLine(int line) override { cntCodeCommentLine(line); }
   void KdbiStoreSet(ALStore* store) override { kdbiStoreSet(store); }
+  AcPendingList* AcPendingListTake() override { return acPendingListTake(); }
+  int KdbiWriteFile(DeclEntity* unit, int write, int standard, AcPendingList* pending) override {
+    return kdbiWriteFile(unit, write, standard, pending);
+  }
   void KdbiLanguageSet(int dialect) override { kdbiLanguageSet(dialect); }
   void KdbiLexingSet(int flag) override { kdbiLexingSet(flag); }
   void ExpRefRecordCompsSet(int flag) override { expRefRecordCompsSet(flag); }

@@ -20,10 +20,14 @@
 #include "ada/decl/handles.h"
 #include "ada/exp/exp.h"
 
+struct Ls;
+
 namespace ada {
 
 struct Pass1Table;
-struct AcPendingList;  // declarations the store holds for the file's writing
+// The unknown entities the store holds for the file's writing
+// (acPendingListTake).
+using AcPendingList = ::Ls;
 
 // One option of the Ada reports, with the setter that takes it.
 enum class AdaReportOption {

@@ -13,6 +13,7 @@
 
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
+#include "ada/front/kenada_internal.h"
 #include "ada/front/macro.h"
 #include "ada/front/pp.h"
 #include "cfront/host_recorder.h"
@@ -41,7 +42,13 @@ class KenadaTest : public ::testing::Test {
     ASSERT_EQ(langProjDbOpen(db_.c_str()), 0);
     a_ = tmp_.write("a.adb", "procedure A is begin null; end A;\n");
   }
-  void TearDown() override { langProjDbClose(); }
+  void TearDown() override {
+    langProjDbClose();
+    // A run the host stopped leaves the driver's stop flags set; the tests
+    // that parse after this one must not find them.
+    ada::kenada_state().stopped = 0;
+    ada::kenada_state().parseStop = 0;
+  }
 
   int analyze(int reparse = 0) { return ada::kenada_Analyze(HostRecorder::callback, reparse, 0); }
 
