@@ -52,6 +52,15 @@ def split_position(position):
     return os.path.basename(path), int(line), int(col)
 
 
+def read_text(path, encoding="utf-8"):
+    with open(path, encoding=encoding, errors="replace") as f:
+        return f.read()
+
+
+def read_lines(path):
+    return [line.strip() for line in read_text(path).split("\n") if line.strip()]
+
+
 def xref_rows(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -153,7 +162,7 @@ def ada_clean(files):
     info = {}
     by_unit = {}
     for path in files:
-        text = COMMENT.sub("", open(path, encoding="latin-1").read())
+        text = COMMENT.sub("", read_text(path, "latin-1"))
         withed = set()
         for m in WITH.finditer(text):
             for n in m.group(1).split(","):
@@ -180,7 +189,7 @@ def ada_clean(files):
     clean = []
     for path in files:
         dirty, withed = info[path]
-        unit = unit_of(COMMENT.sub("", open(path, encoding="latin-1").read()))
+        unit = unit_of(COMMENT.sub("", read_text(path, "latin-1")))
         if not dirty and not (withed & dirty_units) and unit not in dirty_units:
             clean.append(path)
     return clean
@@ -211,7 +220,7 @@ def read_ali(path, entities, refs):
     -> [name, set of positions]) and its r/m/s references to refs (set of
     (file, line, col, key))."""
     deps = []
-    lines = open(path, encoding="latin-1").read().split("\n")
+    lines = read_text(path, "latin-1").split("\n")
     # Continuation lines (". refs") belong to the line before.
     joined = []
     for line in lines:
@@ -254,12 +263,10 @@ def read_ali(path, entities, refs):
 
 
 def resolve(ali_list, xref_path, files_list):
-    analysed = {os.path.basename(l.strip()) for l in open(files_list) if l.strip()}
+    analysed = {os.path.basename(l) for l in read_lines(files_list)}
     entities, refs = {}, set()
-    for ali in open(ali_list):
-        ali = ali.strip()
-        if ali:
-            read_ali(ali, entities, refs)
+    for ali in read_lines(ali_list):
+        read_ali(ali, entities, refs)
     ours = {}
     names = known = 0
     for row in xref_rows(xref_path):
@@ -295,7 +302,7 @@ def main(argv):
     elif len(argv) == 3 and argv[1] == "unknown":
         unknown(argv[2])
     elif len(argv) == 3 and argv[1] == "clean":
-        files = [l.strip() for l in open(argv[2]) if l.strip()]
+        files = read_lines(argv[2])
         for path in ada_clean(files):
             print(path)
     elif len(argv) == 5 and argv[1] == "resolve":
