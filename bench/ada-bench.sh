@@ -61,6 +61,7 @@ bench() {
   for d in "${dirs[@]}"; do includes+=("-I$d"); done
   : >"$out/gnathtml.sh"
   for d in "${dirs[@]}"; do
+    mkdir -p "$out/gnathtml/$(basename "$d")"
     (cd "$d" && grep "^$d/[^/]*\$" "$dir/files" | xargs -n1 basename) >"$out/$(basename "$d").list"
     printf 'cd %q && gnathtml -f %s -o%q -T %q\n' "$d" "${includes[*]@Q}" "$out/gnathtml/$(basename "$d")/" \
       "$out/$(basename "$d").list" >>"$out/gnathtml.sh"
