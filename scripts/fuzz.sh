@@ -21,7 +21,8 @@ build=build-test
 out=$build/fuzz
 test_seeds=${KW_FUZZ_SEEDS:-$here/build-test/fuzz-corpus}
 targets=(kdb_store_fuzz kdb_raw_fuzz kdb_xml_fuzz cfront_macro_fuzz cfront_parser_fuzz cfront_analysis_fuzz
-  asm_lexer_fuzz asm_macro_fuzz asm_project_fuzz ada_preproc_fuzz cfront_msvc_fuzz ada_parser_fuzz)
+  asm_lexer_fuzz asm_macro_fuzz asm_project_fuzz ada_preproc_fuzz cfront_msvc_fuzz ada_parser_fuzz
+  ada_analysis_fuzz)
 
 # scripts/test.sh has built them already (KW_FUZZ_BUILT=1).
 if [ "${KW_FUZZ_BUILT:-0}" != 1 ]; then
@@ -86,6 +87,7 @@ start asm_project "${KW_FUZZ_ASM_PROJECT_SECONDS:-10}" "$here/fuzz/seeds"
 start ada_preproc "${KW_FUZZ_ADA_PREPROC_SECONDS:-10}" "$here/fuzz/seeds"
 start cfront_msvc "${KW_FUZZ_MSVC_SECONDS:-10}" "$here/fuzz/seeds"
 start ada_parser "${KW_FUZZ_ADA_PARSER_SECONDS:-10}" "$here/fuzz/seeds"
+start ada_analysis "${KW_FUZZ_ADA_ANALYSIS_SECONDS:-10}" "$here/fuzz/seeds"
 while [ "$running" -gt 0 ]; do
   wait -n || failed=1
   running=$((running - 1))

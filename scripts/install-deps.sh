@@ -29,6 +29,11 @@ PACKAGES=(
 # (bench/bench.sh, scripts/corpus.sh): installed when KW_INSTALL_BENCH=1.
 if [ "${KW_INSTALL_BENCH:-0}" = 1 ]; then
   PACKAGES+=(binutils-source doxygen global universal-ctags time strace)
+  # The Ada benchmarks (bench/ada-*.sh, scripts/ada-corpus.sh): the gnat
+  # compiler with its run-time sources and .ali files, and the Ada library
+  # packages that ship their sources.
+  PACKAGES+=(gnat libflorist2022-dev libxmlada-sax12-dev libaunit22-dev libahven11-dev
+    libadasockets12-dev libadacgi6-dev)
 fi
 
 missing=()

@@ -4,6 +4,7 @@
 // replacement of a unit's symbol by a new declaration.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "ada/decl/al_internal.h"
 #include "ada/decl/asym.h"
@@ -33,10 +34,21 @@ struct AsymUnitName {
   const char* parentText() const { return parent ? parent->c_str() : nullptr; }
 };
 
+// The handles already in a collection's list: a name with many homographs
+// costs one look-up per candidate instead of a walk of the list.
+struct AsymHandleHash {
+  std::size_t operator()(const ASYMHandle& h) const {
+    std::hash<const void*> hash;
+    return hash(h.scope) ^ (hash(h.symbol) * 31) ^ (hash(h.decl) * 131);
+  }
+};
+using AsymHandleSet = std::unordered_set<ASYMHandle, AsymHandleHash>;
+
 // The state of one spec collection.
 struct AsymSpecCollection {
   const char* parent = nullptr;
   Ls* list = nullptr;
+  AsymHandleSet* listed = nullptr;
   bool matched = false;
 };
 AsymSpecCollection g_asymSpecs;
@@ -61,7 +73,7 @@ int asym_CBAddCompUnitSpecMatch(SymdbTable* holder, SymdbSymbol* candidate, int)
   g_asymSpecs.matched = true;
   std::optional<std::string> text = asym_SepText(h);
   if (!asym_SameText(text ? text->c_str() : nullptr, g_asymSpecs.parent)) return 1;
-  if (!asym_ListHas(g_asymSpecs.list, h)) asym_ListAppend(g_asymSpecs.list, h);
+  if (g_asymSpecs.listed->insert(h).second) asym_ListAppend(g_asymSpecs.list, h);
   return 0;
 }
 
@@ -110,9 +122,12 @@ int asym_CompUnitSpecsWithName(const char* name, Ls** list) {
   if (!*list) *list = asymHandleListNew();
   if (!name) return asym_Err(0);
   AsymUnitName unit(name);
+  AsymHandleSet listed;
+  for (int i = 1, n = lsSize(*list); i <= n; ++i) listed.insert(asymHandleListGet(*list, i));
   AsymSpecCollection saved = g_asymSpecs;
   g_asymSpecs.parent = unit.parentText();
   g_asymSpecs.list = *list;
+  g_asymSpecs.listed = &listed;
   for (std::size_t i = 0; i < g_asym.libraries.size(); ++i) {
     SymdbTable* root = g_asym.libraries[i].scope;
     if (!root) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ada/exp/exp.h"
+#include "ada/exp/exp_rows.h"
 #include "ada/front/cnt.h"
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
@@ -244,7 +245,11 @@ void genericCompletion(ParsValue* result, void* name) {
   s.savedContext = ASYMHandle{};
   unitDeclared();
   s.genericUnit = 0;
-  lsDestroy(static_cast<Ls*>(name));
+  // The name list came from a semantic action, which may track it and its
+  // items until an action takes them over: they leave that bookkeeping
+  // before the list goes, or the end of the file would free them again.
+  exp_rows::pendingTake(name);
+  exp_rows::pendingListFree(name);
 }
 
 }  // namespace

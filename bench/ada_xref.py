@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""What the Ada benchmarks compute from our rows and the other tools' output.
+
+  ada_xref.py units CTAGS-X XREF-OUT
+      Recall of our packages and subprograms against Universal Ctags: the
+      share of ctags's tags of kinds p, P, r and R (given as "file name" lines,
+      `ctags -x --_xformat="%F %N"`) whose file holds one of our package or
+      subprogram declarations (D rows of `ada_analyze -xref`) of that simple
+      name, compared without case. Prints "found total recall%".
+
+  ada_xref.py unknown XREF-OUT
+      The distinct entities our relations name that the analysis could not
+      resolve (R rows marked "unknown"), by long name and position.
+
+  ada_xref.py clean FILES-LIST
+      The files of the list that are clean of Ada 2012 syntax, with the units
+      they with (see adaClean), one a line.
+
+  ada_xref.py resolve ALI-LIST XREF-OUT FILES-LIST
+      The compiler's cross-references (X lines of the .ali files listed)
+      against our relations on the files listed: recall is the share of the
+      compiler's read, modify and call references (r, m, s) at whose
+      line:col we record a relation to that entity (its declaration,
+      completion or body position; an entity of a file outside the list, the
+      predefined units our own standard files declare, by simple name);
+      resolved is the share of our name references (relations 100, 111, 112,
+      122, 127-132, 139, 142, 144, 151, 158, 160-165 and 171) whose target
+      is known. Prints "refs hits recall% names known resolved%".
+"""
+import os
+import re
+import sys
+
+# Declaration kinds of packages and subprograms: function spec, body, stub,
+# subunit (19, 22-24), package (30-33) and procedure (38-41).
+UNIT_KINDS = {19, 22, 23, 24, 30, 31, 32, 33, 38, 39, 40, 41}
+NAME_RELATIONS = {100, 111, 112, 122, 127, 128, 129, 130, 131, 132, 139, 142, 144, 151, 158,
+                  160, 161, 162, 163, 164, 165, 171}
+
+
+def simple_name(long_name):
+    """The last component of a dotted name; an operator symbol stays whole."""
+    if long_name.endswith('"'):
+        start = long_name.rfind('"', 0, len(long_name) - 1)
+        return long_name[start:].lower()
+    return long_name.rsplit(".", 1)[-1].lower()
+
+
+def split_position(position):
+    """file:line:col -> (base name of file, line, col)."""
+    path, line, col = position.rsplit(":", 2)
+    return os.path.basename(path), int(line), int(col)
+
+
+def read_text(path, encoding="utf-8"):
+    with open(path, encoding=encoding, errors="replace") as f:
+        return f.read()
+
+
+def read_lines(path):
+    return [line.strip() for line in read_text(path).split("\n") if line.strip()]
+
+
+def xref_rows(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if fields[0] in ("D", "R", "E"):
+                yield fields
+
+
+def units(ctags_path, xref_path):
+    ours = set()
+    for row in xref_rows(xref_path):
+        if row[0] == "D" and len(row) >= 4 and row[2].isdigit() and int(row[2]) in UNIT_KINDS:
+            file = split_position(row[1])[0]
+            ours.add((file, simple_name(row[3])))
+    total = found = 0
+    tags = set()
+    with open(ctags_path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            parts = line.rstrip("\n").split(" ", 1)
+            if len(parts) == 2:
+                tags.add((os.path.basename(parts[0]), simple_name(parts[1])))
+    for tag in tags:
+        total += 1
+        found += tag in ours
+    print(found, total, "%.1f" % (100.0 * found / total if total else 0.0))
+
+
+def unknown(xref_path):
+    seen = set()
+    for row in xref_rows(xref_path):
+        if row[0] == "R" and len(row) >= 7 and row[6] == "unknown":
+            seen.add((row[4], row[5]))
+    print(len(seen))
+
+
+# ---- Ada 2012 syntax and the clean subset ----
+
+TOKEN = re.compile(r"""--[^\n]*|"(?:[^"\n]|"")*"|'.'(?!')|[A-Za-z_][A-Za-z0-9_]*|\d[\w.#]*|=>|\*\*|:=|/=|>=|<=|<<|>>|<>|\.\.|\S""")
+
+
+def tokens(text):
+    for m in TOKEN.finditer(text):
+        t = m.group(0)
+        if t.startswith("--"):
+            continue
+        yield t.lower() if t[0].isalpha() or t[0] == "_" else t
+
+
+def ada2012(text):
+    """True when the text uses syntax that Ada 2005 does not have: aspect
+    specifications, conditional, case, quantified and raise expressions,
+    expression functions, or Ada 2022's brackets and target name."""
+    depth = 0
+    prev = ";"
+    statement = []  # the tokens of the current declaration or statement
+    toks = list(tokens(text))
+    for i, t in enumerate(toks):
+        nxt = toks[i + 1] if i + 1 < len(toks) else ""
+        if t == "(":
+            depth += 1
+            if nxt in ("if", "case", "for", "raise", "declare"):
+                return True
+        elif t == ")":
+            depth = max(0, depth - 1)
+        elif t in ("[", "@"):
+            return True
+        elif t == "with" and depth == 0:
+            if prev not in (";", "generic", "limited", "private", "is", "begin") and \
+                    nxt not in ("record", "private", "null"):
+                return True
+        elif t == "is" and nxt == "(" and depth == 0 and statement and \
+                ("function" in statement[:3] and "return" in statement):
+            return True
+        statement.append(t)
+        if t == ";" and depth == 0:
+            statement = []
+        prev = t
+    return False
+
+
+WITH = re.compile(r"(?:^|;)\s*(?:limited\s+)?(?:private\s+)?with\s+([\w.\s,]+?);", re.I)
+UNIT = re.compile(r"(?:^|;)\s*(?:private\s+)?(?:generic\b.*?)?(?:separate\s*\(\s*([\w.]+)\s*\)\s*)?"
+                  r"(?:package\s+body|package|procedure|function|task\s+body|protected\s+body)\s+([\w.]+)",
+                  re.I | re.S)
+COMMENT = re.compile(r"--[^\n]*")
+
+
+def unit_of(text):
+    """The library unit a file belongs to (a subunit: its parent's), lower case."""
+    m = UNIT.search(text)
+    if not m:
+        return None
+    return (m.group(1) or m.group(2)).lower()
+
+
+def ada_clean(files):
+    """The files that, with the units they with (and their parents), use no
+    Ada 2012 syntax; units outside the list count as clean."""
+    info = {}
+    by_unit = {}
+    for path in files:
+        text = COMMENT.sub("", read_text(path, "latin-1"))
+        withed = set()
+        for m in WITH.finditer(text):
+            for n in m.group(1).split(","):
+                parts = n.strip().lower().split(".")
+                for k in range(1, len(parts) + 1):
+                    withed.add(".".join(parts[:k]))
+        unit = unit_of(text)
+        if unit:
+            parts = unit.split(".")
+            for k in range(1, len(parts)):
+                withed.add(".".join(parts[:k]))
+            by_unit.setdefault(unit, []).append(path)
+        info[path] = (ada2012(text), withed)
+    dirty_units = {u for u, paths in by_unit.items() if any(info[p][0] for p in paths)}
+    # A unit is dirty when one of its files is or when a unit it withs is.
+    changed = True
+    deps = {u: set().union(*(info[p][1] for p in paths)) for u, paths in by_unit.items()}
+    while changed:
+        changed = False
+        for u, ws in deps.items():
+            if u not in dirty_units and ws & dirty_units:
+                dirty_units.add(u)
+                changed = True
+    clean = []
+    for path in files:
+        dirty, withed = info[path]
+        unit = unit_of(COMMENT.sub("", read_text(path, "latin-1")))
+        if not dirty and not (withed & dirty_units) and unit not in dirty_units:
+            clean.append(path)
+    return clean
+
+
+# ---- the compiler's cross-references ----
+
+REF = re.compile(r"(?:(\d+)\|)?(\d+)([a-zA-Z<>=^*+\-])(\d+)")
+ENTITY = re.compile(r"(\d+)([a-zA-Z+*])(\d+)([ *+])((?:\"[^\"]*\")|[\w']+)")
+
+
+def strip_brackets(text):
+    """Drops the [..], {..}, <..> and (..) parts of an entity line (their
+    nesting is one level deep with file|line forms inside)."""
+    out, depth = [], 0
+    for ch in text:
+        if ch in "[{<(":
+            depth += 1
+        elif ch in "]}>)":
+            depth = max(0, depth - 1)
+        elif depth == 0:
+            out.append(ch)
+    return "".join(out)
+
+
+def read_ali(path, entities, refs):
+    """Adds the entities of one .ali file to entities (key (file, line, col)
+    -> [name, set of positions]) and its r/m/s references to refs (set of
+    (file, line, col, key))."""
+    deps = []
+    lines = read_text(path, "latin-1").split("\n")
+    # Continuation lines (". refs") belong to the line before.
+    joined = []
+    for line in lines:
+        if line.startswith(". ") and joined:
+            joined[-1] += " " + line[2:]
+        else:
+            joined.append(line)
+    xfile = None
+    for line in joined:
+        if line.startswith("D "):
+            deps.append(line.split()[1])
+            continue
+        if line.startswith("X "):
+            parts = line.split()
+            xfile = deps[int(parts[1]) - 1] if int(parts[1]) - 1 < len(deps) else parts[2]
+            continue
+        if xfile is None or not line or not line[0].isdigit():
+            continue
+        m = ENTITY.match(line)
+        if not m:
+            continue
+        key = (xfile, int(m.group(1)), int(m.group(3)))
+        name = m.group(5).lower()
+        entry = entities.setdefault(key, [name, {key}])
+        rest = strip_brackets(line[m.end():])
+        current = xfile
+        for r in rest.split():
+            rm = REF.fullmatch(r)
+            if not rm:
+                continue
+            if rm.group(1):
+                index = int(rm.group(1)) - 1
+                current = deps[index] if index < len(deps) else current
+            position = (current, int(rm.group(2)), int(rm.group(4)))
+            kind = rm.group(3)
+            if kind in "bc":
+                entry[1].add(position)
+            elif kind in "rms":
+                refs.add(position + (key,))
+
+
+def resolve(ali_list, xref_path, files_list):
+    analysed = {os.path.basename(l) for l in read_lines(files_list)}
+    entities, refs = {}, set()
+    for ali in read_lines(ali_list):
+        read_ali(ali, entities, refs)
+    ours = {}
+    names = known = 0
+    for row in xref_rows(xref_path):
+        if row[0] != "R" or len(row) < 7:
+            continue
+        relation = int(row[1])
+        if relation in NAME_RELATIONS:
+            names += 1
+            known += row[4] != "-" and row[5] != "-" and row[6] == "known"
+        where = split_position(row[2])
+        if where[1] == 0:
+            continue
+        target = split_position(row[5]) if row[5] != "-" else None
+        ours.setdefault(where, []).append((target, simple_name(row[4]) if row[4] != "-" else ""))
+    total = hits = 0
+    for file, line, col, key in refs:
+        if file not in analysed:
+            continue
+        total += 1
+        name, positions = entities[key]
+        outside = key[0] not in analysed
+        for target, target_name in ours.get((file, line, col), ()):
+            if (target and target in positions) or (outside and target_name == name):
+                hits += 1
+                break
+    print(total, hits, "%.1f" % (100.0 * hits / total if total else 0.0),
+          names, known, "%.1f" % (100.0 * known / names if names else 0.0))
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "units":
+        units(argv[2], argv[3])
+    elif len(argv) == 3 and argv[1] == "unknown":
+        unknown(argv[2])
+    elif len(argv) == 3 and argv[1] == "clean":
+        files = read_lines(argv[2])
+        for path in ada_clean(files):
+            print(path)
+    elif len(argv) == 5 and argv[1] == "resolve":
+        resolve(argv[2], argv[3], argv[4])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

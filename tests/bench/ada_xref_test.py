@@ -1,0 +1,160 @@
+"""The counting of the Ada benchmarks: Ada 2012 syntax, the clean subset's
+closure over with clauses, the compiler's .ali cross-references against our
+-xref rows, and unit recall against ctags."""
+import contextlib
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../bench"))
+import ada_xref  # noqa: E402
+
+
+class Ada2012Syntax(unittest.TestCase):
+    CASES = [
+        # Ada 2012 and later
+        ("package P is procedure Q with Inline; end P;", True),
+        ("procedure Q (X : Integer) with Pre => X > 0;", True),
+        ("X : Integer := (if A then 1 else 2);", True),
+        ("X : Integer := F ((case K is when others => 1));", True),
+        ("B : Boolean := (for all I in A'Range => A (I) > 0);", True),
+        ("function F (X : Integer) return Integer is (X + 1);", True),
+        ("X : T := [1, 2];", True),
+        ("X : T := (raise Program_Error);", True),
+        # Ada 95 and 2005
+        ("with Ada.Text_IO; use Ada.Text_IO; package P is end P;", False),
+        ("limited with Q; private with R; package P is end P;", False),
+        ("generic with procedure Q; with function F return T is <>; package G is end G;", False),
+        ("type T is new Parent with record X : Integer; end record;", False),
+        ("type T is new Parent with private; type U is new I with null record;", False),
+        ("type Color is (Red, Green); function F return Color;", False),
+        ("Y : T := (Parent with Comp => 1);", False),
+        ("-- procedure Q with Pre => (if A then B);\npackage P is end P;", False),
+        ('S : String := "(if [x]) with Inline";', False),
+        ("for Rec use record X at 0 range 0 .. 7; end record;", False),
+        ("function F return Integer is begin return (1); end F;", False),
+        ("C : Character := '['; D : Character := '(';", False),
+    ]
+
+    def test_cases(self):
+        for text, expected in self.CASES:
+            with self.subTest(text=text):
+                self.assertEqual(ada_xref.ada2012(text), expected)
+
+
+class CleanSubset(unittest.TestCase):
+    def test_closure_over_with_clauses_parents_and_subunits(self):
+        files = {
+            "a.ads": "package A is procedure Q with Inline; end A;",
+            "b.ads": "with A; package B is procedure R; end B;",
+            "b.adb": "package body B is procedure R is separate; end B;",
+            "b-r.adb": "separate (B) procedure R is begin null; end R;",
+            "c.ads": "with Missing.Unit; package C is end C;",
+            "c-d.ads": "package C.D is end C.D;",
+            "a-e.ads": "package A.E is end A.E;",
+        }
+        with tempfile.TemporaryDirectory() as d:
+            paths = []
+            for name, text in files.items():
+                paths.append(os.path.join(d, name))
+                with open(paths[-1], "w") as f:
+                    f.write(text)
+            clean = sorted(os.path.basename(p) for p in ada_xref.ada_clean(paths))
+        self.assertEqual(clean, ["c-d.ads", "c.ads"])
+
+
+ALI = """V "GNAT Lib v12"
+D main.adb\t\t20221201000000 0a1b2c3d main%b
+D p.ads\t\t20221201000000 0a1b2c3e p%s
+D system.ads\t\t20221201000000 0a1b2c3f system%s
+X 1 main.adb
+2U11*Main 2b11 5l5 5t9
+X 2 p.ads
+1K9*P 4e6 1|1w6 4r4
+2U14*R 1|4s6 6s4
+3V13*F{integer} 1|7r9
+. 8s9
+X 3 system.ads
+37K9*System 1|9r4
+"""
+
+
+def xref_rows(rows):
+    return "".join("\t".join(r) + "\n" for r in rows)
+
+
+class CompilerReferences(unittest.TestCase):
+    def run_resolve(self, rows, files=("main.adb", "p.ads")):
+        with tempfile.TemporaryDirectory() as d:
+            ali = os.path.join(d, "main.ali")
+            with open(ali, "w") as f:
+                f.write(ALI)
+            with open(os.path.join(d, "alis"), "w") as f:
+                f.write(ali + "\n")
+            with open(os.path.join(d, "xref"), "w") as f:
+                f.write("11\t/x/main.adb\t0\t0.5\t-\n" + xref_rows(rows))
+            with open(os.path.join(d, "files"), "w") as f:
+                f.write("".join("/x/%s\n" % name for name in files))
+            out = os.path.join(d, "out")
+            with open(out, "w") as f, contextlib.redirect_stdout(f):
+                ada_xref.resolve(os.path.join(d, "alis"), os.path.join(d, "xref"), os.path.join(d, "files"))
+            with open(out) as f:
+                return f.read().split()
+
+    def test_every_read_and_call_found(self):
+        rows = [
+            ("R", "111", "/x/main.adb:4:4", "Main", "P", "/x/p.ads:1:9", "known"),
+            ("R", "128", "/x/main.adb:4:6", "Main", "P.R", "/x/p.ads:2:14", "known"),
+            ("R", "128", "/x/main.adb:6:4", "Main", "P.R", "/x/p.ads:2:14", "known"),
+            ("R", "128", "/x/main.adb:7:9", "Main", "P.F", "/x/p.ads:3:13", "known"),
+            ("R", "128", "/x/main.adb:8:9", "Main", "P.F", "/x/p.ads:3:13", "known"),
+            # A unit our own standard files declare: found by its name.
+            ("R", "111", "/x/main.adb:9:4", "Main", "System", "/home/conf/system.ads:3:9", "known"),
+            ("R", "171", "/x/main.adb:9:20", "Main", "X", "/x/main.adb:0:0", "unknown"),
+        ]
+        # r, s (continued line too) and the outside unit: 6 references; the
+        # with (w), body (b) and end (l, t, e) references do not count.
+        self.assertEqual(self.run_resolve(rows), ["6", "6", "100.0", "7", "6", "85.7"])
+
+    def test_wrong_target_or_position_is_a_miss(self):
+        rows = [
+            ("R", "111", "/x/main.adb:4:4", "Main", "P", "/x/p.ads:1:9", "known"),
+            ("R", "128", "/x/main.adb:4:6", "Main", "P.R", "/x/p.ads:3:13", "known"),
+            ("R", "128", "/x/main.adb:6:5", "Main", "P.R", "/x/p.ads:2:14", "known"),
+            ("R", "128", "/x/main.adb:7:9", "Main", "P.F", "-", "known"),
+            ("R", "111", "/x/main.adb:9:4", "Main", "Sys", "/home/conf/system.ads:3:9", "known"),
+        ]
+        self.assertEqual(self.run_resolve(rows), ["6", "1", "16.7", "5", "4", "80.0"])
+
+    def test_references_in_files_not_analysed_are_left_out(self):
+        rows = [("R", "111", "/x/main.adb:4:4", "Main", "P", "/x/p.ads:1:9", "known")]
+        self.assertEqual(self.run_resolve(rows, files=("p.ads",))[:2], ["0", "0"])
+
+
+class UnitRecall(unittest.TestCase):
+    def test_simple_names_without_case_per_file(self):
+        with tempfile.TemporaryDirectory() as d:
+            tags = os.path.join(d, "tags")
+            with open(tags, "w") as f:
+                f.write("/x/p.ads P\n/x/p.ads R\n/x/p.ads \"+\"\n/x/main.adb Main\n/x/main.adb Missing\n"
+                        "/x/main.adb R\n")
+            xref = os.path.join(d, "xref")
+            with open(xref, "w") as f:
+                f.write(xref_rows([
+                    ("D", "/x/p.ads:1:9", "30", "p", "-", "-"),
+                    ("D", "/x/p.ads:2:14", "38", "P.r", "-", "-"),
+                    ("D", "/x/p.ads:3:13", "19", 'P."+"', "-", "-"),
+                    ("D", "/x/main.adb:2:11", "39", "MAIN", "-", "-"),
+                    # An object of the name is no subprogram.
+                    ("D", "/x/main.adb:3:4", "93", "Main.Missing", "Integer", "-"),
+                ]))
+            out = os.path.join(d, "out")
+            with open(out, "w") as f, contextlib.redirect_stdout(f):
+                ada_xref.units(tags, xref)
+            with open(out) as f:
+                self.assertEqual(f.read().split(), ["4", "6", "66.7"])
+
+
+if __name__ == "__main__":
+    unittest.main()
