@@ -57,25 +57,7 @@ struct ExpToken {
   X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
 
 // Renamings, exceptions, enumeration literals, subtype declarations and indications, type ends, private parts, formal subprogram defaults.
-#define KW_EXP_PENDING_RENAME_ACTIONS(X) \
-  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
-  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
-  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
-  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
-  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
-  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
-  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
-  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
-  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
-  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
-  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
-  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
-  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
-  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
-  X(exp_PendingDiscrimsClear, (), ()) \
-  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
-  X(exp_RenameLookupSet, (ASYMHandle context), (context))
+#define KW_EXP_PENDING_RENAME_ACTIONS(X)
 
 // Type definitions.
 #define KW_EXP_PENDING_TYPE_ACTIONS(X) \
@@ -334,7 +316,25 @@ struct ExpToken {
 // The declaration actions (decls/): objects and parameters; renamings,
 // exceptions, literals and subtypes; type definitions.
 #define KW_EXP_OBJECT_ACTIONS(X)
-#define KW_EXP_RENAME_ACTIONS(X)
+#define KW_EXP_RENAME_ACTIONS(X) \
+  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
+  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
+  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
+  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
+  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
+  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
+  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
+  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
+  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
+  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
+  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
+  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
+  X(exp_PendingDiscrimsClear, (), ()) \
+  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
+  X(exp_RenameLookupSet, (ASYMHandle context), (context))
 #define KW_EXP_TYPE_ACTIONS(X)
 
 // The statement actions and representation clauses (stmts/).
