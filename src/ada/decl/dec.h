@@ -242,6 +242,13 @@ int decFixedOpsCreate(const ASYMHandle& type, int line, int column);
 int decNumericOpsCreate(const ASYMHandle& type, int line, int column, int formalClass);
 int decArrayOpsCreate(const ASYMHandle& type, DeclEntity* componentDecl, DeclEntity* componentBase,
                       std::int16_t componentKind, int line, int column);
+// The operators of an anonymous array type made for an object or component
+// declaration: the predefined "=" (unless the type's other view is private),
+// and those its component class brings (concatenation; ordering for discrete
+// components; "and", "or", "xor", "not" for Boolean ones). 0, or the DEC code.
+int decArrayTypeEqualityDeclare(const ASYMHandle& type, int line, int column);
+int decArrayTypeOperatorsDeclare(const ASYMHandle& type, DeclEntity* componentDecl, DeclEntity* componentBase,
+                                 std::int16_t componentKind, int line, int column);
 int decRootRealOpsCreate(const ASYMHandle& type, int line, int column);
 int decLogicalOpsCreate(const ASYMHandle& type);
 int decInterfaceOpsCreate(const ASYMHandle& type, Ls* progenitors, int line, int column);
