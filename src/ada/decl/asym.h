@@ -413,6 +413,11 @@ int asymLookupProtectedSpec(const ASYMHandle& scope, const char* name, ASYMHandl
 int asymLookupEntryDecl(const ASYMHandle& scope, const char* name, ASYMHandle* out);
 int asymLookupAcceptEntry(const ASYMHandle& accept, ASYMHandle* out);
 int asymLookupDeferredConstant(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+// The check of a new object's name in its region: a constant still waiting
+// for its full declaration is the partial view to complete (out); a constant
+// with a static value and a predefined function are passed over; any other
+// declaration of the name, or a constant that has its other view, gives 116.
+int asymObjectRedeclCheck(const ASYMHandle& region, const char* name, ASYMHandle* out);
 int asymLookupPartialView(const ASYMHandle& scope, const char* name, ASYMHandle* out);
 int asymLookupHomograph(const ASYMHandle& entry);
 // The package spec of that name that a nested package body completes, in the
