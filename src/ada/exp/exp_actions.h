@@ -38,50 +38,10 @@ struct ExpToken {
 #define KW_EXP_PENDING_OBJECT_ACTIONS(X)
 
 // Renamings, exceptions, enumeration literals, subtype declarations and indications, type ends, private parts, formal subprogram defaults.
-#define KW_EXP_PENDING_RENAME_ACTIONS(X) \
-  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
-  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
-  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
-  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
-  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
-  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
-  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
-  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
-  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
-  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
-  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
-  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
-  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
-  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
-  X(exp_PendingDiscrimsClear, (), ()) \
-  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
-  X(exp_RenameLookupSet, (ASYMHandle context), (context))
+#define KW_EXP_PENDING_RENAME_ACTIONS(X)
 
 // Type definitions.
-#define KW_EXP_PENDING_TYPE_ACTIONS(X) \
-  X(expAccessProtSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
-  X(expAccessSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
-  X(expAccessTyDef, (ASYMHandle type, int notNull, int accessMod, void* subtype), (type, notNull, accessMod, subtype)) \
-  X(expAnonAccessFuncHead, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
-  X(expAnonAccessFuncReturnAccess, (ASYMHandle def, ASYMHandle access), (def, access)) \
-  X(expAnonAccessFuncReturnTyMk, (ASYMHandle def, void* typeMark), (def, typeMark)) \
-  X(expAnonAccessObjDef, (ASYMHandle context, int notNull, int accessMod, void* subtype, int line, int column, ASYMHandle* out), (context, notNull, accessMod, subtype, line, column, out)) \
-  X(expAnonAccessProcDef, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
-  X(expArrayTyDefUncnstrnd, (ASYMHandle type, void* indexes, int aliased, void* subtype, int line, int column), (type, indexes, aliased, subtype, line, column)) \
-  X(expCArrDef, (void* index, int aliased, void* subtype, void** out), (index, aliased, subtype, out)) \
-  X(expCArrDefAlt, (void* index, int aliased, ASYMHandle access, void** out), (index, aliased, access, out)) \
-  X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
-  X(expEnumTyDef, (ASYMHandle type, int line, int column, ASYMHandle* def), (type, line, column, def)) \
-  X(expFixedPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
-  X(expFloatPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
-  X(expGenFormalTyDef, (ASYMHandle type, int line, int column, int kind), (type, line, column, kind)) \
-  X(expIntegerTyDef, (ASYMHandle type, void* range, int line, int column), (type, range, line, column)) \
-  X(expInterfaceTyDef, (ASYMHandle type, int limited, int task, int isProtected, int synchronized, void* interfaces, int line, int column), (type, limited, task, isProtected, synchronized, interfaces, line, column)) \
-  X(expModularTyDef, (ASYMHandle type, void* expr, int line, int column), (type, expr, line, column)) \
-  X(expPrivTyDef, (ASYMHandle type, int discriminants, int isAbstract, int tagged, int limited, int line, int column), (type, discriminants, isAbstract, tagged, limited, line, column)) \
-  X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
-  X(expSubtyIndApply, (ASYMHandle type, void* array, int line, int column), (type, array, line, column))
+#define KW_EXP_PENDING_TYPE_ACTIONS(X)
 
 // Statements, body ends, end-name mode, representation clauses.
 #define KW_EXP_PENDING_STMT_ACTIONS(X) \
@@ -334,8 +294,48 @@ struct ExpToken {
   X(exp_RefOriginsClear, (), ()) \
   X(exp_RefOriginsSet, (void* decls), (decls)) \
   X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
-#define KW_EXP_RENAME_ACTIONS(X)
-#define KW_EXP_TYPE_ACTIONS(X)
+#define KW_EXP_RENAME_ACTIONS(X) \
+  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
+  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
+  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
+  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
+  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
+  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
+  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
+  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
+  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
+  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
+  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
+  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
+  X(exp_PendingDiscrimsClear, (), ()) \
+  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
+  X(exp_RenameLookupSet, (ASYMHandle context), (context))
+#define KW_EXP_TYPE_ACTIONS(X) \
+  X(expAccessProtSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
+  X(expAccessSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
+  X(expAccessTyDef, (ASYMHandle type, int notNull, int accessMod, void* subtype), (type, notNull, accessMod, subtype)) \
+  X(expAnonAccessFuncHead, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
+  X(expAnonAccessFuncReturnAccess, (ASYMHandle def, ASYMHandle access), (def, access)) \
+  X(expAnonAccessFuncReturnTyMk, (ASYMHandle def, void* typeMark), (def, typeMark)) \
+  X(expAnonAccessObjDef, (ASYMHandle context, int notNull, int accessMod, void* subtype, int line, int column, ASYMHandle* out), (context, notNull, accessMod, subtype, line, column, out)) \
+  X(expAnonAccessProcDef, (ASYMHandle context, int notNull, int isProtected, int line, int column, ASYMHandle* def), (context, notNull, isProtected, line, column, def)) \
+  X(expArrayTyDefUncnstrnd, (ASYMHandle type, void* indexes, int aliased, void* subtype, int line, int column), (type, indexes, aliased, subtype, line, column)) \
+  X(expCArrDef, (void* index, int aliased, void* subtype, void** out), (index, aliased, subtype, out)) \
+  X(expCArrDefAlt, (void* index, int aliased, ASYMHandle access, void** out), (index, aliased, access, out)) \
+  X(expDerivedTyDef, (ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column, ASYMHandle* def), (type, isAbstract, subtype, interfaces, line, column, def)) \
+  X(expEnumTyDef, (ASYMHandle type, int line, int column, ASYMHandle* def), (type, line, column, def)) \
+  X(expFixedPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
+  X(expFloatPointTyDef, (ASYMHandle type, void* constraint, int line, int column), (type, constraint, line, column)) \
+  X(expGenFormalTyDef, (ASYMHandle type, int line, int column, int kind), (type, line, column, kind)) \
+  X(expIntegerTyDef, (ASYMHandle type, void* range, int line, int column), (type, range, line, column)) \
+  X(expInterfaceTyDef, (ASYMHandle type, int limited, int task, int isProtected, int synchronized, void* interfaces, int line, int column), (type, limited, task, isProtected, synchronized, interfaces, line, column)) \
+  X(expModularTyDef, (ASYMHandle type, void* expr, int line, int column), (type, expr, line, column)) \
+  X(expPrivTyDef, (ASYMHandle type, int discriminants, int isAbstract, int tagged, int limited, int line, int column), (type, discriminants, isAbstract, tagged, limited, line, column)) \
+  X(expRecTyDef, (ASYMHandle type, int line, int column, int isAbstract, int tagged, int limited, ASYMHandle* def), (type, line, column, isAbstract, tagged, limited, def)) \
+  X(expSubtyIndApply, (ASYMHandle type, void* array, int line, int column), (type, array, line, column))
 
 // The statement actions and representation clauses (stmts/).
 #define KW_EXP_STMT_ACTIONS(X)
