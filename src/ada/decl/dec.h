@@ -207,6 +207,9 @@ void decSubtyIndApply(const ASYMHandle& type, RslvCArrDef* definition, int line,
 void decCArrDefCreate(DeclEntity* typeDecl, RslvCArrDef* definition, DeclEntity** spec);
 int decEnumTyDef(const ASYMHandle& type, int line, int column, DeclEntity** spec);
 int decEnumLitFunctionAdd(const ASYMHandle& type, const char* literalName, DeclEntity* literalDecl);
+// The literal declared again as a parameterless function of its type (for
+// overload resolution), in the table that holds the type; 139 on failure.
+int decEnumLitFunctionDeclare(const ASYMHandle& type, const char* text, DeclEntity* literal, int line, int column);
 int decIntegerTyDef(const ASYMHandle& type, RslvRng* range, int line, int column);
 int decModularTyDef(const ASYMHandle& type, RslvExpr* modulus, int line, int column);
 int decFixedPointTyDef(const ASYMHandle& type, RslvFixedPointC* constraint, int line, int column);
@@ -229,6 +232,8 @@ int decPendingArraysComplete(const ASYMHandle& type, int line, int column);
 
 int decEqualityOpCreate(const ASYMHandle& type, int line, int column);
 int decPrivateOpsCreate(const ASYMHandle& type, int line, int column);
+// The implicit "=" of a new private type, in its scope; 139 on failure.
+int decPrivTypeEqualityAdd(const ASYMHandle& type, int line, int column);
 int decRecordOpsCreate(const ASYMHandle& type, int line, int column);
 int decEnumOpsCreate(const ASYMHandle& type, int line, int column);
 int decIntegerOpsCreate(const ASYMHandle& type, int line, int column, int modular);
@@ -237,6 +242,13 @@ int decFixedOpsCreate(const ASYMHandle& type, int line, int column);
 int decNumericOpsCreate(const ASYMHandle& type, int line, int column, int formalClass);
 int decArrayOpsCreate(const ASYMHandle& type, DeclEntity* componentDecl, DeclEntity* componentBase,
                       std::int16_t componentKind, int line, int column);
+// The operators of an anonymous array type made for an object or component
+// declaration: the predefined "=" (unless the type's other view is private),
+// and those its component class brings (concatenation; ordering for discrete
+// components; "and", "or", "xor", "not" for Boolean ones). 0, or the DEC code.
+int decArrayTypeEqualityDeclare(const ASYMHandle& type, int line, int column);
+int decArrayTypeOperatorsDeclare(const ASYMHandle& type, DeclEntity* componentDecl, DeclEntity* componentBase,
+                                 std::int16_t componentKind, int line, int column);
 int decRootRealOpsCreate(const ASYMHandle& type, int line, int column);
 int decLogicalOpsCreate(const ASYMHandle& type);
 int decInterfaceOpsCreate(const ASYMHandle& type, Ls* progenitors, int line, int column);
