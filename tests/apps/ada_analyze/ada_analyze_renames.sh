@@ -15,6 +15,15 @@ package Q is
    subtype Z is Color;
 end Q;
 ADA
+cat > e.ads <<'ADA'
+package E is
+   E2 : exception renames Constraint_Error;
+   V : Integer;
+   R : Integer renames V;
+   X : Integer renames No_Such;
+   G : exception renames V;
+end E;
+ADA
 cat > q2.ads <<'ADA'
 with Q;
 package Q2 renames Q;
@@ -26,7 +35,7 @@ package U is
 end U;
 ADA
 
-"$analyze" t.kda -create -xref q.ads q2.ads u.ads > out.txt 2> err.txt
+"$analyze" t.kda -create -xref q.ads q2.ads u.ads e.ads > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
@@ -59,6 +68,17 @@ grep -q "^R${t}144${t}$w/q.ads:4:" out.txt && fail "Rename relation of R"
 expect R 144 "$w/q2.ads:2:20" Q2 Q "$w/q.ads:1:9" known
 expect R 115 "$w/q2.ads:2:21" Q2 Q2 "$w/q2.ads:2:9" known
 expect R 150 "$w/u.ads:3:20" U.Y Q.Z "$w/q.ads:5:12" known
+# E2 renames Constraint_Error: the Rename relation is the one reference
+# written at that name (1: one that is not written).
+expect_start R 144 "$w/e.ads:2:27" E.E2 Standard.Constraint_Error
+[ "$(grep "^R$t[0-9]*$t$w/e.ads:2:27$t" out.txt | grep -cv "^R${t}1${t}")" -eq 1 ] || fail "more than the Rename at E2's name"
+# An object renaming: typed by its mark, renaming V; one of a name that does
+# not resolve is declared all the same.
+expect R 144 "$w/e.ads:4:24" E.R E.V "$w/e.ads:3:4" known
+expect D "$w/e.ads:4:4" 93 E.R Integer -
+expect D "$w/e.ads:5:4" 93 E.X Integer -
+grep -q "^R${t}144${t}$w/e.ads:5:" out.txt && fail "Rename relation of X"
+expect E "$w/e.ads:6" 165 V
 # Package Standard declares none of its names twice.
 grep -q "^E${t}[^$t]*standard.ads:[0-9]*${t}123${t}" out.txt && fail "a repeated name in Standard"
 
