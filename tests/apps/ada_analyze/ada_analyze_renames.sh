@@ -24,6 +24,14 @@ package E is
    G : exception renames V;
 end E;
 ADA
+# Broken declarations leave no node behind (the sanitizer build checks).
+cat > b.ads <<'ADA'
+package B is
+   subtype Broken is Integer range 1 .. ;
+   procedure P renames ;
+   X : Integer renames Nowhere.Else (;
+end B;
+ADA
 cat > q2.ads <<'ADA'
 with Q;
 package Q2 renames Q;
@@ -35,7 +43,7 @@ package U is
 end U;
 ADA
 
-"$analyze" t.kda -create -xref q.ads q2.ads u.ads e.ads > out.txt 2> err.txt
+"$analyze" t.kda -create -xref q.ads q2.ads u.ads e.ads b.ads > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
