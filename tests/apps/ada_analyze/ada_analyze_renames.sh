@@ -24,6 +24,17 @@ package E is
    G : exception renames V;
 end E;
 ADA
+# Renamings of predefined operators ("/=" is found as "=") and of a
+# subprogram.
+cat > r.ads <<'ADA'
+package R is
+   type Color is (Red, Green);
+   function Eq (L, Right : Color) return Boolean renames "=";
+   function Ne (L, Right : Color) return Boolean renames "/=";
+   procedure Work (X : Color);
+   procedure Do_It (X : Color) renames Work;
+end R;
+ADA
 # Broken declarations leave no node behind (the sanitizer build checks).
 cat > b.ads <<'ADA'
 package B is
@@ -43,7 +54,7 @@ package U is
 end U;
 ADA
 
-"$analyze" t.kda -create -xref q.ads q2.ads u.ads e.ads b.ads > out.txt 2> err.txt
+"$analyze" t.kda -create -xref q.ads q2.ads u.ads e.ads b.ads r.ads > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
@@ -87,6 +98,10 @@ expect D "$w/e.ads:4:4" 93 E.R Integer -
 expect D "$w/e.ads:5:4" 93 E.X Integer -
 grep -q "^R${t}144${t}$w/e.ads:5:" out.txt && fail "Rename relation of X"
 expect E "$w/e.ads:6" 165 V
+expect R 144 "$w/r.ads:3:58" R.Eq _predef_op_ - known
+expect R 144 "$w/r.ads:4:58" R.Ne _predef_op_ - known
+expect R 144 "$w/r.ads:6:40" R.Do_It R.Work "$w/r.ads:5:14" known
+grep -q "^E${t}$w/r.ads" out.txt && fail "an error in r.ads"
 # Package Standard declares none of its names twice.
 grep -q "^E${t}[^$t]*standard.ads:[0-9]*${t}123${t}" out.txt && fail "a repeated name in Standard"
 
