@@ -61,6 +61,7 @@ TEST_F(Dec, PrivateTypeGetsItsEquality) {
 TEST_F(Dec, SubtypeSymbolKeepsItsTypeMarks) {
   DeclEntity* decl = nullptr;
   ASSERT_EQ(acSubtype(store, userDecl, "Small", &decl), 0);
+  acRefOriginLink(store, decl, 3, 4);
   ASYMHandle small;
   ASSERT_EQ(asymAddSymbol(user, "Small", decl, decl, ASYM_TYPE, &small), 0);
   ASSERT_EQ(asymSubtypeLink(small, integerType), 0);
