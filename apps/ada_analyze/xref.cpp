@@ -76,7 +76,9 @@ void printFile(const KenadaFile& f, DeclEntity* compilation) {
   std::vector<const DeclEntity*> decls;
   collect(compilation, decls, 0);
   for (const DeclEntity* d : decls) {
-    std::string value = alHasStaticValue(store, d) ? valueText(d->value) : "-";
+    // A number declaration keeps its value without the static mark.
+    bool valued = alHasStaticValue(store, d) || d->kind == DK_NUMBER;
+    std::string value = valued ? valueText(d->value) : "-";
     std::printf("D\t%s\t%d\t%s\t%s\t%s\n", positionOf(f.name, d).c_str(), d->kind, longNameOf(d).c_str(),
                 field(d->declText).c_str(), value.c_str());
   }

@@ -209,6 +209,7 @@ enum DeclRelation : int {
 // Bit numbers of the flag word.
 enum DeclFlag : int {
   DF_ABSTRACT = 0,
+  DF_ALIASED = 1,          // aliased object or component
   DF_IMPLICIT = 3,         // made by the analyzer, never written
   DF_CHARACTER = 4,        // enumeration type with a character literal
   DF_CONSTRAINED = 5,      // constrained array

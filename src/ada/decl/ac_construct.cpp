@@ -554,14 +554,16 @@ int acType(ALStore* store, DeclEntity* parent, const char* name, int formal, Dec
 
 // ---- completing declarations and types ----
 
-int acObjectDeclInfo(ALStore*, DeclEntity* object, int constant, int, const char* text) {
+int acObjectDeclInfo(ALStore*, DeclEntity* object, int constant, int aliased, const char* text) {
   if (!object) return ac_Done();
   if (constant) object->kind = DK_CONSTANT;
+  if (aliased) ac_DeclFlagSet(object, DF_ALIASED);
   textSet(object, text, "acObjectDeclInfo");
   return ac_Done();
 }
 
-int acCmponDeclInfo(ALStore*, DeclEntity* component, int, const char* text) {
+int acCmponDeclInfo(ALStore*, DeclEntity* component, int aliased, const char* text) {
+  if (component && aliased) ac_DeclFlagSet(component, DF_ALIASED);
   textSet(component, text, "acCmponDecl");
   return ac_Done();
 }

@@ -102,17 +102,26 @@ int acCmponDecl(ALStore* store, DeclEntity* parent, int unused, const char* name
 int acDiscrimDecl(ALStore* store, DeclEntity* parent, const char* name, DeclEntity* partial, DeclEntity** out);
 int acVariantPart(ALStore* store, DeclEntity* parent, DeclEntity* discriminant, DeclEntity** out);
 int acVariant(ALStore* store, DeclEntity* parent, int unused, DeclEntity** out);
+// The variant part (87, no name) of a record definition with its relation
+// 166 to the discriminant; the variant (86, no name) of a variant part, the
+// choice list unused. The names the semantic actions call them by.
+int acVariantPartDecl(ALStore* store, DeclEntity* parent, DeclEntity* discriminant, DeclEntity** out);
+int acVariantDecl(ALStore* store, DeclEntity* variantPart, Ls* choices, DeclEntity** out);
 int acSubtype(ALStore* store, DeclEntity* parent, const char* name, DeclEntity** out);
 int acType(ALStore* store, DeclEntity* parent, const char* name, int formal, DeclEntity* partial, DeclEntity** out,
            DeclEntity** out2);
 
 // ---- completing declarations and types ----
 
+// The aliased marker sets flag bit 1 (DF_ALIASED).
 int acObjectDeclInfo(ALStore* store, DeclEntity* object, int constant, int aliased, const char* text);
 int acCmponDeclInfo(ALStore* store, DeclEntity* component, int aliased, const char* text);
 int acDiscrimDeclInfo(ALStore* store, DeclEntity* discriminant, DeclEntity* type, int line, std::uint16_t column,
                       const char* text);
 int acNamedNumberSet(ALStore* store, DeclEntity* type, DeclEntity* decl);
+// A number declaration: kind 29 and the typed relation (150, no position) to
+// the universal type.
+int acNumberDecl(ALStore* store, DeclEntity* decl, DeclEntity* universalType);
 int acExceptionKindSet(ALStore* store, DeclEntity* decl);
 int acObjectRename(ALStore* store, DeclEntity* object, DeclEntity* type, int line, std::uint16_t column,
                    DeclEntity* renamed, int renamedLine, std::uint16_t renamedColumn, const char* text);

@@ -322,6 +322,9 @@ int asymLookupBodyforSpec(const ASYMHandle& spec, ASYMHandle* out);
 int asymReplacePU(const ASYMHandle& old, const ASYMHandle& parent, const char* scopeName, DeclEntity* decl,
                   int scopeFlag, int kind, ASYMHandle* out);
 int asymShareUnitBody(const ASYMHandle& a, const ASYMHandle& b);
+// A package renaming: the new package's symbol shares the renamed package's
+// scope, so that selections through the renaming find its declarations.
+int asymPackageRenameShare(const ASYMHandle& renaming, const ASYMHandle& renamed);
 int asymSubprogramSpecHandle(const ASYMHandle& body, Ls* candidates, ASYMHandle* out);
 ASYMHandle* asymLookupCompHandle(ASYMHandle* out, DeclEntity* decl);
 int asymLookupLibraryEntity(const char* name, Ls* path, ASYMHandle* out);
@@ -354,6 +357,9 @@ int asymLookupDerivableSubs(const ASYMHandle& type, Ls** list, int includePredef
 int asymLookupDerivableAnonTypes(const ASYMHandle& handle, Ls* candidates, Ls** list);
 ASYMHandle asymFirstMemberHandle(const ASYMHandle& handle);
 int asymMemberAdd(const ASYMHandle& target, const ASYMHandle& member);
+// Appends the type mark's handle to the handles the subtype symbol is built
+// from; 120 for a handle without symbol record.
+int asymSubtypeLink(const ASYMHandle& subtype, const ASYMHandle& typeMark);
 // Enters a tagged type (or its class-wide type) in the table from declarations
 // to handles of tagged types.
 int asymTaggedTypeAdd(const ASYMHandle& type);
@@ -407,6 +413,11 @@ int asymLookupProtectedSpec(const ASYMHandle& scope, const char* name, ASYMHandl
 int asymLookupEntryDecl(const ASYMHandle& scope, const char* name, ASYMHandle* out);
 int asymLookupAcceptEntry(const ASYMHandle& accept, ASYMHandle* out);
 int asymLookupDeferredConstant(const ASYMHandle& scope, const char* name, ASYMHandle* out);
+// The check of a new object's name in its region: a constant still waiting
+// for its full declaration is the partial view to complete (out); a constant
+// with a static value and a predefined function are passed over; any other
+// declaration of the name, or a constant that has its other view, gives 116.
+int asymObjectRedeclCheck(const ASYMHandle& region, const char* name, ASYMHandle* out);
 int asymLookupPartialView(const ASYMHandle& scope, const char* name, ASYMHandle* out);
 int asymLookupHomograph(const ASYMHandle& entry);
 // The package spec of that name that a nested package body completes, in the
@@ -424,6 +435,9 @@ int asymBodyMarkClear(const ASYMHandle& handle);
 int asymParamTypeInvisible(const ASYMHandle& handle);
 int asymCheckEnumLiteral(const ASYMHandle& literal, void* ignored1, void* ignored2, DeclEntity* type,
                          const char* text);
+// 116 when the table holding the type already has an enumeration literal of
+// that name (exact for a character literal) whose parent is the definition.
+int asymEnumLitRedeclCheck(const ASYMHandle& type, const ASYMHandle& definition, const char* text);
 int asymIsCharLiteral(const char* text);
 
 }  // namespace ada

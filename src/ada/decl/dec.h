@@ -207,6 +207,9 @@ void decSubtyIndApply(const ASYMHandle& type, RslvCArrDef* definition, int line,
 void decCArrDefCreate(DeclEntity* typeDecl, RslvCArrDef* definition, DeclEntity** spec);
 int decEnumTyDef(const ASYMHandle& type, int line, int column, DeclEntity** spec);
 int decEnumLitFunctionAdd(const ASYMHandle& type, const char* literalName, DeclEntity* literalDecl);
+// The literal declared again as a parameterless function of its type (for
+// overload resolution), in the table that holds the type; 139 on failure.
+int decEnumLitFunctionDeclare(const ASYMHandle& type, const char* text, DeclEntity* literal, int line, int column);
 int decIntegerTyDef(const ASYMHandle& type, RslvRng* range, int line, int column);
 int decModularTyDef(const ASYMHandle& type, RslvExpr* modulus, int line, int column);
 int decFixedPointTyDef(const ASYMHandle& type, RslvFixedPointC* constraint, int line, int column);
@@ -229,6 +232,8 @@ int decPendingArraysComplete(const ASYMHandle& type, int line, int column);
 
 int decEqualityOpCreate(const ASYMHandle& type, int line, int column);
 int decPrivateOpsCreate(const ASYMHandle& type, int line, int column);
+// The implicit "=" of a new private type, in its scope; 139 on failure.
+int decPrivTypeEqualityAdd(const ASYMHandle& type, int line, int column);
 int decRecordOpsCreate(const ASYMHandle& type, int line, int column);
 int decEnumOpsCreate(const ASYMHandle& type, int line, int column);
 int decIntegerOpsCreate(const ASYMHandle& type, int line, int column, int modular);

@@ -35,47 +35,10 @@ struct ExpToken {
 // clang-format off
 // The rows not wired yet, by the group of actions they belong to.
 // Objects, numbers, components, discriminants, parameters and variant parts.
-#define KW_EXP_PENDING_OBJECT_ACTIONS(X) \
-  X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
-  X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
-  X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
-  X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
-  X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
-  X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
-  X(expNumberD, (ASYMHandle context, void* decl, int aliased, void* expr, ExpHandleList** out), (context, decl, aliased, expr, out)) \
-  X(expObjectD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
-  X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
-  X(expObjectDArray, (ASYMHandle context, void* decl, int constant, int aliased, void* array, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, array, init, hasInit, out)) \
-  X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
-  X(expPrmSpec, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* ids, void** out), (context, type, def, ids, out)) \
-  X(expPrmSpecTypeInit, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, void* init, void* typeMark, int mode, int notNull, int hasInit, ExpHandleList** out), (context, type, def, decl, init, typeMark, mode, notNull, hasInit, out)) \
-  X(expPrmSpecTypeInitAlt, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, type, def, decl, access, init, hasInit, out)) \
-  X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
-  X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
-  X(exp_RefOriginsClear, (), ()) \
-  X(exp_RefOriginsSet, (void* decls), (decls)) \
-  X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
+#define KW_EXP_PENDING_OBJECT_ACTIONS(X)
 
 // Renamings, exceptions, enumeration literals, subtype declarations and indications, type ends, private parts, formal subprogram defaults.
-#define KW_EXP_PENDING_RENAME_ACTIONS(X) \
-  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
-  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
-  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
-  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
-  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
-  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
-  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
-  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
-  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
-  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
-  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
-  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
-  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
-  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
-  X(exp_PendingDiscrimsClear, (), ()) \
-  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
-  X(exp_RenameLookupSet, (ASYMHandle context), (context))
+#define KW_EXP_PENDING_RENAME_ACTIONS(X)
 
 // Type definitions.
 #define KW_EXP_PENDING_TYPE_ACTIONS(X)
@@ -311,8 +274,45 @@ struct ExpToken {
 
 // The declaration actions (decls/): objects and parameters; renamings,
 // exceptions, literals and subtypes; type definitions.
-#define KW_EXP_OBJECT_ACTIONS(X)
-#define KW_EXP_RENAME_ACTIONS(X)
+#define KW_EXP_OBJECT_ACTIONS(X) \
+  X(expCmponD, (ASYMHandle type, ASYMHandle def, void* ids, void** out), (type, def, ids, out)) \
+  X(expCmponDArray, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, subtype, init, hasInit, out)) \
+  X(expCmponDTypeInit, (ASYMHandle type, ASYMHandle def, void* decl, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, def, decl, aliased, access, init, hasInit, out)) \
+  X(expDiscrSpec, (ASYMHandle type, void* ids, void** out), (type, ids, out)) \
+  X(expDiscrSpecTypeInit, (ASYMHandle type, void* decl, void* init, void* typeMark, int hasInit, ExpHandleList** out), (type, decl, init, typeMark, hasInit, out)) \
+  X(expDiscrSpecTypeInitAlt, (ASYMHandle type, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (type, decl, access, init, hasInit, out)) \
+  X(expNumberD, (ASYMHandle context, void* decl, int aliased, void* expr, ExpHandleList** out), (context, decl, aliased, expr, out)) \
+  X(expObjectD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
+  X(expObjectDAnonAccess, (ASYMHandle context, void* decl, int constant, int aliased, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, access, init, hasInit, out)) \
+  X(expObjectDArray, (ASYMHandle context, void* decl, int constant, int aliased, void* array, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, array, init, hasInit, out)) \
+  X(expObjectDTypeInit, (ASYMHandle context, void* decl, int constant, int aliased, void* subtype, void* init, int hasInit, ExpHandleList** out), (context, decl, constant, aliased, subtype, init, hasInit, out)) \
+  X(expPrmSpec, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* ids, void** out), (context, type, def, ids, out)) \
+  X(expPrmSpecTypeInit, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, void* init, void* typeMark, int mode, int notNull, int hasInit, ExpHandleList** out), (context, type, def, decl, init, typeMark, mode, notNull, hasInit, out)) \
+  X(expPrmSpecTypeInitAlt, (ASYMHandle context, ASYMHandle type, ASYMHandle def, void* decl, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, type, def, decl, access, init, hasInit, out)) \
+  X(expVariant, (ASYMHandle def, void* choices, ASYMHandle* out), (def, choices, out)) \
+  X(expVariantPart, (ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* out), (type, def, name, out)) \
+  X(exp_RefOriginsClear, (), ()) \
+  X(exp_RefOriginsSet, (void* decls), (decls)) \
+  X(decOverrideRefsAdd, (DeclEntity* subprogram), (subprogram))
+#define KW_EXP_RENAME_ACTIONS(X) \
+  X(expEnumLit, (ASYMHandle type, ASYMHandle def, ExpToken literal, ASYMHandle* out), (type, def, literal, out)) \
+  X(expException, (ASYMHandle context, void* decl, void* renamed, ExpHandleList** out), (context, decl, renamed, out)) \
+  X(expExptnD, (ASYMHandle context, void* decl, ExpHandleList** out), (context, decl, out)) \
+  X(expIdxSubtyDef, (void* name, void** out), (name, out)) \
+  X(expRenameObject, (ASYMHandle context, void* decl, void* typeMark, void* name, ExpHandleList** out), (context, decl, typeMark, name, out)) \
+  X(expRenameObjectAlt, (ASYMHandle context, void* decl, ASYMHandle access, void* name, ExpHandleList** out), (context, decl, access, name, out)) \
+  X(expRenamePackage, (ASYMHandle context, void* name), (context, name)) \
+  X(expRenamePackageRef, (ASYMHandle unit, int line, int column), (unit, line, column)) \
+  X(expRenameSubprog, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultBox, (ASYMHandle context), (context)) \
+  X(expSubprogDefaultName, (ASYMHandle context, void* name), (context, name)) \
+  X(expSubprogDefaultNone, (ASYMHandle context), (context)) \
+  X(expSubtyD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expSubtyIndTyMk, (ASYMHandle context, ASYMHandle subtype, void* indication), (context, subtype, indication)) \
+  X(expSubtyIndTyMkConstrt, (int notNull, void* typeMark, void* constraint, void** out), (notNull, typeMark, constraint, out)) \
+  X(exp_PendingDiscrimsClear, (), ()) \
+  X(exp_PrivatePartStart, (ASYMHandle context), (context)) \
+  X(exp_RenameLookupSet, (ASYMHandle context), (context))
 #define KW_EXP_TYPE_ACTIONS(X) \
   X(expAccessProtSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \
   X(expAccessSubprogTyDef, (ASYMHandle type, int isProtected, int line, int column, int zero, ASYMHandle* def), (type, isProtected, line, column, zero, def)) \

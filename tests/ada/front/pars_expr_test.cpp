@@ -122,13 +122,19 @@ TEST_F(ParsExpr, ReferencesOfCallsConversionsAndAccess) {
                          "V2 : Ptr := X'Unchecked_Access;\n"
                          "V3 : Integer := F (2);\n"),
             0);
-  // The references are recorded from the package the declarations are in.
+  // The references are recorded from the declared objects; calls from the
+  // package the declarations are in.
   std::vector<ASYMHandle> q = symbols(user, "Q");
   ASSERT_EQ(q.size(), 1u);
   std::vector<std::string> rows = referenceRows(q.front().decl);
+  for (const char* object : {"V1", "V2"}) {
+    std::vector<ASYMHandle> found = symbols(q.front(), object);
+    ASSERT_EQ(found.size(), 1u) << object;
+    for (const std::string& row : referenceRows(found.front().decl)) rows.push_back(row);
+  }
   // The conversion's type mark, the object under 'Access, the call of the
   // parameterless function whose result is indexed.
-  for (const char* expected : {"Q 151 Integer", "Q 162 X", "Q 127 F"}) {
+  for (const char* expected : {"V1 151 Integer", "V2 162 X", "Q 127 F"}) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
   }
   EXPECT_EQ(probe_.failures, std::vector<std::string>{});
@@ -160,8 +166,16 @@ TEST_F(ParsExpr, FailuresGiveTheirCodesAndTexts) {
     declarations(std::string(c.declaration) + "\n");
     EXPECT_EQ(probe_.failures, std::vector<std::string>{c.failure}) << c.declaration;
   }
-  std::vector<std::string> rows = referenceRows(userDecl);
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "P 171 Nowhere"), rows.end());
+  // The unknown name's reference comes from the object V that names it.
+  std::vector<std::string> rows;
+  std::vector<const DeclEntity*> pending{userDecl};
+  while (!pending.empty()) {
+    const DeclEntity* d = pending.back();
+    pending.pop_back();
+    for (const std::string& row : referenceRows(d)) rows.push_back(row);
+    for (const DeclRef* c = d->children ? d->children->first : nullptr; c; c = c->next) pending.push_back(c->target);
+  }
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "V 171 Nowhere"), rows.end());
 }
 
 TEST_F(ParsExpr, StatementsCallAndLoop) {

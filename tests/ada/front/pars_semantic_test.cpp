@@ -2,8 +2,8 @@
 // expInit): the name actions run for real and record the references of the
 // names they resolve in the declaration store, here the fixture's package P
 // with its declarations; the package head declares the unit read inside P,
-// whose names then record their references from it. The actions of other
-// declarations and of statements are still placeholders; the nodes the
+// and the names of an object's declaration record their references from
+// that object. The actions of statements are still placeholders; the nodes the
 // parser hands to them are freed (the sanitizer build checks it). The
 // expression actions: pars_expr_test.cpp.
 #include <gtest/gtest.h>
@@ -44,8 +44,14 @@ TEST_F(ParsSemantic, NamesOfTheSourceGetTheirReferences) {
             0);
   std::vector<ASYMHandle> q = symbols(user, "Q");
   ASSERT_EQ(q.size(), 1u);
-  std::vector<std::string> rows = referenceRows(q.front().decl);
-  for (const char* expected : {"Q 161 X", "Q 111 P", "Q 163 Obj", "Q 161 Field"}) {
+  // Each reference comes from the object whose initial value names it.
+  std::vector<std::string> rows;
+  for (const char* object : {"A", "B", "C"}) {
+    std::vector<ASYMHandle> found = symbols(q.front(), object);
+    ASSERT_EQ(found.size(), 1u) << object;
+    for (const std::string& row : referenceRows(found.front().decl)) rows.push_back(row);
+  }
+  for (const char* expected : {"A 161 X", "B 111 P", "B 161 X", "C 163 Obj", "C 161 Field"}) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
   }
 }

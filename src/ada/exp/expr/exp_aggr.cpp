@@ -514,4 +514,6 @@ void exp_CBDiscrimAdd(DeclEntity* discriminant) {
 
 void exp_CBDiscrimFree(void* record) { rslvFreeDiscrim(static_cast<RslvDiscrim*>(record)); }
 
+Ls* exp_DiscrimRecords(DeclEntity* type) { return aggrCollectDiscriminants(type); }
+
 }  // namespace ada

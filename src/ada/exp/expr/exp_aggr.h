@@ -85,5 +85,8 @@ int expAllocNewQualifiedExpr(void* typeMark, void* aggregate, void** out);
 // being collected, and frees a record.
 void exp_CBDiscrimAdd(DeclEntity* discriminant);
 void exp_CBDiscrimFree(void* record);
+// The records (RslvDiscrim) of the type's discriminants, in order, as a new
+// list that frees them (empty for a null type).
+Ls* exp_DiscrimRecords(DeclEntity* type);
 
 }  // namespace ada

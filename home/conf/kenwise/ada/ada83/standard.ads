@@ -4,9 +4,8 @@ package Standard is
 
    type Boolean is (False, True);
 
-   type Root_Integer is range -2 ** 63 .. 2 ** 63 - 1;
-   type Root_Real is digits 18;
-   type Universal_Fixed is delta 2.0 ** (-63) range -1.0 .. 1.0;
+   --  root_integer, root_real and universal_fixed, like the universal
+   --  types, are the analyzer's own: it declares them when Standard opens.
 
    type Short_Short_Integer is range -2 ** 7 .. 2 ** 7 - 1;
    type Short_Integer is range -2 ** 15 .. 2 ** 15 - 1;
