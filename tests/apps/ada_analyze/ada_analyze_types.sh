@@ -15,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
 cat > k.ads <<'ADA'
 package K is
    type Acc is access Integer;
-   type Proc_Ref is access procedure (X : Integer);
+   type Proc_Ref is access procedure;
    type Func_Ref is access function return Boolean;
    type Matrix is array (1 .. 10, 1 .. 3) of Integer;
    type Flags is array (Integer range <>) of Boolean;

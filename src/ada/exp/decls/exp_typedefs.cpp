@@ -108,7 +108,7 @@ int expPrivTyDef(ASYMHandle type, int, int isAbstract, int tagged, int limited, 
     decCreateClassType(type, line, column, nullptr, nullptr);
     decErrClear();
   }
-  return failedIfDec(decPrivateOpsCreate(type, line, column));
+  return failedIfDec(decPrivTypeEqualityAdd(type, line, column));
 }
 
 }  // namespace ada
