@@ -5,9 +5,9 @@
 # fixed point, record, private, interface), a tagged private type has its
 # class-wide type, ABSTRACT PRIVATE without TAGGED gives 169 at its line,
 # and no other declaration of the package fails. A negative bound, which
-# several integer types' "-" could take, resolves to universal_integer; the
-# universal_fixed operators that Standard's Integer brings are declared
-# without an error.
+# several integer types' "-" could take, resolves to universal_integer.
+# Package Standard, read first, analyses without an error (its integer types
+# with their operators, the universal_fixed operators of its Integer).
 set -u
 analyze=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -81,7 +81,7 @@ tab=$(printf '\t')
 grep -qx "E${tab}$work/k.ads:18${tab}169${tab}" out.txt || fail "no E row 169 of abstract private"
 errors=$(grep -c "^E${tab}$work/k.ads:" out.txt)
 [ "$errors" -eq 1 ] || fail "$errors E rows in k.ads, expected only the one of line 18"
-grep -q "^E${tab}[^${tab}]*/standard.ads:[0-9]*${tab}124${tab}" out.txt && fail "E row 124 in Standard"
+grep "^E${tab}[^${tab}]*/standard.ads:" out.txt && fail "E rows in package Standard"
 
 if [ "$failures" -ne 0 ]; then
   cat out.txt err.txt
