@@ -73,7 +73,7 @@ expect_start() {  # a row beginning with these fields
 }
 w=$work
 # subtype S is Integer range 1 .. 10: kind 80, typed by Integer.
-expect D "$w/q.ads:2:12" 80 Q.S Integer -
+expect D "$w/q.ads:2:12" 80 Q.S "Integer range 1 .. 10" -
 expect_start R 150 "$w/q.ads:2:17" Q.S Standard.Integer
 # The second Red is declared as well, with 123.
 expect E "$w/q.ads:3" 123 Red

@@ -100,6 +100,7 @@ TEST_F(ExpObjects, MarksThatCannotTypeAnObjectStopIt) {
   // A mark whose declaration has no type.
   ASYMHandle untyped;
   acObjectDecl(store, userDecl, "Untyped", nullptr, &untyped.decl);
+  acRefOriginLink(store, untyped.decl, 3, 1);
   struct Case {
     ASYMHandle mark;
     const char* text;
@@ -193,6 +194,7 @@ TEST_F(ExpObjects, ComponentsOfRecordsAndVariants) {
   EXPECT_EQ(expErrGet(), 0);
   ASYMHandle variant{nullptr, nullptr, nullptr};
   acVariant(store, r.decl, 0, &variant.decl);
+  acRefOriginLink(store, variant.decl, 0, 0);
   EXPECT_EQ(expCmponD(r, variant, ids({"V"}), &list), 0);
   EXPECT_EQ(expCmponDArray(r, variant, list, 0, indication(integerType, "Integer"), nullptr, 0, &out), 0);
   made = handed(out);

@@ -1,0 +1,79 @@
+# ada_analyze -xref over object, number and parameter declarations: kinds,
+# texts and values of numbers and constants, a deferred constant completed
+# in the private part, formal parameters by mode; and the declarations the
+# unit actions check against: a use clause naming an object (in a context
+# clause and in a declarative part) and a library procedure body whose
+# profile differs from its spec's.
+set -u
+analyze=$1
+source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
+
+cat > p.ads <<'ADA'
+package P is
+   C : constant Integer;
+   N : constant := 2 ** 8;
+   R : constant := 1.5;
+   procedure Q (X : Integer; A, B : in Integer; Z : out Integer);
+private
+   C : constant Integer := 1;
+end P;
+ADA
+cat > l.ads <<'ADA'
+package L is
+   V : Integer;
+end L;
+ADA
+cat > u.ads <<'ADA'
+with L; use L.V;
+package U is
+   W : Integer;
+   use W;
+end U;
+ADA
+printf 'procedure Pr (A : Integer);\n' > pr.ads
+printf 'procedure Pr (A : Float) is\nbegin\n   null;\nend Pr;\n' > pr.adb
+
+"$analyze" t.kda -create -xref p.ads l.ads u.ads pr.ads pr.adb > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+
+t=$(printf '\t')
+expect() {  # a whole row, fields joined by tabs
+  local row
+  row=$(printf '%s\t' "$@")
+  row=${row%"$t"}
+  grep -qxF "$row" out.txt || fail "no row: $*"
+}
+w=$work
+std=$(sed -n 's/^D\t\(.*standard\.ads\):3:9\t30\tStandard\t.*/\1/p' out.txt | head -n 1)
+[ -n "$std" ] || fail "no package Standard"
+
+# Numbers: kind 29, their value, typed by the universal type of the value,
+# a Set Init relation from the package at the name.
+expect D "$w/p.ads:3:4" 29 P.N "constant := 2 ** 8" 256
+expect D "$w/p.ads:4:4" 29 P.R "constant := 1.5" 1.5
+expect R 150 "$w/p.ads:0:0" P.N Standard.universal_integer "$std:3:9" known
+expect R 150 "$w/p.ads:0:0" P.R Standard.universal_float "$std:3:9" known
+expect R 159 "$w/p.ads:3:4" P P.N "$w/p.ads:3:4" known
+# The deferred constant and its full declaration, linked both ways; the
+# full one is no repeated name.
+grep -q "^D$t$w/p.ads:2:4${t}91${t}P.C$t" out.txt || fail "C of line 2 is not a deferred constant"
+grep -q "^D$t$w/p.ads:7:4${t}90${t}P.C$t" out.txt || fail "C of line 7 is not a constant"
+expect R 108 "$w/p.ads:0:0" P.C P.C "$w/p.ads:2:4" known
+expect R 109 "$w/p.ads:0:0" P.C P.C "$w/p.ads:7:4" known
+grep -q "^E$t$w/p.ads:[0-9]*${t}123" out.txt && fail "repeated-name message in p.ads"
+# Formal parameters: kind by mode, the text with the mode (the blank after
+# an absent mode kept).
+expect D "$w/p.ads:5:17" 34 P.Q.X " Integer" -
+expect D "$w/p.ads:5:30" 35 P.Q.A "in Integer" -
+expect D "$w/p.ads:5:33" 35 P.Q.B "in Integer" -
+expect D "$w/p.ads:5:49" 37 P.Q.Z "out Integer" -
+# Use clauses naming an object, in a context clause and in a declarative
+# part; a library body whose profile differs from its spec's.
+expect E "$w/u.ads:2" 138 "Not valid for use - L.V; "
+expect E "$w/u.ads:4" 160 " use W;"
+expect E "$w/pr.adb:2" 172 Pr
+
+[ "$failures" -eq 0 ] || { echo "output:"; cat out.txt; exit 1; }
+exit 0
