@@ -122,19 +122,18 @@ TEST_F(ParsExpr, ReferencesOfCallsConversionsAndAccess) {
                          "V2 : Ptr := X'Unchecked_Access;\n"
                          "V3 : Integer := F (2);\n"),
             0);
-  // The references are recorded from the declared objects; calls from the
-  // package the declarations are in.
+  // The references, calls included, are recorded from the declared objects.
   std::vector<ASYMHandle> q = symbols(user, "Q");
   ASSERT_EQ(q.size(), 1u);
-  std::vector<std::string> rows = referenceRows(q.front().decl);
-  for (const char* object : {"V1", "V2"}) {
+  std::vector<std::string> rows;
+  for (const char* object : {"V1", "V2", "V3"}) {
     std::vector<ASYMHandle> found = symbols(q.front(), object);
     ASSERT_EQ(found.size(), 1u) << object;
     for (const std::string& row : referenceRows(found.front().decl)) rows.push_back(row);
   }
   // The conversion's type mark, the object under 'Access, the call of the
   // parameterless function whose result is indexed.
-  for (const char* expected : {"V1 151 Integer", "V2 162 X", "Q 127 F"}) {
+  for (const char* expected : {"V1 151 Integer", "V2 162 X", "V3 127 F"}) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
   }
   EXPECT_EQ(probe_.failures, std::vector<std::string>{});

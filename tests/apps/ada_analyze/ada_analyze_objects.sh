@@ -1,6 +1,8 @@
-# ada_analyze -xref over object, number and parameter declarations: kinds,
-# texts and values of numbers and constants, a deferred constant completed
-# in the private part, formal parameters by mode; and the declarations the
+# ada_analyze -xref over object, number, component and parameter
+# declarations: kinds, texts and values of constants and numbers, a deferred
+# constant completed in the private part, an object of an abstract type,
+# formal parameters by mode, components of records and of variants, a
+# variant part on a name that is no discriminant; and the declarations the
 # unit actions check against: a use clause naming an object (in a context
 # clause and in a declarative part) and a library procedure body whose
 # profile differs from its spec's.
@@ -18,6 +20,32 @@ private
    C : constant Integer := 1;
 end P;
 ADA
+cat > d.ads <<'ADA'
+package D is
+   type T is range 1 .. 100;
+   type Abstract_T is abstract tagged null record;
+   function F (X : Integer) return T;
+   A, B : constant T := F (1);
+   Z : T := 5;
+   X : Abstract_T;
+   procedure S (X : Integer; Y : in out T := Z);
+   type K is (One, Two, Three);
+   type R (Kind : K) is record
+      case Kind is
+         when One | Two =>
+            V1 : Integer;
+         when others =>
+            V2 : aliased access T;
+      end case;
+   end record;
+   type R2 is record
+      C : aliased access T;
+      case Kind is
+         when others => null;
+      end case;
+   end record;
+end D;
+ADA
 cat > l.ads <<'ADA'
 package L is
    V : Integer;
@@ -33,7 +61,7 @@ ADA
 printf 'procedure Pr (A : Integer);\n' > pr.ads
 printf 'procedure Pr (A : Float) is\nbegin\n   null;\nend Pr;\n' > pr.adb
 
-"$analyze" t.kda -create -xref p.ads l.ads u.ads pr.ads pr.adb > out.txt 2> err.txt
+"$analyze" t.kda -create -xref p.ads d.ads l.ads u.ads pr.ads pr.adb > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
@@ -69,6 +97,26 @@ expect D "$w/p.ads:5:17" 34 P.Q.X " Integer" -
 expect D "$w/p.ads:5:30" 35 P.Q.A "in Integer" -
 expect D "$w/p.ads:5:33" 35 P.Q.B "in Integer" -
 expect D "$w/p.ads:5:49" 37 P.Q.Z "out Integer" -
+# A, B : constant T := F (1): both constants, typed by T, each calling F.
+grep -q "^D$t$w/d.ads:5:4${t}90${t}D.A${t}constant T := F" out.txt || fail "A is no constant T := F..."
+grep -q "^D$t$w/d.ads:5:7${t}90${t}D.B${t}constant T := F" out.txt || fail "B is no constant T := F..."
+expect R 127 "$w/d.ads:5:25" D.A D.F "$w/d.ads:4:13" known
+expect R 127 "$w/d.ads:5:25" D.B D.F "$w/d.ads:4:13" known
+expect R 150 "$w/d.ads:5:20" D.A D.T "$w/d.ads:2:9" known
+expect D "$w/d.ads:6:4" 93 D.Z "T := 5" 5
+expect E "$w/d.ads:7" 170 Abstract_T
+expect D "$w/d.ads:8:30" 36 D.S.Y "in out T := Z" -
+expect R 161 "$w/d.ads:8:46" D.S.Y D.Z "$w/d.ads:6:4" known
+# The variant part on its discriminant, two variants, their components.
+expect D "$w/d.ads:10:12" 92 D.R.Kind K -
+expect D "$w/d.ads:11:12" 87 D.R - -
+expect R 166 "$w/d.ads:0:0" D.R D.R.Kind "$w/d.ads:10:12" known
+expect R 161 "$w/d.ads:11:12" D.R D.R.Kind "$w/d.ads:10:12" known
+[ "$(grep -c "^D$t$w/d.ads:0:0${t}86${t}D.R$t" out.txt)" -eq 2 ] || fail "not two variants"
+expect D "$w/d.ads:13:13" 89 D.R.V1 Integer -
+expect D "$w/d.ads:15:13" 89 D.R.V2 "aliased access T" -
+expect D "$w/d.ads:19:7" 88 D.R2.C "aliased access T" -
+expect E "$w/d.ads:20" 139 Kind
 # Use clauses naming an object, in a context clause and in a declarative
 # part; a library body whose profile differs from its spec's.
 expect E "$w/u.ads:2" 138 "Not valid for use - L.V; "

@@ -4,6 +4,8 @@
 // compilation-unit placeholders with their metrics.
 #include "ada/decl/refs/dec_refs.h"
 
+#include <vector>
+
 #include "ada/decl/ac.h"
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
@@ -166,18 +168,28 @@ int decCallRefAdd(const ASYMHandle& caller, const ASYMHandle& callee, std::intpt
   const int dispatching = callFlags & 1;
   const int indirect = (callFlags >> 1) & 1;
   const auto column16 = static_cast<std::uint16_t>(column);
+  // A call inside a declaration (an initial value) is made by each entity
+  // the declaration declares, as its other references are.
+  std::vector<DeclEntity*> callers;
+  for (int i = 1, n = refCount(g_decRefs.origins); i <= n; ++i) {
+    auto* cell = static_cast<DeclEntity**>(lsGet(g_decRefs.origins, i));
+    if (cell && *cell) callers.push_back(*cell);
+  }
+  if (callers.empty()) callers.push_back(callingDecl);
+  DeclRef* made = nullptr;
+  auto callFrom = [&](DeclEntity* target) {
+    for (DeclEntity* from : callers) {
+      if (acCallRefAdd(store, from, target, dispatching, indirect, &made)) return false;
+      acRefPositionSet(store, made, line, column16);
+    }
+    return true;
+  };
   if (calleeKind == ASYM_PROCEDURE || calleeKind == ASYM_FUNCTION) {
     DeclEntity* renamed = nullptr;
     alRenamedEntity(store, calleeDecl, &renamed);
-    if (renamed && renamed != calleeDecl) {
-      DeclRef* made = nullptr;
-      if (acCallRefAdd(store, callingDecl, renamed, dispatching, indirect, &made)) return dec_Failed();
-      acRefPositionSet(store, made, line, column16);
-    }
+    if (renamed && renamed != calleeDecl && !callFrom(renamed)) return dec_Failed();
   }
-  DeclRef* made = nullptr;
-  if (acCallRefAdd(store, callingDecl, calleeDecl, dispatching, indirect, &made)) return dec_Failed();
-  acRefPositionSet(store, made, line, column16);
+  if (!callFrom(calleeDecl)) return dec_Failed();
   if (ref) *ref = made;
   char* fullName = nullptr;
   alDeclName(store, calleeDecl, 1, &fullName);

@@ -82,9 +82,11 @@ int expCmponDArray(ASYMHandle type, ASYMHandle def, void* decls, int aliased, vo
   if (alTypeMarkOf(store, componentType, &typeMark) != 0 || !typeMark) typeMark = componentType;
   // A default that does not resolve leaves the component without a static
   // value; it is not reported.
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   bool resolved = in.init && rslvResolveExprToType(in.init, typeMark) == 0;
   if (in.init && !resolved) exp_ErrFromRslv();
-  std::string text = std::string(aliased ? "aliased " : "") + markText + exp_InitText(in.init);
+  std::string text = std::string(aliased ? "aliased " : "") + markText + initText;
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
     if (acCmponDeclInfo(store, d, aliased, text.c_str()) != 0) return cmpFailed();
@@ -122,9 +124,11 @@ int expCmponDTypeInit(ASYMHandle type, ASYMHandle def, void* decls, int aliased,
   DeclEntity* typeMark = nullptr;
   if (accessType && (alTypeMarkOf(store, accessType, &typeMark) != 0 || !typeMark)) typeMark = accessType;
   if (!typeMark) typeMark = access.decl;
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   bool resolved = in.init && rslvResolveExprToType(in.init, typeMark) == 0;
   if (in.init && !resolved) exp_ErrFromRslv();
-  std::string text = std::string(aliased ? "aliased " : "") + exp_DeclTextOf(access.decl) + exp_InitText(in.init);
+  std::string text = std::string(aliased ? "aliased " : "") + exp_DeclTextOf(access.decl) + initText;
   int word = 0;
   int line = 0;
   std::uint16_t column = 0;

@@ -188,9 +188,11 @@ int expObjectDTypeInit(ASYMHandle region, void* decls, int constant, int aliased
   if (alIsAbstract(store, mark.decl)) return exp_ErrSet(EXP_DECL_ABSTRACT_TYPE, mark.text.c_str());
   DeclEntity* typeMark = nullptr;
   if (alTypeMarkOf(store, type, &typeMark) != 0) return objFailed();
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   int code = objResolveInit(in.init, typeMark);
   std::string text = std::string(aliased ? "aliased " : "") + (constant ? "constant " : "") +
-                     (mark.notNull ? "not null " : "") + mark.text + exp_InitText(in.init);
+                     (mark.notNull ? "not null " : "") + mark.text + initText;
   std::int16_t typeClass = 22;
   if (alTypeKind(store, typeMark, &typeClass) != 0) return objFailed();
   DeclEntity* refType = mark.decl;
@@ -234,10 +236,12 @@ int expObjectDAnonAccess(ASYMHandle region, void* decls, int constant, int alias
   if (!type) return exp_ErrGet();
   DeclEntity* typeMark = nullptr;
   if (alTypeMarkOf(store, type, &typeMark) != 0) return objFailed();
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   bool resolved = in.init && rslvResolveExprToType(in.init, typeMark) == 0;
   if (in.init && !resolved) rslvErrClear();
   std::string text = std::string(aliased ? "aliased " : "") + (constant ? "constant " : "") +
-                     exp_DeclTextOf(access.decl) + exp_InitText(in.init);
+                     exp_DeclTextOf(access.decl) + initText;
   int word = 0;
   int line = 0;
   std::uint16_t column = 0;
@@ -300,9 +304,11 @@ int expObjectDArray(ASYMHandle region, void* decls, int constant, int aliased, v
   if (decArrayOpsCreate(arrayType, componentType, base, baseClass, line, column) != 0) return objFailed();
   DeclEntity* typeMark = nullptr;
   if (alTypeMarkOf(store, arrayDecl, &typeMark) != 0) return objFailed();
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   int code = objResolveInit(in.init, typeMark);
   std::string text = std::string(aliased ? "aliased " : "") + (constant ? "constant " : "") +
-                     objTextOf(in.array->text) + exp_InitText(in.init);
+                     objTextOf(in.array->text) + initText;
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
     if (acObjectDeclInfo(store, d, constant, aliased, text.c_str()) != 0) return objFailed();

@@ -127,8 +127,10 @@ int expDiscrSpecTypeInit(ASYMHandle type, void* decls, void* init, void* typeMar
   DeclEntity* tm = nullptr;
   if (int code = prmTypeOf(mark, markText, &tm)) return code;
   if (alIsAbstract(store, mark)) return exp_ErrSet(EXP_DECL_ABSTRACT_TYPE, markText);
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   if (in.init && rslvResolveExprToType(in.init, tm) != 0) return exp_ErrFromRslv();
-  std::string text = std::string(markText) + exp_InitText(in.init);
+  std::string text = std::string(markText) + initText;
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
     acDiscrimDeclInfo(store, d, mark, in.typeMark->line, static_cast<std::uint16_t>(in.typeMark->column),
@@ -155,9 +157,11 @@ int expDiscrSpecTypeInitAlt(ASYMHandle type, void* decls, ASYMHandle access, voi
   ALStore* store = expStore();
   if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return prmFailed();
   DeclEntity* tm = access.decl ? prmAccessTypeMark(access.decl) : nullptr;
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   bool resolved = in.init && rslvResolveExprToType(in.init, tm) == 0;
   if (in.init && !resolved) exp_ErrFromRslv();
-  std::string text = exp_DeclTextOf(access.decl) + exp_InitText(in.init);
+  std::string text = exp_DeclTextOf(access.decl) + initText;
   int line = 0;
   std::uint16_t column = 0;
   prmPositionOf(access.decl, &line, &column);
@@ -289,8 +293,10 @@ int expPrmSpecTypeInit(ASYMHandle region, ASYMHandle type, ASYMHandle def, void*
   std::string text = std::string(prmTextOf(modeText)) + " " + (notNull ? "not null " : "") + markText;
   memFreeAny(modeText, "expPrmSpecTypeInit");
   int base = asymTextIsBase(markText) ? 1 : 0;
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   if (in.init && rslvResolveExprToType(in.init, tm) != 0) return exp_ErrFromRslv();
-  text += exp_InitText(in.init);
+  text += initText;
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
     if (acParamDecl(store, owner.parent, d, mark, line, static_cast<std::uint16_t>(column), mode, 0,
@@ -317,9 +323,11 @@ int expPrmSpecTypeInitAlt(ASYMHandle region, ASYMHandle type, ASYMHandle def, vo
   if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return prmFailed();
   PrmOwner owner = prmOwnerOf(region, type, def);
   DeclEntity* tm = prmAccessTypeMark(access.decl);
+  // The text as written, before resolution rebuilds the expression.
+  std::string initText = exp_InitText(in.init);
   bool resolved = in.init && rslvResolveExprToType(in.init, tm) == 0;
   if (in.init && !resolved) rslvErrClear();
-  std::string text = exp_DeclTextOf(access.decl) + exp_InitText(in.init);
+  std::string text = exp_DeclTextOf(access.decl) + initText;
   int line = 0;
   std::uint16_t column = 0;
   prmPositionOf(access.decl, &line, &column);
