@@ -102,8 +102,10 @@ expect R 144 "$w/r.ads:3:58" R.Eq _predef_op_ - known
 expect R 144 "$w/r.ads:4:58" R.Ne _predef_op_ - known
 expect R 144 "$w/r.ads:6:40" R.Do_It R.Work "$w/r.ads:5:14" known
 grep -q "^E${t}$w/r.ads" out.txt && fail "an error in r.ads"
-# Package Standard declares none of its names twice.
+# Package Standard, read first, declares none of its names twice and is
+# read without an error.
 grep -q "^E${t}[^$t]*standard.ads:[0-9]*${t}123${t}" out.txt && fail "a repeated name in Standard"
+grep -q "^E${t}[^$t]*/standard.ads:" out.txt && fail "an error in Standard: $(grep "^E${t}[^$t]*/standard.ads:" out.txt | head -n 3)"
 
 if [ "$failures" -ne 0 ]; then
   cat out.txt err.txt
