@@ -7,6 +7,7 @@
 #include "ada/decl/asym.h"
 #include "ada/decl/attr/adaatt.h"
 #include "ada/decl/dec.h"
+#include "ada/exp/decls/exp_typedefs.h"
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_internal.h"
@@ -80,6 +81,8 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   // The declaration module declares the universal_fixed operators of new
   // integer types through the unit actions.
   exp_UnitServicesInstall();
+  // It resolves the bounds of type definitions through the resolver.
+  exp_TypeServicesInstall();
   adaattInit(store);
   stmtInit(store);
   stmtMsgCallbackSet(fileError);

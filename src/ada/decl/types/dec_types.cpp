@@ -110,10 +110,12 @@ int decRealTyDef(const ASYMHandle& type, C* constraint, SpecFn fill, int (*ops)(
 void decStandardIntegerExtras(int line, int column) {
   ASYMHandle fixed;
   asymStdUniversalFixed(&fixed);
-  if (fixed.decl && g_dec.resolver.predefOperatorDeclare) {
+  // The operators go to the scope that declares universal_fixed.
+  ASYMHandle scope;
+  if (fixed.decl && g_dec.resolver.predefOperatorDeclare && asymTableHandle(fixed, &scope) == 0) {
     for (const char* op : {"*", "/"}) {
       ASYMHandle made;
-      g_dec.resolver.predefOperatorDeclare(fixed, op, fixed.decl, fixed.decl, fixed, line, column, &made);
+      g_dec.resolver.predefOperatorDeclare(scope, op, fixed.decl, fixed.decl, fixed, line, column, &made);
     }
   }
   ASYMHandle root;

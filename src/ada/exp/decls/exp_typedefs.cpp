@@ -8,6 +8,7 @@
 #include "ada/exp/decls/exp_typedefs_internal.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_checks.h"
+#include "ada/exp/rslv/rslv_match.h"
 #include "util/containers/ls.h"
 
 namespace ada {
@@ -35,6 +36,12 @@ void tdFixedBoundsCheck(const RslvFixedPointC* constraint) {
 }
 
 }  // namespace
+
+void exp_TypeServicesInstall() {
+  DecResolver resolver = decResolver();
+  resolver.exprResolve = rslvMakeExprResolvedCheck;
+  decResolverSet(resolver);
+}
 
 int expDerivedTyDef(ASYMHandle type, int isAbstract, void* subtype, void* interfaces, int line, int column,
                     ASYMHandle* def) {
@@ -101,7 +108,7 @@ int expPrivTyDef(ASYMHandle type, int, int isAbstract, int tagged, int limited, 
     decCreateClassType(type, line, column, nullptr, nullptr);
     decErrClear();
   }
-  return failedIfDec(decPrivateOpsCreate(type, line, column));
+  return failedIfDec(decPrivTypeEqualityAdd(type, line, column));
 }
 
 }  // namespace ada

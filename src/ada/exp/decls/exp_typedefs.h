@@ -23,6 +23,12 @@
 
 namespace ada {
 
+// Installs what the declaration module asks of the resolver for type
+// definitions: the resolution of a bound or modulus that the expression
+// actions left unresolved (rslvMakeExprResolvedCheck), e.g. "-5" while
+// several integer types offer a unary "-".
+void exp_TypeServicesInstall();
+
 // ---- access types (exp_typedefs_access.cpp) ----
 
 // [NOT NULL] ACCESS [CONSTANT | ALL] SubtypeInd as a type definition;

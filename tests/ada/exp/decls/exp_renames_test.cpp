@@ -65,6 +65,7 @@ class ExpRenames : public ExpUnits {
     for (const std::string& r : referenceRows(d)) rows.push_back(r);
     return rows;
   }
+  RslvName* mark(const char* name, const ASYMHandle& type) { return resolvedName(name, type, type.decl); }
   static bool has(const std::vector<std::string>& rows, const std::string& row) {
     return std::find(rows.begin(), rows.end(), row) != rows.end();
   }
@@ -189,6 +190,16 @@ TEST_F(ExpRenames, ObjectRenamingOfANameThatDoesNotResolve) {
     EXPECT_EQ(x->kind, DK_OBJECT) << c.what;
     EXPECT_TRUE(relationRows(x, false, DR_RENAMES).empty()) << c.what;
   }
+  // An object of another type than the mark: the name does not resolve
+  // against the mark and is freed, but the renamed object and the place of
+  // its name were taken first.
+  variable("W", integerType);
+  Ls* other = declList({"Z"});
+  DeclEntity* z = declsOf(other).front();
+  ExpHandleList* zOut = nullptr;
+  EXPECT_EQ(expRenameObject(user, other, mark("Float", floatType), nameAt("W", 33), &zOut), 0);
+  delete zOut;
+  EXPECT_EQ(tie(z, DR_RENAMES), std::vector<std::string>{"144 W 7:33"});
   // Without a mark the object is of the undefined type; an empty list is
   // 135 and frees both names.
   Ls* list = declList({"Y"});

@@ -166,8 +166,18 @@ TEST_F(ExpSubtypes, FormalSubprogramDefaults) {
     int kind;
   };
   const Case cases[] = {
-      {"no default", [](ASYMHandle f, RslvName*) { return expGenFormalSubprogDefaultNone(f); }, DK_FORMAL_PROCEDURE},
-      {"is <>", [](ASYMHandle f, RslvName*) { return expGenFormalSubprogDefaultBox(f); }, DK_FORMAL_PROCEDURE_BOX},
+      {"no default",
+       [](ASYMHandle f, RslvName* n) {
+         rslvFreeName(n);
+         return expGenFormalSubprogDefaultNone(f);
+       },
+       DK_FORMAL_PROCEDURE},
+      {"is <>",
+       [](ASYMHandle f, RslvName* n) {
+         rslvFreeName(n);
+         return expGenFormalSubprogDefaultBox(f);
+       },
+       DK_FORMAL_PROCEDURE_BOX},
       {"is Target", [](ASYMHandle f, RslvName* n) { return expGenFormalSubprogDefaultName(f, n); },
        DK_FORMAL_PROCEDURE},
   };

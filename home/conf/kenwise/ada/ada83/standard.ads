@@ -7,11 +7,16 @@ package Standard is
    --  root_integer, root_real and universal_fixed, like the universal
    --  types, are the analyzer's own: it declares them when Standard opens.
 
+   --  Integer comes first: the "**" of every integer type takes an Integer
+   --  exponent. The 64-bit bounds are written out, as 2 ** 63 is beyond
+   --  the analyzer's static integer arithmetic.
+   type Integer is range -2 ** 31 .. 2 ** 31 - 1;
    type Short_Short_Integer is range -2 ** 7 .. 2 ** 7 - 1;
    type Short_Integer is range -2 ** 15 .. 2 ** 15 - 1;
-   type Integer is range -2 ** 31 .. 2 ** 31 - 1;
-   type Long_Integer is range -2 ** 63 .. 2 ** 63 - 1;
-   type Long_Long_Integer is range -2 ** 63 .. 2 ** 63 - 1;
+   type Long_Integer is
+      range -9_223_372_036_854_775_808 .. 9_223_372_036_854_775_807;
+   type Long_Long_Integer is
+      range -9_223_372_036_854_775_808 .. 9_223_372_036_854_775_807;
 
    subtype Natural is Integer range 0 .. Integer'Last;
    subtype Positive is Integer range 1 .. Integer'Last;

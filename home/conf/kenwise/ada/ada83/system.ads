@@ -7,10 +7,12 @@ package System is
 
    Storage_Unit : constant := 8;
    Word_Size : constant := 64;
-   Memory_Size : constant := 2 ** 64;
+   --  Numbers beyond 64-bit integers are written out: the analyzer's static
+   --  integer arithmetic stops at them.
+   Memory_Size : constant := 18_446_744_073_709_551_616;
 
-   Min_Int : constant := -2 ** 63;
-   Max_Int : constant := 2 ** 63 - 1;
+   Min_Int : constant := -9_223_372_036_854_775_808;
+   Max_Int : constant := 9_223_372_036_854_775_807;
    Max_Digits : constant := 18;
    Max_Mantissa : constant := 63;
    Fine_Delta : constant := 2.0 ** (-63);
