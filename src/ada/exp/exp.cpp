@@ -10,6 +10,7 @@
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/stmts/exp_stmts.h"
 #include "ada/exp/units/exp_unitends.h"
 #include "ada/front/stmt.h"
 #include "util/containers/ls.h"
@@ -80,6 +81,8 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   // The declaration module declares the universal_fixed operators of new
   // integer types through the unit actions.
   exp_UnitServicesInstall();
+  // The statement checks resolve through the resolution module.
+  exp_StmtServicesInstall();
   adaattInit(store);
   stmtInit(store);
   stmtMsgCallbackSet(fileError);
