@@ -159,6 +159,14 @@ int expStmtAssignment(ASYMHandle region, const char* labels, void* targetNode, v
   if (target->kind == RSLV_NAME_SIMPLE && !target->resolved && stmtsUnknownTarget(target) != 0)
     return done(stmtsFailed());
   if (value && rslvNameUnresolvedBind(value) != RSLV_OK) return done(exp_ErrFromRslv());
+  // A target the analysis could not find has no type to check against: the
+  // value is resolved by itself and the target is still set.
+  if (target->resolved && alIsUnknown(rslvStore(), asymHandleDecl(target->resolved->entity))) {
+    if (value) rslvMakeExprResolvedCheck(value);
+    rslvErrClear();
+    decSetRefsMark(target->resolved->references, 0, 0);
+    return done(stmtsOk());
+  }
   int status = stmtAssignment(target, value);
   // An ambiguity may go away once the value is resolved by itself.
   if (status == STMT_AMBIGUOUS && value && target->resolved && rslvMakeExprResolvedCheck(value) == RSLV_OK) {
