@@ -1,5 +1,7 @@
 // Representation clauses: record alignment and component clauses,
 // enumeration representation clauses and attribute definition clauses.
+#include <strings.h>
+
 #include <cstdint>
 #include <string>
 
@@ -52,6 +54,22 @@ int repAttributeCode(int code, bool* attributeText) {
     case 119: return 101;
     default: return EXP_SERVICE_FAILED;
   }
+}
+
+// The enumeration literal that a choice names, found among the literals of
+// the clause's type (its declaration, or the type it resolved to) by the
+// choice's text: the aggregate's name actions do not look a name before
+// "=>" up, and bind it to an unknown entity.
+DeclEntity* repLiteralOfType(const RslvExpr* choice, const RslvResolved* type) {
+  if (!choice->text) return nullptr;
+  for (const DeclEntity* owner : {asymHandleDecl(type->entity), type->type}) {
+    for (const DeclRef* c = owner && owner->children ? owner->children->first : nullptr; c; c = c->next) {
+      DeclEntity* literal = c->target;
+      if (literal && literal->kind == DK_ENUM_LITERAL && literal->name && strcasecmp(literal->name, choice->text) == 0)
+        return literal;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -121,15 +139,24 @@ int expEnumRepClause(void* nameNode, void* aggregateNode) {
       auto* literal = choice && choice->kind == 1 ? static_cast<RslvExpr*>(choice->first) : nullptr;
       auto* value = static_cast<RslvExpr*>(association->second);
       if (!literal || !value) continue;
-      if (rslvResolveExprToType(literal, name->resolved->type) != 0) {
+      // A literal resolved by the choice's own name: declared as such, or
+      // as the function-like symbol that keeps the literal's declaration.
+      DeclEntity* decl = nullptr;
+      if (rslvResolveExprToType(literal, name->resolved->type) == 0 && literal->resolved) {
+        const ASYMHandle entity = literal->resolved->entity;
+        if (asymHandleKind(entity) == ASYM_ENUM_LITERAL) {
+          decl = asymHandleDecl(entity);
+        } else if (asymHandleKind(entity) == ASYM_FUNCTION) {
+          void* extra = nullptr;
+          asymSubprogramExtra(entity, &extra);
+          asymErrClear();
+          decl = static_cast<DeclEntity*>(extra);
+        }
+      } else {
         rslvErrClear();
-        continue;
+        decl = repLiteralOfType(literal, name->resolved);
       }
-      if (!literal->resolved || asymHandleKind(literal->resolved->entity) != ASYM_FUNCTION) continue;
-      void* extra = nullptr;
-      asymSubprogramExtra(literal->resolved->entity, &extra);
-      asymErrClear();
-      if (extra && value->text) acDeclInfoAdd(static_cast<DeclEntity*>(extra), "enum_rep", value->text);
+      if (decl && value->text) acDeclInfoAdd(decl, "enum_rep", value->text);
     }
   }
   rslvFreeName(name);
