@@ -84,6 +84,7 @@ class Stmts : public stmtstest::ParseInP {
   ASYMHandle exception(const char* name) {
     DeclEntity* d = nullptr;
     acObjectDecl(store, userDecl, name, nullptr, &d);
+    acRefOriginLink(store, d, 2, 4);
     acExceptionKindSet(store, d);
     ASYMHandle h;
     asymAddSymbol(user, name, d, d, ASYM_EXCEPTION, &h);
