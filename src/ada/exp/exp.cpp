@@ -11,6 +11,7 @@
 #include "ada/exp/exp_actions.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_internal.h"
+#include "ada/exp/stmts/exp_stmts.h"
 #include "ada/exp/units/exp_unitends.h"
 #include "ada/front/stmt.h"
 #include "util/containers/ls.h"
@@ -83,6 +84,8 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   exp_UnitServicesInstall();
   // It resolves the bounds of type definitions through the resolver.
   exp_TypeServicesInstall();
+  // The statement checks resolve through the resolution module.
+  exp_StmtServicesInstall();
   adaattInit(store);
   stmtInit(store);
   stmtMsgCallbackSet(fileError);

@@ -7,6 +7,7 @@
 #include "ada/exp/exp.h"
 #include "ada/exp/exp_rows.h"
 #include "ada/exp/rslv/rslv.h"
+#include "ada/exp/stmts/exp_pragmas.h"
 #include "util/containers/ls.h"
 
 namespace ada {
@@ -72,10 +73,11 @@ KW_EXP_PLACEHOLDER_ACTIONS(KW_EXP_SEMANTIC_PLACEHOLDER)
 #undef KW_EXP_SEMANTIC_PLACEHOLDER
 
 // The parser's argument list of a pragma and the associations it frees
-// itself hold pending nodes: they leave the pending nodes before they go.
+// itself hold pending nodes: they leave the pending nodes before the
+// pragma's action takes them over.
 int ExpSemanticActions::expPragma(ASYMHandle context, ExpToken name, void* args) {
   if (args) exp_rows::pendingTakeItems(args);
-  return ExpActions::expPragma(context, name, args);
+  return ada::expPragma(context, name, args);
 }
 
 int ExpSemanticActions::rslvFreeCmponAsc(void* association) {

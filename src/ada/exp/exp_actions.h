@@ -44,56 +44,7 @@ struct ExpToken {
 #define KW_EXP_PENDING_TYPE_ACTIONS(X)
 
 // Statements, body ends, end-name mode, representation clauses.
-#define KW_EXP_PENDING_STMT_ACTIONS(X) \
-  X(expAcceptEntryIdx, (ASYMHandle context, const char* labels, void* index), (context, labels, index)) \
-  X(expCmponClause, (ASYMHandle clause, void* name, void* position, void* range), (clause, name, position, range)) \
-  X(expCond, (void* expr, void** out), (expr, out)) \
-  X(expEndLoopContext, (ASYMHandle context, void* name), (context, name)) \
-  X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
-  X(expGuardCond, (ASYMHandle context, void* cond, int line, int column, int endLine, int endColumn), (context, cond, line, column, endLine, endColumn)) \
-  X(expIteration, (ASYMHandle context, int line, int column, ExpToken name, int reverse, void* range, void** out), (context, line, column, name, reverse, range, out)) \
-  X(expLoopStart, (ASYMHandle context, const char* labels, ExpToken id, void* scheme, int line, int column), (context, labels, id, scheme, line, column)) \
-  X(expRecordRepClause, (ASYMHandle clause, void* expr), (clause, expr)) \
-  X(expRecordRepClauseStart, (void* name, ASYMHandle* out), (name, out)) \
-  X(expRepresentationClause, (void* attr, void* expr), (attr, expr)) \
-  X(expStmtAbort, (ASYMHandle context, const char* labels, void* names, int line, int column, int endLine, int endColumn), (context, labels, names, line, column, endLine, endColumn)) \
-  X(expStmtAccept, (ASYMHandle context, const char* labels, ExpToken name, int line, int column, ASYMHandle* out), (context, labels, name, line, column, out)) \
-  X(expStmtAcceptDo, (ASYMHandle context, const char* labels, int hasDo), (context, labels, hasDo)) \
-  X(expStmtAcceptEnd, (ASYMHandle context, const char* labels, int hasDo, int endLine, int endColumn), (context, labels, hasDo, endLine, endColumn)) \
-  X(expStmtAssignment, (ASYMHandle context, const char* labels, void* target, void* value, int endLine, int endColumn), (context, labels, target, value, endLine, endColumn)) \
-  X(expStmtBlock, (ASYMHandle context, const char* labels, ExpToken id, int line, int column, ASYMHandle* out), (context, labels, id, line, column, out)) \
-  X(expStmtBlockBegin, (ASYMHandle context, const char* labels, int line, int column), (context, labels, line, column)) \
-  X(expStmtCase, (ASYMHandle context, const char* labels, void* expr, int line, int column, int isLine, int isColumn, void** out), (context, labels, expr, line, column, isLine, isColumn, out)) \
-  X(expStmtCaseWhen, (ASYMHandle context, void* caseNode, void* choices, int line, int column, int arrowLine, int arrowColumn), (context, caseNode, choices, line, column, arrowLine, arrowColumn)) \
-  X(expStmtCode, (ASYMHandle context, const char* labels, void* expr, int endLine, int endColumn), (context, labels, expr, endLine, endColumn)) \
-  X(expStmtDelay, (ASYMHandle context, const char* labels, void* expr, int line, int column, int endLine, int endColumn), (context, labels, expr, line, column, endLine, endColumn)) \
-  X(expStmtElse, (ASYMHandle context, int line, int column), (context, line, column)) \
-  X(expStmtElsif, (ASYMHandle context, void* cond, int line, int column, int thenLine, int thenColumn), (context, cond, line, column, thenLine, thenColumn)) \
-  X(expStmtEndBlock, (ASYMHandle context), (context)) \
-  X(expStmtEndCase, (ASYMHandle context, void* caseNode, int line, int column, int endLine, int endColumn), (context, caseNode, line, column, endLine, endColumn)) \
-  X(expStmtEndIf, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
-  X(expStmtEndLoop, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
-  X(expStmtEndSelect, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
-  X(expStmtExcptHandler, (ASYMHandle context, int line, int column, void* choiceName, void* choices, ASYMHandle* out), (context, line, column, choiceName, choices, out)) \
-  X(expStmtExit, (ASYMHandle context, const char* labels, void* loop, int line, int column, int endLine, int endColumn), (context, labels, loop, line, column, endLine, endColumn)) \
-  X(expStmtExitWhen, (ASYMHandle context, const char* labels, void* loop, void* cond, int line, int column, int endLine, int endColumn), (context, labels, loop, cond, line, column, endLine, endColumn)) \
-  X(expStmtGoto, (ASYMHandle context, const char* labels, void* target, int line, int column, int endLine, int endColumn), (context, labels, target, line, column, endLine, endColumn)) \
-  X(expStmtIf, (ASYMHandle context, const char* labels, void* cond, int line, int column, int thenLine, int thenColumn), (context, labels, cond, line, column, thenLine, thenColumn)) \
-  X(expStmtLabel, (ASYMHandle context, ExpToken label), (context, label)) \
-  X(expStmtLoop, (ASYMHandle context, const char* labels, ExpToken id, int line, int column, ASYMHandle* out), (context, labels, id, line, column, out)) \
-  X(expStmtPassive, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
-  X(expStmtProcedureCall, (ASYMHandle context, const char* labels, void* name, int endLine, int endColumn), (context, labels, name, endLine, endColumn)) \
-  X(expStmtRaise, (ASYMHandle context, const char* labels, void* name, int line, int column, int endLine, int endColumn), (context, labels, name, line, column, endLine, endColumn)) \
-  X(expStmtRequeue, (ASYMHandle context, const char* labels, void* name, int line, int column, int endLine, int endColumn), (context, labels, name, line, column, endLine, endColumn)) \
-  X(expStmtReturn, (ASYMHandle context, const char* labels, void* expr, int line, int column, int endLine, int endColumn), (context, labels, expr, line, column, endLine, endColumn)) \
-  X(expStmtSelect, (ASYMHandle context, const char* labels, int line, int column), (context, labels, line, column)) \
-  X(expStmtSelectElse, (ASYMHandle context, int line, int column), (context, line, column)) \
-  X(expStmtSelectOr, (ASYMHandle context, int line, int column), (context, line, column)) \
-  X(expStmtSelectThenAbort, (ASYMHandle context, int line, int column, int abortLine, int abortColumn), (context, line, column, abortLine, abortColumn)) \
-  X(expStmtTerminate, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
-  X(exp_BodyEnd, (ASYMHandle context), (context)) \
-  X(exp_EndNameModeOff, (), ()) \
-  X(exp_EndNameModeOn, (), ())
+#define KW_EXP_PENDING_STMT_ACTIONS(X)
 
 // Tasks, protected units, entries, generic units and instantiations.
 #define KW_EXP_PENDING_TASK_ACTIONS(X) \
@@ -338,7 +289,56 @@ struct ExpToken {
   X(expSubtyIndApply, (ASYMHandle type, void* array, int line, int column), (type, array, line, column))
 
 // The statement actions and representation clauses (stmts/).
-#define KW_EXP_STMT_ACTIONS(X)
+#define KW_EXP_STMT_ACTIONS(X) \
+  X(expAcceptEntryIdx, (ASYMHandle context, const char* labels, void* index), (context, labels, index)) \
+  X(expCmponClause, (ASYMHandle clause, void* name, void* position, void* range), (clause, name, position, range)) \
+  X(expCond, (void* expr, void** out), (expr, out)) \
+  X(expEndLoopContext, (ASYMHandle context, void* name), (context, name)) \
+  X(expEnumRepClause, (void* name, void* aggr), (name, aggr)) \
+  X(expGuardCond, (ASYMHandle context, void* cond, int line, int column, int endLine, int endColumn), (context, cond, line, column, endLine, endColumn)) \
+  X(expIteration, (ASYMHandle context, int line, int column, ExpToken name, int reverse, void* range, void** out), (context, line, column, name, reverse, range, out)) \
+  X(expLoopStart, (ASYMHandle context, const char* labels, ExpToken id, void* scheme, int line, int column), (context, labels, id, scheme, line, column)) \
+  X(expRecordRepClause, (ASYMHandle clause, void* expr), (clause, expr)) \
+  X(expRecordRepClauseStart, (void* name, ASYMHandle* out), (name, out)) \
+  X(expRepresentationClause, (void* attr, void* expr), (attr, expr)) \
+  X(expStmtAbort, (ASYMHandle context, const char* labels, void* names, int line, int column, int endLine, int endColumn), (context, labels, names, line, column, endLine, endColumn)) \
+  X(expStmtAccept, (ASYMHandle context, const char* labels, ExpToken name, int line, int column, ASYMHandle* out), (context, labels, name, line, column, out)) \
+  X(expStmtAcceptDo, (ASYMHandle context, const char* labels, int hasDo), (context, labels, hasDo)) \
+  X(expStmtAcceptEnd, (ASYMHandle context, const char* labels, int hasDo, int endLine, int endColumn), (context, labels, hasDo, endLine, endColumn)) \
+  X(expStmtAssignment, (ASYMHandle context, const char* labels, void* target, void* value, int endLine, int endColumn), (context, labels, target, value, endLine, endColumn)) \
+  X(expStmtBlock, (ASYMHandle context, const char* labels, ExpToken id, int line, int column, ASYMHandle* out), (context, labels, id, line, column, out)) \
+  X(expStmtBlockBegin, (ASYMHandle context, const char* labels, int line, int column), (context, labels, line, column)) \
+  X(expStmtCase, (ASYMHandle context, const char* labels, void* expr, int line, int column, int isLine, int isColumn, void** out), (context, labels, expr, line, column, isLine, isColumn, out)) \
+  X(expStmtCaseWhen, (ASYMHandle context, void* caseNode, void* choices, int line, int column, int arrowLine, int arrowColumn), (context, caseNode, choices, line, column, arrowLine, arrowColumn)) \
+  X(expStmtCode, (ASYMHandle context, const char* labels, void* expr, int endLine, int endColumn), (context, labels, expr, endLine, endColumn)) \
+  X(expStmtDelay, (ASYMHandle context, const char* labels, void* expr, int line, int column, int endLine, int endColumn), (context, labels, expr, line, column, endLine, endColumn)) \
+  X(expStmtElse, (ASYMHandle context, int line, int column), (context, line, column)) \
+  X(expStmtElsif, (ASYMHandle context, void* cond, int line, int column, int thenLine, int thenColumn), (context, cond, line, column, thenLine, thenColumn)) \
+  X(expStmtEndBlock, (ASYMHandle context), (context)) \
+  X(expStmtEndCase, (ASYMHandle context, void* caseNode, int line, int column, int endLine, int endColumn), (context, caseNode, line, column, endLine, endColumn)) \
+  X(expStmtEndIf, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
+  X(expStmtEndLoop, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
+  X(expStmtEndSelect, (ASYMHandle context, int line, int column, int endLine, int endColumn), (context, line, column, endLine, endColumn)) \
+  X(expStmtExcptHandler, (ASYMHandle context, int line, int column, void* choiceName, void* choices, ASYMHandle* out), (context, line, column, choiceName, choices, out)) \
+  X(expStmtExit, (ASYMHandle context, const char* labels, void* loop, int line, int column, int endLine, int endColumn), (context, labels, loop, line, column, endLine, endColumn)) \
+  X(expStmtExitWhen, (ASYMHandle context, const char* labels, void* loop, void* cond, int line, int column, int endLine, int endColumn), (context, labels, loop, cond, line, column, endLine, endColumn)) \
+  X(expStmtGoto, (ASYMHandle context, const char* labels, void* target, int line, int column, int endLine, int endColumn), (context, labels, target, line, column, endLine, endColumn)) \
+  X(expStmtIf, (ASYMHandle context, const char* labels, void* cond, int line, int column, int thenLine, int thenColumn), (context, labels, cond, line, column, thenLine, thenColumn)) \
+  X(expStmtLabel, (ASYMHandle context, ExpToken label), (context, label)) \
+  X(expStmtLoop, (ASYMHandle context, const char* labels, ExpToken id, int line, int column, ASYMHandle* out), (context, labels, id, line, column, out)) \
+  X(expStmtPassive, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
+  X(expStmtProcedureCall, (ASYMHandle context, const char* labels, void* name, int endLine, int endColumn), (context, labels, name, endLine, endColumn)) \
+  X(expStmtRaise, (ASYMHandle context, const char* labels, void* name, int line, int column, int endLine, int endColumn), (context, labels, name, line, column, endLine, endColumn)) \
+  X(expStmtRequeue, (ASYMHandle context, const char* labels, void* name, int line, int column, int endLine, int endColumn), (context, labels, name, line, column, endLine, endColumn)) \
+  X(expStmtReturn, (ASYMHandle context, const char* labels, void* expr, int line, int column, int endLine, int endColumn), (context, labels, expr, line, column, endLine, endColumn)) \
+  X(expStmtSelect, (ASYMHandle context, const char* labels, int line, int column), (context, labels, line, column)) \
+  X(expStmtSelectElse, (ASYMHandle context, int line, int column), (context, line, column)) \
+  X(expStmtSelectOr, (ASYMHandle context, int line, int column), (context, line, column)) \
+  X(expStmtSelectThenAbort, (ASYMHandle context, int line, int column, int abortLine, int abortColumn), (context, line, column, abortLine, abortColumn)) \
+  X(expStmtTerminate, (ASYMHandle context, const char* labels, int line, int column, int endLine, int endColumn), (context, labels, line, column, endLine, endColumn)) \
+  X(exp_BodyEnd, (ASYMHandle context), (context)) \
+  X(exp_EndNameModeOff, (), ()) \
+  X(exp_EndNameModeOn, (), ())
 
 // Tasks, protected units, entries and generics (tasks/).
 #define KW_EXP_TASK_ACTIONS(X)

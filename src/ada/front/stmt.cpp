@@ -231,6 +231,10 @@ int stmtLoop(DeclEntity* ctx, const char* label, const char* loopName, const Rsl
   return ok();
 }
 
+int stmtLoopHead(DeclEntity* ctx, const char* label, const char* loopName, const RslvIterScheme* scheme, int, int) {
+  return stmtLoop(ctx, label, loopName, scheme);
+}
+
 // ---- nodes with checks ----
 
 int stmtIf(DeclEntity* ctx, const char* label, RslvExpr* condition) {
@@ -246,6 +250,7 @@ int stmtExitWhen(DeclEntity* ctx, const char* label, const char* target, RslvExp
   return conditionCheck(condition);
 }
 int stmtGuard(DeclEntity*, const char*, RslvExpr* condition) { return conditionCheck(condition); }
+int stmtSelectGuard(RslvExpr* condition, int, int, int, int) { return conditionCheck(condition); }
 
 namespace {
 

@@ -90,6 +90,10 @@ int stmtGoto(DeclEntity* ctx, const char* label, const char* target);
 // LoopNode, or WhileForNode with an iteration scheme; the node's text is
 // "label loopName:", "label" or "loopName:".
 int stmtLoop(DeclEntity* ctx, const char* label, const char* loopName, const RslvIterScheme* scheme);
+// The same node for the head of a loop statement at its position (the
+// position of "loop"; the node carries none).
+int stmtLoopHead(DeclEntity* ctx, const char* label, const char* loopName, const RslvIterScheme* scheme, int line,
+                 int column);
 
 // ---- nodes with checks ----
 // The condition is resolved when it is not yet; a failure gives 104 with its
@@ -98,6 +102,9 @@ int stmtIf(DeclEntity* ctx, const char* label, RslvExpr* condition);
 int stmtElsif(DeclEntity* ctx, const char* label, RslvExpr* condition);
 int stmtExitWhen(DeclEntity* ctx, const char* label, const char* target, RslvExpr* condition);
 int stmtGuard(DeclEntity* ctx, const char* label, RslvExpr* condition);
+// The guard of a select alternative between "when" and "=>": the condition
+// check only.
+int stmtSelectGuard(RslvExpr* condition, int line, int column, int endLine, int endColumn);
 // A raise adds a RaiseNode, a requeue a PassiveNode when labelled; 105 when
 // the name does not resolve.
 int stmtRaise(DeclEntity* ctx, const char* label, RslvName* name);

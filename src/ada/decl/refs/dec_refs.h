@@ -136,6 +136,11 @@ void dec_PragmaArgsParse(Ls* arguments);
 // name.
 int decUnresolvedExternalSet(DeclEntity* decl, const char* externalName);
 int decExternalNameSet(DeclEntity* decl, const char* externalName);
+// pragma Interface_Name: the name becomes the declaration's link name and
+// the declaration (with its parameters) an unresolved external, as for an
+// import; a declaration that has a name already keeps it. 0, or nonzero
+// when it had one.
+int decInterfaceNameSet(DeclEntity* decl, const char* externalName);
 // The recorded external name (owned by the module), or null.
 const char* decExternalNameFind(const DeclEntity* decl);
 
