@@ -156,21 +156,13 @@ struct ExpToken {
 
 // Tasks, protected units, entries, generic units and instantiations.
 #define KW_EXP_PENDING_TASK_ACTIONS(X) \
-  X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
-  X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryHomographCheck, (ASYMHandle context), (context)) \
   X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
   X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
   X(expGenInstan, (ASYMHandle context, int formal, void* name, void* actuals), (context, formal, name, actuals)) \
   X(expGenPrmD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
   X(expGenPrmDObject, (ASYMHandle context, void* decl, void* init, void* typeMark, int mode, int hasInit, ExpHandleList** out), (context, decl, init, typeMark, mode, hasInit, out)) \
   X(expGenPrmDObjectAlt, (ASYMHandle context, void* decl, int mode, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, mode, access, init, hasInit, out)) \
-  X(expGenPrmPartEnd, (ASYMHandle context), (context)) \
-  X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
-  X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
-  X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
-  X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out))
+  X(expGenPrmPartEnd, (ASYMHandle context), (context))
 
 #define KW_EXP_PLACEHOLDER_ACTIONS(X) \
   KW_EXP_PENDING_OBJECT_ACTIONS(X) \
@@ -341,7 +333,15 @@ struct ExpToken {
 #define KW_EXP_STMT_ACTIONS(X)
 
 // Tasks, protected units, entries and generics (tasks/).
-#define KW_EXP_TASK_ACTIONS(X)
+#define KW_EXP_TASK_ACTIONS(X) \
+  X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
+  X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryHomographCheck, (ASYMHandle context), (context)) \
+  X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
+  X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out))
 
 #define KW_EXP_WIRED_ACTIONS(X)                                            \
   KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)     \
