@@ -244,7 +244,7 @@ void genericCompletion(ParsValue* result, void* name) {
   s.savedContext = ASYMHandle{};
   unitDeclared();
   s.genericUnit = 0;
-  lsDestroy(static_cast<Ls*>(name));
+  expActions()->exp_StringRefListFree(name);
 }
 
 }  // namespace
