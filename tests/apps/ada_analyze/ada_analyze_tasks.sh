@@ -1,7 +1,11 @@
 # ada_analyze -xref over tasks, protected units and entries: a task type
 # completing an incomplete type, a task body subunit joined to its spec and
 # tied to its stub, entry bodies completing their entries, and the regions
-# that refuse a unit (a protected body inside a task body).
+# that refuse a unit (a protected body inside a task body). Then generics:
+# formal objects, instantiations of a package that is not generic or of a
+# generic of another kind, an instance of a generic inside itself, a generic
+# named through an instance of its enclosing generic, and a generic child
+# unit whose parent is missing.
 set -u
 analyze=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -45,7 +49,41 @@ begin
 end T;
 ADA
 
-"$analyze" t.kda -create -xref host.ads host.adb host-t.adb > out.txt 2> err.txt
+cat > g.ads <<'ADA'
+generic
+   Y, Z : Integer;
+package G is
+   package Again is new G (1, 2);
+end G;
+ADA
+cat > gp.ads <<'ADA'
+generic
+   N : Integer;
+procedure GP;
+ADA
+printf 'package NP is\nend NP;\n' > np.ads
+cat > o.ads <<'ADA'
+generic
+package O is
+   generic
+   package Inner is
+   end Inner;
+end O;
+ADA
+cat > use_it.ads <<'ADA'
+with G, GP, NP, O;
+package Use_It is
+   package I is new G (1, 2);
+   package Bad1 is new NP;
+   package Bad2 is new GP;
+   package I1 is new O;
+   package I2 is new I1.Inner;
+end Use_It;
+ADA
+printf 'generic\npackage Gone.Q is\nend Gone.Q;\n' > gone-q.ads
+
+"$analyze" t.kda -create -xref host.ads host.adb host-t.adb g.ads gp.ads np.ads o.ads use_it.ads gone-q.ads \
+  > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
@@ -73,6 +111,16 @@ expect R 148 "$w/host.adb:0:0" Host.Buffer.Put Host.Buffer.Put "$w/host.ads:10:1
 expect R 148 "$w/host-t.adb:0:0" Host.T Host.T "$w/host.ads:6:9" known
 expect R 102 "$w/host-t.adb:0:0" Host.T Host.T "$w/host.adb:8:14" known
 expect R 145 "$w/host-t.adb:1:11" Host.T Host "$w/host.adb:1:14" known
+expect D "$w/g.ads:2:4" 34 G.Y " Integer" -
+expect D "$w/g.ads:2:7" 34 G.Z " Integer" -
+expect E "$w/g.ads:4" 163 G
+expect E "$w/use_it.ads:4" 163 NP
+expect E "$w/use_it.ads:5" 164 GP
+expect R 118 "$w/use_it.ads:3:21" Use_It.I G "$w/g.ads:3:9" known
+expect R 118 "$w/use_it.ads:6:22" Use_It.I1 O "$w/o.ads:2:9" known
+expect R 118 "$w/use_it.ads:7:25" Use_It.I2 O.Inner "$w/o.ads:4:12" known
+expect E "$w/gone-q.ads:1" 161 Gone
+expect D "$w/gone-q.ads:2:14" 30 Gone.Q - -
 
 if [ "$failures" -ne 0 ]; then
   cat out.txt err.txt
