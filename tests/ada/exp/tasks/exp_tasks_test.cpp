@@ -116,8 +116,13 @@ TEST_F(ExpTasks, NestedBodiesAreAcceptedOnlyWhereTheLanguageAllowsThem) {
 
   // A task body at library level must be a subunit; an entry must stand in
   // a task or protected spec.
-  taskBody(compUnit(), "Alone", &code);
+  ASYMHandle library = compUnit();
+  EXPECT_EQ(taskBody(library, "Alone", &code).decl, library.decl);
   EXPECT_EQ(code, 124);
+  // The compilation unit still holds a unit of its own (its placeholder
+  // belongs to the store only once it is one).
+  ASYMHandle next;
+  EXPECT_EQ(expPackageSpec(library, dotted({"Alone_Pkg"}), nullptr, 0, 0, &next), 0);
   ASYMHandle entry = user;
   EXPECT_EQ(expEntryD(user, tok("E"), &entry), 124);
   EXPECT_EQ(entry.decl, user.decl);
