@@ -147,6 +147,9 @@ int alSeparateParentAlt(ALStore* store, const DeclEntity* decl, DeclEntity** out
 int alParentUnitName(ALStore* store, const DeclEntity* decl, char** text);
 int alIsSeparate(ALStore* store, const DeclEntity* decl);
 int alIsSeparateAncestor(ALStore* store, const DeclEntity* unit, const DeclEntity* decl);
+// 1 when the ancestor (a package body stands for its spec) is the
+// declaration or is reached from it by alSeparateParent links.
+int alIsParentAncestor(ALStore* store, const DeclEntity* ancestor, const DeclEntity* decl);
 int alIsWithin(ALStore* store, const DeclEntity* decl, const DeclEntity* container);
 int alSpecOf(ALStore* store, const DeclEntity* body, DeclEntity** out);
 int alSubunitStub(ALStore* store, const DeclEntity* subunit, DeclEntity** out, int required = 0);

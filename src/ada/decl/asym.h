@@ -223,6 +223,10 @@ int asymScopeEnsure(const ASYMHandle& handle, const char* name, DeclEntity* decl
                     ASYMHandle* out);
 int asymScopeSelect(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);
 int asymScopeNewAnonymous(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);
+// The implicit scope of a generic unit header: a new unnamed table in the
+// region's table, not owned yet (the unit's head names it and gives it its
+// owner symbol); *out is that table with the declaration.
+int asymImplicitScopeOpen(const ASYMHandle& region, DeclEntity* decl, ASYMHandle* out);
 int asymSymbolHide(const ASYMHandle& handle);
 int asymSpecLinkClear(const ASYMHandle& handle);
 // Clears the parent link of the handle's table: undoes a join of a body to
@@ -328,6 +332,11 @@ int asymPackageRenameShare(const ASYMHandle& renaming, const ASYMHandle& renamed
 int asymSubprogramSpecHandle(const ASYMHandle& body, Ls* candidates, ASYMHandle* out);
 ASYMHandle* asymLookupCompHandle(ASYMHandle* out, DeclEntity* decl);
 int asymLookupLibraryEntity(const char* name, Ls* path, ASYMHandle* out);
+// The first declaration named name inside the unit (looked up from region)
+// that is a spec or is joined to one; the null handle when none. unitText
+// names the unit for messages only.
+int asymLookupSpecInUnit(const ASYMHandle& region, const ASYMHandle& unit, const char* unitText, const char* name,
+                         ASYMHandle* out);
 ASYMHandle* asymCompUnitHandleByName(ASYMHandle* out, const char* name);
 int asymLibraryOpen(const char* library, ASYMHandle* out);
 
@@ -424,6 +433,13 @@ int asymLookupHomograph(const ASYMHandle& entry);
 // region and, for a package body region, in its spec: 110 (out null) when
 // that spec already has its body, 116 when the name is used otherwise.
 int asymLookupPackageSpecForBody(const ASYMHandle& region, const char* name, ASYMHandle* out);
+// The task (or task type) and protected (or protected type) spec that a
+// nested body of that name completes, in the region and, for a package or
+// protected body region, in its spec: 110 (out null) when a body of that name
+// is already joined to its spec, 116 when the name is used by something
+// other than the unit, its type view or an object.
+int asymLookupTaskSpecForBody(const ASYMHandle& region, const char* name, ASYMHandle* out);
+int asymLookupProtectedSpecForBody(const ASYMHandle& region, const char* name, ASYMHandle* out);
 // The spec of a nested subprogram body in its enclosing region, profiles
 // compared: 110 when that spec already has a body, 116 for another use of
 // the name.

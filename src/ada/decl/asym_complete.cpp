@@ -46,6 +46,15 @@ bool asymHasOwnSpec(const ASYMHandle& h) {
   return asymParentUnit(h, 1, &spec) == 0 && !asymHandleIsNull(spec);
 }
 
+// Symbol kinds of objects (task and protected objects among them).
+bool asymIsObjectSymbolKind(int k) {
+  switch (k) {
+    case ASYM_TASK_OBJECT: case ASYM_OBJECT: case ASYM_COMPOSITE_OBJECT: case ASYM_ACCESS_SUBPROG_OBJECT:
+    case ASYM_ACCESS_PROT_SUBPROG_OBJECT: case ASYM_PROTECTED_OBJECT: return true;
+    default: return false;
+  }
+}
+
 enum class AsymVerdict { Answer, Completed, Fine, Conflict };
 
 // Runs the classification over the candidates of a name; the answer is the
@@ -156,6 +165,68 @@ int asymLookupTaskSpec(const ASYMHandle& scope, const char* name, ASYMHandle* ou
 
 int asymLookupProtectedSpec(const ASYMHandle& scope, const char* name, ASYMHandle* out) {
   return asymUnitSpecOf(scope, name, out, ASYM_PROTECTED, ASYM_PROTECTED_TYPE, ASYM_PROTECTED_BODY);
+}
+
+namespace {
+
+// The spec a nested task or protected body completes: a body of that name
+// counts as a completion only once it is joined to a spec; objects of the
+// unit (a single task is also an object) and types (an incomplete type the
+// unit completes) stand beside the spec.
+// Task and protected bodies are no candidates of the name lookups: the
+// body that already completes a spec is found in the tables themselves.
+struct AsymBodySearch {
+  int kind = 0;
+  DeclEntity* spec = nullptr;
+};
+AsymBodySearch g_asymBodySearch;
+
+int asymCBJoinedBody(SymdbTable* holder, SymdbSymbol* c, int) {
+  ASYMHandle h{holder, c, asymSymbolDecl(c)};
+  if (asymHandleKind(h) != g_asymBodySearch.kind) return 1;
+  ASYMHandle spec;
+  return asymParentUnit(h, 0, &spec) == 0 && spec.decl && spec.decl == g_asymBodySearch.spec ? 0 : 1;
+}
+
+bool asymSpecHasBody(const ASYMHandle& region, const char* name, int bodyKind, const ASYMHandle& spec) {
+  SymdbTable* table = asym_HandleRegion(region);
+  if (!table || !spec.decl) return false;
+  AsymBodySearch saved = g_asymBodySearch;
+  g_asymBodySearch = AsymBodySearch{bodyKind, spec.decl};
+  SymdbSymbol* found = symdb_lookup_all(table, name, asymCBJoinedBody);
+  g_asymBodySearch = saved;
+  return found != nullptr;
+}
+
+int asymUnitSpecForBody(const ASYMHandle& region, const char* name, ASYMHandle* out, int specA, int specB,
+                        int body) {
+  int kind = asymHandleKind(region);
+  bool withSpec = kind == ASYM_PACKAGE_BODY || kind == ASYM_PROTECTED_BODY;
+  ASYMHandle answer;
+  int status = asymClassify(region, name, withSpec, &answer, [&](const ASYMHandle& c) {
+    int k = asymHandleKind(c);
+    if (k == specA || k == specB) return AsymVerdict::Answer;
+    if (k == ASYM_TYPE || asymIsObjectSymbolKind(k)) return AsymVerdict::Fine;
+    return AsymVerdict::Conflict;
+  });
+  if (out) *out = answer;
+  if ((status == 0 || status == ASYM_LOOKUP_FAILED) && !asymHandleIsNull(answer) &&
+      asymSpecHasBody(region, name, body, answer)) {
+    status = asym_Err(ASYM_NESTED_BODY_GIVEN);
+  }
+  // A spec that already has its body is no answer.
+  if (status == ASYM_NESTED_BODY_GIVEN && out) *out = ASYMHandle{};
+  return status;
+}
+
+}  // namespace
+
+int asymLookupTaskSpecForBody(const ASYMHandle& region, const char* name, ASYMHandle* out) {
+  return asymUnitSpecForBody(region, name, out, ASYM_TASK, ASYM_TASK_TYPE, ASYM_TASK_BODY);
+}
+
+int asymLookupProtectedSpecForBody(const ASYMHandle& region, const char* name, ASYMHandle* out) {
+  return asymUnitSpecForBody(region, name, out, ASYM_PROTECTED, ASYM_PROTECTED_TYPE, ASYM_PROTECTED_BODY);
 }
 
 int asymLookupEntryDecl(const ASYMHandle& scope, const char* name, ASYMHandle* out) {

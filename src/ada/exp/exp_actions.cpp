@@ -85,6 +85,14 @@ int ExpSemanticActions::rslvFreeCmponAsc(void* association) {
   return ExpActions::rslvFreeCmponAsc(association);
 }
 
+// The list and the references in it leave the pending nodes before they go.
+int ExpSemanticActions::exp_StringRefListFree(void* list) {
+  if (!list) return 0;
+  exp_rows::pendingTake(list);
+  exp_rows::pendingListFree(list);
+  return 0;
+}
+
 // Lists first: a list frees the items the parser put in it, which are
 // pending nodes of their own.
 void expSemanticNodesRelease() {
@@ -146,6 +154,11 @@ int ExpActions::exp_RslvFlagClear() {
 
 int ExpActions::rslvFreeCmponAsc(void* association) {
   ada::rslvFreeCmponAsc(static_cast<RslvCmponAsc*>(association));
+  return 0;
+}
+
+int ExpActions::exp_StringRefListFree(void* list) {
+  lsDestroy(static_cast<Ls*>(list));
   return 0;
 }
 

@@ -47,22 +47,7 @@ struct ExpToken {
 #define KW_EXP_PENDING_STMT_ACTIONS(X)
 
 // Tasks, protected units, entries, generic units and instantiations.
-#define KW_EXP_PENDING_TASK_ACTIONS(X) \
-  X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
-  X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
-  X(expEntryHomographCheck, (ASYMHandle context), (context)) \
-  X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
-  X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
-  X(expGenInstan, (ASYMHandle context, int formal, void* name, void* actuals), (context, formal, name, actuals)) \
-  X(expGenPrmD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
-  X(expGenPrmDObject, (ASYMHandle context, void* decl, void* init, void* typeMark, int mode, int hasInit, ExpHandleList** out), (context, decl, init, typeMark, mode, hasInit, out)) \
-  X(expGenPrmDObjectAlt, (ASYMHandle context, void* decl, int mode, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, mode, access, init, hasInit, out)) \
-  X(expGenPrmPartEnd, (ASYMHandle context), (context)) \
-  X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
-  X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
-  X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
-  X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out))
+#define KW_EXP_PENDING_TASK_ACTIONS(X)
 
 #define KW_EXP_PLACEHOLDER_ACTIONS(X) \
   KW_EXP_PENDING_OBJECT_ACTIONS(X) \
@@ -114,9 +99,11 @@ struct ExpToken {
 // The actions the frame of the module carries out itself, whatever is
 // installed: the lookup switches (exp_RslvFlagClear: unresolved simple
 // names create no unknown entity until exp_ResolveStateReset), the
-// reference origin of a type, the release of a component association.
+// reference origin of a type, the release of a component association and of
+// a dotted name the parser drops (a generic unit's name at its own head).
 #define KW_EXP_FRAME_ACTIONS(X) \
   X(expRefOriginSetEntity, (ASYMHandle entity), (entity)) \
+  X(exp_StringRefListFree, (void* list), (list)) \
   X(exp_MatchModeOff, (), ()) \
   X(exp_MatchModeReset, (), ()) \
   X(exp_MatchModeSet, (), ()) \
@@ -341,7 +328,22 @@ struct ExpToken {
   X(exp_EndNameModeOn, (), ())
 
 // Tasks, protected units, entries and generics (tasks/).
-#define KW_EXP_TASK_ACTIONS(X)
+#define KW_EXP_TASK_ACTIONS(X) \
+  X(expEntryBarrier, (ASYMHandle context, void* cond), (context, cond)) \
+  X(expEntryBody, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryD, (ASYMHandle context, ExpToken name, ASYMHandle* out), (context, name, out)) \
+  X(expEntryHomographCheck, (ASYMHandle context), (context)) \
+  X(expGenAsc, (ExpToken formal, void* actual, void** out), (formal, actual, out)) \
+  X(expGenD, (ASYMHandle context, void* items, ASYMHandle* out), (context, items, out)) \
+  X(expGenInstan, (ASYMHandle context, int formal, void* name, void* actuals), (context, formal, name, actuals)) \
+  X(expGenPrmD, (ASYMHandle context, void* ids, void** out), (context, ids, out)) \
+  X(expGenPrmDObject, (ASYMHandle context, void* decl, void* init, void* typeMark, int mode, int hasInit, ExpHandleList** out), (context, decl, init, typeMark, mode, hasInit, out)) \
+  X(expGenPrmDObjectAlt, (ASYMHandle context, void* decl, int mode, ASYMHandle access, void* init, int hasInit, ExpHandleList** out), (context, decl, mode, access, init, hasInit, out)) \
+  X(expGenPrmPartEnd, (ASYMHandle context), (context)) \
+  X(expProtectedBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expProtectedSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out)) \
+  X(expTaskBody, (ASYMHandle context, ExpToken name, void* items, void* parent, ASYMHandle* out), (context, name, items, parent, out)) \
+  X(expTaskSpec, (ASYMHandle context, ExpToken name, int isType, ASYMHandle* out), (context, name, isType, out))
 
 #define KW_EXP_WIRED_ACTIONS(X)                                            \
   KW_EXP_NAME_ACTIONS(X) KW_EXP_EXPR_ACTIONS(X) KW_EXP_UNIT_ACTIONS(X)     \
@@ -392,6 +394,7 @@ class ExpSemanticActions : public ExpActions {
 #undef KW_EXP_SEMANTIC
   int expPragma(ASYMHandle context, ExpToken name, void* args) override;
   int rslvFreeCmponAsc(void* association) override;
+  int exp_StringRefListFree(void* list) override;
 };
 
 // Frees the nodes the wired rows made that no action took over.

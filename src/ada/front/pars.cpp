@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ada/exp/exp.h"
-#include "ada/exp/exp_rows.h"
 #include "ada/front/cnt.h"
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
@@ -246,10 +245,8 @@ void genericCompletion(ParsValue* result, void* name) {
   unitDeclared();
   s.genericUnit = 0;
   // The name list came from a semantic action, which may track it and its
-  // items until an action takes them over: they leave that bookkeeping
-  // before the list goes, or the end of the file would free them again.
-  exp_rows::pendingTake(name);
-  exp_rows::pendingListFree(name);
+  // items: the action set frees it out of that bookkeeping.
+  expActions()->exp_StringRefListFree(name);
 }
 
 }  // namespace
