@@ -115,7 +115,7 @@ int expBinopTrace() { return g_exp.binopTrace; }
 
 int exp_LibraryCreate(ALStore* store, const char* library) {
   DeclEntity* decl = nullptr;
-  if (acLibarary(store, library, &decl) != 0 || !decl) return exp_ErrSet(EXP_SERVICE_FAILED, "");
+  if (acLibarary(store, library, &decl) != 0 || !decl) return exp_ServiceFailed();
   return exp_ErrSet(EXP_OK, "");
 }
 
@@ -147,6 +147,8 @@ int exp_ErrSet(int code, const char* text) {
   g_exp.code = code;
   return code;
 }
+
+int exp_ServiceFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
 
 int exp_ErrGet() { return g_exp.code; }
 int expErrGet() { return g_exp.code; }

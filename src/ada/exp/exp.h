@@ -117,6 +117,8 @@ int expCompilation(const ASYMHandle& application, const char* file, ASYMHandle* 
 // A non-null text replaces the kept text (a null one keeps it); sets and
 // returns the code.
 int exp_ErrSet(int code, const char* text);
+// A declaration service failed: EXP_SERVICE_FAILED with an empty text.
+int exp_ServiceFailed();
 int exp_ErrGet();
 int expErrGet();
 // Code 0; the text stays.

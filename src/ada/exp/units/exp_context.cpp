@@ -220,7 +220,7 @@ int expCompUnit(ASYMHandle file, ASYMHandle* out) {
   ASYMHandle selected;
   if (asymScopeSelect(file, placeholder, &selected) != 0) {
     asymErrClear();
-    return exp_ErrSet(EXP_SERVICE_FAILED, "");
+    return exp_ServiceFailed();
   }
   if (out) *out = selected;
   return exp_ErrSet(EXP_OK, "");
@@ -272,18 +272,18 @@ int expDeclUseCl(ASYMHandle context, int formal, void* names, int useType) {
     int used = useType ? asymUseType(context, entity) : asymUsePackage(context, entity);
     if (used != 0) {
       asymErrClear();
-      exp_ErrSet(EXP_SERVICE_FAILED, "");
+      exp_ServiceFailed();
       serviceFailed = true;
     }
     int related = useType ? acUseType(store, origin, entity.decl, position.line, position.column)
                           : acUsePackage(store, origin, entity.decl, position.line, position.column);
     if (related != 0) {
       if (list) lsDestroy(list);
-      return exp_ErrSet(EXP_SERVICE_FAILED, "");
+      return exp_ServiceFailed();
     }
   }
   if (list) lsDestroy(list);
-  if (serviceFailed) return exp_ErrSet(EXP_SERVICE_FAILED, "");
+  if (serviceFailed) return exp_ServiceFailed();
   if (message.empty()) return exp_ErrSet(EXP_OK, "");
   return exp_ErrSet(kCtxUseFailed, message.c_str());
 }
@@ -321,7 +321,7 @@ int exp_UnitSymbolReplace(const ASYMHandle& earlier, const ASYMHandle& parent, c
                           int spec, int kind, ASYMHandle* out) {
   if (asymReplacePU(earlier, parent, name, decl, spec, kind, out) != 0) {
     asymErrClear();
-    return exp_ErrSet(EXP_SERVICE_FAILED, "");
+    return exp_ServiceFailed();
   }
   return 0;
 }

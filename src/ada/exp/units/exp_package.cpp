@@ -29,8 +29,6 @@ constexpr int kPkgKindProtectedBody = 28;
 constexpr int kPkgCountBody = 1;
 constexpr int kPkgCountSpec = 3;
 
-int pkgFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 // Takes over a heap text of the name routines.
 std::string pkgText(char* text, const char* tag) {
   std::string s = text ? text : "";
@@ -77,7 +75,7 @@ bool exp_UnitNamesDerive(const ExpUnitLists& lists, ExpUnitNames* out) {
 int exp_UnitRegionCheck(const ASYMHandle& region, ExpUnitRule rule, int genericFormal) {
   std::int16_t stmt = 0;
   std::int16_t kind = 0;
-  if (!pkgRegionKinds(region, &stmt, &kind)) return pkgFailed();
+  if (!pkgRegionKinds(region, &stmt, &kind)) return exp_ServiceFailed();
   if (stmt == 1) return 0;
   bool subprogram = kind == kPkgKindProcedure || kind == kPkgKindFunction;
   bool subprogramOk = subprogram && (alIsBody(expStore(), region.decl) || (rule != ExpUnitRule::PackageBody &&
@@ -126,7 +124,7 @@ int pkgLibrarySpec(const ASYMHandle& region, ExpUnitNames& names, const ExpUnitL
   }
   ASYMHandle earlier;
   if (asymLookupGlobalSpecReplacePU(names.simple.c_str(), names.parentText(), ASYMHandle{}, &earlier) != 0) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
   if (earlier.decl && alIsGeneric(store, earlier.decl) && alDeclOrigin(store, earlier.decl) == 4) {
     return exp_ErrSet(123, names.simple.c_str());
@@ -136,12 +134,12 @@ int pkgLibrarySpec(const ASYMHandle& region, ExpUnitNames& names, const ExpUnitL
     int outOfDate = 0;
     int status = asymLookupBodyScope(names.parentText(), 0, &parent, &outOfDate);
     if (status != 0 && !exp_UnitLookupPending(status, outOfDate, names.parentText(), names.simple)) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
   }
   DeclEntity* decl = nullptr;
   if (acPackageSpec(store, region.decl, names.simple.c_str(), privateUnit, 0, &decl) != 0 || !decl) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
   decAddDeclaredEntity(decl);
   ASYMHandle h;
@@ -151,20 +149,20 @@ int pkgLibrarySpec(const ASYMHandle& region, ExpUnitNames& names, const ExpUnitL
     }
     if (!asymHandleIsNull(parent) &&
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
   } else if (!asymHandleIsNull(parent)) {
     if (asymAddUnitSpec(region, names.parentText(), names.simple.c_str(), decl, decl, ASYM_PACKAGE, parent, &h) !=
             0 ||
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
   } else if (asymAddScopeSymbol({region, names.simple.c_str(), decl, decl, 1, ASYM_PACKAGE, &h}) != 0) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
-  if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return pkgFailed();
+  if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return exp_ServiceFailed();
   adadecrParseCount(names.simple, names.parentText(), kPkgCountSpec, h);
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return pkgFailed();
+  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
   if (lists.clauses) {
@@ -183,45 +181,45 @@ int pkgGenericSpec(const ASYMHandle& region, const ExpUnitNames& names, int priv
                    ASYMHandle* unit) {
   ALStore* store = expStore();
   DeclEntity* headerParent = nullptr;
-  if (alParent(store, region.decl, &headerParent) != 0) return pkgFailed();
+  if (alParent(store, region.decl, &headerParent) != 0) return exp_ServiceFailed();
   DeclEntity* decl = nullptr;
   ASYMHandle h;
   if (!headerParent) {
     ASYMHandle earlier;
     if (asymLookupGlobalSpecReplacePU(names.simple.c_str(), names.parentText(), ASYMHandle{}, &earlier) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
     ASYMHandle parent;
     if (names.hasParent) {
       int outOfDate = 0;
       int status = asymLookupBodyScope(names.parentText(), 1, &parent, &outOfDate);
       if (status != 0 && !exp_UnitLookupPending(status, outOfDate, names.parentText(), names.simple)) {
-        return pkgFailed();
+        return exp_ServiceFailed();
       }
     }
     if (acPackageSpec(store, region.decl, names.simple.c_str(), privateUnit, 0, &decl) != 0 || !decl) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
     decAddDeclaredEntity(decl);
     if (asymUnitScopeNameSet(region, parent, names.parentText(), earlier, names.simple.c_str(), ASYM_PACKAGE, decl,
                              1, &h) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
     adadecrParseCount(names.simple, names.parentText(), kPkgCountSpec, h);
     if (!asymHandleIsNull(parent) &&
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
     if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return pkgFailed();
   } else {
-    if (acPackageSpec(store, region.decl, names.simple.c_str(), 0, 0, &decl) != 0 || !decl) return pkgFailed();
+    if (acPackageSpec(store, region.decl, names.simple.c_str(), 0, 0, &decl) != 0 || !decl) return exp_ServiceFailed();
     decAddDeclaredEntity(decl);
     if (asymUnitScopeNameSet(region, ASYMHandle{}, nullptr, ASYMHandle{}, names.simple.c_str(), ASYM_PACKAGE, decl, 1,
                              &h) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
   }
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return pkgFailed();
+  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
   return 0;
@@ -236,17 +234,17 @@ int pkgNestedSpec(const ASYMHandle& region, const ExpUnitNames& names, int gener
   int status = asymLookupInScope(region, names.simple.c_str(), region, &same);
   int found = lsSize(same);
   asymHandleListFree(same);
-  if (status != 0) return pkgFailed();
+  if (status != 0) return exp_ServiceFailed();
   if (found > 0) return exp_ErrSet(123, names.simple.c_str());
   DeclEntity* decl = nullptr;
   ASYMHandle h;
   if (acPackageSpec(store, region.decl, names.simple.c_str(), 0, genericFormal, &decl) != 0 || !decl) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
   decAddDeclaredEntity(decl);
   if (asymAddScopeSymbol({region, names.simple.c_str(), decl, decl, 1, ASYM_PACKAGE, &h}) != 0 ||
       acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
   if (out) *out = h;
   *unit = h;
@@ -266,7 +264,7 @@ int expPackageSpec(ASYMHandle region, void* name, void* clauses, int privateUnit
   }
   std::int16_t stmt = 0;
   std::int16_t kind = 0;
-  if (!pkgRegionKinds(region, &stmt, &kind)) return pkgFailed();
+  if (!pkgRegionKinds(region, &stmt, &kind)) return exp_ServiceFailed();
   if (!exp_UnitNamesDerive(lists, &names)) {
     if (out) *out = region;
     return 0;
@@ -299,22 +297,22 @@ int pkgNestedBody(const ASYMHandle& region, const ExpUnitNames& names, ASYMHandl
       exp_ErrSet(126, names.simple.c_str());
       break;
     case ASYM_LOOKUP_FAILED: exp_ErrSet(123, names.simple.c_str()); break;
-    default: return pkgFailed();
+    default: return exp_ServiceFailed();
   }
   pkgAsymClear();
   DeclEntity* decl = nullptr;
   ASYMHandle h;
-  if (acPackageBody(store, region.decl, names.simple.c_str(), spec.decl, &decl) != 0 || !decl) return pkgFailed();
+  if (acPackageBody(store, region.decl, names.simple.c_str(), spec.decl, &decl) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   if (asymAddScopeSymbol({region, names.simple.c_str(), decl, decl, 0, ASYM_PACKAGE_BODY, &h}) != 0) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
   if (asymHandleIsNull(spec)) {
     if (exp_ErrGet() == 0) exp_ErrSet(125, names.simple.c_str());
   } else if (asymJoinSpecBody(spec, h) != 0) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return pkgFailed();
+  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
   return 0;
@@ -354,7 +352,7 @@ int pkgLibraryBody(const ASYMHandle& region, const ExpUnitNames& names, const Ex
   }
   pkgAsymClear();
   DeclEntity* decl = nullptr;
-  if (acPackageBody(store, region.decl, simple, spec.decl, &decl) != 0 || !decl) return pkgFailed();
+  if (acPackageBody(store, region.decl, simple, spec.decl, &decl) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
   if (int status = exp_UnitBodyEnter(region, names, decl, ASYM_PACKAGE_BODY, earlier, parent, stub, &h)) {
@@ -364,9 +362,9 @@ int pkgLibraryBody(const ASYMHandle& region, const ExpUnitNames& names, const Ex
   if (asymHandleIsNull(spec)) {
     if (exp_ErrGet() == 0) exp_ErrSet(outOfDate ? 167 : 125, simple);
   } else if (asymJoinSpecBody(spec, h) != 0) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return pkgFailed();
+  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
   if (lists.clauses) {
@@ -391,7 +389,7 @@ int expPackageBody(ASYMHandle region, void* name, void* clauses, void* separateP
   }
   std::int16_t stmt = 0;
   std::int16_t kind = 0;
-  if (!pkgRegionKinds(region, &stmt, &kind)) return pkgFailed();
+  if (!pkgRegionKinds(region, &stmt, &kind)) return exp_ServiceFailed();
   ASYMHandle unit;
   int code = alIsCompUnitPlaceholder(expStore(), region.decl) ? pkgLibraryBody(region, names, lists, out, &unit)
                                                                 : pkgNestedBody(region, names, out, &unit);
@@ -401,7 +399,7 @@ int expPackageBody(ASYMHandle region, void* name, void* clauses, void* separateP
 }
 
 int expBodyStub(ASYMHandle region) {
-  if (acBodyStub(expStore(), region.decl) != 0 || asymScopeMarkComplete(region) != 0) return pkgFailed();
+  if (acBodyStub(expStore(), region.decl) != 0 || asymScopeMarkComplete(region) != 0) return exp_ServiceFailed();
   return 0;
 }
 
@@ -415,29 +413,29 @@ int exp_UnitBodyEnter(const ASYMHandle& region, const ExpUnitNames& names, DeclE
     if (exp_UnitSymbolReplace(earlier, parent, simple, decl, 0, kind, &h) != 0) return EXP_SERVICE_FAILED;
     if (subunitTie) {
       if (acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
-        return pkgFailed();
+        return exp_ServiceFailed();
       }
     } else if (names.hasParent && !asymHandleIsNull(parent) &&
                acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
   } else if (!asymHandleIsNull(parent) && !names.hasParent) {
     int status = asymAddUnitBody(region, names.separateText(), simple, decl, decl, kind, parent, &h);
     if (status == ASYM_BAD_CONTEXT) return exp_ErrSet(124, "");
-    if (status != 0) return pkgFailed();
+    if (status != 0) return exp_ServiceFailed();
     if (!asymHandleIsNull(stub) &&
         acSubunit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column, stub.decl) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
   } else if (!asymHandleIsNull(parent)) {
     if (asymAddUnitSpec(region, names.parentText(), simple, decl, decl, kind, parent, &h) != 0 ||
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return pkgFailed();
+      return exp_ServiceFailed();
     }
   } else if (asymAddScopeSymbol({region, simple, decl, decl, 0, kind, &h}) != 0) {
-    return pkgFailed();
+    return exp_ServiceFailed();
   }
-  if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return pkgFailed();
+  if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return exp_ServiceFailed();
   return 0;
 }
 

@@ -30,8 +30,6 @@ constexpr int kSubCountSpecBody = 4;
 
 int g_designatorFlag = 0;
 
-int subFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 // A procedure or function declaration, as the head's kind says.
 int subDeclare(bool function, DeclEntity* parent, const char* name, DeclEntity* spec, int privateUnit, int formal,
                DeclEntity** out) {
@@ -46,46 +44,46 @@ int subGenericHead(const ASYMHandle& region, const ExpUnitNames& names, bool fun
   ALStore* store = expStore();
   int kind = function ? ASYM_FUNCTION : ASYM_PROCEDURE;
   DeclEntity* headerParent = nullptr;
-  if (alParent(store, region.decl, &headerParent) != 0) return subFailed();
+  if (alParent(store, region.decl, &headerParent) != 0) return exp_ServiceFailed();
   DeclEntity* decl = nullptr;
   ASYMHandle h;
   if (!headerParent) {
     ASYMHandle earlier;
     if (asymLookupGlobalSpecReplacePU(names.simple.c_str(), names.parentText(), ASYMHandle{}, &earlier) != 0) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
     ASYMHandle parent;
     if (names.hasParent) {
       int outOfDate = 0;
       int status = asymLookupBodyScope(names.parentText(), 1, &parent, &outOfDate);
       if (status != 0 && !exp_UnitLookupPending(status, outOfDate, names.parentText(), names.simple)) {
-        return subFailed();
+        return exp_ServiceFailed();
       }
     }
     if (subDeclare(function, region.decl, names.simple.c_str(), nullptr, privateUnit, 0, &decl) != 0 || !decl) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
     decAddDeclaredEntity(decl);
     if (asymUnitScopeNameSet(region, parent, names.parentText(), earlier, names.simple.c_str(), kind, decl, 0, &h) !=
         0) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
     if (!asymHandleIsNull(parent) &&
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
     if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return subFailed();
   } else {
     if (subDeclare(function, region.decl, names.simple.c_str(), nullptr, 0, 0, &decl) != 0 || !decl) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
     decAddDeclaredEntity(decl);
     if (asymUnitScopeNameSet(region, ASYMHandle{}, nullptr, ASYMHandle{}, names.simple.c_str(), kind, decl, 0, &h) !=
         0) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
   }
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return subFailed();
+  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
   return 0;
@@ -109,16 +107,16 @@ int subNestedHead(const ASYMHandle& region, const ExpUnitNames& names, bool func
     if (d && alDeclOrigin(store, d) == 1) sharing = d;
   }
   asymHandleListFree(same);
-  if (status != 0) return subFailed();
-  if (sharing && acDeclFlag20Set(store, sharing) != 0) return subFailed();
+  if (status != 0) return exp_ServiceFailed();
+  if (sharing && acDeclFlag20Set(store, sharing) != 0) return exp_ServiceFailed();
   DeclEntity* decl = nullptr;
   if (subDeclare(function, parent, names.simple.c_str(), nullptr, 0, formal, &decl) != 0 || !decl) {
-    return subFailed();
+    return exp_ServiceFailed();
   }
-  if (sharing && acDeclFlag20Set(store, decl) != 0) return subFailed();
+  if (sharing && acDeclFlag20Set(store, decl) != 0) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
-  if (asymAddScopeSymbol({region, names.simple.c_str(), decl, decl, 0, kind, &h}) != 0) return subFailed();
+  if (asymAddScopeSymbol({region, names.simple.c_str(), decl, decl, 0, kind, &h}) != 0) return exp_ServiceFailed();
   std::int16_t regionKind = 0;
   alDeclKind(store, region.decl, &regionKind);
   if (regionKind != kSubKindPackageSpec && regionKind != kSubKindProtectedSpec) {
@@ -127,13 +125,13 @@ int subNestedHead(const ASYMHandle& region, const ExpUnitNames& names, bool func
     int found = asymLookupSubprogram(region, names.simple.c_str(), region, &candidates);
     if (found == 0) found = asymSubprogramSpecHandle(h, candidates, &spec);
     asymHandleListFree(candidates);
-    if (found != 0) return subFailed();
+    if (found != 0) return exp_ServiceFailed();
     if (!asymHandleIsNull(spec) && (acCfgCreate(store, decl) != 0 || acSpecLink(store, spec.decl, decl) != 0 ||
                                     asymJoinSpecBody(spec, h) != 0)) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
   }
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return subFailed();
+  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
   return 0;
@@ -147,37 +145,37 @@ int subLibraryHead(const ASYMHandle& region, const ExpUnitNames& names, const Ex
   const char* simple = names.simple.c_str();
   ASYMHandle earlier;
   if (asymLookupGlobalBodyReplacePU(simple, kind, names.parentText(), names.separateText(), &earlier) != 0) {
-    return subFailed();
+    return exp_ServiceFailed();
   }
   ASYMHandle spec;
   ASYMHandle parent;
   ASYMHandle stub;
   int outOfDate = 0;
   if (!names.hasParent && !names.hasSeparate) {
-    if (asymLookupGlobalSpecForBody(simple, nullptr, kind, &spec, &outOfDate) != 0) return subFailed();
+    if (asymLookupGlobalSpecForBody(simple, nullptr, kind, &spec, &outOfDate) != 0) return exp_ServiceFailed();
   } else if (!names.hasParent) {
     g_designatorFlag = 1;
     int status = asymUnitContextOpen(simple, names.separateText(), kind, &parent, &stub, &spec, &outOfDate);
     if (status != 0 && !exp_UnitLookupPending(status, outOfDate, names.separateText(), names.simple)) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
   } else {
-    if (asymLookupGlobalSpecForBody(simple, names.parentText(), kind, &spec, &outOfDate) != 0) return subFailed();
+    if (asymLookupGlobalSpecForBody(simple, names.parentText(), kind, &spec, &outOfDate) != 0) return exp_ServiceFailed();
     int parentOutOfDate = 0;
     int status = asymLookupBodyScope(names.parentText(), spec.decl && alIsGeneric(store, spec.decl) ? 1 : 0, &parent,
                                      &parentOutOfDate);
     if (status != 0 && !exp_UnitLookupPending(status, parentOutOfDate, names.parentText(), names.simple)) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
   }
   DeclEntity* decl = nullptr;
-  if (subDeclare(function, region.decl, simple, spec.decl, privateUnit, 0, &decl) != 0 || !decl) return subFailed();
+  if (subDeclare(function, region.decl, simple, spec.decl, privateUnit, 0, &decl) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
   if (int status = exp_UnitBodyEnter(region, names, decl, kind, earlier, parent, stub, &h)) return status;
-  if (!asymHandleIsNull(spec) && asymJoinSpecBody(spec, h) != 0) return subFailed();
+  if (!asymHandleIsNull(spec) && asymJoinSpecBody(spec, h) != 0) return exp_ServiceFailed();
   if (g_designatorFlag) adadecrParseCount(names.simple, names.separateText(), kSubCountSpecBody, h);
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return subFailed();
+  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
   if (lists.clauses) {
@@ -203,7 +201,7 @@ int subHead(ASYMHandle region, void* name, void* clauses, void* separateParent, 
   std::int16_t kind = 0;
   ALStore* store = expStore();
   if (alScopeStmtKind(store, region.decl, &stmt) != 0 || alDeclKind(store, region.decl, &kind) != 0) {
-    return subFailed();
+    return exp_ServiceFailed();
   }
   ASYMHandle unit;
   int code = 0;
@@ -258,16 +256,16 @@ int expSubprogD(ASYMHandle region, int isAbstract, int isNull) {
     const char* name = nullptr;
     SubSeparateText separate;
     if (asymHandleName(region, &name) != 0 || asymSeparateFromText(region, &separate.text) != 0) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
     std::string unitName = name ? name : "";
     adadecrParseCount(unitName, separate.text, kSubCountSpec, region);
     ASYMHandle joined;
-    if (asymParentUnit(region, 0, &joined) != 0) return subFailed();
+    if (asymParentUnit(region, 0, &joined) != 0) return exp_ServiceFailed();
     if (!asymHandleIsNull(joined)) {
       if (asymCopyParentLib(region, joined) != 0 || asymBodyMarkClear(joined) != 0 ||
           asymParentLinkClear(region) != 0) {
-        return subFailed();
+        return exp_ServiceFailed();
       }
       if (asymParamTypeInvisible(region)) {
         asymProfileListReset(region);
@@ -276,8 +274,8 @@ int expSubprogD(ASYMHandle region, int isAbstract, int isNull) {
       }
     } else {
       ASYMHandle earlier;
-      if (asymLookupGlobalSpecReplacePU(unitName.c_str(), separate.text, region, &earlier) != 0) return subFailed();
-      if (!asymHandleIsNull(earlier) && asymBodyMarkClear(earlier) != 0) return subFailed();
+      if (asymLookupGlobalSpecReplacePU(unitName.c_str(), separate.text, region, &earlier) != 0) return exp_ServiceFailed();
+      if (!asymHandleIsNull(earlier) && asymBodyMarkClear(earlier) != 0) return exp_ServiceFailed();
     }
   }
   return exp_ErrSet(EXP_OK, nullptr);
@@ -297,17 +295,17 @@ int expSubprogBody(ASYMHandle region, int stub) {
   ALStore* store = expStore();
   DeclEntity* decl = region.decl;
   std::int16_t kind = 0;
-  if (alDeclKind(store, decl, &kind) != 0) return subFailed();
+  if (alDeclKind(store, decl, &kind) != 0) return exp_ServiceFailed();
   if (kind != kSubKindProcedure && kind != kSubKindFunction) return exp_ErrSet(122, "");
   exp_ErrSet(EXP_OK, nullptr);
-  if (acCfgCreate(store, decl) != 0) return subFailed();
+  if (acCfgCreate(store, decl) != 0) return exp_ServiceFailed();
   DeclEntity* parent = nullptr;
   alParent(store, decl, &parent);
   if (!parent) {
     const char* name = nullptr;
     SubSeparateText separate;
     if (asymHandleName(region, &name) != 0 || asymSeparateFromText(region, &separate.text) != 0) {
-      return subFailed();
+      return exp_ServiceFailed();
     }
     if (g_designatorFlag) {
       g_designatorFlag = 0;
@@ -315,14 +313,14 @@ int expSubprogBody(ASYMHandle region, int stub) {
       adadecrParseCount(name ? name : "", separate.text, kSubCountSpecBody, region);
     }
     ASYMHandle spec;
-    if (asymParentUnit(region, 0, &spec) != 0) return subFailed();
+    if (asymParentUnit(region, 0, &spec) != 0) return exp_ServiceFailed();
     if (!asymHandleIsNull(spec) && alIsLibraryLevel(store, spec.decl)) {
       if (!asymProfilesMatch(region, spec, 1)) exp_ErrSet(172, name ? name : "");
       subExternalNameCopy(spec, decl);
     }
   } else {
     ASYMHandle spec;
-    if (asymParentUnit(region, 0, &spec) != 0) return subFailed();
+    if (asymParentUnit(region, 0, &spec) != 0) return exp_ServiceFailed();
     if (asymHandleIsNull(spec)) {
       const char* name = nullptr;
       asymHandleName(region, &name);
@@ -333,16 +331,16 @@ int expSubprogBody(ASYMHandle region, int stub) {
           exp_ErrSet(126, name ? name : "");
           break;
         case ASYM_LOOKUP_FAILED: exp_ErrSet(123, name ? name : ""); break;
-        default: return subFailed();
+        default: return exp_ServiceFailed();
       }
       asymErrClear();
       if (!asymHandleIsNull(spec)) {
-        if (acSpecLink(store, spec.decl, decl) != 0 || asymJoinSpecBody(spec, region) != 0) return subFailed();
+        if (acSpecLink(store, spec.decl, decl) != 0 || asymJoinSpecBody(spec, region) != 0) return exp_ServiceFailed();
         subExternalNameCopy(spec, decl);
       }
     }
   }
-  if (stub && (acBodyStub(store, decl) != 0 || asymScopeMarkComplete(region) != 0)) return subFailed();
+  if (stub && (acBodyStub(store, decl) != 0 || asymScopeMarkComplete(region) != 0)) return exp_ServiceFailed();
   return exp_ErrGet();
 }
 

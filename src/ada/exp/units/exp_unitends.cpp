@@ -35,8 +35,6 @@ constexpr int kEndsRelDot = 111;
 constexpr int kEndsRelEnd = 114;
 constexpr int kEndsRelEndUnnamed = 115;
 
-int endsFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 void endsSelfRef(DeclEntity* decl, int relation, int line, int column) {
   if (!decl) return;
   DeclRef* ref = nullptr;
@@ -120,7 +118,7 @@ int expEntryFamily(ASYMHandle region, void* rangePtr) {
     return code;
   };
   std::int16_t kind = 29;
-  if (alDeclKind(store, region.decl, &kind) != 0) return done(endsFailed());
+  if (alDeclKind(store, region.decl, &kind) != 0) return done(exp_ServiceFailed());
   if (kind != 8 && kind != 9) return done(exp_ErrSet(kEndsNotEntry, range->text));
   ASYMHandle integer;
   if (int st = asymStdInteger(&integer)) {
@@ -131,7 +129,7 @@ int expEntryFamily(ASYMHandle region, void* rangePtr) {
                            ""));
   }
   DeclEntity* integerType = nullptr;
-  if (alTypeOf(store, integer.decl, &integerType) != 0) return done(endsFailed());
+  if (alTypeOf(store, integer.decl, &integerType) != 0) return done(exp_ServiceFailed());
   if (RslvRng* bounds = endsBoundsRange(range)) {
     auto* low = static_cast<RslvExpr*>(bounds->first);
     auto* high = static_cast<RslvExpr*>(bounds->second);
@@ -142,7 +140,7 @@ int expEntryFamily(ASYMHandle region, void* rangePtr) {
   DeclEntity* index = nullptr;
   decIndexRangeType(range, &index);
   if (!index || rslv_UniversalKind(index) != 0) index = integerType;
-  if (acIndexTypeAdd(store, region.decl, index) != 0) return done(endsFailed());
+  if (acIndexTypeAdd(store, region.decl, index) != 0) return done(exp_ServiceFailed());
   return done(exp_ErrSet(EXP_OK, ""));
 }
 
@@ -175,7 +173,7 @@ int expEnd(ASYMHandle region, int line, int column, void* namePtr) {
     if (asymHandleName(region, &own) != 0) {
       asymErrClear();
       lsDestroy(name);
-      return endsFailed();
+      return exp_ServiceFailed();
     }
     if (own && last->text && strcasecmp(own, last->text) == 0) {
       endsSelfRef(region.decl, kEndsRelEnd, last->line, last->column);
@@ -193,7 +191,7 @@ int expEnd(ASYMHandle region, int line, int column, void* namePtr) {
   ASYMHandle enclosing;
   if (asymTableHandle(region, &enclosing) != 0) {
     asymErrClear();
-    return endsFailed();
+    return exp_ServiceFailed();
   }
   if (asymHandleIsNull(enclosing)) {
     DeclEntity* unit = nullptr;
@@ -202,7 +200,7 @@ int expEnd(ASYMHandle region, int line, int column, void* namePtr) {
   }
   if (asymScopeEnd(region) != 0) {
     asymErrClear();
-    return endsFailed();
+    return exp_ServiceFailed();
   }
   if (mismatch) return exp_ErrSet(kEndsNameMismatch, mismatchText.c_str());
   return exp_ErrSet(EXP_OK, "");
@@ -210,7 +208,7 @@ int expEnd(ASYMHandle region, int line, int column, void* namePtr) {
 
 int expPrivExtension(ASYMHandle definition) {
   if (!definition.decl) return exp_ErrSet(EXP_OK, "");
-  if (acTaggedRecordKind(rslvStore(), definition.decl) != 0) return endsFailed();
+  if (acTaggedRecordKind(rslvStore(), definition.decl) != 0) return exp_ServiceFailed();
   return exp_ErrSet(EXP_OK, "");
 }
 
@@ -256,11 +254,11 @@ int exp_PredefOperatorDeclare(const ASYMHandle& region, const char* designator, 
   ASYMHandle function;
   ExpActions* actions = expActions();
   if (int code = actions->expFunctionDesignator(region, name, 1, 0, nullptr, nullptr, 0, 0, &function)) return code;
-  if (asymHandleIsNull(function)) return endsFailed();
-  if (acOperatorParamTypes(store, function.decl, left, right) != 0) return endsFailed();
+  if (asymHandleIsNull(function)) return exp_ServiceFailed();
+  if (acOperatorParamTypes(store, function.decl, left, right) != 0) return exp_ServiceFailed();
   if (asymAddOperatorParams(function, left, right) != 0) {
     asymErrClear();
-    return endsFailed();
+    return exp_ServiceFailed();
   }
   RslvName* mark = rslvCreateNameFromHandle(region, line, column, result);
   if (int code = expFunctionReturnMark(region, function, 0, mark)) return code;
