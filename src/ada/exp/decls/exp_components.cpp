@@ -17,8 +17,6 @@ namespace ada {
 
 namespace {
 
-int cmpFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 }  // namespace
 
 int expCmponD(ASYMHandle, ASYMHandle def, void* ids, void** out) {
@@ -39,7 +37,7 @@ int expCmponD(ASYMHandle, ASYMHandle def, void* ids, void** out) {
     DeclEntity* decl = nullptr;
     if (acCmponDecl(store, def.decl, 0, id->text, &decl) != 0 || !decl) {
       lsDestroy(names);
-      return cmpFailed();
+      return exp_ServiceFailed();
     }
     acRefOriginLink(store, decl, id->line, static_cast<std::uint16_t>(id->column));
     exp_DeclListAppend(static_cast<Ls*>(*out), decl, "expCmponD");
@@ -59,7 +57,7 @@ int expCmponDArray(ASYMHandle type, ASYMHandle def, void* decls, int aliased, vo
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   if (!def.decl) return 0;
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return cmpFailed();
+  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return exp_ServiceFailed();
   DeclEntity* mark = nullptr;
   int line = 0;
   int column = 0;
@@ -89,7 +87,7 @@ int expCmponDArray(ASYMHandle type, ASYMHandle def, void* decls, int aliased, vo
   std::string text = std::string(aliased ? "aliased " : "") + markText + initText;
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
-    if (acCmponDeclInfo(store, d, aliased, text.c_str()) != 0) return cmpFailed();
+    if (acCmponDeclInfo(store, d, aliased, text.c_str()) != 0) return exp_ServiceFailed();
     if (resolved) exp_StaticValueStore(d, in.init);
     if (in.subtype && in.subtype->constraint) {
       std::intptr_t word = 0;
@@ -97,7 +95,7 @@ int expCmponDArray(ASYMHandle type, ASYMHandle def, void* decls, int aliased, vo
     }
     acTypedRelAdd(store, d, mark, line, static_cast<std::uint16_t>(column));
     ASYMHandle h;
-    if (asymScopeEnsure(type, d->name, d, typeMark, &h) != 0) return cmpFailed();
+    if (asymScopeEnsure(type, d->name, d, typeMark, &h) != 0) return exp_ServiceFailed();
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
   }
@@ -118,7 +116,7 @@ int expCmponDTypeInit(ASYMHandle type, ASYMHandle def, void* decls, int aliased,
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   if (!def.decl) return 0;
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return cmpFailed();
+  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return exp_ServiceFailed();
   DeclEntity* accessType = nullptr;
   if (alTypeOf(store, access.decl, &accessType) != 0) accessType = nullptr;
   DeclEntity* typeMark = nullptr;
@@ -135,11 +133,11 @@ int expCmponDTypeInit(ASYMHandle type, ASYMHandle def, void* decls, int aliased,
   alDeclPosition(store, access.decl, &word, &line, &column);
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
-    if (acCmponDeclInfo(store, d, aliased, text.c_str()) != 0) return cmpFailed();
+    if (acCmponDeclInfo(store, d, aliased, text.c_str()) != 0) return exp_ServiceFailed();
     if (resolved) exp_StaticValueStore(d, in.init);
     acTypedRelAdd(store, d, access.decl, line, column);
     ASYMHandle h;
-    if (asymScopeEnsure(type, d->name, d, typeMark, &h) != 0) return cmpFailed();
+    if (asymScopeEnsure(type, d->name, d, typeMark, &h) != 0) return exp_ServiceFailed();
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
   }

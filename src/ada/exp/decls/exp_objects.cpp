@@ -23,8 +23,6 @@ namespace {
 
 void objDeclCellFree(void* cell) { memFreeAny(cell, "exp_DeclListNew"); }
 
-int objFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 const char* objTextOf(const char* text) { return text ? text : ""; }
 
 }  // namespace
@@ -107,12 +105,12 @@ int expObjectD(ASYMHandle region, void* ids, void** out) {
       code = exp_ErrSet(EXP_DECL_REDECLARED, id->text);
     } else if (status != 0) {
       lsDestroy(names);
-      return objFailed();
+      return exp_ServiceFailed();
     }
     DeclEntity* decl = nullptr;
     if (acObjectDecl(store, region.decl, id->text, partial.decl, &decl) != 0 || !decl) {
       lsDestroy(names);
-      return objFailed();
+      return exp_ServiceFailed();
     }
     acRefOriginLink(store, decl, id->line, static_cast<std::uint16_t>(id->column));
     exp_DeclListAppend(decls, decl, "expObjectD");
@@ -180,30 +178,30 @@ int expObjectDTypeInit(ASYMHandle region, void* decls, int constant, int aliased
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return objFailed();
+  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return exp_ServiceFailed();
   ObjTypeMark mark = objTypeMarkOf(in.subtype);
   DeclEntity* type = nullptr;
-  if (alTypeOf(store, mark.decl, &type) != 0) return objFailed();
+  if (alTypeOf(store, mark.decl, &type) != 0) return exp_ServiceFailed();
   if (!type) return exp_ErrSet(EXP_DECL_INCOMPLETE_TYPE, mark.text.c_str());
   if (alIsAbstract(store, mark.decl)) return exp_ErrSet(EXP_DECL_ABSTRACT_TYPE, mark.text.c_str());
   DeclEntity* typeMark = nullptr;
-  if (alTypeMarkOf(store, type, &typeMark) != 0) return objFailed();
+  if (alTypeMarkOf(store, type, &typeMark) != 0) return exp_ServiceFailed();
   // The text as written, before resolution rebuilds the expression.
   std::string initText = exp_InitText(in.init);
   int code = objResolveInit(in.init, typeMark);
   std::string text = std::string(aliased ? "aliased " : "") + (constant ? "constant " : "") +
                      (mark.notNull ? "not null " : "") + mark.text + initText;
   std::int16_t typeClass = 22;
-  if (alTypeKind(store, typeMark, &typeClass) != 0) return objFailed();
+  if (alTypeKind(store, typeMark, &typeClass) != 0) return exp_ServiceFailed();
   DeclEntity* refType = mark.decl;
   if (typeClass == 6) {
     if (alObjectTypeMark(store, typeMark, &refType) != 0 || alTypeKind(store, refType, &typeClass) != 0) {
-      return objFailed();
+      return exp_ServiceFailed();
     }
   }
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
-    if (acObjectDeclInfo(store, d, constant, aliased, text.c_str()) != 0) return objFailed();
+    if (acObjectDeclInfo(store, d, constant, aliased, text.c_str()) != 0) return exp_ServiceFailed();
     if (code == 0) exp_StaticValueStore(d, in.init);
     if (in.subtype && in.subtype->constraint) {
       std::intptr_t word = 0;
@@ -211,7 +209,7 @@ int expObjectDTypeInit(ASYMHandle region, void* decls, int constant, int aliased
     }
     acTypedRelAdd(store, d, mark.decl, mark.line, static_cast<std::uint16_t>(mark.column));
     ASYMHandle h;
-    if (asymAddObject(region, d->name, d, typeMark, &h) != 0) return objFailed();
+    if (asymAddObject(region, d->name, d, typeMark, &h) != 0) return exp_ServiceFailed();
     objRecordRefs(h, refType, typeClass, mark.line, mark.column);
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
@@ -230,12 +228,12 @@ int expObjectDAnonAccess(ASYMHandle region, void* decls, int constant, int alias
   if (!access.decl) return 0;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return objFailed();
+  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return exp_ServiceFailed();
   DeclEntity* type = nullptr;
-  if (alTypeOf(store, access.decl, &type) != 0) return objFailed();
+  if (alTypeOf(store, access.decl, &type) != 0) return exp_ServiceFailed();
   if (!type) return exp_ErrGet();
   DeclEntity* typeMark = nullptr;
-  if (alTypeMarkOf(store, type, &typeMark) != 0) return objFailed();
+  if (alTypeMarkOf(store, type, &typeMark) != 0) return exp_ServiceFailed();
   // The text as written, before resolution rebuilds the expression.
   std::string initText = exp_InitText(in.init);
   bool resolved = in.init && rslvResolveExprToType(in.init, typeMark) == 0;
@@ -248,11 +246,11 @@ int expObjectDAnonAccess(ASYMHandle region, void* decls, int constant, int alias
   alDeclPosition(store, access.decl, &word, &line, &column);
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
-    if (acObjectDeclInfo(store, d, constant, aliased, text.c_str()) != 0) return objFailed();
+    if (acObjectDeclInfo(store, d, constant, aliased, text.c_str()) != 0) return exp_ServiceFailed();
     if (resolved) exp_StaticValueStore(d, in.init);
     acTypedRelAdd(store, d, access.decl, line, column);
     ASYMHandle h;
-    if (asymAddObject(region, d->name, d, typeMark, &h) != 0) return objFailed();
+    if (asymAddObject(region, d->name, d, typeMark, &h) != 0) return exp_ServiceFailed();
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
   }
@@ -269,7 +267,7 @@ int expObjectDArray(ASYMHandle region, void* decls, int constant, int aliased, v
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return objFailed();
+  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return exp_ServiceFailed();
   if (!in.array || (!in.array->component && !in.array->handle.decl)) return 0;
   DeclEntity* component = nullptr;
   int line = 0;
@@ -291,19 +289,19 @@ int expObjectDArray(ASYMHandle region, void* decls, int constant, int aliased, v
   std::int16_t baseClass = 22;
   if (alTypeOf(store, component, &componentType) != 0 || alTypeKind(store, componentType, &componentClass) != 0 ||
       alBaseType(store, componentType, &base) != 0 || alTypeKind(store, base, &baseClass) != 0) {
-    return objFailed();
+    return exp_ServiceFailed();
   }
   // The object's own anonymous array type.
   ASYMHandle arrayType;
   decAnonymousArrayTypeCreate(region, line, column, &arrayType);
-  if (!arrayType.decl) return objFailed();
+  if (!arrayType.decl) return exp_ServiceFailed();
   DeclEntity* spec = nullptr;
   decCArrDefCreate(arrayType.decl, in.array, &spec);
   DeclEntity* arrayDecl = spec ? spec : arrayType.decl;
   decEqualityOpCreate(arrayType, line, column);
-  if (decArrayOpsCreate(arrayType, componentType, base, baseClass, line, column) != 0) return objFailed();
+  if (decArrayOpsCreate(arrayType, componentType, base, baseClass, line, column) != 0) return exp_ServiceFailed();
   DeclEntity* typeMark = nullptr;
-  if (alTypeMarkOf(store, arrayDecl, &typeMark) != 0) return objFailed();
+  if (alTypeMarkOf(store, arrayDecl, &typeMark) != 0) return exp_ServiceFailed();
   // The text as written, before resolution rebuilds the expression.
   std::string initText = exp_InitText(in.init);
   int code = objResolveInit(in.init, typeMark);
@@ -311,11 +309,11 @@ int expObjectDArray(ASYMHandle region, void* decls, int constant, int aliased, v
                      objTextOf(in.array->text) + initText;
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
-    if (acObjectDeclInfo(store, d, constant, aliased, text.c_str()) != 0) return objFailed();
+    if (acObjectDeclInfo(store, d, constant, aliased, text.c_str()) != 0) return exp_ServiceFailed();
     if (code == 0) exp_StaticValueStore(d, in.init);
-    if (acTypedRelAdd(store, d, arrayDecl, line, static_cast<std::uint16_t>(column)) != 0) return objFailed();
+    if (acTypedRelAdd(store, d, arrayDecl, line, static_cast<std::uint16_t>(column)) != 0) return exp_ServiceFailed();
     ASYMHandle h;
-    if (asymAddObject(region, d->name, d, arrayDecl, &h) != 0) return objFailed();
+    if (asymAddObject(region, d->name, d, arrayDecl, &h) != 0) return exp_ServiceFailed();
     objRecordRefs(h, componentType, componentClass, line, column);
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
@@ -365,16 +363,16 @@ int expNumberD(ASYMHandle region, void* decls, int aliased, void* expr, ExpHandl
   std::string text = std::string(aliased ? "aliased " : "") + "constant := " + objTextOf(in.init->text);
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
-    if (acNumberDecl(store, d, universal) != 0) return objFailed();
+    if (acNumberDecl(store, d, universal) != 0) return exp_ServiceFailed();
     acValueSet(store, d, 0, 0, value);
-    if (acObjectDeclInfo(store, d, 0, aliased, text.c_str()) != 0) return objFailed();
+    if (acObjectDeclInfo(store, d, 0, aliased, text.c_str()) != 0) return exp_ServiceFailed();
     Ls* one = exp_DeclListNew();
     exp_DeclListAppend(one, d, "expNumberD");
     int status = exp_SetInitAdd(region.decl, one);
     lsDestroy(one);
-    if (status != 0) return objFailed();
+    if (status != 0) return exp_ServiceFailed();
     ASYMHandle h;
-    if (asymAddSymbol(region, d->name, d, d, ASYM_OBJECT, &h) != 0) return objFailed();
+    if (asymAddSymbol(region, d->name, d, d, ASYM_OBJECT, &h) != 0) return exp_ServiceFailed();
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
   }

@@ -20,8 +20,6 @@ namespace ada {
 
 namespace {
 
-int prmFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 const char* prmTextOf(const char* text) { return text ? text : ""; }
 
 // A subtype mark given by its name node: the declaration it denotes, or
@@ -36,9 +34,9 @@ DeclEntity* prmMarkDecl(const RslvName* mark) {
 int prmTypeOf(DeclEntity* mark, const char* markText, DeclEntity** typeMark) {
   ALStore* store = expStore();
   DeclEntity* type = nullptr;
-  if (alTypeOf(store, mark, &type) != 0) return prmFailed();
+  if (alTypeOf(store, mark, &type) != 0) return exp_ServiceFailed();
   if (!type) return exp_ErrSet(EXP_DECL_INCOMPLETE_TYPE, markText);
-  if (alTypeMarkOf(store, type, typeMark) != 0) return prmFailed();
+  if (alTypeMarkOf(store, type, typeMark) != 0) return exp_ServiceFailed();
   if (!*typeMark) *typeMark = type;
   return 0;
 }
@@ -98,7 +96,7 @@ int expDiscrSpec(ASYMHandle type, void* ids, void** out) {
     DeclEntity* decl = nullptr;
     if (acDiscrimDecl(store, type.decl, id->text, partial, &decl) != 0 || !decl) {
       lsDestroy(names);
-      return prmFailed();
+      return exp_ServiceFailed();
     }
     acRefOriginLink(store, decl, id->line, static_cast<std::uint16_t>(id->column));
     exp_DeclListAppend(static_cast<Ls*>(*out), decl, "exDiscrmSpecD");
@@ -118,7 +116,7 @@ int expDiscrSpecTypeInit(ASYMHandle type, void* decls, void* init, void* typeMar
   if (!in.decls) return 0;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return prmFailed();
+  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return exp_ServiceFailed();
   if (!in.typeMark || !type.decl) return 0;
   const char* markText = prmTextOf(in.typeMark->text);
   DeclEntity* mark = prmMarkDecl(in.typeMark);
@@ -137,7 +135,7 @@ int expDiscrSpecTypeInit(ASYMHandle type, void* decls, void* init, void* typeMar
                       text.c_str());
     exp_StaticValueStore(d, in.init);
     ASYMHandle h;
-    if (asymAddDiscrim(type, d->name, d, tm, &h) != 0) return prmFailed();
+    if (asymAddDiscrim(type, d->name, d, tm, &h) != 0) return exp_ServiceFailed();
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
   }
@@ -155,7 +153,7 @@ int expDiscrSpecTypeInitAlt(ASYMHandle type, void* decls, ASYMHandle access, voi
   if (!in.decls || !type.decl) return 0;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return prmFailed();
+  if (hasInit && exp_SetInitAdd(type.decl, in.decls) != 0) return exp_ServiceFailed();
   DeclEntity* tm = access.decl ? prmAccessTypeMark(access.decl) : nullptr;
   // The text as written, before resolution rebuilds the expression.
   std::string initText = exp_InitText(in.init);
@@ -170,7 +168,7 @@ int expDiscrSpecTypeInitAlt(ASYMHandle type, void* decls, ASYMHandle access, voi
     acDiscrimDeclInfo(store, d, access.decl, line, column, text.c_str());
     if (resolved) exp_StaticValueStore(d, in.init);
     ASYMHandle h;
-    if (asymAddDiscrim(type, d->name, d, tm, &h) != 0) return prmFailed();
+    if (asymAddDiscrim(type, d->name, d, tm, &h) != 0) return exp_ServiceFailed();
     decAddDeclaredEntity(d);
     exp_AddToHandleList(*out, h);
   }
@@ -190,7 +188,7 @@ int expPrmSpec(ASYMHandle region, ASYMHandle type, ASYMHandle def, void* ids, vo
   std::int16_t declKind = 29;
   if (alScopeStmtKind(store, region.decl, &stmtKind) != 0 || alDeclKind(store, region.decl, &declKind) != 0) {
     lsDestroy(names);
-    return prmFailed();
+    return exp_ServiceFailed();
   }
   DeclEntity* parent = def.decl;
   if (!type.decl && !alIsImplicit(store, def.decl)) parent = region.decl;
@@ -211,7 +209,7 @@ int expPrmSpec(ASYMHandle region, ASYMHandle type, ASYMHandle def, void* ids, vo
     DeclEntity* decl = nullptr;
     if (acParamDeclCreate(store, parent, 0, id->text, &decl) != 0 || !decl) {
       lsDestroy(names);
-      return prmFailed();
+      return exp_ServiceFailed();
     }
     acRefOriginLink(store, decl, id->line, static_cast<std::uint16_t>(id->column));
     exp_DeclListAppend(static_cast<Ls*>(*out), decl, "expObjectD");
@@ -249,9 +247,9 @@ PrmOwner prmOwnerOf(const ASYMHandle& region, const ASYMHandle& type, const ASYM
 int prmDeclare(const PrmOwner& o, DeclEntity* d, int mode, DeclEntity* typeMark, int hasDefault, int base,
                ExpHandleList* out) {
   if (!o.symbols) return 0;
-  if (asymAddParam(o.owner, d, d->name, mode, typeMark, hasDefault, base) != 0) return prmFailed();
+  if (asymAddParam(o.owner, d, d->name, mode, typeMark, hasDefault, base) != 0) return exp_ServiceFailed();
   ASYMHandle h;
-  if (asymAddObject(o.owner, d->name, d, typeMark, &h) != 0) return prmFailed();
+  if (asymAddObject(o.owner, d->name, d, typeMark, &h) != 0) return exp_ServiceFailed();
   decAddDeclaredEntity(d);
   exp_AddToHandleList(out, h);
   return 0;
@@ -269,7 +267,7 @@ int expPrmSpecTypeInit(ASYMHandle region, ASYMHandle type, ASYMHandle def, void*
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return prmFailed();
+  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return exp_ServiceFailed();
   DeclEntity* mark = nullptr;
   const char* markText = "";
   int line = 0;
@@ -301,7 +299,7 @@ int expPrmSpecTypeInit(ASYMHandle region, ASYMHandle type, ASYMHandle def, void*
     DeclEntity* d = exp_DeclListGet(in.decls, i);
     if (acParamDecl(store, owner.parent, d, mark, line, static_cast<std::uint16_t>(column), mode, 0,
                     text.c_str()) != 0) {
-      return prmFailed();
+      return exp_ServiceFailed();
     }
     exp_StaticValueStore(d, in.init);
     if (int code = prmDeclare(owner, d, mode, tm, in.init != nullptr, base, *out)) return code;
@@ -320,7 +318,7 @@ int expPrmSpecTypeInitAlt(ASYMHandle region, ASYMHandle type, ASYMHandle def, vo
   if (!access.decl) return 0;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
-  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return prmFailed();
+  if (hasInit && exp_SetInitAdd(region.decl, in.decls) != 0) return exp_ServiceFailed();
   PrmOwner owner = prmOwnerOf(region, type, def);
   DeclEntity* tm = prmAccessTypeMark(access.decl);
   // The text as written, before resolution rebuilds the expression.
@@ -333,7 +331,7 @@ int expPrmSpecTypeInitAlt(ASYMHandle region, ASYMHandle type, ASYMHandle def, vo
   prmPositionOf(access.decl, &line, &column);
   for (int i = 1; i <= lsSize(in.decls); ++i) {
     DeclEntity* d = exp_DeclListGet(in.decls, i);
-    if (acParamDecl(store, owner.parent, d, access.decl, line, column, 1, 1, text.c_str()) != 0) return prmFailed();
+    if (acParamDecl(store, owner.parent, d, access.decl, line, column, 1, 1, text.c_str()) != 0) return exp_ServiceFailed();
     if (resolved) exp_StaticValueStore(d, in.init);
     if (int code = prmDeclare(owner, d, 1, tm, in.init != nullptr, 0, *out)) return code;
   }
@@ -349,14 +347,14 @@ int expVariantPart(ASYMHandle type, ASYMHandle def, ExpToken name, ASYMHandle* o
   if (!type.decl || !def.decl) return 0;
   ALStore* store = expStore();
   DeclEntity* recordType = nullptr;
-  if (alTypeOf(store, type.decl, &recordType) != 0) return prmFailed();
+  if (alTypeOf(store, type.decl, &recordType) != 0) return exp_ServiceFailed();
   if (!recordType) return 0;
   DeclEntity* discriminant = nullptr;
-  if (alDiscriminantByName(store, recordType, name.text, &discriminant) != 0) return prmFailed();
+  if (alDiscriminantByName(store, recordType, name.text, &discriminant) != 0) return exp_ServiceFailed();
   if (!discriminant) return exp_ErrSet(EXP_DECL_NOT_DISCRIMINANT, prmTextOf(name.text));
   decRefAdd(type, discriminant, name.line, name.column, DR_USE, nullptr);
   DeclEntity* part = nullptr;
-  if (acVariantPartDecl(store, def.decl, discriminant, &part) != 0 || !part) return prmFailed();
+  if (acVariantPartDecl(store, def.decl, discriminant, &part) != 0 || !part) return exp_ServiceFailed();
   acRefOriginLink(store, part, name.line, static_cast<std::uint16_t>(name.column));
   out->decl = part;
   return 0;
@@ -378,7 +376,7 @@ int expVariant(ASYMHandle def, void* choices, ASYMHandle* out) {
   if (alVariantRecord(store, def.decl, &discriminant) != 0 || alTypeOf(store, discriminant, &type) != 0 ||
       alTypeMarkOf(store, type, &typeMark) != 0) {
     lsDestroy(list);
-    return prmFailed();
+    return exp_ServiceFailed();
   }
   // The choices are resolved for their references only.
   for (int i = 1; i <= lsSize(list); ++i) {
@@ -398,14 +396,14 @@ int expVariant(ASYMHandle def, void* choices, ASYMHandle* out) {
         break;
       default:
         lsDestroy(list);
-        return prmFailed();
+        return exp_ServiceFailed();
     }
     rslvErrClear();
   }
   DeclEntity* variant = nullptr;
   if (acVariantDecl(store, def.decl, list, &variant) != 0 || !variant) {
     lsDestroy(list);
-    return prmFailed();
+    return exp_ServiceFailed();
   }
   acRefOriginLink(store, variant, 0, 0);
   lsDestroy(list);

@@ -33,8 +33,6 @@ constexpr int kRenAttrNotValid = 104;
 constexpr int kRenAlKindSubtype = 18;
 constexpr int kRenAlKindType = 19;
 
-int renFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 struct RenListFree {
   void operator()(Ls* list) const { lsDestroy(list); }
 };
@@ -112,7 +110,7 @@ int renObjectsDeclare(const ASYMHandle& region, Ls* list, const RenObject& o, Ex
     if (!d) continue;
     if (acObjectRename(store, d, o.mark, o.markLine, renColumn(o.markColumn), o.entity.decl, o.line,
                        renColumn(o.column), o.text.c_str()) != 0) {
-      return renFailed();
+      return exp_ServiceFailed();
     }
     ASYMHandle h;
     int st = 0;
@@ -123,7 +121,7 @@ int renObjectsDeclare(const ASYMHandle& region, Ls* list, const RenObject& o, Ex
     }
     if (st != 0) {
       asymErrClear();
-      return renFailed();
+      return exp_ServiceFailed();
     }
     decAddDeclaredEntity(d);
     renOutAdd(out, h);
@@ -142,11 +140,11 @@ int expExptnD(ASYMHandle region, void* decls, ExpHandleList** out) {
   for (int i = 1; i <= lsSize(list.get()); ++i) {
     DeclEntity* d = renDeclAt(list.get(), i);
     if (!d) continue;
-    if (acExceptionKindSet(store, d) != 0) return renFailed();
+    if (acExceptionKindSet(store, d) != 0) return exp_ServiceFailed();
     ASYMHandle h;
     if (asymAddSymbol(region, d->name, d, d, ASYM_EXCEPTION, &h) != 0) {
       asymErrClear();
-      return renFailed();
+      return exp_ServiceFailed();
     }
     decAddDeclaredEntity(d);
     renOutAdd(handles, h);
@@ -170,11 +168,11 @@ int expException(ASYMHandle region, void* decls, void* renamedNode, ExpHandleLis
   for (int i = 1; i <= lsSize(list.get()); ++i) {
     DeclEntity* d = renDeclAt(list.get(), i);
     if (!d) continue;
-    if (acExceptionRename(store, d, exception, name->line, renColumn(name->column)) != 0) return renFailed();
+    if (acExceptionRename(store, d, exception, name->line, renColumn(name->column)) != 0) return exp_ServiceFailed();
     ASYMHandle h;
     if (asymAddSymbol(region, d->name, d, d, ASYM_EXCEPTION, &h) != 0) {
       asymErrClear();
-      return renFailed();
+      return exp_ServiceFailed();
     }
     decAddDeclaredEntity(d);
     renOutAdd(handles, h);
@@ -209,10 +207,10 @@ int expRenameObject(ASYMHandle region, void* decls, void* typeMarkNode, void* re
   renEntityTake(o, renamed.get());
   if (lsSize(list.get()) == 0) return exp_ErrSet(kRenEmptyList, "");
   DeclEntity* type = nullptr;
-  if (alTypeOf(store, o.mark, &type) != 0) return renFailed();
+  if (alTypeOf(store, o.mark, &type) != 0) return exp_ServiceFailed();
   if (!type) return exp_ErrSet(kRenNoType, o.text.c_str());
   DeclEntity* full = nullptr;
-  if (alFullTypeMarkOf(store, type, &full) != 0) return renFailed();
+  if (alFullTypeMarkOf(store, type, &full) != 0) return exp_ServiceFailed();
   // The renamed name resolved against the mark records its references; a
   // name that does not resolve goes, its entity and position already kept.
   if (renamed && rslvMakeNameResolvedAny(renamed.get(), full) != RSLV_OK) {
@@ -242,7 +240,7 @@ int expRenameObjectAlt(ASYMHandle region, void* decls, ASYMHandle access, void* 
   if (lsSize(list.get()) == 0) return exp_ErrSet(kRenEmptyList, "");
   DeclEntity* type = nullptr;
   DeclEntity* full = nullptr;
-  if (alTypeOf(store, o.mark, &type) != 0 || alFullTypeMarkOf(store, type, &full) != 0) return renFailed();
+  if (alTypeOf(store, o.mark, &type) != 0 || alFullTypeMarkOf(store, type, &full) != 0) return exp_ServiceFailed();
   if (renamed && rslvRenamedAccessCheck(renamed.get(), full) != RSLV_OK) {
     rslvErrClear();
     renamed.reset();
@@ -276,7 +274,7 @@ int expRenamePackage(ASYMHandle region, void* nameNode) {
     ASYMHandle spec;
     if (asymParentUnit(package, 0, &spec) != 0) {
       asymErrClear();
-      return renFailed();
+      return exp_ServiceFailed();
     }
     if (!asymHandleIsNull(spec)) {
       package = spec;
@@ -284,10 +282,10 @@ int expRenamePackage(ASYMHandle region, void* nameNode) {
     }
   }
   if (kind != ASYM_PACKAGE || asymHandleIsNull(package)) return exp_ErrSet(kRenNotCompatible, renText(name.get()));
-  if (acRenameRelAdd(expStore(), region.decl, package.decl, line, renColumn(column)) != 0) return renFailed();
+  if (acRenameRelAdd(expStore(), region.decl, package.decl, line, renColumn(column)) != 0) return exp_ServiceFailed();
   if (asymPackageRenameShare(region, package) != 0) {
     asymErrClear();
-    return renFailed();
+    return exp_ServiceFailed();
   }
   return exp_ErrSet(EXP_OK, "");
 }
@@ -334,10 +332,10 @@ int renSpecOfBody(const ASYMHandle& region, const RslvName* name, bool* asBody) 
       if (st != 0) spec = ASYMHandle{};
     }
     if (asymHandleIsNull(spec)) return 0;
-    if (acCfgCreate(store, region.decl) != 0 || acSpecLink(store, spec.decl, region.decl) != 0) return renFailed();
+    if (acCfgCreate(store, region.decl) != 0 || acSpecLink(store, spec.decl, region.decl) != 0) return exp_ServiceFailed();
     if (asymJoinSpecBody(spec, region) != 0) {
       asymErrClear();
-      return renFailed();
+      return exp_ServiceFailed();
     }
     *asBody = true;
     return 0;
@@ -345,12 +343,12 @@ int renSpecOfBody(const ASYMHandle& region, const RslvName* name, bool* asBody) 
   ASYMHandle parent;
   if (asymParentUnit(region, 0, &parent) != 0) {
     asymErrClear();
-    return renFailed();
+    return exp_ServiceFailed();
   }
   if (asymHandleIsNull(parent)) return 0;
-  if (acCfgCreate(store, region.decl) != 0) return renFailed();
+  if (acCfgCreate(store, region.decl) != 0) return exp_ServiceFailed();
   DeclEntity* enclosing = nullptr;
-  if (alParent(store, region.decl, &enclosing) != 0) return renFailed();
+  if (alParent(store, region.decl, &enclosing) != 0) return exp_ServiceFailed();
   if (!enclosing && !asymProfilesMatch(parent, region, 1)) return exp_ErrSet(kRenProfileMismatch, renText(name));
   *asBody = true;
   return 0;
@@ -362,11 +360,11 @@ int renAttribute(const ASYMHandle& region, const RslvName* name, bool asBody) {
   if (adaatt_ScalarFunctionAttr(static_cast<RslvAttr*>(name->first), region, &target) != 0) {
     int code = adaattErrGet();
     adaattErrClear();
-    return code == kRenAttrNotValid ? exp_ErrSet(kRenNotCompatible, renText(name)) : renFailed();
+    return code == kRenAttrNotValid ? exp_ErrSet(kRenNotCompatible, renText(name)) : exp_ServiceFailed();
   }
   if (acRenaming(expStore(), region.decl, target, asBody ? 1 : 0, renText(name), name->line,
                  renColumn(name->column)) != 0) {
-    return renFailed();
+    return exp_ServiceFailed();
   }
   return exp_ErrSet(EXP_OK, "");
 }
@@ -426,7 +424,7 @@ int expRenameSubprog(ASYMHandle region, void* renamedNode) {
     text.reset(asymHandleIsNull(entity) ? memString(renText(name.get()), "expRename") : asymLongNameBuild(entity));
   }
   if (acRenaming(store, region.decl, target, asBody ? 1 : 0, text.get(), name->line, renColumn(name->column)) != 0) {
-    return renFailed();
+    return exp_ServiceFailed();
   }
   if (!matched) return exp_ErrSet(kRenNotCompatible, renText(name.get()));
   return exp_ErrSet(EXP_OK, "");
@@ -440,7 +438,7 @@ int expEnumLit(ASYMHandle type, ASYMHandle definition, ExpToken literal, ASYMHan
   ASYMHandle table;
   if (asymTableHandle(type, &table) != 0) {
     asymErrClear();
-    return renFailed();
+    return exp_ServiceFailed();
   }
   if (asymHandleIsNull(table)) return exp_ErrSet(kRenNoTable, "");
   bool repeated = false;
@@ -448,23 +446,23 @@ int expEnumLit(ASYMHandle type, ASYMHandle definition, ExpToken literal, ASYMHan
     case 0: break;
     case ASYM_LOOKUP_FAILED: repeated = true; break;
     case ASYM_BAD_CONTEXT: asymErrClear(); return exp_ErrSet(kRenBadPlace, "");
-    default: asymErrClear(); return renFailed();
+    default: asymErrClear(); return exp_ServiceFailed();
   }
   asymErrClear();
   const auto column = renColumn(literal.column);
   DeclEntity* decl = nullptr;
   if (acEnumLit(store, 0, type.decl, literal.text, literal.line, column, &decl, nullptr) != 0 || !decl) {
-    return renFailed();
+    return exp_ServiceFailed();
   }
   ASYMHandle h;
   if (asymAddSymbol(table, literal.text, decl, decl, ASYM_ENUM_LITERAL, &h) != 0) {
     asymErrClear();
-    return renFailed();
+    return exp_ServiceFailed();
   }
   decAddDeclaredEntity(decl);
   if (decEnumLitFunctionDeclare(type, literal.text, decl, literal.line, literal.column) != 0) {
     decErrClear();
-    return renFailed();
+    return exp_ServiceFailed();
   }
   if (out) *out = h;
   acRefOriginLink(store, decl, literal.line, column);

@@ -37,8 +37,6 @@ constexpr int kSubRelUse = 161;
 constexpr int kSubAlKindProcedure = 23;
 constexpr int kSubAlKindFunction = 24;
 
-int subtypeFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 struct SubNameFree {
   void operator()(RslvName* name) const { rslvFreeName(name); }
 };
@@ -65,12 +63,12 @@ int subUnknownMarkBind(RslvName* mark) {
   if (decUnknownEntity(mark->scope, ASYMHandle{}, memString(subText(mark), "expSubtyIndTyMkConstrt"), &unknown) !=
       0) {
     decErrClear();
-    return subtypeFailed();
+    return exp_ServiceFailed();
   }
   DeclRef* ref = nullptr;
   decRefAdd(mark->scope, unknown.decl, mark->line, mark->column, kSubRelUse, &ref);
   DeclEntity* type = nullptr;
-  if (alTypeOf(expStore(), unknown.decl, &type) != 0) return subtypeFailed();
+  if (alTypeOf(expStore(), unknown.decl, &type) != 0) return exp_ServiceFailed();
   rslvMakeNameResolved(mark, rslvCreateResolved(type, unknown, ASYMHandle{}, nullptr, ref, 4, 0.0));
   return 0;
 }
@@ -114,7 +112,7 @@ int subRangeFailure() {
   }
   if (code == RSLV_NOT_VISIBLE) return exp_ErrFromRslv();
   rslvErrClear();
-  return subtypeFailed();
+  return exp_ServiceFailed();
 }
 
 RslvRng* subAccuracyRange(const RslvConstrt* constraint) {
@@ -131,7 +129,7 @@ int subConstraintCheck(DeclEntity* type, RslvConstrt* constraint, bool* keep, Su
   *keep = false;
   bool access = false;
   int cls = subConstraintClass(type, &access);
-  if (cls < 0) return subtypeFailed();
+  if (cls < 0) return exp_ServiceFailed();
   const int kind = constraint->kind;
   if (access && kind != 4) return 0;
   auto rangeCheck = [&](RslvRng* range) {
@@ -220,12 +218,12 @@ int expSubtyD(ASYMHandle region, ExpToken name, ASYMHandle* out) {
   expErrClear();
   ALStore* store = expStore();
   DeclEntity* decl = nullptr;
-  if (acSubtype(store, region.decl, name.text, &decl) != 0 || !decl) return subtypeFailed();
-  if (acRefOriginLink(store, decl, name.line, static_cast<std::uint16_t>(name.column)) != 0) return subtypeFailed();
+  if (acSubtype(store, region.decl, name.text, &decl) != 0 || !decl) return exp_ServiceFailed();
+  if (acRefOriginLink(store, decl, name.line, static_cast<std::uint16_t>(name.column)) != 0) return exp_ServiceFailed();
   ASYMHandle h;
   if (asymAddSymbol(region, name.text, decl, decl, ASYM_TYPE, &h) != 0) {
     asymErrClear();
-    return subtypeFailed();
+    return exp_ServiceFailed();
   }
   decAddDeclaredEntity(decl);
   if (out) *out = h;
@@ -240,17 +238,17 @@ int expSubtyIndTyMk(ASYMHandle, ASYMHandle subtype, void* indicationNode) {
   DeclEntity* mark = indication->typeMark.decl;
   const int line = indication->line;
   const auto column = static_cast<std::uint16_t>(indication->column);
-  if (acSubtypeMark(store, subtype.decl, indication->text, mark, line, column) != 0) return subtypeFailed();
+  if (acSubtypeMark(store, subtype.decl, indication->text, mark, line, column) != 0) return exp_ServiceFailed();
   if (indication->constraint) {
     // The constraint's expressions record their references now.
     std::intptr_t value = 0;
     decConstraintResolve(indication->constraint, indication->list, &value);
   }
-  if (acTypedRelAdd(store, subtype.decl, mark, line, column) != 0) return subtypeFailed();
+  if (acTypedRelAdd(store, subtype.decl, mark, line, column) != 0) return exp_ServiceFailed();
   if (alIsTagged(store, mark)) decCreateClassType(subtype, line, column, nullptr, nullptr);
   if (asymSubtypeLink(subtype, indication->typeMark) != 0) {
     asymErrClear();
-    return subtypeFailed();
+    return exp_ServiceFailed();
   }
   return exp_ErrSet(EXP_OK, "");
 }
@@ -264,13 +262,13 @@ int expIdxSubtyDef(void* nameNode, void** out) {
   if (!rslvNameIsTypeMark(name->resolved)) return exp_ErrSet(kSubNotTypeMark, subText(name.get()));
   ALStore* store = expStore();
   DeclEntity* type = name->resolved->type;
-  if (!type && alTypeOf(store, name->resolved->entity.decl, &type) != 0) return subtypeFailed();
+  if (!type && alTypeOf(store, name->resolved->entity.decl, &type) != 0) return exp_ServiceFailed();
   if (!type) return exp_ErrSet(kSubNoType, subText(name.get()));
   if (alIsAbstract(store, type)) return exp_ErrSet(kSubAbstract, subText(name.get()));
   DeclEntity* base = nullptr;
   std::int16_t cls = kSubUnknownClass;
   if (alBaseType(store, type, &base) != 0 || alTypeKind(store, base ? base : type, &cls) != 0) {
-    return subtypeFailed();
+    return exp_ServiceFailed();
   }
   if (cls != 2 && cls != 3 && cls != 14 && cls != 17) return exp_ErrSet(kSubNotTypeMark, subText(name.get()));
   const char* old = subText(name.get());
@@ -290,7 +288,7 @@ int expTypeDeclEnd() {
 
 int expPrivatePartBegin(ASYMHandle region) {
   expErrClear();
-  if (acDeclFlag11Set(expStore(), region.decl, 1) != 0) return subtypeFailed();
+  if (acDeclFlag11Set(expStore(), region.decl, 1) != 0) return exp_ServiceFailed();
   return exp_ErrSet(EXP_OK, "");
 }
 
@@ -299,13 +297,13 @@ namespace {
 // The region must be a generic formal procedure or function.
 int subFormalCheck(const ASYMHandle& region) {
   std::int16_t kind = 29;
-  if (alDeclKind(expStore(), region.decl, &kind) != 0) return subtypeFailed();
+  if (alDeclKind(expStore(), region.decl, &kind) != 0) return exp_ServiceFailed();
   if (kind != kSubAlKindProcedure && kind != kSubAlKindFunction) return exp_ErrSet(kSubNotFormalSubprogram, "");
   return 0;
 }
 
 int subFormalDefault(const ASYMHandle& region, int form, DeclEntity* subprogram) {
-  if (acGenericFormalSet(expStore(), region.decl, form, subprogram) != 0) return subtypeFailed();
+  if (acGenericFormalSet(expStore(), region.decl, form, subprogram) != 0) return exp_ServiceFailed();
   return exp_ErrSet(EXP_OK, "");
 }
 
@@ -333,7 +331,7 @@ int expGenFormalSubprogDefaultName(ASYMHandle region, void* nameNode) {
     if (adaatt_ScalarFunctionAttr(static_cast<RslvAttr*>(name->first), region, &type) != 0) {
       int code = adaattErrGet();
       adaattErrClear();
-      return code == kSubAttrNotValid ? exp_ErrSet(kSubNotCompatible, subText(name.get())) : subtypeFailed();
+      return code == kSubAttrNotValid ? exp_ErrSet(kSubNotCompatible, subText(name.get())) : exp_ServiceFailed();
     }
     return subFormalDefault(region, 1, nullptr);
   }

@@ -103,7 +103,7 @@ int expPrivTyDef(ASYMHandle type, int, int isAbstract, int tagged, int limited, 
   if (isAbstract && !tagged) return exp_ErrSet(kTdAbstractUntagged, "");
   // The store keeps no text of a private type's partial view (it clears the
   // type's text): the words are kept as its flags.
-  if (acPrivateType(expStore(), type.decl, 0, isAbstract, tagged, limited, 0, nullptr) != 0) return serviceFailed();
+  if (acPrivateType(expStore(), type.decl, 0, isAbstract, tagged, limited, 0, nullptr) != 0) return exp_ServiceFailed();
   if (tagged) {
     decCreateClassType(type, line, column, nullptr, nullptr);
     decErrClear();

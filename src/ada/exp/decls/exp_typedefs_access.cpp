@@ -51,7 +51,7 @@ bool accessIsFunctionType(const DeclEntity* decl) {
 int accessResultRecord(DeclEntity* function, DeclEntity* result, int line, int column, const std::string& resultText) {
   std::string text = accessDeclText(function) + " return " + resultText;
   if (acFunctionReturnType(expStore(), function, result, line, static_cast<std::uint16_t>(column), text.c_str()) != 0) {
-    return serviceFailed();
+    return exp_ServiceFailed();
   }
   return ok();
 }

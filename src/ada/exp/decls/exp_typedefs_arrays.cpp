@@ -67,7 +67,7 @@ int arrStdInteger(DeclEntity** type) {
                       "");
   }
   alTypeOf(expStore(), integer.decl, type);
-  return *type ? EXP_OK : serviceFailed();
+  return *type ? EXP_OK : exp_ServiceFailed();
 }
 
 // The one type that both bounds can have, or 183 with the range's text.

@@ -9,9 +9,6 @@ namespace ada::typedefs {
 // Success: code 0 with an empty text.
 inline int ok() { return exp_ErrSet(EXP_OK, ""); }
 
-// 187 with an empty text: a service of another module failed.
-inline int serviceFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 // The status of a declaration-module operation: 0 for 0, else the EXP code
 // of its DEC code with the DEC text; the DEC error is cleared.
 inline int fromDec(int decStatus) {
@@ -25,7 +22,7 @@ inline int fromDec(int decStatus) {
 inline int failedIfDec(int decStatus) {
   if (decStatus == 0) return ok();
   decErrClear();
-  return serviceFailed();
+  return exp_ServiceFailed();
 }
 
 // A definition handle: the type definition in its third word.

@@ -22,8 +22,6 @@ namespace ada {
 
 namespace {
 
-int genFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 int genDone() { return exp_ErrSet(EXP_OK, ""); }
 
 // Takes over a heap text of the declaration module.
@@ -87,7 +85,7 @@ int genFormalsDeclare(const ASYMHandle& region, DeclEntity* generic, Ls* decls, 
     if (!decl) continue;
     if (acParamDecl(store, generic, decl, typeDecl, line, static_cast<std::uint16_t>(column), mode, 0,
                     text.c_str()) != 0) {
-      return genFailed();
+      return exp_ServiceFailed();
     }
     // Only a static default gives the formal a static value.
     if (value && value->valueClass != 4) acStaticValueSet(store, decl, 0, 0, value->value);
@@ -98,7 +96,7 @@ int genFormalsDeclare(const ASYMHandle& region, DeclEntity* generic, Ls* decls, 
     memFree(name, "alDeclName");
     if (status != 0) {
       asymErrClear();
-      return genFailed();
+      return exp_ServiceFailed();
     }
     decAddDeclaredEntity(decl);
     if (out) exp_AddToHandleList(out, h);
@@ -115,11 +113,11 @@ int expGenD(ASYMHandle region, void* clauses, ASYMHandle* out) {
     if (l) lsDestroy(l);
   });
   DeclEntity* header = nullptr;
-  if (acGenericUnit(store, region.decl, &header) != 0 || !header) return genFailed();
+  if (acGenericUnit(store, region.decl, &header) != 0 || !header) return exp_ServiceFailed();
   ASYMHandle h;
   if (asymImplicitScopeOpen(region, header, &h) != 0) {
     asymErrClear();
-    return genFailed();
+    return exp_ServiceFailed();
   }
   if (out) *out = h;
   if (items) {
@@ -130,7 +128,7 @@ int expGenD(ASYMHandle region, void* clauses, ASYMHandle* out) {
 }
 
 int expGenPrmPartEnd(ASYMHandle region) {
-  if (acDeclFlag16Clear(expStore(), region.decl) != 0) return genFailed();
+  if (acDeclFlag16Clear(expStore(), region.decl) != 0) return exp_ServiceFailed();
   return genDone();
 }
 
@@ -147,7 +145,7 @@ int expGenPrmD(ASYMHandle region, void* ids, void** out) {
     if (!id) continue;
     DeclEntity* decl = nullptr;
     if (acParamDeclCreate(store, generic, 0, id->text, &decl) != 0 || !decl) {
-      code = genFailed();
+      code = exp_ServiceFailed();
       break;
     }
     acRefOriginLink(store, decl, id->line, static_cast<std::uint16_t>(id->column));
@@ -176,10 +174,10 @@ int expGenPrmDObject(ASYMHandle region, void* decls, void* init, void* typeMark,
   DeclEntity* typeDecl = mark->resolved->entity.decl;
   if (!typeDecl) typeDecl = mark->resolved->type;
   DeclEntity* type = nullptr;
-  if (alTypeOf(store, typeDecl, &type) != 0) return genFailed();
+  if (alTypeOf(store, typeDecl, &type) != 0) return exp_ServiceFailed();
   if (!type) return exp_ErrSet(143, markText);
   DeclEntity* symbolType = nullptr;
-  if (alTypeMarkOf(store, type, &symbolType) != 0) return genFailed();
+  if (alTypeMarkOf(store, type, &symbolType) != 0) return exp_ServiceFailed();
   if (alIsAbstract(store, type)) return exp_ErrSet(170, markText);
   std::string text = genModeText(mode) + " " + markText;
   if (nodes.init) {
@@ -428,7 +426,7 @@ int expGenInstan(ASYMHandle region, int formal, void* name, void* actuals) {
   ASYMHandle owner;
   if (asymTableHandle(region, &owner) != 0) {
     asymErrClear();
-    return genFailed();
+    return exp_ServiceFailed();
   }
   if (asymHandleIsNull(owner)) {
     asymTempTablesFree(region);

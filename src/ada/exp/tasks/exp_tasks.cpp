@@ -32,8 +32,6 @@ constexpr std::int16_t kTskEntryBody = 9;
 
 constexpr int kTskCountBody = 1;
 
-int tskFailed() { return exp_ErrSet(EXP_SERVICE_FAILED, ""); }
-
 int tskDone() { return exp_ErrSet(EXP_OK, ""); }
 
 // What differs between the task and the protected actions.
@@ -72,7 +70,7 @@ int tskRegionCheck(const ASYMHandle& region, std::initializer_list<std::int16_t>
   std::int16_t stmt = 0;
   std::int16_t kind = 0;
   if (alScopeStmtKind(store, region.decl, &stmt) != 0 || alDeclKind(store, region.decl, &kind) != 0) {
-    return tskFailed();
+    return exp_ServiceFailed();
   }
   if (stmt == 1) return 0;
   for (std::int16_t k : kinds) {
@@ -94,7 +92,7 @@ int tskSpec(const TskUnit& unit, const ASYMHandle& region, ExpToken name, int is
     int status = asymLookupInScope(region, simple, region, &same);
     int found = lsSize(same);
     asymHandleListFree(same);
-    if (status != 0) return tskFailed();
+    if (status != 0) return exp_ServiceFailed();
     if (found > 0) return exp_ErrSet(123, simple);
   } else {
     // A task or protected type completes an earlier incomplete or private
@@ -102,17 +100,17 @@ int tskSpec(const TskUnit& unit, const ASYMHandle& region, ExpToken name, int is
     int status = asymLookupPartialView(region, simple, &partial);
     asymErrClear();
     if (status == ASYM_LOOKUP_FAILED) return exp_ErrSet(123, simple);
-    if (status != 0) return tskFailed();
+    if (status != 0) return exp_ServiceFailed();
   }
   DeclEntity* decl = nullptr;
   if (unit.specDecl(store, region.decl, simple, isType, partial.decl, &decl, nullptr) != 0 || !decl) {
-    return tskFailed();
+    return exp_ServiceFailed();
   }
   decAddDeclaredEntity(decl);
   ASYMHandle h;
   if (asymAddScopeSymbol({region, simple, decl, decl, 1, isType ? unit.typeKind : unit.specKind, &h}) != 0 ||
       acRefOriginLink(store, decl, name.line, name.column) != 0) {
-    return tskFailed();
+    return exp_ServiceFailed();
   }
   if (out) *out = h;
   return tskDone();
@@ -131,20 +129,20 @@ int tskNestedBody(const TskUnit& unit, const ASYMHandle& region, ExpToken name, 
       exp_ErrSet(126, simple);
       break;
     case ASYM_LOOKUP_FAILED: exp_ErrSet(123, simple); break;
-    default: asymErrClear(); return tskFailed();
+    default: asymErrClear(); return exp_ServiceFailed();
   }
   asymErrClear();
   DeclEntity* decl = nullptr;
-  if (unit.bodyDecl(store, region.decl, simple, spec.decl, &decl, nullptr) != 0 || !decl) return tskFailed();
+  if (unit.bodyDecl(store, region.decl, simple, spec.decl, &decl, nullptr) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
-  if (asymAddScopeSymbol({region, simple, decl, decl, 0, unit.bodyKind, &h}) != 0) return tskFailed();
+  if (asymAddScopeSymbol({region, simple, decl, decl, 0, unit.bodyKind, &h}) != 0) return exp_ServiceFailed();
   if (asymHandleIsNull(spec)) {
     if (exp_ErrGet() == 0) exp_ErrSet(125, simple);
   } else if (asymJoinSpecBody(spec, h) != 0) {
-    return tskFailed();
+    return exp_ServiceFailed();
   }
-  if (acRefOriginLink(store, decl, name.line, name.column) != 0) return tskFailed();
+  if (acRefOriginLink(store, decl, name.line, name.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   return 0;
 }
@@ -168,7 +166,7 @@ int tskSubunitBody(const TskUnit& unit, const ASYMHandle& region, ExpToken name,
   ASYMHandle earlier;
   if (asymLookupGlobalBodyReplacePU(simple, unit.bodyKind, nullptr, names.separateText(), &earlier) != 0) {
     asymErrClear();
-    return tskFailed();
+    return exp_ServiceFailed();
   }
   ASYMHandle parent;
   ASYMHandle stub;
@@ -177,10 +175,10 @@ int tskSubunitBody(const TskUnit& unit, const ASYMHandle& region, ExpToken name,
   int status = asymUnitContextOpen(simple, names.separateText(), unit.bodyKind, &parent, &stub, &spec, &outOfDate);
   if (status != 0 && !exp_UnitLookupPending(status, outOfDate, names.separateText(), names.simple)) {
     asymErrClear();
-    return tskFailed();
+    return exp_ServiceFailed();
   }
   DeclEntity* decl = nullptr;
-  if (unit.bodyDecl(store, region.decl, simple, spec.decl, &decl, nullptr) != 0 || !decl) return tskFailed();
+  if (unit.bodyDecl(store, region.decl, simple, spec.decl, &decl, nullptr) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
   if (int code = exp_UnitBodyEnter(region, names, decl, unit.bodyKind, earlier, parent, stub, &h)) return code;
@@ -188,12 +186,12 @@ int tskSubunitBody(const TskUnit& unit, const ASYMHandle& region, ExpToken name,
   // spec as a first body is, so that its scope sees the spec's entries and
   // discriminants.
   if (!asymHandleIsNull(spec)) {
-    if (asymJoinSpecBody(spec, h) != 0) return tskFailed();
+    if (asymJoinSpecBody(spec, h) != 0) return exp_ServiceFailed();
   } else if (asymHandleIsNull(earlier) && exp_ErrGet() == 0) {
     exp_ErrSet(125, simple);
   }
   adadecrParseCount(names.simple, names.separateText(), kTskCountBody, h);
-  if (acRefOriginLink(store, decl, name.line, name.column) != 0) return tskFailed();
+  if (acRefOriginLink(store, decl, name.line, name.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *made = h;
   if (lists.clauses) {
@@ -250,12 +248,12 @@ int expEntryD(ASYMHandle region, ExpToken name, ASYMHandle* out) {
     default: return exp_ErrSet(124, "");
   }
   DeclEntity* decl = nullptr;
-  if (acEntry(store, region.decl, simple, &decl, nullptr) != 0 || !decl) return tskFailed();
+  if (acEntry(store, region.decl, simple, &decl, nullptr) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
   if (asymAddScopeSymbol({region, simple, decl, decl, 0, ASYM_ENTRY, &h}) != 0 ||
       acRefOriginLink(store, decl, name.line, name.column) != 0) {
-    return tskFailed();
+    return exp_ServiceFailed();
   }
   if (out) *out = h;
   return tskDone();
@@ -263,7 +261,7 @@ int expEntryD(ASYMHandle region, ExpToken name, ASYMHandle* out) {
 
 int expEntryDEnd(ASYMHandle region) {
   std::int16_t kind = 0;
-  if (alDeclKind(expStore(), region.decl, &kind) != 0) return tskFailed();
+  if (alDeclKind(expStore(), region.decl, &kind) != 0) return exp_ServiceFailed();
   if (kind != kTskEntry) return exp_ErrSet(122, "");
   int status = asymLookupHomograph(region);
   asymErrClear();
@@ -272,7 +270,7 @@ int expEntryDEnd(ASYMHandle region) {
     asymHandleName(region, &entry);
     return exp_ErrSet(123, entry ? entry : "");
   }
-  if (status != 0) return tskFailed();
+  if (status != 0) return exp_ServiceFailed();
   return tskDone();
 }
 
@@ -289,20 +287,20 @@ int expEntryBody(ASYMHandle region, ExpToken name, ASYMHandle* out) {
       exp_ErrSet(126, simple);
       break;
     case ASYM_LOOKUP_FAILED: exp_ErrSet(123, simple); break;
-    default: asymErrClear(); return tskFailed();
+    default: asymErrClear(); return exp_ServiceFailed();
   }
   asymErrClear();
   DeclEntity* decl = nullptr;
-  if (acEntryBody(store, region.decl, simple, entry.decl, &decl, nullptr) != 0 || !decl) return tskFailed();
+  if (acEntryBody(store, region.decl, simple, entry.decl, &decl, nullptr) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
   ASYMHandle h;
-  if (asymAddScopeSymbol({region, simple, decl, decl, 0, ASYM_ENTRY, &h}) != 0) return tskFailed();
+  if (asymAddScopeSymbol({region, simple, decl, decl, 0, ASYM_ENTRY, &h}) != 0) return exp_ServiceFailed();
   if (asymHandleIsNull(entry)) {
     if (exp_ErrGet() == 0) exp_ErrSet(125, simple);
   } else if (asymJoinSpecBody(entry, h) != 0) {
-    return tskFailed();
+    return exp_ServiceFailed();
   }
-  if (acRefOriginLink(store, decl, name.line, name.column) != 0) return tskFailed();
+  if (acRefOriginLink(store, decl, name.line, name.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   if (exp_ErrGet() == 0) return tskDone();
   return exp_ErrGet();
@@ -315,7 +313,7 @@ int expEntryBarrier(ASYMHandle region, void* barrier) {
   std::int16_t kind = 0;
   if (alDeclKind(store, region.decl, &kind) != 0) {
     rslvFreeExpr(cond);
-    return tskFailed();
+    return exp_ServiceFailed();
   }
   if (kind != kTskEntryBody) {
     rslvFreeExpr(cond);

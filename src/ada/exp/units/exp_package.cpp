@@ -210,7 +210,7 @@ int pkgGenericSpec(const ASYMHandle& region, const ExpUnitNames& names, int priv
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
       return exp_ServiceFailed();
     }
-    if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return pkgFailed();
+    if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return exp_ServiceFailed();
   } else {
     if (acPackageSpec(store, region.decl, names.simple.c_str(), 0, 0, &decl) != 0 || !decl) return exp_ServiceFailed();
     decAddDeclaredEntity(decl);

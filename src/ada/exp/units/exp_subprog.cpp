@@ -72,7 +72,7 @@ int subGenericHead(const ASYMHandle& region, const ExpUnitNames& names, bool fun
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
       return exp_ServiceFailed();
     }
-    if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return subFailed();
+    if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return exp_ServiceFailed();
   } else {
     if (subDeclare(function, region.decl, names.simple.c_str(), nullptr, 0, 0, &decl) != 0 || !decl) {
       return exp_ServiceFailed();
