@@ -49,10 +49,8 @@ int expCmponD(ASYMHandle, ASYMHandle def, void* ids, void** out) {
 int expCmponDArray(ASYMHandle type, ASYMHandle def, void* decls, int aliased, void* subtype, void* init,
                    int hasInit, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
+  ExpDeclInputs in(decls, init);
   in.subtype = static_cast<RslvSubtyInd*>(subtype);
-  in.init = static_cast<RslvExpr*>(init);
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   if (!def.decl) return 0;
@@ -108,9 +106,7 @@ int expCmponDArray(ASYMHandle type, ASYMHandle def, void* decls, int aliased, vo
 int expCmponDTypeInit(ASYMHandle type, ASYMHandle def, void* decls, int aliased, ASYMHandle access, void* init,
                       int hasInit, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
-  in.init = static_cast<RslvExpr*>(init);
+  ExpDeclInputs in(decls, init);
   *out = new ExpHandleList;
   if (!access.decl) return 0;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");

@@ -171,10 +171,8 @@ int objResolveInit(RslvExpr* init, DeclEntity* typeMark) {
 int expObjectDTypeInit(ASYMHandle region, void* decls, int constant, int aliased, void* subtype, void* init,
                        int hasInit, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
+  ExpDeclInputs in(decls, init);
   in.subtype = static_cast<RslvSubtyInd*>(subtype);
-  in.init = static_cast<RslvExpr*>(init);
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
@@ -220,9 +218,7 @@ int expObjectDTypeInit(ASYMHandle region, void* decls, int constant, int aliased
 int expObjectDAnonAccess(ASYMHandle region, void* decls, int constant, int aliased, ASYMHandle access, void* init,
                          int hasInit, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
-  in.init = static_cast<RslvExpr*>(init);
+  ExpDeclInputs in(decls, init);
   *out = new ExpHandleList;
   // The access definition's own action has reported its failure.
   if (!access.decl) return 0;
@@ -260,10 +256,8 @@ int expObjectDAnonAccess(ASYMHandle region, void* decls, int constant, int alias
 int expObjectDArray(ASYMHandle region, void* decls, int constant, int aliased, void* array, void* init,
                     int hasInit, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
+  ExpDeclInputs in(decls, init);
   in.array = static_cast<RslvCArrDef*>(array);
-  in.init = static_cast<RslvExpr*>(init);
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();
@@ -325,9 +319,7 @@ int expObjectDArray(ASYMHandle region, void* decls, int constant, int aliased, v
 
 int expNumberD(ASYMHandle region, void* decls, int aliased, void* expr, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
-  in.init = static_cast<RslvExpr*>(expr);
+  ExpDeclInputs in(decls, expr);
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
   ALStore* store = expStore();

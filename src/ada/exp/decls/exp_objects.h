@@ -71,6 +71,9 @@ struct ExpDeclInputs {
   RslvExpr* init = nullptr;
 
   ExpDeclInputs() = default;
+  // Takes over an action's identifier list and initial value.
+  ExpDeclInputs(void* declList, void* initValue)
+      : decls(static_cast<Ls*>(declList)), init(static_cast<RslvExpr*>(initValue)) {}
   ExpDeclInputs(const ExpDeclInputs&) = delete;
   ExpDeclInputs& operator=(const ExpDeclInputs&) = delete;
   ~ExpDeclInputs();

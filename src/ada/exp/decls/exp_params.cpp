@@ -108,9 +108,7 @@ int expDiscrSpec(ASYMHandle type, void* ids, void** out) {
 int expDiscrSpecTypeInit(ASYMHandle type, void* decls, void* init, void* typeMark, int hasInit,
                          ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
-  in.init = static_cast<RslvExpr*>(init);
+  ExpDeclInputs in(decls, init);
   in.typeMark = static_cast<RslvName*>(typeMark);
   *out = new ExpHandleList;
   if (!in.decls) return 0;
@@ -146,9 +144,7 @@ int expDiscrSpecTypeInit(ASYMHandle type, void* decls, void* init, void* typeMar
 int expDiscrSpecTypeInitAlt(ASYMHandle type, void* decls, ASYMHandle access, void* init, int hasInit,
                             ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
-  in.init = static_cast<RslvExpr*>(init);
+  ExpDeclInputs in(decls, init);
   *out = new ExpHandleList;
   if (!in.decls || !type.decl) return 0;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
@@ -260,9 +256,7 @@ int prmDeclare(const PrmOwner& o, DeclEntity* d, int mode, DeclEntity* typeMark,
 int expPrmSpecTypeInit(ASYMHandle region, ASYMHandle type, ASYMHandle def, void* decls, void* init, void* typeMark,
                        int mode, int notNull, int hasInit, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
-  in.init = static_cast<RslvExpr*>(init);
+  ExpDeclInputs in(decls, init);
   in.typeMark = static_cast<RslvName*>(typeMark);
   *out = new ExpHandleList;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
@@ -311,9 +305,7 @@ int expPrmSpecTypeInit(ASYMHandle region, ASYMHandle type, ASYMHandle def, void*
 int expPrmSpecTypeInitAlt(ASYMHandle region, ASYMHandle type, ASYMHandle def, void* decls, ASYMHandle access,
                           void* init, int hasInit, ExpHandleList** out) {
   expErrClear();
-  ExpDeclInputs in;
-  in.decls = static_cast<Ls*>(decls);
-  in.init = static_cast<RslvExpr*>(init);
+  ExpDeclInputs in(decls, init);
   *out = new ExpHandleList;
   if (!access.decl) return 0;
   if (in.empty()) return exp_ErrSet(EXP_DECL_EMPTY_LIST, "");
