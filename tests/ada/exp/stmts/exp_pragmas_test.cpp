@@ -8,13 +8,13 @@
 #include "ada/decl/ac.h"
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/refs/dec_refs.h"
-#include "ada/exp/stmts/stmts_parse_fixture.h"
+#include "ada/front/pars_semantic_fixture.h"
 
 namespace exp_pragmas_test {
 
 using namespace ada;
 
-class RepProbe : public stmtstest::UnitInP {
+class RepProbe : public adatest::UnitInP {
  public:
   // "row code text" of each representation clause action that failed.
   std::vector<std::string> failures;
@@ -31,7 +31,7 @@ class RepProbe : public stmtstest::UnitInP {
   }
 };
 
-class Pragmas : public stmtstest::ParseInP {
+class Pragmas : public adatest::ParsSemanticFixture {
  protected:
   // Parses the declarations as package Q in P and returns Q.
   DeclEntity* package(const std::string& declarations) {

@@ -13,14 +13,14 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/exp/stmts/exp_stmts.h"
-#include "ada/exp/stmts/stmts_parse_fixture.h"
+#include "ada/front/pars_semantic_fixture.h"
 #include "lang/metrics/cgraph.h"
 
 namespace exp_stmts_test {
 
 using namespace ada;
 
-class StmtProbe : public stmtstest::UnitInP {
+class StmtProbe : public adatest::UnitInP {
  public:
   // "row code text" of each statement action that failed.
   std::vector<std::string> failures;
@@ -37,7 +37,7 @@ class StmtProbe : public stmtstest::UnitInP {
   }
 };
 
-class Stmts : public stmtstest::ParseInP {
+class Stmts : public adatest::ParsSemanticFixture {
  protected:
   // Parses the statements as the body of a procedure in P (named Body_Unit
   // unless given) and returns the procedure's declaration.
