@@ -21,6 +21,7 @@ struct AcState {
   DeclEntity* predefEnum = nullptr;
   DeclEntity* library = nullptr;
   Ls* retiredLibraries = nullptr;  // replaced by a later acLibarary
+  Ls* retiredDecls = nullptr;      // taken out of the tree, still referred to
   Ls* attributes = nullptr;
   Tbl* unknowns = nullptr;     // unknown entities targeted since the last take
   Tbl* incomplete = nullptr;   // library unit -> Hsh (partial id -> full view)
@@ -91,6 +92,9 @@ void ac_Finish() {
   while (lsPopFirst(s.retiredLibraries, &old)) ac_DeclEntityFree(static_cast<DeclEntity*>(old), 0);
   lsDestroy(s.retiredLibraries);
   s.retiredLibraries = nullptr;
+  while (lsPopFirst(s.retiredDecls, &old)) ac_DeclEntityFree(static_cast<DeclEntity*>(old), 1);
+  lsDestroy(s.retiredDecls);
+  s.retiredDecls = nullptr;
   ac_DeclEntityFree(s.predefOp, 1);
   ac_DeclEntityFree(s.predefEnum, 1);
   s.predefOp = s.predefEnum = nullptr;
@@ -162,6 +166,12 @@ void ac_DeclEntityFree(DeclEntity* decl, int recursive) {
   memFree(decl->longName, "ac_DeclEntityFree");
   ac_DeclEntityTempDataFree(decl->temp);
   memFree(decl, "ac_DeclEntityFree");
+}
+
+void ac_DeclEntityRetire(DeclEntity* decl) {
+  if (!decl) return;
+  if (!s.retiredDecls) s.retiredDecls = lsNew();
+  lsInsert(s.retiredDecls, LS_LAST, decl);
 }
 
 DeclRef* ac_DeclRefAlloc(int relation, DeclEntity* target, int line, std::uint16_t column) {

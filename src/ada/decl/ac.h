@@ -345,6 +345,9 @@ DeclEntityTempData* ac_DeclEntityTempDataAlloc();
 // Frees a declaration (its children too when recursive is set); it leaves
 // the profile cache and the store's tables first.
 void ac_DeclEntityFree(DeclEntity* decl, int recursive);
+// Keeps a declaration taken out of its parent's children until the store
+// finishes: relations of other declarations may still target it.
+void ac_DeclEntityRetire(DeclEntity* decl);
 void ac_DeclEntityTempDataFree(DeclEntityTempData* data);
 DeclRef* ac_DeclRefAlloc(int relation, DeclEntity* target, int line, std::uint16_t column);
 void ac_DeclRefFree(DeclRef* ref, int freeTarget);

@@ -420,8 +420,11 @@ int acParamChildrenDrop(DeclEntity* decl) {
   for (DeclRef* r = decl->children->first; r;) {
     DeclRef* next = r->next;
     if (alKindIn(r->target, 34, 37)) {
+      // Out of the profile, but not freed: the subprogram's own relations
+      // (Set Init of a default, references from default expressions) may
+      // still point at the parameter.
       ac_DeclRefUnlink(decl->children, r);
-      ac_DeclEntityFree(r->target, 1);
+      ac_DeclEntityRetire(r->target);
       ac_DeclRefFree(r, 0);
     }
     r = next;

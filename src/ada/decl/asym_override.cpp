@@ -1,6 +1,9 @@
 // The override table and the compilation-unit records.
 #include "ada/decl/asym_override.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/decl/al_internal.h"
@@ -111,12 +114,18 @@ int asymTempTablesFree(ASYMHandle unit) {
   int position = 0;
   asym_CompUnitFind(compUnits, unit.decl, &rec, &position);
   if (rec) {
+    // The table is keyed by address; the relations are recorded in the
+    // order the units were declared, so that a run writes the same rows
+    // whatever the memory layout.
     Tbl* referenced = rec->referenced;
+    std::vector<DeclEntity*> units;
     void* key = nullptr;
     for (int st = tblMove(referenced, TBL_FIRST); st == TBL_OK; st = tblMove(referenced, TBL_NEXT)) {
-      if (tblGetCurrent(referenced, &key, nullptr) == TBL_OK && rec->unit.decl && key) {
-        acWithNeeded(nullptr, rec->unit.decl, static_cast<DeclEntity*>(key));
-      }
+      if (tblGetCurrent(referenced, &key, nullptr) == TBL_OK && key) units.push_back(static_cast<DeclEntity*>(key));
+    }
+    std::sort(units.begin(), units.end(), [](const DeclEntity* a, const DeclEntity* b) { return a->id < b->id; });
+    if (rec->unit.decl) {
+      for (DeclEntity* referencedUnit : units) acWithNeeded(nullptr, rec->unit.decl, referencedUnit);
     }
     lsDelete(compUnits, position);
   }

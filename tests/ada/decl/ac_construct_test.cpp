@@ -442,10 +442,18 @@ TEST_F(AcConstruct, PrimitiveOperations) {
   param(h, "Z", t, 4);
   EXPECT_EQ(relations(h), std::vector<int>{});
 
+  // The dropped parameters leave the profile, but a relation that targets
+  // one (a default's Set Init from the subprogram) still reads it: they
+  // are freed only when the store finishes.
+  DeclEntity* z2 = param(h, "Z2", t, 4);
+  DeclRef* setInit = nullptr;
+  ASSERT_EQ(acRefAdd(store, h, z2, 159, &setInit), 0);
   acParamChildrenDrop(h);
   Ls* params = nullptr;
   alParams(store, h, 1, &params);
   EXPECT_EQ(items(params).size(), 0u);
+  ASSERT_NE(setInit, nullptr);
+  EXPECT_STREQ(setInit->target->name, "Z2");
 }
 
 TEST_F(AcConstruct, CallReferences) {
