@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ada/decl/ac.h"
@@ -46,9 +48,21 @@ std::string fileOf(DeclEntity* d) {
   return compilation && compilation->name ? compilation->name : "";
 }
 
+// The positions of the declarations of files already written: a file's
+// declarations drop their working data (with the position) once it is
+// written, and later files still name them as targets.
+std::unordered_map<const DeclEntity*, std::pair<int, int>> g_positions;
+
 std::string positionOf(const std::string& file, const DeclEntity* d) {
-  int line = d && d->temp ? d->temp->line : 0;
-  int column = d && d->temp ? d->temp->column : 0;
+  int line = 0;
+  int column = 0;
+  if (d && d->temp) {
+    line = d->temp->line;
+    column = d->temp->column;
+  } else if (auto it = g_positions.find(d); it != g_positions.end()) {
+    line = it->second.first;
+    column = it->second.second;
+  }
   return file + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
@@ -75,6 +89,9 @@ void printFile(const KenadaFile& f, DeclEntity* compilation) {
   ALStore* store = expStore();
   std::vector<const DeclEntity*> decls;
   collect(compilation, decls, 0);
+  for (const DeclEntity* d : decls) {
+    if (d->temp) g_positions[d] = {d->temp->line, d->temp->column};
+  }
   for (const DeclEntity* d : decls) {
     // A number declaration keeps its value without the static mark.
     bool valued = alHasStaticValue(store, d) || d->kind == DK_NUMBER;

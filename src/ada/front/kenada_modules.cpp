@@ -96,6 +96,12 @@ class AnalyzerModules : public KenadaModules {
   void CntCodeCommentLine(int line) override { cntCodeCommentLine(line); }
   void KdbiStoreSet(ALStore* store) override { kdbiStoreSet(store); }
   AcPendingList* AcPendingListTake() override { return acPendingListTake(); }
+  // After a file is written: its temporary relations and the declarations
+  // deleted at file end go, and its declarations drop their working data.
+  void AcFileFinish() override {
+    ASYMHandle handle;
+    if (fileHandleCurrent(&handle) == 0 && handle.decl) acFileFinish(handle.decl);
+  }
   int KdbiWriteFile(DeclEntity* unit, int write, int standard, AcPendingList* pending) override {
     return kdbiWriteFile(unit, write, standard, pending);
   }
