@@ -194,13 +194,7 @@ int tskSubunitBody(const TskUnit& unit, const ASYMHandle& region, ExpToken name,
   if (acRefOriginLink(store, decl, name.line, name.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *made = h;
-  if (lists.clauses) {
-    int saved = exp_ErrGet();
-    std::string savedText = expErrTextGet();
-    expErrClear();
-    if (int code = exp_Context(h, lists.clauses, region.decl)) return code;
-    exp_ErrSet(saved, savedText.c_str());
-  }
+  if (int code = exp_UnitContextApply(h, lists.clauses, region.decl)) return code;
   return 0;
 }
 

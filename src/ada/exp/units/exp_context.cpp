@@ -226,6 +226,16 @@ int expCompUnit(ASYMHandle file, ASYMHandle* out) {
   return exp_ErrSet(EXP_OK, "");
 }
 
+int exp_UnitContextApply(const ASYMHandle& region, Ls* items, DeclEntity* unit) {
+  if (!items) return 0;
+  const int saved = exp_ErrGet();
+  const std::string savedText = expErrTextGet();
+  expErrClear();
+  if (int code = exp_Context(region, items, unit)) return code;
+  exp_ErrSet(saved, savedText.c_str());
+  return 0;
+}
+
 int exp_Context(const ASYMHandle& region, Ls* items, DeclEntity* unit) {
   std::string message;
   for (int i = 1; items && i <= lsSize(items); ++i) {

@@ -31,6 +31,11 @@ int expCompUnit(ASYMHandle file, ASYMHandle* out);
 // list stays the caller's. Returns the current EXP code.
 int exp_Context(const ASYMHandle& region, Ls* items, DeclEntity* unit);
 
+// The context clauses of a unit whose head was just declared (a null list
+// is none): a code the head left pending (125, 126 ...) is kept unless the
+// clauses fail, whose code is returned.
+int exp_UnitContextApply(const ASYMHandle& region, Ls* items, DeclEntity* unit);
+
 // A use or use type clause of a declarative part (or of a generic formal
 // part when formal is set): the relations come from the region's
 // declaration (from its generic when formal is set). Invalid names give 160

@@ -165,13 +165,7 @@ int pkgLibrarySpec(const ASYMHandle& region, ExpUnitNames& names, const ExpUnitL
   if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
-  if (lists.clauses) {
-    int saved = exp_ErrGet();
-    std::string savedText = expErrTextGet();
-    expErrClear();
-    if (int code = exp_Context(h, lists.clauses, region.decl)) return code;
-    exp_ErrSet(saved, savedText.c_str());
-  }
+  if (int code = exp_UnitContextApply(h, lists.clauses, region.decl)) return code;
   if (asymIsStandard(h)) decUniversalTypesCreate(h, names.unit.line, names.unit.column);
   return 0;
 }
@@ -367,13 +361,7 @@ int pkgLibraryBody(const ASYMHandle& region, const ExpUnitNames& names, const Ex
   if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
-  if (lists.clauses) {
-    int saved = exp_ErrGet();
-    std::string savedText = expErrTextGet();
-    expErrClear();
-    if (int code = exp_Context(h, lists.clauses, region.decl)) return code;
-    exp_ErrSet(saved, savedText.c_str());
-  }
+  if (int code = exp_UnitContextApply(h, lists.clauses, region.decl)) return code;
   return 0;
 }
 

@@ -178,13 +178,7 @@ int subLibraryHead(const ASYMHandle& region, const ExpUnitNames& names, const Ex
   if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
   if (out) *out = h;
   *unit = h;
-  if (lists.clauses) {
-    int saved = exp_ErrGet();
-    std::string savedText = expErrTextGet();
-    expErrClear();
-    if (int code = exp_Context(h, lists.clauses, region.decl)) return code;
-    exp_ErrSet(saved, savedText.c_str());
-  }
+  if (int code = exp_UnitContextApply(h, lists.clauses, region.decl)) return code;
   return 0;
 }
 

@@ -8,28 +8,14 @@
 #include "ada/decl/ac.h"
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/refs/dec_refs.h"
+#include "ada/exp/stmts/stmt_probe.h"
 #include "ada/front/pars_semantic_fixture.h"
 
 namespace exp_pragmas_test {
 
 using namespace ada;
 
-class RepProbe : public adatest::UnitInP {
- public:
-  // "row code text" of each representation clause action that failed.
-  std::vector<std::string> failures;
-
-#define KW_PROBE_ROW(name, params, args) \
-  int name params override { return logged(#name, UnitInP::name args); }
-  KW_EXP_STMT_ACTIONS(KW_PROBE_ROW)
-#undef KW_PROBE_ROW
-
- private:
-  int logged(const char* row, int status) {
-    if (status != 0) failures.push_back(std::string(row) + " " + std::to_string(status) + " " + expErrTextGet());
-    return status;
-  }
-};
+using adatest::StmtProbe;
 
 class Pragmas : public adatest::ParsSemanticFixture {
  protected:
@@ -66,7 +52,7 @@ class Pragmas : public adatest::ParsSemanticFixture {
     return "<none>";
   }
   std::vector<DeclEntity*> componentDecls;
-  RepProbe probe_;
+  StmtProbe probe_;
 };
 
 TEST_F(Pragmas, ElaborateBodyRefersThePackageToItself) {

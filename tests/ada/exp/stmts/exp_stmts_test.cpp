@@ -13,6 +13,7 @@
 #include "ada/decl/ac_construct.h"
 #include "ada/decl/al.h"
 #include "ada/exp/stmts/exp_stmts.h"
+#include "ada/exp/stmts/stmt_probe.h"
 #include "ada/front/pars_semantic_fixture.h"
 #include "lang/metrics/cgraph.h"
 
@@ -20,22 +21,7 @@ namespace exp_stmts_test {
 
 using namespace ada;
 
-class StmtProbe : public adatest::UnitInP {
- public:
-  // "row code text" of each statement action that failed.
-  std::vector<std::string> failures;
-
-#define KW_PROBE_ROW(name, params, args) \
-  int name params override { return logged(#name, UnitInP::name args); }
-  KW_EXP_STMT_ACTIONS(KW_PROBE_ROW)
-#undef KW_PROBE_ROW
-
- private:
-  int logged(const char* row, int status) {
-    if (status != 0) failures.push_back(std::string(row) + " " + std::to_string(status) + " " + expErrTextGet());
-    return status;
-  }
-};
+using adatest::StmtProbe;
 
 class Stmts : public adatest::ParsSemanticFixture {
  protected:
