@@ -123,5 +123,20 @@ expect E "$w/u.ads:2" 138 "Not valid for use - L.V; "
 expect E "$w/u.ads:4" 160 " use W;"
 expect E "$w/pr.adb:2" 172 Pr
 
+# A component selected through a component of an object whose type is
+# unknown: no entity can be declared in the object, and the one made for it
+# must not be left behind (a leak the sanitizer build reports as a failure).
+cat > lk.adb <<'ADA'
+package body Lk is
+   procedure P (Input : in out Unknown_Source) is
+   begin
+      if Input.Es.Length = 0 then
+         null;
+      end if;
+   end P;
+end Lk;
+ADA
+"$analyze" lk.kda -create -lang 95 lk.adb > lk.out 2>&1 || { cat lk.out; fail "selected component of an unknown object's component"; }
+
 [ "$failures" -eq 0 ] || { echo "output:"; cat out.txt; exit 1; }
 exit 0

@@ -161,7 +161,11 @@ int decUnknownEntity(const ASYMHandle& context, const ASYMHandle& prefix, char* 
   DeclEntity* decl = nullptr;
   if (acUnknownEntityCreate(store, parent, name, qualify, &decl) || !decl) return dec_Failed();
   ASYMHandle made;
-  if (asymAddSymbol(scope, decl->name, decl, decl, ASYM_PACKAGE, &made) || asymHandleIsNull(made)) return dec_Failed();
+  if (asymAddSymbol(scope, decl->name, decl, decl, ASYM_PACKAGE, &made) || asymHandleIsNull(made)) {
+    // A scope that takes no symbols (an object's): the entity is not made.
+    ac_DeclEntityFree(decl, 1);
+    return dec_Failed();
+  }
   acRefOriginLinkNoPos(store, decl);
   decAddDeclaredEntity(decl);
   if (handle) *handle = made;
