@@ -728,7 +728,10 @@ SymdbSymbol* symdb_symbol_body_share(SymdbTable* scope, SymdbSymbol* symbol, Sym
   }
   SymdbBody* mine = sdbBodyOf(symbol);
   SymdbBody* theirs = sdbBodyOf(other);
-  if (!mine || !theirs) return symbol;
+  // A symbol sharing its own body (a package renaming itself) changes
+  // nothing: marking it shared would leave its scope to no owner, and
+  // freeing its scope first would leave it pointing at the freed one.
+  if (!mine || !theirs || mine == theirs) return symbol;
   if (mine->child && !(symbol->flags & SYMDB_SYM_SHARED)) {
     mine->savedParent = symdb_separate_parent(mine->child);
     SymdbTable* own = mine->child;

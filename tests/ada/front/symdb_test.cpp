@@ -408,3 +408,27 @@ TEST_F(Symdb, NestedDottedLookupInALoadKeepsTheOuterPrefix) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frees each child scope of a symbol unless the symbol shares another's.
+void freeOwnScopes(SymdbTable* scope, SymdbSymbol* symbol) {
+  if (symdb_symbol_flag3(symbol)) return;
+  if (SymdbTable* child = symdb_child_table(scope, symbol, 0)) symdb_table_destroy(&child, freeOwnScopes);
+}
+
+}  // namespace
+
+// A package renaming itself shares its own body: nothing changes, so the
+// scope stays its own and goes with it (it was left to no owner, or freed
+// while still pointed at).
+TEST_F(Symdb, SharingItsOwnBodyLeavesASymbolsScopeItsOwn) {
+  SymdbTable* lib = symdb_create("selfshare", 1);
+  SymdbSymbol* pr = symdb_insert_id(lib, "PR", const_cast<char*>("PR"), 10, 1);
+  SymdbTable* child = symdb_child_table(lib, pr, 1);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(symdb_symbol_body_share(lib, pr, pr, freeOwnScopes), pr);
+  EXPECT_EQ(symdb_symbol_flag3(pr), 0);
+  EXPECT_EQ(symdb_child_table(lib, pr, 0), child);
+  symdb_table_destroy(&lib, freeOwnScopes);
+}
