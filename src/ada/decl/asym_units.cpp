@@ -303,12 +303,12 @@ int asymReplacePU(const ASYMHandle& old, const ASYMHandle& parent, const char* s
   if (!asymHandleIsNull(parent)) asymHandleScope(parent, 1, &y);
   bool shared = symdb_symbol_flag3(old.symbol) != 0;
   if (!shared && x) {
+    // X loses its owner below, so a queue that frees scopes through their
+    // owners could no longer reach it: it leaves the queue and is freed with
+    // the other replaced scopes.
+    std::erase(g_asym.freeQueue, x);
     auto& replaced = g_asym.replaced;
-    auto& queued = g_asym.freeQueue;
-    if (std::find(replaced.begin(), replaced.end(), x) == replaced.end() &&
-        std::find(queued.begin(), queued.end(), x) == queued.end()) {
-      replaced.insert(replaced.begin(), x);
-    }
+    if (std::find(replaced.begin(), replaced.end(), x) == replaced.end()) replaced.insert(replaced.begin(), x);
   }
   SymdbTable* fresh = symdb_table_new(old.scope, scopeName ? scopeName : "", 1);
   if (!fresh) return asym_Err(ASYM_BAD_HANDLE);
