@@ -161,7 +161,12 @@ int tskSubunitBody(const TskUnit& unit, const ASYMHandle& region, ExpToken name,
     names.separate = separate;
     memFree(separate, "exp_ExpandedNameText");
   }
-  if (!names.hasSeparate) return exp_ErrSet(124, "");
+  if (!names.hasSeparate) {
+    // Refused: no unit takes the placeholder over, so it is handed to its
+    // compilation, which frees it with the rest.
+    if (acRefOriginLink(store, region.decl, 0, 0) != 0) return exp_ServiceFailed();
+    return exp_ErrSet(124, "");
+  }
   const char* simple = names.simple.c_str();
   ASYMHandle earlier;
   if (asymLookupGlobalBodyReplacePU(simple, unit.bodyKind, nullptr, names.separateText(), &earlier) != 0) {

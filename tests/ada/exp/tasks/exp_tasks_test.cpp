@@ -128,6 +128,18 @@ TEST_F(ExpTasks, NestedBodiesAreAcceptedOnlyWhereTheLanguageAllowsThem) {
   EXPECT_EQ(entry.decl, user.decl);
 }
 
+// A task or protected body at library level that is not a subunit is
+// refused; its compilation unit's placeholder, taken over by no unit, still
+// goes with the store.
+TEST_F(ExpTasks, RefusedLibraryBodyLeavesItsPlaceholderToTheStore) {
+  for (auto body : {expTaskBody, expProtectedBody}) {
+    ASYMHandle library = compUnit();
+    ASYMHandle out = library;
+    EXPECT_EQ(body(library, tok("Alone"), nullptr, nullptr, &out), 124);
+    EXPECT_EQ(out.decl, library.decl);
+  }
+}
+
 TEST_F(ExpTasks, NestedBodyJoinsItsSpecOnceThenRepeatsGive126) {
   auto [spec, body] = package("Host");
   ASYMHandle t = taskSpec(spec, "T", 0);
