@@ -122,16 +122,8 @@ int tskNestedBody(const TskUnit& unit, const ASYMHandle& region, ExpToken name, 
   const char* simple = tskName(name);
   if (int code = tskRegionCheck(region, unit.bodyRegions)) return code;
   ASYMHandle spec;
-  switch (unit.specLookup(region, simple, &spec)) {
-    case 0: break;
-    case ASYM_NESTED_BODY_GIVEN:
-      spec = ASYMHandle{};
-      exp_ErrSet(126, simple);
-      break;
-    case ASYM_LOOKUP_FAILED: exp_ErrSet(123, simple); break;
-    default: asymErrClear(); return exp_ServiceFailed();
-  }
-  asymErrClear();
+  int status = unit.specLookup(region, simple, &spec);
+  if (int code = exp_BodyLookupCode(status, simple, &spec)) return code;
   DeclEntity* decl = nullptr;
   if (unit.bodyDecl(store, region.decl, simple, spec.decl, &decl, nullptr) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);
@@ -279,16 +271,8 @@ int expEntryBody(ASYMHandle region, ExpToken name, ASYMHandle* out) {
   expErrClear();
   if (asymHandleKind(region) != ASYM_PROTECTED_BODY) return exp_ErrSet(124, "");
   ASYMHandle entry;
-  switch (asymLookupEntryDecl(region, simple, &entry)) {
-    case 0: break;
-    case ASYM_NESTED_BODY_GIVEN:
-      entry = ASYMHandle{};
-      exp_ErrSet(126, simple);
-      break;
-    case ASYM_LOOKUP_FAILED: exp_ErrSet(123, simple); break;
-    default: asymErrClear(); return exp_ServiceFailed();
-  }
-  asymErrClear();
+  int status = asymLookupEntryDecl(region, simple, &entry);
+  if (int code = exp_BodyLookupCode(status, simple, &entry)) return code;
   DeclEntity* decl = nullptr;
   if (acEntryBody(store, region.decl, simple, entry.decl, &decl, nullptr) != 0 || !decl) return exp_ServiceFailed();
   decAddDeclaredEntity(decl);

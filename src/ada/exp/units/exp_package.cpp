@@ -107,6 +107,19 @@ bool exp_UnitLookupPending(int asymCode, int outOfDate, const char* parentText, 
   return true;
 }
 
+int exp_BodyLookupCode(int asymStatus, const char* simpleName, ASYMHandle* spec) {
+  pkgAsymClear();
+  switch (asymStatus) {
+    case 0: return 0;
+    case ASYM_NESTED_BODY_GIVEN:
+      *spec = ASYMHandle{};
+      exp_ErrSet(126, simpleName);
+      return 0;
+    case ASYM_LOOKUP_FAILED: exp_ErrSet(123, simpleName); return 0;
+    default: return exp_ServiceFailed();
+  }
+}
+
 namespace {
 
 // A library package spec (the region is the compilation unit's placeholder).
@@ -284,16 +297,8 @@ int pkgNestedBody(const ASYMHandle& region, const ExpUnitNames& names, ASYMHandl
   ALStore* store = expStore();
   if (int code = exp_UnitRegionCheck(region, ExpUnitRule::PackageBody, 0)) return code;
   ASYMHandle spec;
-  switch (asymLookupPackageSpecForBody(region, names.simple.c_str(), &spec)) {
-    case 0: break;
-    case ASYM_NESTED_BODY_GIVEN:
-      spec = ASYMHandle{};
-      exp_ErrSet(126, names.simple.c_str());
-      break;
-    case ASYM_LOOKUP_FAILED: exp_ErrSet(123, names.simple.c_str()); break;
-    default: return exp_ServiceFailed();
-  }
-  pkgAsymClear();
+  int status = asymLookupPackageSpecForBody(region, names.simple.c_str(), &spec);
+  if (int code = exp_BodyLookupCode(status, names.simple.c_str(), &spec)) return code;
   DeclEntity* decl = nullptr;
   ASYMHandle h;
   if (acPackageBody(store, region.decl, names.simple.c_str(), spec.decl, &decl) != 0 || !decl) return exp_ServiceFailed();

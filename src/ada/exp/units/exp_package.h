@@ -36,6 +36,13 @@ int exp_UnitRegionCheck(const ASYMHandle& region, ExpUnitRule rule, int genericF
 // code leaves the EXP state alone and gives false.
 bool exp_UnitLookupPending(int asymCode, int outOfDate, const char* parentText, const std::string& simpleName);
 
+// The spec (or entry) lookup of a nested body: 0 when found; ASYM 110 (a
+// body is already joined to it) forgets the spec and sets 126 pending, ASYM
+// 116 (the name stands for something else) sets 123 pending, both with the
+// simple name, and the body goes on: 0. Any other status sets and returns
+// 187. The ASYM error is cleared in every case.
+int exp_BodyLookupCode(int asymStatus, const char* simpleName, ASYMHandle* spec);
+
 int expPackageSpec(ASYMHandle region, void* name, void* clauses, int privateUnit, int genericFormal,
                    ASYMHandle* out);
 int expPackageBody(ASYMHandle region, void* name, void* clauses, void* separateParent, ASYMHandle* out);
