@@ -318,16 +318,8 @@ int expSubprogBody(ASYMHandle region, int stub) {
     if (asymHandleIsNull(spec)) {
       const char* name = nullptr;
       asymHandleName(region, &name);
-      switch (asymLookupGlobalUnitScope(region, &spec)) {
-        case 0: break;
-        case ASYM_NESTED_BODY_GIVEN:
-          spec = ASYMHandle{};
-          exp_ErrSet(126, name ? name : "");
-          break;
-        case ASYM_LOOKUP_FAILED: exp_ErrSet(123, name ? name : ""); break;
-        default: return exp_ServiceFailed();
-      }
-      asymErrClear();
+      int status = asymLookupGlobalUnitScope(region, &spec);
+      if (int code = exp_BodyLookupCode(status, name ? name : "", &spec)) return code;
       if (!asymHandleIsNull(spec)) {
         if (acSpecLink(store, spec.decl, decl) != 0 || asymJoinSpecBody(spec, region) != 0) return exp_ServiceFailed();
         subExternalNameCopy(spec, decl);
