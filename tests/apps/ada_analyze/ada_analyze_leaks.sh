@@ -17,11 +17,14 @@ case_run() {
 }
 
 # A second body of a package replaces the first one, whose scope (left
-# queued for freeing at its end) goes with the replaced scopes.
+# queued for freeing at its end) goes with the replaced scopes, and with it
+# the scopes of its nested subprogram heads and their parameters (which
+# point back at it, so a lost body scope shows only as a cycle).
 mkdir replaced_body
 cat > replaced_body/p1.adb <<'ADA'
 package body P is
-   procedure Q is
+   procedure Q (X : Integer);
+   procedure Q (X : Integer) is
    begin
       null;
    end Q;
