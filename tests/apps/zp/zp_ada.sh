@@ -39,8 +39,8 @@ begin
    null;
 end Main;
 ADA
-# Sources older than the analysis, so that the edit below is newer than it
-# (file times are kept to the second).
+# Sources a minute old, so that the edit below changes main.adb's
+# modification time (compared to the second).
 touch -d '1 minute ago' p.ads p.adb main.adb
 "$analyze" t.kda -create p.ads p.adb main.adb > create.txt 2>&1 || { cat create.txt; fail "ada_analyze -create"; }
 
