@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 #include <wx/font.h>
 
+#include "ada/front/kenada_install.h"
 #include "cfront/kenc_dbproject.h"
 #include "graph/views/viewconfig.h"
 #include "gui/colors.h"
@@ -58,12 +59,15 @@ class TerminateWatch : public wxTimer {
 
 // The languages' kind tables and scanners (with the analysis driver's
 // project over the open database, so that the analysis of a publishing run
-// reads the settings of whichever project is open) and the view definitions.
+// reads the settings of whichever project is open), the Ada analyzer that
+// brings Ada databases up to date and writes their reports, and the view
+// definitions.
 void installLanguagesAndViews() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   kencDbProjectInstall();
+  runSetAdaAnalyzer(ada::kenadaRunAnalyzer());
   configInstall();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ada/front/kenada_install.h"
 #include "kdb/kdb.h"
 #include "kdb/objects/kdb_collection.h"
 #include "kdb/store/kdb_status.h"
@@ -171,6 +172,7 @@ void zpMain(int argc, char** argv) {
 
   kencDbProjectInstall();
   configInstall();  // the site's diagrams need the view definitions of the database
+  runSetAdaAnalyzer(ada::kenadaRunAnalyzer());  // Ada databases: analysis and reports
   const int status = kdbDbOpen(options.db.c_str());
   if (status != Kdb_Okay && status != Kdb_DBOldVersion && status != Kdb_DBUnknownVersion) {
     std::printf("Error: %s\n", zpDbStatusText(status).c_str());

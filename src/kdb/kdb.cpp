@@ -155,6 +155,8 @@ int Open(const char* path, bool load, int nameCase, bool readOnly, bool requireV
             CloseCurrent(false);
             return loaded;
         }
+    } else if (load) {
+        state->fdb->loadWhenCurrent = true;
     }
     Kdb::Snapshot::OnDbOpened();
     Kdb::StoredFile::OnDbOpened();
@@ -386,6 +388,14 @@ int kdbAnalyzeEnd() {
     if (!fdb || !fdb->updating)
         return Kdb_Okay;
     int status = kdb_fUpdateEnd(fdb);
+    // A database opened at an older data version showed no analysis; the
+    // pass has replaced it (the version is current now), so its entities
+    // are loaded as an open loads them, and readers see what was written.
+    if (status == Kdb_Okay && fdb->loadWhenCurrent && !fdb->entitiesLoaded && !kdb_sDbIsV3(fdb->store) &&
+        static_cast<uint32_t>(kdb_sDbVersion(fdb->store)) == kdb_fDbExpectedVersion(fdb)) {
+        fdb->loadWhenCurrent = false;
+        status = kdb_fDbLoadEntities(fdb);
+    }
     // Files whose records could not be written make the pass a failure.
     if (status == Kdb_Okay && !fdb->notStored.empty())
         status = Kdb_DBUnableWrite;

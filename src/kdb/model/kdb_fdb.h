@@ -149,6 +149,10 @@ const KdbFdbHooks& kdb_fHooks();
 struct KdbFdb {
     KdbStore* store = nullptr;
     bool entitiesLoaded = false;
+    // Opened for reading at another data version: no records were loaded,
+    // and the entities are loaded once an analysis pass has brought the
+    // database to the current version (kdbAnalyzeEnd).
+    bool loadWhenCurrent = false;
     bool updating = false;
     std::list<KdbFile> files;                   // creation order, oldest first
     std::map<std::string, KdbFile*> byName;     // stored path
