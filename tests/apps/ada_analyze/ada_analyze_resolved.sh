@@ -53,5 +53,20 @@ expect child.txt R 148 "$w/top-run.adb:0:0" Top.Run Top.Run "$w/top-run.ads:1:15
 expect child.txt R 161 "$w/top-run.adb:2:19" Top.Run.M Top.Run.N "$w/top-run.adb:1:20" known
 absent child.txt "^E\t$w/"
 
+# ---- access-to-subprogram types: every parameter of the formal part ----
+cat > acc.ads <<'ADA'
+package Acc is
+   type T is access procedure (X : Integer; Y : Boolean);
+   type F is access function (X : Integer) return Integer;
+   P : T;
+end Acc;
+ADA
+run acc.txt acc.ads
+expect acc.txt D "$w/acc.ads:2:32" 34 Acc.T.X " Integer" -
+expect acc.txt D "$w/acc.ads:2:45" 34 Acc.T.Y " Boolean" -
+expect acc.txt D "$w/acc.ads:3:31" 34 Acc.F.X " Integer" -
+expect acc.txt R 150 "$w/acc.ads:4:8" Acc.P Acc.T "$w/acc.ads:2:9" known
+absent acc.txt "^E\t$w/"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ada_analyze resolved: all checks passed"
