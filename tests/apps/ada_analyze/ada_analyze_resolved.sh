@@ -68,5 +68,24 @@ expect acc.txt D "$w/acc.ads:3:31" 34 Acc.F.X " Integer" -
 expect acc.txt R 150 "$w/acc.ads:4:8" Acc.P Acc.T "$w/acc.ads:2:9" known
 absent acc.txt "^E\t$w/"
 
+# ---- named numbers are static where a static expression is needed ----
+# (the predefined System declares its Address as mod Memory_Size)
+cat > num.ads <<'ADA'
+package Num is
+   N : constant := 10;
+   type M is mod N;
+   R : constant := 2.5;
+   type Fx is delta 0.1 range 0.0 .. R;
+   C : constant := N * 2 + 1;
+end Num;
+ADA
+run num.txt num.ads
+expect num.txt D "$w/num.ads:3:9" 73 Num.M N -
+expect num.txt D "$w/num.ads:5:9" 65 Num.Fx "delta 0.1 range 0.0 .. R" -
+expect num.txt D "$w/num.ads:6:4" 29 Num.C "constant := N * 2 + 1" 21
+grep -qP '^D\t[^\t]*/system.ads:\d+:\d+\t73\tSystem.Address\tMemory_Size\t' num.txt ||
+  fail "num.txt: System.Address is not a modular type of Memory_Size"
+absent num.txt '^E\t'
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ada_analyze resolved: all checks passed"
