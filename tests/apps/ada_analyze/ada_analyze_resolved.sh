@@ -1,6 +1,8 @@
 # ada_analyze -xref: sound references of real code end on known targets.
 # Each case is a few sources and the rows that must (or must not) appear:
-# bodies of child units joined to their specs (their names resolve inside).
+# bodies of child units joined to their specs (their names resolve inside),
+# access-to-subprogram types, named numbers as static values, the names of
+# package Standard.
 set -u
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -86,6 +88,26 @@ expect num.txt D "$w/num.ads:6:4" 29 Num.C "constant := N * 2 + 1" 21
 grep -qP '^D\t[^\t]*/system.ads:\d+:\d+\t73\tSystem.Address\tMemory_Size\t' num.txt ||
   fail "num.txt: System.Address is not a modular type of Memory_Size"
 absent num.txt '^E\t'
+
+# ---- what real code takes from package Standard ----
+cat > std.ads <<'ADA'
+package Std is
+   C : Wide_Wide_Character := 'A';
+   S : Wide_Wide_String (1 .. 2);
+   L : Character := ASCII.LF;
+   Q : Character := ASCII.LC_Q;
+   I : Long_Long_Integer := 0;
+end Std;
+ADA
+run std.txt std.ads
+for row in "2:8 Std.C Standard.Wide_Wide_Character" "3:8 Std.S Standard.Wide_Wide_String" \
+  "4:21 Std.L Standard.ASCII" "4:27 Std.L Standard.ASCII.LF" "5:27 Std.Q Standard.ASCII.LC_Q" \
+  "6:8 Std.I Standard.Long_Long_Integer"; do
+  set -- $row
+  grep -qP "^R\t\d+\t\Q$w/std.ads:$1\E\t$2\t\Q$3\E\t[^\t]*/standard.ads:\d+:\d+\tknown$" std.txt ||
+    fail "std.txt: no reference from $2 at $1 to $3"
+done
+absent std.txt '^E\t'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ada_analyze resolved: all checks passed"

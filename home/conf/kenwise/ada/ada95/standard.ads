@@ -91,10 +91,128 @@ package Standard is
       upper_250, upper_251, upper_252, upper_253, upper_254, upper_255,
       wide_fffe, wide_ffff);
 
+   --  Wide_Wide_Character begins with the characters as well; the last two
+   --  positions close the type.
+   type Wide_Wide_Character is (nul, soh, stx, etx, eot, enq, ack, bel, bs,
+      ht, lf, vt, ff, cr, so, si, dle, dc1, dc2, dc3, dc4, nak, syn, etb, can,
+      em, sub, esc, fs, gs, rs, us, ' ', '!', '"', '#', '$', '%', '&', ''',
+      '(', ')', '*', '+', ',', '-', '.', '/', '0', '1', '2', '3', '4', '5',
+      '6', '7', '8', '9', ':', ';', '<', '=', '>', '?', '@', 'A', 'B', 'C',
+      'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q',
+      'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '[', '\', ']', '^', '_',
+      '`', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm',
+      'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '{',
+      '|', '}', '~', del, reserved_128, reserved_129, bph, nbh, reserved_132,
+      nel, ssa, esa, hts, htj, vts, pld, plu, ri, ss2, ss3, dcs, pu1, pu2,
+      sts, cch, mw, spa, epa, sos, reserved_153, sci, csi, st, osc, pm, apc,
+      upper_160, upper_161, upper_162, upper_163, upper_164, upper_165,
+      upper_166, upper_167, upper_168, upper_169, upper_170, upper_171,
+      upper_172, upper_173, upper_174, upper_175, upper_176, upper_177,
+      upper_178, upper_179, upper_180, upper_181, upper_182, upper_183,
+      upper_184, upper_185, upper_186, upper_187, upper_188, upper_189,
+      upper_190, upper_191, upper_192, upper_193, upper_194, upper_195,
+      upper_196, upper_197, upper_198, upper_199, upper_200, upper_201,
+      upper_202, upper_203, upper_204, upper_205, upper_206, upper_207,
+      upper_208, upper_209, upper_210, upper_211, upper_212, upper_213,
+      upper_214, upper_215, upper_216, upper_217, upper_218, upper_219,
+      upper_220, upper_221, upper_222, upper_223, upper_224, upper_225,
+      upper_226, upper_227, upper_228, upper_229, upper_230, upper_231,
+      upper_232, upper_233, upper_234, upper_235, upper_236, upper_237,
+      upper_238, upper_239, upper_240, upper_241, upper_242, upper_243,
+      upper_244, upper_245, upper_246, upper_247, upper_248, upper_249,
+      upper_250, upper_251, upper_252, upper_253, upper_254, upper_255,
+      wide_wide_7ffffffe, wide_wide_7fffffff);
+
    type String is array (Positive range <>) of Character;
    pragma Pack (String);
    type Wide_String is array (Positive range <>) of Wide_Character;
    pragma Pack (Wide_String);
+   type Wide_Wide_String is array (Positive range <>) of Wide_Wide_Character;
+   pragma Pack (Wide_Wide_String);
+
+   --  The names of the control characters and of some graphic ones; the
+   --  positions spell the characters, whose literals the names would hide.
+   package ASCII is
+      NUL : constant Character := Character'Val (0);
+      SOH : constant Character := Character'Val (1);
+      STX : constant Character := Character'Val (2);
+      ETX : constant Character := Character'Val (3);
+      EOT : constant Character := Character'Val (4);
+      ENQ : constant Character := Character'Val (5);
+      ACK : constant Character := Character'Val (6);
+      BEL : constant Character := Character'Val (7);
+      BS : constant Character := Character'Val (8);
+      HT : constant Character := Character'Val (9);
+      LF : constant Character := Character'Val (10);
+      VT : constant Character := Character'Val (11);
+      FF : constant Character := Character'Val (12);
+      CR : constant Character := Character'Val (13);
+      SO : constant Character := Character'Val (14);
+      SI : constant Character := Character'Val (15);
+      DLE : constant Character := Character'Val (16);
+      DC1 : constant Character := Character'Val (17);
+      DC2 : constant Character := Character'Val (18);
+      DC3 : constant Character := Character'Val (19);
+      DC4 : constant Character := Character'Val (20);
+      NAK : constant Character := Character'Val (21);
+      SYN : constant Character := Character'Val (22);
+      ETB : constant Character := Character'Val (23);
+      CAN : constant Character := Character'Val (24);
+      EM : constant Character := Character'Val (25);
+      SUB : constant Character := Character'Val (26);
+      ESC : constant Character := Character'Val (27);
+      FS : constant Character := Character'Val (28);
+      GS : constant Character := Character'Val (29);
+      RS : constant Character := Character'Val (30);
+      US : constant Character := Character'Val (31);
+      DEL : constant Character := Character'Val (127);
+      Exclam : constant Character := Character'Val (33);
+      Quotation : constant Character := Character'Val (34);
+      Sharp : constant Character := Character'Val (35);
+      Dollar : constant Character := Character'Val (36);
+      Percent : constant Character := Character'Val (37);
+      Ampersand : constant Character := Character'Val (38);
+      Colon : constant Character := Character'Val (58);
+      Semicolon : constant Character := Character'Val (59);
+      Query : constant Character := Character'Val (63);
+      At_Sign : constant Character := Character'Val (64);
+      L_Bracket : constant Character := Character'Val (91);
+      Back_Slash : constant Character := Character'Val (92);
+      R_Bracket : constant Character := Character'Val (93);
+      Circumflex : constant Character := Character'Val (94);
+      Underline : constant Character := Character'Val (95);
+      Grave : constant Character := Character'Val (96);
+      L_Brace : constant Character := Character'Val (123);
+      Bar : constant Character := Character'Val (124);
+      R_Brace : constant Character := Character'Val (125);
+      Tilde : constant Character := Character'Val (126);
+      LC_A : constant Character := Character'Val (97);
+      LC_B : constant Character := Character'Val (98);
+      LC_C : constant Character := Character'Val (99);
+      LC_D : constant Character := Character'Val (100);
+      LC_E : constant Character := Character'Val (101);
+      LC_F : constant Character := Character'Val (102);
+      LC_G : constant Character := Character'Val (103);
+      LC_H : constant Character := Character'Val (104);
+      LC_I : constant Character := Character'Val (105);
+      LC_J : constant Character := Character'Val (106);
+      LC_K : constant Character := Character'Val (107);
+      LC_L : constant Character := Character'Val (108);
+      LC_M : constant Character := Character'Val (109);
+      LC_N : constant Character := Character'Val (110);
+      LC_O : constant Character := Character'Val (111);
+      LC_P : constant Character := Character'Val (112);
+      LC_Q : constant Character := Character'Val (113);
+      LC_R : constant Character := Character'Val (114);
+      LC_S : constant Character := Character'Val (115);
+      LC_T : constant Character := Character'Val (116);
+      LC_U : constant Character := Character'Val (117);
+      LC_V : constant Character := Character'Val (118);
+      LC_W : constant Character := Character'Val (119);
+      LC_X : constant Character := Character'Val (120);
+      LC_Y : constant Character := Character'Val (121);
+      LC_Z : constant Character := Character'Val (122);
+   end ASCII;
 
    type Duration is delta 0.000_000_001
       range -9_223_372_036.854_775_808 .. 9_223_372_036.854_775_807;
