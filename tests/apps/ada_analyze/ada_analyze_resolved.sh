@@ -2,7 +2,7 @@
 # Each case is a few sources and the rows that must (or must not) appear:
 # bodies of child units joined to their specs (their names resolve inside),
 # access-to-subprogram types, named numbers as static values, the names of
-# package Standard.
+# package Standard and the predefined library units.
 set -u
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -108,6 +108,37 @@ for row in "2:8 Std.C Standard.Wide_Wide_Character" "3:8 Std.S Standard.Wide_Wid
     fail "std.txt: no reference from $2 at $1 to $3"
 done
 absent std.txt '^E\t'
+
+# ---- predefined library units real code withs ----
+cat > lib.adb <<'ADA'
+with Interfaces; use Interfaces;
+with System.Storage_Elements;
+with Ada.Unchecked_Conversion;
+with Ada.Unchecked_Deallocation;
+with Ada.Finalization;
+with Ada.Streams;
+procedure Lib is
+   type IP is access Integer;
+   procedure Free is new Ada.Unchecked_Deallocation (Integer, IP);
+   function To_U is new Ada.Unchecked_Conversion (Integer_32, Unsigned_32);
+   type C is new Ada.Finalization.Controlled with null record;
+   U : Unsigned_32 := Shift_Left (16#F0#, 2);
+   O : System.Storage_Elements.Storage_Offset := 0;
+   S : Ada.Streams.Stream_Element_Array (1 .. 4);
+begin
+   null;
+end Lib;
+ADA
+run lib.txt lib.adb
+for row in "9:30 Lib.Free Ada.Unchecked_Deallocation" "10:29 Lib.To_U Ada.Unchecked_Conversion" \
+  "10:51 Lib.To_U Interfaces.Integer_32" "11:35 Lib.C Ada.Finalization.Controlled" \
+  "12:23 Lib.U Interfaces.Shift_Left" "13:32 Lib.O System.Storage_Elements.Storage_Offset" \
+  "14:20 Lib.S Ada.Streams.Stream_Element_Array"; do
+  set -- $row
+  grep -qP "^R\t\d+\t\Q$w/lib.adb:$1\E\t$2\t\Q$3\E\t[^\t]*/conf/kenwise/ada/ada95/[^\t]*\tknown$" lib.txt ||
+    fail "lib.txt: no reference from $2 at $1 to $3"
+done
+absent lib.txt '^E\t'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ada_analyze resolved: all checks passed"
