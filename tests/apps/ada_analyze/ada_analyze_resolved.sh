@@ -55,6 +55,35 @@ expect child.txt R 148 "$w/top-run.adb:0:0" Top.Run Top.Run "$w/top-run.ads:1:15
 expect child.txt R 161 "$w/top-run.adb:2:19" Top.Run.M Top.Run.N "$w/top-run.adb:1:20" known
 absent child.txt "^E\t$w/"
 
+# ---- a formal procedure with a null default keeps the declarations after
+# it in the generic package ----
+cat > top-nul.ads <<'ADA'
+generic
+   type Element is private;
+   with procedure Free (X : in out Element) is null;
+package Top.Nul is
+   procedure Set (E : Element);
+   procedure Reset (E : Element);
+end Top.Nul;
+ADA
+cat > top-nul.adb <<'ADA'
+package body Top.Nul is
+   procedure Set (E : Element) is
+      Copy : Element := E;
+   begin
+      Free (Copy);
+   end Set;
+   procedure Reset (E : Element) is
+   begin
+      null;
+   end Reset;
+end Top.Nul;
+ADA
+run nul.txt top.ads top-nul.ads top-nul.adb
+expect nul.txt R 148 "$w/top-nul.adb:0:0" Top.Nul.Reset Top.Nul.Reset "$w/top-nul.ads:6:14" known
+expect nul.txt R 127 "$w/top-nul.adb:5:7" Top.Nul.Set Top.Nul.Free "$w/top-nul.ads:3:19" known
+absent nul.txt "^E\t$w/"
+
 # ---- access-to-subprogram types: every parameter of the formal part ----
 cat > acc.ads <<'ADA'
 package Acc is
