@@ -22,8 +22,9 @@
 # line, sorted) and the corpus root gets "left-out" (what was not copied and
 # why). The run-time files of the units our predefined environment declares
 # itself (package standard has no file; system, ada, ada.exceptions,
-# ada.tags and ada.task_identification, with the subunits of their bodies)
-# are left out of adainclude: the analysis takes those units from its own
+# ada.tags, ada.task_identification, interfaces, system.storage_elements,
+# ada.unchecked_conversion, ada.unchecked_deallocation, ada.finalization and
+# ada.streams, with the subunits of their bodies) are left out of adainclude: the analysis takes those units from its own
 # standard library files, and two declarations of one library unit would
 # make it a repeated unit.
 #
