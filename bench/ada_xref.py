@@ -26,6 +26,17 @@
       resolved is the share of our name references (relations 100, 111, 112,
       122, 127-132, 139, 142, 144, 151, 158, 160-165 and 171) whose target
       is known. Prints "refs hits recall% names known resolved%".
+
+  ada_xref.py unresolved XREF-OUT FILES-LIST [TOP]
+      Our name references on the files listed whose target is unknown,
+      grouped by cause, largest groups first (TOP rows a table, default
+      25): by construct (attribute designator, operator symbol, selected
+      or simple name, a name inside a unit the analysis did not find;
+      "(known,no-file)" added when the target is known but declared in no
+      file, as the predefined attributes are) and
+      relation; by construct and the EXP codes of the E rows at that line
+      ("-" when none); by construct and the name's text, compared without
+      case; and the files with the most. Prints "count share% group" rows.
 """
 import os
 import re
@@ -296,11 +307,82 @@ def resolve(ali_list, xref_path, files_list):
           names, known, "%.1f" % (100.0 * known / names if names else 0.0))
 
 
+# ---- our unresolved name references by cause ----
+
+NOT_FOUND = re.compile(r"Library Unit not found - ([\w.]+)")
+
+
+def source_lines(path, cache):
+    if path not in cache:
+        try:
+            cache[path] = read_text(path, "latin-1").split("\n")
+        except OSError:
+            cache[path] = []
+    return cache[path]
+
+
+def construct(name, text_before, missing):
+    """The kind of construct of an unresolved name: the text before its
+    position tells attributes ('First) and the name itself operators,
+    selected names and the names within units that were not found."""
+    lowered = name.lower()
+    if text_before.rstrip().endswith("'"):
+        return "attribute"
+    if name.startswith('"'):
+        return "operator"
+    parts = lowered.split(".")
+    if any(".".join(parts[:k]) in missing for k in range(1, len(parts) + 1)):
+        return "missing-unit"
+    return "selected" if len(parts) > 1 else "simple"
+
+
+def unresolved(xref_path, files_list, top=25):
+    import collections
+    analysed = {os.path.abspath(l) for l in read_lines(files_list)}
+    errors = collections.defaultdict(set)
+    missing = set()
+    rows = []
+    for row in xref_rows(xref_path):
+        if row[0] == "E" and len(row) >= 4:
+            errors[row[1]].add(row[2])
+            for m in NOT_FOUND.finditer(row[3]):
+                missing.add(m.group(1).lower())
+        elif row[0] == "R" and len(row) >= 7 and int(row[1]) in NAME_RELATIONS:
+            if not (row[4] != "-" and row[5] != "-" and row[6] == "known"):
+                rows.append(row)
+    cache = {}
+    groups = {key: collections.Counter() for key in ("relation", "error", "name", "file")}
+    total = 0
+    for row in rows:
+        path, line, col = row[2].rsplit(":", 2)
+        if os.path.abspath(path) not in analysed:
+            continue
+        total += 1
+        lines = source_lines(path, cache)
+        line, col = int(line), int(col)
+        before = lines[line - 1][:max(col - 1, 0)] if 0 < line <= len(lines) else ""
+        kind = construct(row[4], before, missing)
+        if row[6] == "known":
+            kind += "(known,no-file)"
+        codes = ",".join(sorted(errors.get("%s:%d" % (path, line), ()))) or "-"
+        groups["relation"][(kind, "R" + row[1])] += 1
+        groups["error"][(kind, "E" + codes)] += 1
+        groups["name"][(kind, row[4].lower())] += 1
+        groups["file"][(os.path.basename(path),)] += 1
+    print("unresolved name references:", total)
+    for key in ("relation", "error", "name", "file"):
+        print("-- by", key)
+        for group, count in groups[key].most_common(top):
+            print("%6d %5.1f%% %s" % (count, 100.0 * count / total if total else 0.0, " ".join(group)))
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "units":
         units(argv[2], argv[3])
     elif len(argv) == 3 and argv[1] == "unknown":
         unknown(argv[2])
+    elif len(argv) in (4, 5) and argv[1] == "unresolved":
+        unresolved(argv[2], argv[3], int(argv[4]) if len(argv) == 5 else 25)
     elif len(argv) == 3 and argv[1] == "clean":
         files = read_lines(argv[2])
         for path in ada_clean(files):

@@ -22,8 +22,9 @@
 # line, sorted) and the corpus root gets "left-out" (what was not copied and
 # why). The run-time files of the units our predefined environment declares
 # itself (package standard has no file; system, ada, ada.exceptions,
-# ada.tags and ada.task_identification, with the subunits of their bodies)
-# are left out of adainclude: the analysis takes those units from its own
+# ada.tags, ada.task_identification, interfaces, system.storage_elements,
+# ada.unchecked_conversion, ada.unchecked_deallocation, ada.finalization and
+# ada.streams, with the subunits of their bodies) are left out of adainclude: the analysis takes those units from its own
 # standard library files, and two declarations of one library unit would
 # make it a repeated unit.
 #
@@ -57,7 +58,7 @@ complete || { echo "ada-corpus.sh: the gnat run-time or an Ada library package i
 rt=$(runtime_dir)
 
 # Stamped with the gnat version: a new compiler lays the corpus out again.
-stamp="gnat $(gnat_version) layout 1"
+stamp="gnat $(gnat_version) layout 2"
 if [ -f "$corpus/.laid-out" ] && [ "$(cat "$corpus/.laid-out")" = "$stamp" ]; then
   echo "$corpus/adainclude"
   echo "$corpus/ada95"
@@ -67,7 +68,9 @@ rm -rf "$corpus"
 mkdir -p "$corpus/adainclude" "$corpus/ada95"
 
 # --- adainclude: every .ads and .adb except the predefined units' files.
-leftout=(system.ads ada.ads a-except.ads a-except.adb a-tags.ads a-tags.adb a-taside.ads a-taside.adb)
+leftout=(system.ads ada.ads a-except.ads a-except.adb a-tags.ads a-tags.adb a-taside.ads a-taside.adb
+  interfac.ads s-stoele.ads s-stoele.adb a-unccon.ads a-uncdea.ads a-finali.ads a-finali.adb a-stream.ads
+  a-stream.adb)
 # Subunits of those bodies (Ada.Exceptions keeps five of them in files of
 # their own).
 while IFS= read -r f; do
@@ -77,7 +80,9 @@ done < <(grep -il -E '^[[:space:]]*separate[[:space:]]*\([[:space:]]*(Ada\.Excep
 {
   echo "# Left out of adainclude: the run-time files of units the analysis's"
   echo "# predefined environment declares (system, ada, ada.exceptions, ada.tags,"
-  echo "# ada.task_identification) and the subunits of their bodies."
+  echo "# ada.task_identification, interfaces, system.storage_elements,"
+  echo "# ada.unchecked_conversion, ada.unchecked_deallocation, ada.finalization,"
+  echo "# ada.streams) and the subunits of their bodies."
   printf 'adainclude/%s\n' "${leftout[@]}"
 } >"$corpus/left-out"
 declare -A skip=()

@@ -156,5 +156,38 @@ class UnitRecall(unittest.TestCase):
                 self.assertEqual(f.read().split(), ["4", "6", "66.7"])
 
 
+class UnresolvedByCause(unittest.TestCase):
+    def test_groups_by_construct_relation_error_and_name(self):
+        source = "with Gone.Unit;\nprocedure Main is\nbegin\n   X := A'First + Gone.Unit.F (Y);\nend Main;\n"
+        with tempfile.TemporaryDirectory() as d:
+            main = os.path.join(d, "main.adb")
+            with open(main, "w") as f:
+                f.write(source)
+            with open(os.path.join(d, "files"), "w") as f:
+                f.write(main + "\n")
+            with open(os.path.join(d, "xref"), "w") as f:
+                f.write(xref_rows([
+                    ("E", main + ":1", "138", "Library Unit not found - Gone.Unit; "),
+                    ("E", main + ":4", "127", "(Y)"),
+                    ("R", "171", main + ":4:4", "Main", "X", main + ":0:0", "unknown"),
+                    ("R", "171", main + ":4:11", "Main", "first", "-", "known"),
+                    ("R", "111", main + ":4:18", "Main", "Gone.Unit", main + ":0:0", "unknown"),
+                    ("R", "171", main + ":4:31", "Main", "Y", main + ":0:0", "unknown"),
+                    ("R", "171", main + ":4:9", "Main", "A", main + ":2:4", "known"),
+                    # outside the files listed
+                    ("R", "171", "/elsewhere/q.adb:1:1", "Q", "Z", "-", "unknown"),
+                ]))
+            out = os.path.join(d, "out")
+            with open(out, "w") as f, contextlib.redirect_stdout(f):
+                ada_xref.unresolved(os.path.join(d, "xref"), os.path.join(d, "files"))
+            with open(out) as f:
+                text = f.read()
+        self.assertIn("unresolved name references: 4", text)
+        for row in ["2  50.0% simple R171", "1  25.0% attribute(known,no-file) R171",
+                    "1  25.0% missing-unit R111", "2  50.0% simple E127",
+                    "1  25.0% missing-unit gone.unit"]:
+            self.assertIn(row, text)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2976,6 +2976,9 @@ SubprogDefaultOpt
     { FULL(ERR(EXP->expSubprogDefaultName(PS.context, PTR($2)));) }
   | IS_ BOX_
     { FULL(ERR(EXP->expSubprogDefaultBox(PS.context));) }
+  /* A null procedure as the default: the formal has no subprogram to name. */
+  | IS_ NULL_
+    { FULL(ERR(EXP->expSubprogDefaultNone(PS.context));) }
   ;
 SubprogInstanHead
   : SubprogSpec IS_

@@ -256,8 +256,9 @@ TEST_F(PreparseTest, PredefinedSourceSetsParse) {
   const Set sets[] = {
       {"ada83", 0, {"Standard-spec", "System-spec"}},
       {"ada95", 1,
-       {"Ada-spec", "Ada.Exceptions-spec", "Ada.Tags-spec", "Ada.Task_Identification-spec", "Standard-spec",
-        "System-spec"}},
+       {"Ada-spec", "Ada.Exceptions-spec", "Ada.Finalization-spec", "Ada.Streams-spec", "Ada.Tags-spec",
+        "Ada.Task_Identification-spec", "Ada.Unchecked_Conversion-spec", "Ada.Unchecked_Deallocation-spec",
+        "Interfaces-spec", "Standard-spec", "System-spec", "System.Storage_Elements-spec"}},
   };
   for (const Set& set : sets) {
     std::string dir = std::string(KW_SOURCE_DIR) + "/home/conf/kenwise/ada/" + set.dir;

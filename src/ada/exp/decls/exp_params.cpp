@@ -244,6 +244,12 @@ int prmDeclare(const PrmOwner& o, DeclEntity* d, int mode, DeclEntity* typeMark,
                ExpHandleList* out) {
   if (!o.symbols) return 0;
   if (asymAddParam(o.owner, d, d->name, mode, typeMark, hasDefault, base) != 0) return exp_ServiceFailed();
+  // The formal part of an access-to-subprogram type: its parameters belong
+  // to the type's profile only, as a type opens no region of its own.
+  if (alIsType(expStore(), o.owner.decl)) {
+    decAddDeclaredEntity(d);
+    return 0;
+  }
   ASYMHandle h;
   if (asymAddObject(o.owner, d->name, d, typeMark, &h) != 0) return exp_ServiceFailed();
   decAddDeclaredEntity(d);

@@ -132,7 +132,9 @@ StaticValue staticValueOf(const ASYMHandle& symbol, DeclEntity* decl, DeclEntity
       }
       break;
     case kRslvDeclNumber:
-      if (alStaticValue(store, decl, &value) == 0 && alHasStaticValue(store, decl)) {
+      // A number is declared only once its value is static; the value is
+      // stored without the static mark.
+      if (alStaticValue(store, decl, &value) == 0) {
         out.valueClass = classOfType(typeMark);
         out.value = value;
       } else {
