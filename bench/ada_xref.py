@@ -26,6 +26,17 @@
       resolved is the share of our name references (relations 100, 111, 112,
       122, 127-132, 139, 142, 144, 151, 158, 160-165 and 171) whose target
       is known. Prints "refs hits recall% names known resolved%".
+
+  ada_xref.py misses ALI-LIST XREF-OUT FILES-LIST [EXAMPLES]
+      The compiler's references of the recall that we miss, grouped by
+      cause: "none" (no name relation of ours at that line:col: the name
+      relations are those of resolve), "unknown" (only name relations to
+      unresolved entities there), "homograph" (a name relation to another
+      entity of the same simple name), "other" (to entities of other names:
+      renamings, instances, wrong choices); then by the kind letter
+      of the compiler's entity and by the referencing construct read from
+      the source (see construct). Prints the groups, largest first, each
+      with its count and up to EXAMPLES (default 3) positions.
 """
 import os
 import re
@@ -243,6 +254,7 @@ def read_ali(path, entities, refs):
         if not m:
             continue
         key = (xfile, int(m.group(1)), int(m.group(3)))
+        KINDS.setdefault(key, m.group(2))
         name = m.group(5).lower()
         entry = entities.setdefault(key, [name, {key}])
         rest = strip_brackets(line[m.end():])
@@ -262,7 +274,9 @@ def read_ali(path, entities, refs):
                 refs.add(position + (key,))
 
 
-def resolve(ali_list, xref_path, files_list):
+def compare(ali_list, xref_path, files_list):
+    """The compiler's entities and references and our relations by position:
+    (analysed base names, entities, refs, ours, names, known)."""
     analysed = {os.path.basename(l) for l in read_lines(files_list)}
     entities, refs = {}, set()
     for ali in read_lines(ali_list):
@@ -280,20 +294,116 @@ def resolve(ali_list, xref_path, files_list):
         if where[1] == 0:
             continue
         target = split_position(row[5]) if row[5] != "-" else None
-        ours.setdefault(where, []).append((target, simple_name(row[4]) if row[4] != "-" else ""))
+        ours.setdefault(where, []).append((target, simple_name(row[4]) if row[4] != "-" else "",
+                                           relation in NAME_RELATIONS and row[6] == "known",
+                                           relation in NAME_RELATIONS))
+    return analysed, entities, refs, ours, names, known
+
+
+def is_hit(entities, analysed, ours, ref):
+    file, line, col, key = ref
+    name, positions = entities[key]
+    outside = key[0] not in analysed
+    return any((target and target in positions) or (outside and target_name == name)
+               for target, target_name, _, _ in ours.get((file, line, col), ()))
+
+
+def resolve(ali_list, xref_path, files_list):
+    analysed, entities, refs, ours, names, known = compare(ali_list, xref_path, files_list)
     total = hits = 0
-    for file, line, col, key in refs:
-        if file not in analysed:
+    for ref in refs:
+        if ref[0] not in analysed:
             continue
         total += 1
-        name, positions = entities[key]
-        outside = key[0] not in analysed
-        for target, target_name in ours.get((file, line, col), ()):
-            if (target and target in positions) or (outside and target_name == name):
-                hits += 1
-                break
+        hits += is_hit(entities, analysed, ours, ref)
     print(total, hits, "%.1f" % (100.0 * hits / total if total else 0.0),
           names, known, "%.1f" % (100.0 * known / names if names else 0.0))
+
+
+IDENT = re.compile(r'"[^"]*"|[A-Za-z][A-Za-z0-9_]*')
+
+
+def construct(text_line, col):
+    """What the name at column col (from 1) of a source line is part of,
+    read from the characters around it: "selector" (after a dot), "named"
+    (before =>), "attribute" (before a tick), "call/index" (before an
+    opening parenthesis), "prefix" (before a dot), "operator" (an operator
+    symbol as a name or an operator in an expression), else "name"; a
+    "with"/"use" clause, "end" name or a "pragma" argument is named for it."""
+    start = col - 1
+    m = IDENT.match(text_line, start)
+    if not m:
+        return "operator"
+    if text_line[start] == '"':
+        return "operator"
+    before = text_line[:start].rstrip()
+    after = text_line[m.end():].lstrip()
+    head = before.lower().split()
+    first = head[0] if head else ""
+    if first in ("with", "use", "pragma", "end"):
+        return first
+    if first == "separate":
+        return "separate"
+    if before.endswith("."):
+        return "selector"
+    if after.startswith("=>"):
+        return "named"
+    if after.startswith("'") and not after.startswith("'('"):
+        return "attribute"
+    if after.startswith("("):
+        return "call/index"
+    if after.startswith(".") and not after.startswith(".."):
+        return "prefix"
+    return "name"
+
+
+def misses(ali_list, xref_path, files_list, examples=3):
+    analysed, entities, refs, ours, _, _ = compare(ali_list, xref_path, files_list)
+    paths = {os.path.basename(l): l for l in read_lines(files_list)}
+    texts = {}
+    names_at = {}
+    for key, (name, positions) in entities.items():
+        for position in positions:
+            names_at.setdefault(position, name)
+    groups = {}
+    for ref in sorted(refs):
+        file, line, col, key = ref
+        if file not in analysed or is_hit(entities, analysed, ours, ref):
+            continue
+        name = entities[key][0]
+        found = [(target_name, known) for _, target_name, known, naming in ours.get((file, line, col), ())
+                 if naming]
+        if not found:
+            cause = "none"
+        elif not any(known for _, known in found):
+            cause = "unknown"
+        elif any(known and target_name == name for target_name, known in found):
+            cause = "homograph"
+        else:
+            cause = "other"
+        if file not in texts:
+            texts[file] = read_text(paths[file], "latin-1").split("\n")
+        lines = texts[file]
+        text_line = lines[line - 1] if line - 1 < len(lines) else ""
+        kind = key_kind(key)
+        group = groups.setdefault((cause, kind, construct(text_line, col)), [])
+        group.append("%s:%d:%d %s%s" % (file, line, col, name,
+                                        "" if cause == "none" else " -> " + ",".join(
+                                            sorted({t for t, k in found if k}) or ["?"])))
+    total = sum(len(g) for g in groups.values())
+    by_cause = {}
+    for (cause, _, _), g in groups.items():
+        by_cause[cause] = by_cause.get(cause, 0) + len(g)
+    print("missed", total, " ".join("%s %d" % c for c in sorted(by_cause.items(), key=lambda c: -c[1])))
+    for (cause, kind, how), g in sorted(groups.items(), key=lambda item: -len(item[1])):
+        print("%6d  %-9s %s  %-10s  %s" % (len(g), cause, kind, how, "; ".join(g[:examples])))
+
+
+KINDS = {}
+
+
+def key_kind(key):
+    return KINDS.get(key, "?")
 
 
 def main(argv):
@@ -307,6 +417,8 @@ def main(argv):
             print(path)
     elif len(argv) == 5 and argv[1] == "resolve":
         resolve(argv[2], argv[3], argv[4])
+    elif len(argv) in (5, 6) and argv[1] == "misses":
+        misses(argv[2], argv[3], argv[4], int(argv[5]) if len(argv) == 6 else 3)
     else:
         sys.stderr.write(__doc__)
         return 2
