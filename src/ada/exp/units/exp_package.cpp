@@ -333,7 +333,10 @@ int pkgLibraryBody(const ASYMHandle& region, const ExpUnitNames& names, const Ex
                                      &outOfDate);
     if (status != 0) exp_UnitLookupPending(status, outOfDate, names.separateText(), names.simple);
   } else {
-    if (asymLookupGlobalSpecForBody(simple, names.parentText(), ASYM_PACKAGE_BODY, &spec, &outOfDate) != 0) {
+    // The spec lookup takes the child's full name: its prefix is the
+    // parent text the candidates must have been declared under.
+    if (asymLookupGlobalSpecForBody(names.dotted().c_str(), names.parentText(), ASYM_PACKAGE_BODY, &spec,
+                                    &outOfDate) != 0) {
       spec = ASYMHandle{};
     }
     int parentOutOfDate = 0;

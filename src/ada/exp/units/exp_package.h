@@ -65,6 +65,8 @@ struct ExpUnitNames {
   ExpPosition parentPos;   // exp_ParentNamePosition
   const char* parentText() const { return hasParent ? parent.c_str() : nullptr; }
   const char* separateText() const { return hasSeparate ? separate.c_str() : nullptr; }
+  // The unit's full name: the parent's components, then the simple name.
+  std::string dotted() const { return hasParent ? parent + "." + simple : simple; }
 };
 // False for a null or empty unit name.
 bool exp_UnitNamesDerive(const ExpUnitLists& lists, ExpUnitNames* out);

@@ -160,7 +160,9 @@ int subLibraryHead(const ASYMHandle& region, const ExpUnitNames& names, const Ex
       return exp_ServiceFailed();
     }
   } else {
-    if (asymLookupGlobalSpecForBody(simple, names.parentText(), kind, &spec, &outOfDate) != 0) return exp_ServiceFailed();
+    if (asymLookupGlobalSpecForBody(names.dotted().c_str(), names.parentText(), kind, &spec, &outOfDate) != 0) {
+      return exp_ServiceFailed();
+    }
     int parentOutOfDate = 0;
     int status = asymLookupBodyScope(names.parentText(), spec.decl && alIsGeneric(store, spec.decl) ? 1 : 0, &parent,
                                      &parentOutOfDate);
