@@ -416,6 +416,55 @@ int rslv_CallNameToType(RslvName* name, DeclEntity* type) {
   }
 }
 
+int rslvProcedureNameResolve(RslvName* name) {
+  // The candidates of an overloaded name, or of a call form's overloaded
+  // prefix, with the call's actuals.
+  RslvName* prefix = nullptr;
+  ExpAggregate* actuals = nullptr;
+  if (name && name->kind == RSLV_NAME_OVERLOADED) {
+    prefix = name;
+  } else if (name && name->kind == RSLV_NAME_CALL) {
+    auto* first = static_cast<RslvName*>(name->first);
+    if (first && first->kind == RSLV_NAME_OVERLOADED) {
+      prefix = first;
+      actuals = static_cast<ExpAggregate*>(name->second);
+    }
+  }
+  auto* candidates = prefix ? static_cast<Ls*>(prefix->first) : nullptr;
+  auto named = [&](int i) {
+    const RslvSubprogram* c = callCandidate(candidates, i);
+    const int kind = asymHandleKind(c->handle);
+    return !c->resultType && (kind == ASYM_PROCEDURE || kind == ASYM_ENTRY) && rslvCheckParams(c->handle, actuals);
+  };
+  int kept = 0;
+  for (int i = 1; i <= listSize(candidates); ++i) kept += named(i) ? 1 : 0;
+  // Nothing a call statement can name: the completion reports it as before.
+  if (kept == 0) return rslvMakeNameResolvedAny(name, nullptr);
+  for (int i = 1; i <= listSize(candidates);) {
+    if (named(i)) {
+      ++i;
+    } else {
+      lsDelete(candidates, i);
+    }
+  }
+  if (listSize(candidates) > 1) {
+    rslvCandidatesPruneHomographs(candidates, 0);
+    rslvCandidatesDropLosers(candidates);
+    if (listSize(candidates) > 1) return rslv_ErrSet(RSLV_NOT_RESOLVED, name->text);
+  }
+  RslvName* call = nullptr;
+  rslvResolveNameFromCall(prefix, callCandidate(candidates, 1), &call);
+  RslvResolved* record = nullptr;
+  const int status = rslvResolveParams(call, actuals, 0, &record);
+  rslvFreeName(call);
+  if (status != RSLV_OK) {
+    rslvFreeResolved(record);
+    return status;
+  }
+  rslvMakeNameResolved(name, record);
+  return rslv_ErrSet(RSLV_OK, nullptr);
+}
+
 int rslvOverloadNameResolve(RslvName* name) {
   if (!name || name->kind != RSLV_NAME_OVERLOADED) return RSLV_NOT_RESOLVED;
   auto* candidates = static_cast<Ls*>(name->first);
