@@ -1,0 +1,79 @@
+# ada_analyze -xref: names of sound Ada are recorded as references to the
+# entities they denote. Each table row below is one reference the analysis
+# must record: a procedure call whose name also denotes a function, the
+# actual subprograms of instantiations (by position and by name).
+set -u
+analyze=$1
+source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
+
+cat > calls.adb <<'ADA'
+procedure Calls is
+   procedure Check (R : Integer) is
+   begin
+      null;
+   end Check;
+   function Check (R : Integer) return Integer is
+   begin
+      return R;
+   end Check;
+   procedure Dec (D : in out Integer) is
+   begin
+      null;
+   end Dec;
+   function Dec (D : Integer) return Integer is
+      X : Integer := D;
+   begin
+      Dec (X);
+      return X;
+   end Dec;
+   generic
+      type T is private;
+      with procedure Action (X : in out T);
+      with function Less (L, R : T) return Boolean;
+   procedure For_Each (X : in out T);
+   procedure For_Each (X : in out T) is
+   begin
+      Action (X);
+   end For_Each;
+   function Smaller (A, B : Integer) return Boolean is
+   begin
+      return A < B;
+   end Smaller;
+   procedure By_Position is new For_Each (Integer, Dec, Smaller);
+   procedure By_Name is new For_Each (T => Integer, Action => Dec, Less => Smaller);
+   Y : Integer := 0;
+begin
+   Check (Y);
+   Check (Check (Y));
+end Calls;
+ADA
+
+"$analyze" t.kda -create -xref calls.adb > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+
+t=$(printf '\t')
+w=$work
+# position of the reference | relation | source | target | target's declaration
+while IFS='|' read -r at relation source target decl; do
+  row="R${t}${relation}${t}$w/${at}${t}${source}${t}${target}${t}$w/${decl}${t}known"
+  grep -qxF "$row" out.txt || fail "no row: $at $relation $source -> $target"
+done <<'ROWS'
+calls.adb:17:7|127|Calls.Dec|Calls.Dec|calls.adb:10:14
+calls.adb:17:12|164|Calls.Dec|Calls.Dec.X|calls.adb:15:7
+calls.adb:37:4|127|Calls|Calls.Check|calls.adb:2:14
+calls.adb:38:4|127|Calls|Calls.Check|calls.adb:2:14
+calls.adb:38:11|127|Calls|Calls.Check|calls.adb:6:13
+calls.adb:33:52|171|Calls.By_Position|Calls.Dec|calls.adb:10:14
+calls.adb:33:57|171|Calls.By_Position|Calls.Smaller|calls.adb:29:13
+calls.adb:34:63|171|Calls.By_Name|Calls.Dec|calls.adb:10:14
+calls.adb:34:76|171|Calls.By_Name|Calls.Smaller|calls.adb:29:13
+ROWS
+
+if [ "$failures" -ne 0 ]; then
+  grep -v "conf/kenwise" out.txt
+  cat err.txt
+  exit 1
+fi
+echo "ada_analyze_names: all checks passed"
