@@ -21,8 +21,11 @@
       against our relations on the files listed: recall is the share of the
       compiler's read, modify and call references (r, m, s) at whose
       line:col we record a relation to that entity (its declaration,
-      completion or body position; an entity of a file outside the list, the
-      predefined units our own standard files declare, by simple name);
+      completion or body position, or a declaration of a generic that our
+      target was copied from into an instance, as the compiler names an
+      instance's entities by the generic's; an entity of a file outside the
+      list, the predefined units our own standard files declare, by simple
+      name);
       resolved is the share of our name references (relations 100, 111, 112,
       122, 127-132, 139, 142, 144, 151, 158, 160-165 and 171) whose target
       is known. Prints "refs hits recall% names known resolved%".
@@ -45,6 +48,9 @@ import sys
 # Declaration kinds of packages and subprograms: function spec, body, stub,
 # subunit (19, 22-24), package (30-33) and procedure (38-41).
 UNIT_KINDS = {19, 22, 23, 24, 30, 31, 32, 33, 38, 39, 40, 41}
+# The relation from a declaration copied into an instance to the generic's
+# declaration it was copied from.
+INSTANCE_COPY = 116
 NAME_RELATIONS = {100, 111, 112, 122, 127, 128, 129, 130, 131, 132, 139, 142, 144, 151, 158,
                   160, 161, 162, 163, 164, 165, 171}
 
@@ -282,11 +288,14 @@ def compare(ali_list, xref_path, files_list):
     for ali in read_lines(ali_list):
         read_ali(ali, entities, refs)
     ours = {}
+    origins = {}
     names = known = 0
     for row in xref_rows(xref_path):
         if row[0] != "R" or len(row) < 7:
             continue
         relation = int(row[1])
+        if relation == INSTANCE_COPY and row[5] != "-":
+            origins[(row[3].lower(), split_position(row[2]))] = (row[4].lower(), split_position(row[5]))
         if relation in NAME_RELATIONS:
             names += 1
             known += row[4] != "-" and row[5] != "-" and row[6] == "known"
@@ -296,7 +305,20 @@ def compare(ali_list, xref_path, files_list):
         target = split_position(row[5]) if row[5] != "-" else None
         ours.setdefault(where, []).append((target, simple_name(row[4]) if row[4] != "-" else "",
                                            relation in NAME_RELATIONS and row[6] == "known",
-                                           relation in NAME_RELATIONS))
+                                           relation in NAME_RELATIONS, row[4].lower()))
+    # The compiler names the entities of an instance by the generic's
+    # declarations: a target copied into an instance also stands for the
+    # declarations it was copied from.
+    for entries in ours.values():
+        for i, (target, target_name, known_, naming, long_name) in enumerate(entries):
+            if target is None:
+                continue
+            chain = [target]
+            step = (long_name, target)
+            while step in origins and len(chain) < 8:
+                step = origins[step]
+                chain.append(step[1])
+            entries[i] = (chain, target_name, known_, naming, long_name)
     return analysed, entities, refs, ours, names, known
 
 
@@ -304,8 +326,8 @@ def is_hit(entities, analysed, ours, ref):
     file, line, col, key = ref
     name, positions = entities[key]
     outside = key[0] not in analysed
-    return any((target and target in positions) or (outside and target_name == name)
-               for target, target_name, _, _ in ours.get((file, line, col), ()))
+    return any((targets and any(t in positions for t in targets)) or (outside and target_name == name)
+               for targets, target_name, _, _, _ in ours.get((file, line, col), ()))
 
 
 def resolve(ali_list, xref_path, files_list):
@@ -371,7 +393,7 @@ def misses(ali_list, xref_path, files_list, examples=3):
         if file not in analysed or is_hit(entities, analysed, ours, ref):
             continue
         name = entities[key][0]
-        found = [(target_name, known) for _, target_name, known, naming in ours.get((file, line, col), ())
+        found = [(target_name, known) for _, target_name, known, naming, _ in ours.get((file, line, col), ())
                  if naming]
         if not found:
             cause = "none"
