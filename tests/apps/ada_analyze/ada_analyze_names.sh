@@ -1,7 +1,8 @@
 # ada_analyze -xref: names of sound Ada are recorded as references to the
 # entities they denote. Each table row below is one reference the analysis
 # must record: a procedure call whose name also denotes a function, the
-# actual subprograms of instantiations (by position and by name).
+# actual subprograms of instantiations (by position and by name), a call
+# whose homograph inherited by a derived type returns that derived type.
 set -u
 analyze=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -48,7 +49,38 @@ begin
 end Calls;
 ADA
 
-"$analyze" t.kda -create -xref calls.adb > out.txt 2> err.txt
+# Two instances of one generic used together, and a type derived from an
+# instance's private type: the derived type's inherited First returns the
+# derived type, so First (X) for an A.Cursor is A.First.
+cat > lists.ads <<'ADA'
+generic
+   type Element_Type is private;
+package Lists is
+   type List is tagged private;
+   type Cursor is private;
+   function First (Target : List) return Cursor;
+private
+   type List is tagged record
+      N : Integer := 0;
+   end record;
+   type Cursor is new Integer;
+end Lists;
+ADA
+cat > users.adb <<'ADA'
+with Lists;
+procedure Users is
+   package A is new Lists (Integer);
+   package B is new Lists (Boolean);
+   use A, B;
+   type My_Cursor is new A.Cursor;
+   X : A.List;
+   C : A.Cursor := First (X);
+begin
+   null;
+end Users;
+ADA
+
+"$analyze" t.kda -create -xref calls.adb lists.ads users.adb > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
@@ -69,6 +101,7 @@ calls.adb:33:52|171|Calls.By_Position|Calls.Dec|calls.adb:10:14
 calls.adb:33:57|171|Calls.By_Position|Calls.Smaller|calls.adb:29:13
 calls.adb:34:63|171|Calls.By_Name|Calls.Dec|calls.adb:10:14
 calls.adb:34:76|171|Calls.By_Name|Calls.Smaller|calls.adb:29:13
+users.adb:8:20|127|Users.C|Users.A.First|users.adb:3:21
 ROWS
 
 if [ "$failures" -ne 0 ]; then

@@ -4,6 +4,7 @@
 // renamed or defaulted subprogram with the declared one.
 #include "ada/exp/rslv/rslv_calls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -131,13 +132,17 @@ RslvResolved* takeRecord(RslvName* name) {
 // (callable 1), or an indexing of an array result whose components are of
 // that type (callable 0).
 void keepCandidatesFor(Ls* candidates, DeclEntity* type) {
+  // Whether each kept candidate's result type is compatible with the
+  // expected one or has it as its full view, by position in the list.
+  std::vector<bool> exact;
   for (int i = 1; i <= listSize(candidates);) {
     RslvSubprogram* c = callCandidate(candidates, i);
     DeclEntity* result = c->resultType;
     DeclEntity* base = rslv_BaseType(result);
     const int baseClass = rslv_TypeKind(base);
     bool keep = true;
-    if (result && rslvTypesCompatible(result, type)) {
+    const bool compatible = result && rslvTypesCompatible(result, type);
+    if (compatible) {
       c->callable = 1;
     } else if (result && alIsTaggedRecord(rslvStore(), result) && callFullMark(result) == type) {
       c->callable = 1;
@@ -149,10 +154,19 @@ void keepCandidatesFor(Ls* candidates, DeclEntity* type) {
       keep = false;
     }
     if (keep) {
+      exact.push_back(compatible || (result && callFullMark(result) == type));
       ++i;
     } else {
       lsDelete(candidates, i);
     }
+  }
+  // A result of a type derived from a private type reaches the expected type
+  // only through the private base; a candidate whose result is the expected
+  // type itself is the one meant (an operation a derived type inherits does
+  // not stand beside its parent's).
+  if (std::find(exact.begin(), exact.end(), true) == exact.end()) return;
+  for (int i = listSize(candidates); i >= 1; --i) {
+    if (!exact[static_cast<std::size_t>(i - 1)]) lsDelete(candidates, i);
   }
 }
 
