@@ -25,7 +25,8 @@
       target was copied from into an instance, as the compiler names an
       instance's entities by the generic's; an entity of a file outside the
       list, the predefined units our own standard files declare, by simple
-      name);
+      name; the compiler's positions in a file that starts with pragma
+      Source_Reference are moved back to the file's own lines);
       resolved is the share of our name references (relations 100, 111, 112,
       122, 127-132, 139, 142, 144, 151, 158, 160-165 and 171) whose target
       is known. Prints "refs hits recall% names known resolved%".
@@ -237,6 +238,10 @@ def read_ali(path, entities, refs):
     -> [name, set of positions]) and its r/m/s references to refs (set of
     (file, line, col, key))."""
     deps = []
+    # A source whose first line is pragma Source_Reference (N, ...) has its
+    # positions counted from N on its second line (the D line ends "N:file");
+    # they are moved back to the file's own lines.
+    shift = {}
     lines = read_text(path, "latin-1").split("\n")
     # Continuation lines (". refs") belong to the line before.
     joined = []
@@ -248,7 +253,11 @@ def read_ali(path, entities, refs):
     xfile = None
     for line in joined:
         if line.startswith("D "):
-            deps.append(line.split()[1])
+            fields = line.split()
+            deps.append(fields[1])
+            mapped = re.fullmatch(r"(\d+):\S+", fields[-1])
+            if mapped and len(fields) > 5:
+                shift[fields[1]] = 2 - int(mapped.group(1))
             continue
         if line.startswith("X "):
             parts = line.split()
@@ -259,7 +268,7 @@ def read_ali(path, entities, refs):
         m = ENTITY.match(line)
         if not m:
             continue
-        key = (xfile, int(m.group(1)), int(m.group(3)))
+        key = (xfile, int(m.group(1)) + shift.get(xfile, 0), int(m.group(3)))
         KINDS.setdefault(key, m.group(2))
         name = m.group(5).lower()
         entry = entities.setdefault(key, [name, {key}])
@@ -272,7 +281,7 @@ def read_ali(path, entities, refs):
             if rm.group(1):
                 index = int(rm.group(1)) - 1
                 current = deps[index] if index < len(deps) else current
-            position = (current, int(rm.group(2)), int(rm.group(4)))
+            position = (current, int(rm.group(2)) + shift.get(current, 0), int(rm.group(4)))
             kind = rm.group(3)
             if kind in "bc":
                 entry[1].add(position)
