@@ -425,8 +425,8 @@ def misses(ali_list, xref_path, files_list, examples=3):
     by_cause = {}
     for (cause, _, _), g in groups.items():
         by_cause[cause] = by_cause.get(cause, 0) + len(g)
-    print("missed", total, " ".join("%s %d" % c for c in sorted(by_cause.items(), key=lambda c: -c[1])))
-    for (cause, kind, how), g in sorted(groups.items(), key=lambda item: -len(item[1])):
+    print("missed", total, " ".join("%s %d" % c for c in sorted(by_cause.items(), key=lambda c: (-c[1], c[0]))))
+    for (cause, kind, how), g in sorted(groups.items(), key=lambda item: (-len(item[1]), item[0])):
         print("%6d  %-9s %s  %-10s  %s" % (len(g), cause, kind, how, "; ".join(g[:examples])))
 
 

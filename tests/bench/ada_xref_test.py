@@ -132,6 +132,59 @@ class CompilerReferences(unittest.TestCase):
         self.assertEqual(self.run_resolve(rows, files=("p.ads",))[:2], ["0", "0"])
 
 
+# A main whose first line is pragma Source_Reference (1, ...): the compiler
+# counts its lines from the second; and a function of a generic, called in
+# main through an instance.
+ALI_MAPPED = """V "GNAT Lib v12"
+D main.adb\t\t20221201000000 0a1b2c3d main%b 1:main.gpb
+D g.ads\t\t20221201000000 0a1b2c3e g%s
+X 1 main.adb
+2U11*Main 2b11 8l5 8t9
+X 2 g.ads
+3V13*F{integer} 1|6r9 7s4
+"""
+MAIN = "pragma Source_Reference (1, \"main.gpb\");\n" + "\n" * 5 + "   X := F (1);\n   F (2);\n"
+
+
+class InstancesAndMappedLines(unittest.TestCase):
+    def run_mode(self, mode, rows):
+        with tempfile.TemporaryDirectory() as d:
+            for name, text in (("main.ali", ALI_MAPPED), ("main.adb", MAIN), ("g.ads", "")):
+                with open(os.path.join(d, name), "w") as f:
+                    f.write(text)
+            with open(os.path.join(d, "alis"), "w") as f:
+                f.write(os.path.join(d, "main.ali") + "\n")
+            with open(os.path.join(d, "xref"), "w") as f:
+                f.write(xref_rows(tuple(field.replace("/x", d) for field in r) for r in rows))
+            with open(os.path.join(d, "files"), "w") as f:
+                f.write("%s/main.adb\n%s/g.ads\n" % (d, d))
+            out = os.path.join(d, "out")
+            with open(out, "w") as f, contextlib.redirect_stdout(f):
+                getattr(ada_xref, mode)(os.path.join(d, "alis"), os.path.join(d, "xref"), os.path.join(d, "files"))
+            with open(out) as f:
+                return f.read()
+
+    # The calls of the instance's copy of F, at the file's own lines (the
+    # compiler's 6 and 7 are the file's 7 and 8).
+    CALLS = [
+        ("R", "127", "/x/main.adb:7:9", "Main", "I.F", "/x/main.adb:4:4", "known"),
+        ("R", "127", "/x/main.adb:8:4", "Main", "I.F", "/x/main.adb:4:4", "known"),
+    ]
+    COPY = [("R", "116", "/x/main.adb:4:4", "I.F", "G.F", "/x/g.ads:3:13", "known")]
+
+    def test_a_copy_in_an_instance_stands_for_the_generic_declaration(self):
+        self.assertEqual(self.run_mode("resolve", self.CALLS + self.COPY).split()[:3], ["2", "2", "100.0"])
+        # Without the copy's origin the instance's F is another entity.
+        self.assertEqual(self.run_mode("resolve", self.CALLS).split()[:3], ["2", "0", "0.0"])
+
+    def test_misses_grouped_by_cause_kind_and_construct(self):
+        rows = [("R", "171", "/x/main.adb:7:9", "Main", "F", "/x/main.adb:0:0", "unknown")]
+        lines = self.run_mode("misses", rows).splitlines()
+        self.assertEqual(lines[0].split(), ["missed", "2", "none", "1", "unknown", "1"])
+        groups = sorted(line.split()[:4] for line in lines[1:])
+        self.assertEqual(groups, [["1", "none", "V", "call/index"], ["1", "unknown", "V", "call/index"]])
+
+
 class UnitRecall(unittest.TestCase):
     def test_simple_names_without_case_per_file(self):
         with tempfile.TemporaryDirectory() as d:
