@@ -2,7 +2,8 @@
 # entities they denote. Each table row below is one reference the analysis
 # must record: a procedure call whose name also denotes a function, the
 # actual subprograms of instantiations (by position and by name), a call
-# whose homograph inherited by a derived type returns that derived type.
+# whose homograph inherited by a derived type returns that derived type,
+# the type marks of array components and qualified allocators.
 set -u
 analyze=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -80,7 +81,22 @@ begin
 end Users;
 ADA
 
-"$analyze" t.kda -create -xref calls.adb lists.ads users.adb > out.txt 2> err.txt
+# Type marks: the component type of an unconstrained array, the qualifying
+# type of an allocator.
+cat > marks.adb <<'ADA'
+procedure Marks is
+   type Pair is record
+      Key : Integer;
+   end record;
+   type Seq is array (Positive range <>) of Pair;
+   type Seq_Access is access Seq;
+   S : Seq_Access := new Seq'(1 => (Key => 1));
+begin
+   null;
+end Marks;
+ADA
+
+"$analyze" t.kda -create -xref calls.adb lists.ads users.adb marks.adb > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
@@ -102,6 +118,8 @@ calls.adb:33:57|171|Calls.By_Position|Calls.Smaller|calls.adb:29:13
 calls.adb:34:63|171|Calls.By_Name|Calls.Dec|calls.adb:10:14
 calls.adb:34:76|171|Calls.By_Name|Calls.Smaller|calls.adb:29:13
 users.adb:8:20|127|Users.C|Users.A.First|users.adb:3:21
+marks.adb:5:45|150|Marks.Seq|Marks.Pair|marks.adb:2:9
+marks.adb:7:26|171|Marks|Marks.Seq|marks.adb:5:9
 ROWS
 
 if [ "$failures" -ne 0 ]; then
