@@ -160,7 +160,10 @@ def ada2012(text):
 
 
 WITH = re.compile(r"(?:^|;)\s*(?:limited\s+)?(?:private\s+)?with\s+([\w.\s,]+?);", re.I)
-UNIT = re.compile(r"(?:^|;)\s*(?:private\s+)?(?:generic\b.*?)?(?:separate\s*\(\s*([\w.]+)\s*\)\s*)?"
+# A unit's head follows the start, a semicolon or the word generic, so that
+# the formal packages and subprograms of a generic (with package P is new
+# ...) are not taken for it.
+UNIT = re.compile(r"(?:^|;|\bgeneric\b)\s*(?:private\s+)?(?:generic\s+)?(?:separate\s*\(\s*([\w.]+)\s*\)\s*)?"
                   r"(?:package\s+body|package|procedure|function|task\s+body|protected\s+body)\s+([\w.]+)",
                   re.I | re.S)
 COMMENT = re.compile(r"--[^\n]*")

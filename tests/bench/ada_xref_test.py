@@ -53,6 +53,9 @@ class CleanSubset(unittest.TestCase):
             "c.ads": "with Missing.Unit; package C is end C;",
             "c-d.ads": "package C.D is end C.D;",
             "a-e.ads": "package A.E is end A.E;",
+            # A generic child of A with a formal package: still A's child.
+            "a-g.ads": "with C; generic with package F is new C.G (<>); with procedure P; package A.G is end A.G;",
+            "c-h.ads": "generic type T is private; package C.H is end C.H;",
         }
         with tempfile.TemporaryDirectory() as d:
             paths = []
@@ -61,7 +64,7 @@ class CleanSubset(unittest.TestCase):
                 with open(paths[-1], "w") as f:
                     f.write(text)
             clean = sorted(os.path.basename(p) for p in ada_xref.ada_clean(paths))
-        self.assertEqual(clean, ["c-d.ads", "c.ads"])
+        self.assertEqual(clean, ["c-d.ads", "c-h.ads", "c.ads"])
 
 
 ALI = """V "GNAT Lib v12"
