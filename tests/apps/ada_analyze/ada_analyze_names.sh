@@ -3,7 +3,8 @@
 # must record: a procedure call whose name also denotes a function, the
 # actual subprograms of instantiations (by position and by name), a call
 # whose homograph inherited by a derived type returns that derived type,
-# the type marks of array components and qualified allocators.
+# the type marks of array components and qualified allocators, a call
+# through an access-to-procedure component, an overloaded selected name.
 set -u
 analyze=$1
 source "$(dirname "${BASH_SOURCE[0]}")/ada_analyze_common.sh"
@@ -91,12 +92,27 @@ procedure Marks is
    type Seq is array (Positive range <>) of Pair;
    type Seq_Access is access Seq;
    S : Seq_Access := new Seq'(1 => (Key => 1));
+   type Proc_Access is access procedure;
+   type Holder is record
+      Routine : Proc_Access;
+   end record;
+   H : Holder;
 begin
-   null;
+   H.Routine.all;
 end Marks;
 ADA
+# A selected name with several candidates stands at its selector.
+cat > sel.ads <<'ADA'
+package Sel is
+   package Inner is
+      function Is_Digit (C : Character) return Boolean;
+      function Is_Digit (C : Integer) return Boolean;
+   end Inner;
+   function Digit (C : Character) return Boolean renames Sel.Inner.Is_Digit;
+end Sel;
+ADA
 
-"$analyze" t.kda -create -xref calls.adb lists.ads users.adb marks.adb > out.txt 2> err.txt
+"$analyze" t.kda -create -xref calls.adb lists.ads users.adb marks.adb sel.ads > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
@@ -120,6 +136,8 @@ calls.adb:34:76|171|Calls.By_Name|Calls.Smaller|calls.adb:29:13
 users.adb:8:20|127|Users.C|Users.A.First|users.adb:3:21
 marks.adb:5:45|150|Marks.Seq|Marks.Pair|marks.adb:2:9
 marks.adb:7:26|171|Marks|Marks.Seq|marks.adb:5:9
+marks.adb:14:6|127|Marks|Marks.Holder.Routine|marks.adb:10:7
+sel.ads:6:68|144|Sel.Digit|Sel.Inner.Is_Digit|sel.ads:3:16
 ROWS
 
 if [ "$failures" -ne 0 ]; then

@@ -448,7 +448,9 @@ int rslvProcedureNameResolve(RslvName* name) {
   auto named = [&](int i) {
     const RslvSubprogram* c = callCandidate(candidates, i);
     const int kind = asymHandleKind(c->handle);
-    return !c->resultType && (kind == ASYM_PROCEDURE || kind == ASYM_ENTRY) && rslvCheckParams(c->handle, actuals);
+    const bool callable = kind == ASYM_PROCEDURE || kind == ASYM_ENTRY || kind == ASYM_ACCESS_SUBPROG_OBJECT ||
+                          kind == ASYM_ACCESS_PROT_SUBPROG_OBJECT;
+    return !c->resultType && callable && rslvCheckParams(c->handle, actuals);
   };
   int kept = 0;
   for (int i = 1; i <= listSize(candidates); ++i) kept += named(i) ? 1 : 0;
