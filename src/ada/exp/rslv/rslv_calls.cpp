@@ -466,7 +466,8 @@ int rslvProcedureNameResolve(RslvName* name) {
   if (listSize(candidates) > 1) {
     rslvCandidatesPruneHomographs(candidates, 0);
     rslvCandidatesDropLosers(candidates);
-    if (listSize(candidates) > 1) return rslv_ErrSet(RSLV_NOT_RESOLVED, name->text);
+    // Still several: the statement is left unresolved, as before.
+    if (listSize(candidates) > 1) return rslvMakeNameResolvedAny(name, nullptr);
   }
   RslvName* call = nullptr;
   rslvResolveNameFromCall(prefix, callCandidate(candidates, 1), &call);
