@@ -13,7 +13,9 @@
 #                the compiler rejects are counted.
 # recall   = the share of the compiler's read, modify and call references
 #            (r, m, s) at whose line:col we record a relation to that entity
-#            (its declaration, completion or body position);
+#            (its declaration, completion or body position; a copy of a
+#            generic's declaration in an instance counts for the generic's,
+#            which is how the compiler names an instance's entities);
 # resolved = the share of our name references (relations 100, 111, 112,
 #            122, 127-132, 139, 142, 144, 151, 158, 160-165, 171) whose
 #            target is known (bench/ada_xref.py resolve).

@@ -21,8 +21,12 @@
       against our relations on the files listed: recall is the share of the
       compiler's read, modify and call references (r, m, s) at whose
       line:col we record a relation to that entity (its declaration,
-      completion or body position; an entity of a file outside the list, the
-      predefined units our own standard files declare, by simple name);
+      completion or body position, or a declaration of a generic that our
+      target was copied from into an instance, as the compiler names an
+      instance's entities by the generic's; an entity of a file outside the
+      list, the predefined units our own standard files declare, by simple
+      name; the compiler's positions in a file that starts with pragma
+      Source_Reference are moved back to the file's own lines);
       resolved is the share of our name references (relations 100, 111, 112,
       122, 127-132, 139, 142, 144, 151, 158, 160-165 and 171) whose target
       is known. Prints "refs hits recall% names known resolved%".
@@ -37,6 +41,16 @@
       relation; by construct and the EXP codes of the E rows at that line
       ("-" when none); by construct and the name's text, compared without
       case; and the files with the most. Prints "count share% group" rows.
+  ada_xref.py misses ALI-LIST XREF-OUT FILES-LIST [EXAMPLES]
+      The compiler's references of the recall that we miss, grouped by
+      cause: "none" (no name relation of ours at that line:col: the name
+      relations are those of resolve), "unknown" (only name relations to
+      unresolved entities there), "homograph" (a name relation to another
+      entity of the same simple name), "other" (to entities of other names:
+      renamings, instances, wrong choices); then by the kind letter
+      of the compiler's entity and by the referencing construct read from
+      the source (see construct). Prints the groups, largest first, each
+      with its count and up to EXAMPLES (default 3) positions.
 """
 import os
 import re
@@ -45,6 +59,9 @@ import sys
 # Declaration kinds of packages and subprograms: function spec, body, stub,
 # subunit (19, 22-24), package (30-33) and procedure (38-41).
 UNIT_KINDS = {19, 22, 23, 24, 30, 31, 32, 33, 38, 39, 40, 41}
+# The relation from a declaration copied into an instance to the generic's
+# declaration it was copied from.
+INSTANCE_COPY = 116
 NAME_RELATIONS = {100, 111, 112, 122, 127, 128, 129, 130, 131, 132, 139, 142, 144, 151, 158,
                   160, 161, 162, 163, 164, 165, 171}
 
@@ -153,7 +170,10 @@ def ada2012(text):
 
 
 WITH = re.compile(r"(?:^|;)\s*(?:limited\s+)?(?:private\s+)?with\s+([\w.\s,]+?);", re.I)
-UNIT = re.compile(r"(?:^|;)\s*(?:private\s+)?(?:generic\b.*?)?(?:separate\s*\(\s*([\w.]+)\s*\)\s*)?"
+# A unit's head follows the start, a semicolon or the word generic, so that
+# the formal packages and subprograms of a generic (with package P is new
+# ...) are not taken for it.
+UNIT = re.compile(r"(?:^|;|\bgeneric\b)\s*(?:private\s+)?(?:generic\s+)?(?:separate\s*\(\s*([\w.]+)\s*\)\s*)?"
                   r"(?:package\s+body|package|procedure|function|task\s+body|protected\s+body)\s+([\w.]+)",
                   re.I | re.S)
 COMMENT = re.compile(r"--[^\n]*")
@@ -231,6 +251,10 @@ def read_ali(path, entities, refs):
     -> [name, set of positions]) and its r/m/s references to refs (set of
     (file, line, col, key))."""
     deps = []
+    # A source whose first line is pragma Source_Reference (N, ...) has its
+    # positions counted from N on its second line (the D line ends "N:file");
+    # they are moved back to the file's own lines.
+    shift = {}
     lines = read_text(path, "latin-1").split("\n")
     # Continuation lines (". refs") belong to the line before.
     joined = []
@@ -242,7 +266,11 @@ def read_ali(path, entities, refs):
     xfile = None
     for line in joined:
         if line.startswith("D "):
-            deps.append(line.split()[1])
+            fields = line.split()
+            deps.append(fields[1])
+            mapped = re.fullmatch(r"(\d+):\S+", fields[-1])
+            if mapped and len(fields) > 5:
+                shift[fields[1]] = 2 - int(mapped.group(1))
             continue
         if line.startswith("X "):
             parts = line.split()
@@ -253,7 +281,8 @@ def read_ali(path, entities, refs):
         m = ENTITY.match(line)
         if not m:
             continue
-        key = (xfile, int(m.group(1)), int(m.group(3)))
+        key = (xfile, int(m.group(1)) + shift.get(xfile, 0), int(m.group(3)))
+        KINDS.setdefault(key, m.group(2))
         name = m.group(5).lower()
         entry = entities.setdefault(key, [name, {key}])
         rest = strip_brackets(line[m.end():])
@@ -265,7 +294,7 @@ def read_ali(path, entities, refs):
             if rm.group(1):
                 index = int(rm.group(1)) - 1
                 current = deps[index] if index < len(deps) else current
-            position = (current, int(rm.group(2)), int(rm.group(4)))
+            position = (current, int(rm.group(2)) + shift.get(current, 0), int(rm.group(4)))
             kind = rm.group(3)
             if kind in "bc":
                 entry[1].add(position)
@@ -273,17 +302,22 @@ def read_ali(path, entities, refs):
                 refs.add(position + (key,))
 
 
-def resolve(ali_list, xref_path, files_list):
+def compare(ali_list, xref_path, files_list):
+    """The compiler's entities and references and our relations by position:
+    (analysed base names, entities, refs, ours, names, known)."""
     analysed = {os.path.basename(l) for l in read_lines(files_list)}
     entities, refs = {}, set()
     for ali in read_lines(ali_list):
         read_ali(ali, entities, refs)
     ours = {}
+    origins = {}
     names = known = 0
     for row in xref_rows(xref_path):
         if row[0] != "R" or len(row) < 7:
             continue
         relation = int(row[1])
+        if relation == INSTANCE_COPY and row[5] != "-":
+            origins[(row[3].lower(), split_position(row[2]))] = (row[4].lower(), split_position(row[5]))
         if relation in NAME_RELATIONS:
             names += 1
             known += row[4] != "-" and row[5] != "-" and row[6] == "known"
@@ -291,18 +325,41 @@ def resolve(ali_list, xref_path, files_list):
         if where[1] == 0:
             continue
         target = split_position(row[5]) if row[5] != "-" else None
-        ours.setdefault(where, []).append((target, simple_name(row[4]) if row[4] != "-" else ""))
+        ours.setdefault(where, []).append((target, simple_name(row[4]) if row[4] != "-" else "",
+                                           relation in NAME_RELATIONS and row[6] == "known",
+                                           relation in NAME_RELATIONS, row[4].lower()))
+    # The compiler names the entities of an instance by the generic's
+    # declarations: a target copied into an instance also stands for the
+    # declarations it was copied from.
+    for entries in ours.values():
+        for i, (target, target_name, known_, naming, long_name) in enumerate(entries):
+            if target is None:
+                continue
+            chain = [target]
+            step = (long_name, target)
+            while step in origins and len(chain) < 8:
+                step = origins[step]
+                chain.append(step[1])
+            entries[i] = (chain, target_name, known_, naming, long_name)
+    return analysed, entities, refs, ours, names, known
+
+
+def is_hit(entities, analysed, ours, ref):
+    file, line, col, key = ref
+    name, positions = entities[key]
+    outside = key[0] not in analysed
+    return any((targets and any(t in positions for t in targets)) or (outside and target_name == name)
+               for targets, target_name, _, _, _ in ours.get((file, line, col), ()))
+
+
+def resolve(ali_list, xref_path, files_list):
+    analysed, entities, refs, ours, names, known = compare(ali_list, xref_path, files_list)
     total = hits = 0
-    for file, line, col, key in refs:
-        if file not in analysed:
+    for ref in refs:
+        if ref[0] not in analysed:
             continue
         total += 1
-        name, positions = entities[key]
-        outside = key[0] not in analysed
-        for target, target_name in ours.get((file, line, col), ()):
-            if (target and target in positions) or (outside and target_name == name):
-                hits += 1
-                break
+        hits += is_hit(entities, analysed, ours, ref)
     print(total, hits, "%.1f" % (100.0 * hits / total if total else 0.0),
           names, known, "%.1f" % (100.0 * known / names if names else 0.0))
 
@@ -321,7 +378,7 @@ def source_lines(path, cache):
     return cache[path]
 
 
-def construct(name, text_before, missing):
+def unresolved_construct(name, text_before, missing):
     """The kind of construct of an unresolved name: the text before its
     position tells attributes ('First) and the name itself operators,
     selected names and the names within units that were not found."""
@@ -361,7 +418,7 @@ def unresolved(xref_path, files_list, top=25):
         lines = source_lines(path, cache)
         line, col = int(line), int(col)
         before = lines[line - 1][:max(col - 1, 0)] if 0 < line <= len(lines) else ""
-        kind = construct(row[4], before, missing)
+        kind = unresolved_construct(row[4], before, missing)
         if row[6] == "known":
             kind += "(known,no-file)"
         codes = ",".join(sorted(errors.get("%s:%d" % (path, line), ()))) or "-"
@@ -374,6 +431,90 @@ def unresolved(xref_path, files_list, top=25):
         print("-- by", key)
         for group, count in groups[key].most_common(top):
             print("%6d %5.1f%% %s" % (count, 100.0 * count / total if total else 0.0, " ".join(group)))
+IDENT = re.compile(r'"[^"]*"|[A-Za-z][A-Za-z0-9_]*')
+
+
+def construct(text_line, col):
+    """What the name at column col (from 1) of a source line is part of,
+    read from the characters around it: "selector" (after a dot), "named"
+    (before =>), "attribute" (before a tick), "call/index" (before an
+    opening parenthesis), "prefix" (before a dot), "operator" (an operator
+    symbol as a name or an operator in an expression), else "name"; a
+    "with"/"use" clause, "end" name or a "pragma" argument is named for it."""
+    start = col - 1
+    m = IDENT.match(text_line, start)
+    if not m:
+        return "operator"
+    if text_line[start] == '"':
+        return "operator"
+    before = text_line[:start].rstrip()
+    after = text_line[m.end():].lstrip()
+    head = before.lower().split()
+    first = head[0] if head else ""
+    if first in ("with", "use", "pragma", "end"):
+        return first
+    if first == "separate":
+        return "separate"
+    if before.endswith("."):
+        return "selector"
+    if after.startswith("=>"):
+        return "named"
+    if after.startswith("'") and not after.startswith("'('"):
+        return "attribute"
+    if after.startswith("("):
+        return "call/index"
+    if after.startswith(".") and not after.startswith(".."):
+        return "prefix"
+    return "name"
+
+
+def misses(ali_list, xref_path, files_list, examples=3):
+    analysed, entities, refs, ours, _, _ = compare(ali_list, xref_path, files_list)
+    paths = {os.path.basename(l): l for l in read_lines(files_list)}
+    texts = {}
+    names_at = {}
+    for key, (name, positions) in entities.items():
+        for position in positions:
+            names_at.setdefault(position, name)
+    groups = {}
+    for ref in sorted(refs):
+        file, line, col, key = ref
+        if file not in analysed or is_hit(entities, analysed, ours, ref):
+            continue
+        name = entities[key][0]
+        found = [(target_name, known) for _, target_name, known, naming, _ in ours.get((file, line, col), ())
+                 if naming]
+        if not found:
+            cause = "none"
+        elif not any(known for _, known in found):
+            cause = "unknown"
+        elif any(known and target_name == name for target_name, known in found):
+            cause = "homograph"
+        else:
+            cause = "other"
+        if file not in texts:
+            texts[file] = read_text(paths[file], "latin-1").split("\n")
+        lines = texts[file]
+        text_line = lines[line - 1] if line - 1 < len(lines) else ""
+        kind = key_kind(key)
+        group = groups.setdefault((cause, kind, construct(text_line, col)), [])
+        group.append("%s:%d:%d %s%s" % (file, line, col, name,
+                                        "" if cause == "none" else " -> " + ",".join(
+                                            sorted({t for t, k in found if k}) or ["?"])))
+    total = sum(len(g) for g in groups.values())
+    by_cause = {}
+    for (cause, _, _), g in groups.items():
+        by_cause[cause] = by_cause.get(cause, 0) + len(g)
+    print("missed", total, " ".join("%s %d" % c for c in sorted(by_cause.items(), key=lambda c: (-c[1], c[0]))))
+    for (cause, kind, how), g in sorted(groups.items(), key=lambda item: (-len(item[1]), item[0])):
+        print("%6d  %-9s %s  %-10s  %s" % (len(g), cause, kind, how, "; ".join(g[:examples])))
+
+
+KINDS = {}
+
+
+def key_kind(key):
+    return KINDS.get(key, "?")
 
 
 def main(argv):
@@ -389,6 +530,8 @@ def main(argv):
             print(path)
     elif len(argv) == 5 and argv[1] == "resolve":
         resolve(argv[2], argv[3], argv[4])
+    elif len(argv) in (5, 6) and argv[1] == "misses":
+        misses(argv[2], argv[3], argv[4], int(argv[5]) if len(argv) == 6 else 3)
     else:
         sys.stderr.write(__doc__)
         return 2

@@ -53,6 +53,9 @@ class CleanSubset(unittest.TestCase):
             "c.ads": "with Missing.Unit; package C is end C;",
             "c-d.ads": "package C.D is end C.D;",
             "a-e.ads": "package A.E is end A.E;",
+            # A generic child of A with a formal package: still A's child.
+            "a-g.ads": "with C; generic with package F is new C.G (<>); with procedure P; package A.G is end A.G;",
+            "c-h.ads": "generic type T is private; package C.H is end C.H;",
         }
         with tempfile.TemporaryDirectory() as d:
             paths = []
@@ -61,7 +64,7 @@ class CleanSubset(unittest.TestCase):
                 with open(paths[-1], "w") as f:
                     f.write(text)
             clean = sorted(os.path.basename(p) for p in ada_xref.ada_clean(paths))
-        self.assertEqual(clean, ["c-d.ads", "c.ads"])
+        self.assertEqual(clean, ["c-d.ads", "c-h.ads", "c.ads"])
 
 
 ALI = """V "GNAT Lib v12"
@@ -130,6 +133,59 @@ class CompilerReferences(unittest.TestCase):
     def test_references_in_files_not_analysed_are_left_out(self):
         rows = [("R", "111", "/x/main.adb:4:4", "Main", "P", "/x/p.ads:1:9", "known")]
         self.assertEqual(self.run_resolve(rows, files=("p.ads",))[:2], ["0", "0"])
+
+
+# A main whose first line is pragma Source_Reference (1, ...): the compiler
+# counts its lines from the second; and a function of a generic, called in
+# main through an instance.
+ALI_MAPPED = """V "GNAT Lib v12"
+D main.adb\t\t20221201000000 0a1b2c3d main%b 1:main.gpb
+D g.ads\t\t20221201000000 0a1b2c3e g%s
+X 1 main.adb
+2U11*Main 2b11 8l5 8t9
+X 2 g.ads
+3V13*F{integer} 1|6r9 7s4
+"""
+MAIN = "pragma Source_Reference (1, \"main.gpb\");\n" + "\n" * 5 + "   X := F (1);\n   F (2);\n"
+
+
+class InstancesAndMappedLines(unittest.TestCase):
+    def run_mode(self, mode, rows):
+        with tempfile.TemporaryDirectory() as d:
+            for name, text in (("main.ali", ALI_MAPPED), ("main.adb", MAIN), ("g.ads", "")):
+                with open(os.path.join(d, name), "w") as f:
+                    f.write(text)
+            with open(os.path.join(d, "alis"), "w") as f:
+                f.write(os.path.join(d, "main.ali") + "\n")
+            with open(os.path.join(d, "xref"), "w") as f:
+                f.write(xref_rows(tuple(field.replace("/x", d) for field in r) for r in rows))
+            with open(os.path.join(d, "files"), "w") as f:
+                f.write("%s/main.adb\n%s/g.ads\n" % (d, d))
+            out = os.path.join(d, "out")
+            with open(out, "w") as f, contextlib.redirect_stdout(f):
+                getattr(ada_xref, mode)(os.path.join(d, "alis"), os.path.join(d, "xref"), os.path.join(d, "files"))
+            with open(out) as f:
+                return f.read()
+
+    # The calls of the instance's copy of F, at the file's own lines (the
+    # compiler's 6 and 7 are the file's 7 and 8).
+    CALLS = [
+        ("R", "127", "/x/main.adb:7:9", "Main", "I.F", "/x/main.adb:4:4", "known"),
+        ("R", "127", "/x/main.adb:8:4", "Main", "I.F", "/x/main.adb:4:4", "known"),
+    ]
+    COPY = [("R", "116", "/x/main.adb:4:4", "I.F", "G.F", "/x/g.ads:3:13", "known")]
+
+    def test_a_copy_in_an_instance_stands_for_the_generic_declaration(self):
+        self.assertEqual(self.run_mode("resolve", self.CALLS + self.COPY).split()[:3], ["2", "2", "100.0"])
+        # Without the copy's origin the instance's F is another entity.
+        self.assertEqual(self.run_mode("resolve", self.CALLS).split()[:3], ["2", "0", "0.0"])
+
+    def test_misses_grouped_by_cause_kind_and_construct(self):
+        rows = [("R", "171", "/x/main.adb:7:9", "Main", "F", "/x/main.adb:0:0", "unknown")]
+        lines = self.run_mode("misses", rows).splitlines()
+        self.assertEqual(lines[0].split(), ["missed", "2", "none", "1", "unknown", "1"])
+        groups = sorted(line.split()[:4] for line in lines[1:])
+        self.assertEqual(groups, [["1", "none", "V", "call/index"], ["1", "unknown", "V", "call/index"]])
 
 
 class UnitRecall(unittest.TestCase):

@@ -256,7 +256,12 @@ int decArrayTyDefUncnstrnd(const ASYMHandle& type, Ls* indexList, int aliased, R
     decConstraintResolve(indication->constraint, indication->list, &value);
   }
   acTySpecArray(store, type.decl, indexTypes.list, aliased, 0, indexText.c_str(), text.c_str(), 0, nullptr);
-  acTypedRelAdd(store, type.decl, indication->typeMark.decl, line, static_cast<std::uint16_t>(column));
+  // The typed relation sits where the component's type mark is written, as
+  // for constrained arrays and access types; the type's own position only
+  // stands in when the indication has none.
+  const bool marked = indication->line > 0;
+  acTypedRelAdd(store, type.decl, indication->typeMark.decl, marked ? indication->line : line,
+                static_cast<std::uint16_t>(marked ? indication->column : column));
   decComponentRule(type, indication->typeMark, line, column);
   decPendingArraysComplete(type, line, column);
   return 0;

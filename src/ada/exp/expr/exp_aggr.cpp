@@ -413,6 +413,20 @@ bool exp_SameUniversalKind(Ls* first, Ls* second) {
 
 // ---- allocators ----
 
+namespace {
+
+// The reference of an allocator to the type mark it names, at the mark.
+void aggrAllocMarkRefAdd(DeclEntity* context, const RslvName* name) {
+  ALStore* store = rslvStore();
+  DeclEntity* markDecl = name->resolved->entity.decl;
+  DeclRef* ref = nullptr;
+  if (context && markDecl && acRefAdd(store, context, markDecl, kAggrRelationUse, &ref) == 0 && ref) {
+    acRefPositionSet(store, ref, name->line, static_cast<std::uint16_t>(name->column));
+  }
+}
+
+}  // namespace
+
 int expAllocNEWSubtype(ASYMHandle context, void* nameValue, void* aggregateValue, void** out) {
   if (out) *out = nullptr;
   AggrNamePtr name(static_cast<RslvName*>(nameValue));
@@ -422,10 +436,7 @@ int expAllocNEWSubtype(ASYMHandle context, void* nameValue, void* aggregateValue
 
   ALStore* store = rslvStore();
   DeclEntity* markDecl = name->resolved->entity.decl;
-  DeclRef* ref = nullptr;
-  if (context.decl && markDecl && acRefAdd(store, context.decl, markDecl, kAggrRelationUse, &ref) == 0 && ref) {
-    acRefPositionSet(store, ref, name->line, static_cast<std::uint16_t>(name->column));
-  }
+  aggrAllocMarkRefAdd(context.decl, name.get());
   DeclEntity* type = nullptr;
   if (alTypeOf(store, markDecl, &type) != 0 || !type) return aggrFail(kAggrExpTypeUnknown, name->text);
   DeclEntity* allocated = nullptr;
@@ -466,6 +477,9 @@ int expAllocNewQualifiedExpr(void* nameValue, void* aggregateValue, void** out) 
   AggrAggrPtr aggregate(static_cast<ExpAggregate*>(aggregateValue));
   if (!name || !aggregate) return aggrOk();
   if (!name->resolved || !rslvNameIsTypeMark(name->resolved)) return aggrFail(kAggrExpNotTypeMark, name->text);
+  // The qualifying type mark is named like the subtype of new T: the
+  // allocator's context is the scope its name was resolved in.
+  aggrAllocMarkRefAdd(name->scope.decl, name.get());
   ALStore* store = rslvStore();
   DeclEntity* type = nullptr;
   if (alTypeOf(store, name->resolved->entity.decl, &type) != 0 || !type) {

@@ -300,7 +300,9 @@ int exp_NameSelectedCmponResolved(RslvName* prefix, RslvSelector* selector, Rslv
         decDotRefsAdd(r->references);
     } else if (n > 1) {
       if (selPrefixKind(r) != kSelPrefixProtected) decDotRefsAdd(r->references);
-      name = selOverloadedName(candidates, true, joined, prefix->scope, prefix->line, prefix->column, nullptr);
+      // The overloaded name stands where its selector is written: the call
+      // or reference it resolves to is recorded there, as for one candidate.
+      name = selOverloadedName(candidates, true, joined, prefix->scope, selector->line, selector->column, nullptr);
       if (!name) {
         code = exp_ErrSet(EXP_AMBIGUOUS, joined);
         rslv_TextFree(joined, "rslvTextJoinSelectedCmpon");
@@ -341,7 +343,8 @@ int exp_NameSelectedCmponResolved(RslvName* prefix, RslvSelector* selector, Rslv
           decRefAdd(prefix->scope, component, selector->line, selector->column, kSelRelUse, &ref);
       }
       if (selIsAccessSubprogramKind(asymHandleKind(handle))) {
-        rslvMatchSymbol(handle, ASYMHandle{}, 0, takeJoined(), prefix->scope, prefix->line, prefix->column, &name);
+        rslvMatchSymbol(handle, ASYMHandle{}, 0, takeJoined(), prefix->scope, selector->line, selector->column,
+                        &name);
       } else {
         RslvResolved* resolved = rslvCreateResolved(typeMark, r->entity, handle, r->references, ref, 4, 0.0);
         decUsePartialMark(resolved->references);
@@ -376,7 +379,7 @@ int exp_NameSelectedCmponResolved(RslvName* prefix, RslvSelector* selector, Rslv
           }
         } else if (lsSize(operations) > 1) {
           decDotRefsAdd(r->references);
-          name = selOverloadedName(operations, false, takeJoined(), prefix->scope, prefix->line, prefix->column,
+          name = selOverloadedName(operations, false, takeJoined(), prefix->scope, selector->line, selector->column,
                                    prefix);
           prefixTaken = true;
         }

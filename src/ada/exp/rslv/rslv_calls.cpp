@@ -4,6 +4,7 @@
 // renamed or defaulted subprogram with the declared one.
 #include "ada/exp/rslv/rslv_calls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -131,13 +132,17 @@ RslvResolved* takeRecord(RslvName* name) {
 // (callable 1), or an indexing of an array result whose components are of
 // that type (callable 0).
 void keepCandidatesFor(Ls* candidates, DeclEntity* type) {
+  // Whether each kept candidate's result type is compatible with the
+  // expected one or has it as its full view, by position in the list.
+  std::vector<bool> exact;
   for (int i = 1; i <= listSize(candidates);) {
     RslvSubprogram* c = callCandidate(candidates, i);
     DeclEntity* result = c->resultType;
     DeclEntity* base = rslv_BaseType(result);
     const int baseClass = rslv_TypeKind(base);
     bool keep = true;
-    if (result && rslvTypesCompatible(result, type)) {
+    const bool compatible = result && rslvTypesCompatible(result, type);
+    if (compatible) {
       c->callable = 1;
     } else if (result && alIsTaggedRecord(rslvStore(), result) && callFullMark(result) == type) {
       c->callable = 1;
@@ -149,10 +154,19 @@ void keepCandidatesFor(Ls* candidates, DeclEntity* type) {
       keep = false;
     }
     if (keep) {
+      exact.push_back(compatible || (result && callFullMark(result) == type));
       ++i;
     } else {
       lsDelete(candidates, i);
     }
+  }
+  // A result of a type derived from a private type reaches the expected type
+  // only through the private base; a candidate whose result is the expected
+  // type itself is the one meant (an operation a derived type inherits does
+  // not stand beside its parent's).
+  if (std::find(exact.begin(), exact.end(), true) == exact.end()) return;
+  for (int i = listSize(candidates); i >= 1; --i) {
+    if (!exact[static_cast<std::size_t>(i - 1)]) lsDelete(candidates, i);
   }
 }
 
@@ -414,6 +428,58 @@ int rslv_CallNameToType(RslvName* name, DeclEntity* type) {
     case RSLV_NAME_SIMPLE: return rslv_ErrSet(RSLV_NOT_REQUIRED_TYPE, name->text);
     default: return rslv_ErrSet(RSLV_OK, nullptr);
   }
+}
+
+int rslvProcedureNameResolve(RslvName* name) {
+  // The candidates of an overloaded name, or of a call form's overloaded
+  // prefix, with the call's actuals.
+  RslvName* prefix = nullptr;
+  ExpAggregate* actuals = nullptr;
+  if (name && name->kind == RSLV_NAME_OVERLOADED) {
+    prefix = name;
+  } else if (name && name->kind == RSLV_NAME_CALL) {
+    auto* first = static_cast<RslvName*>(name->first);
+    if (first && first->kind == RSLV_NAME_OVERLOADED) {
+      prefix = first;
+      actuals = static_cast<ExpAggregate*>(name->second);
+    }
+  }
+  auto* candidates = prefix ? static_cast<Ls*>(prefix->first) : nullptr;
+  auto named = [&](int i) {
+    const RslvSubprogram* c = callCandidate(candidates, i);
+    const int kind = asymHandleKind(c->handle);
+    const bool callable = kind == ASYM_PROCEDURE || kind == ASYM_ENTRY || kind == ASYM_ACCESS_SUBPROG_OBJECT ||
+                          kind == ASYM_ACCESS_PROT_SUBPROG_OBJECT;
+    return !c->resultType && callable && rslvCheckParams(c->handle, actuals);
+  };
+  int kept = 0;
+  for (int i = 1; i <= listSize(candidates); ++i) kept += named(i) ? 1 : 0;
+  // Nothing a call statement can name: the completion reports it as before.
+  if (kept == 0) return rslvMakeNameResolvedAny(name, nullptr);
+  for (int i = 1; i <= listSize(candidates);) {
+    if (named(i)) {
+      ++i;
+    } else {
+      lsDelete(candidates, i);
+    }
+  }
+  if (listSize(candidates) > 1) {
+    rslvCandidatesPruneHomographs(candidates, 0);
+    rslvCandidatesDropLosers(candidates);
+    // Still several: the statement is left unresolved, as before.
+    if (listSize(candidates) > 1) return rslvMakeNameResolvedAny(name, nullptr);
+  }
+  RslvName* call = nullptr;
+  rslvResolveNameFromCall(prefix, callCandidate(candidates, 1), &call);
+  RslvResolved* record = nullptr;
+  const int status = rslvResolveParams(call, actuals, 0, &record);
+  rslvFreeName(call);
+  if (status != RSLV_OK) {
+    rslvFreeResolved(record);
+    return status;
+  }
+  rslvMakeNameResolved(name, record);
+  return rslv_ErrSet(RSLV_OK, nullptr);
 }
 
 int rslvOverloadNameResolve(RslvName* name) {

@@ -55,6 +55,12 @@ void rslvCandidatesDropKind21(Ls* candidates);
 // access to a class-wide type; *out (may be null) receives that type.
 int rslvHasTaggedOperand(ExpAggregate* actuals, DeclEntity* type, DeclEntity** out);
 
+// Resolves the name of a procedure call statement: of an overloaded name's
+// candidates (or its call form's prefix's), only the procedures and entries
+// whose profiles accept the actuals can be meant, and one left after the
+// tie-breaks is called. Without such a candidate, or with several, the
+// name is completed without a type (rslvMakeNameResolvedAny) as before.
+int rslvProcedureNameResolve(RslvName* name);
 // Resolves an overloaded name whose homographs reduce to one candidate and
 // records its call (or Use) reference: 0, or 103 without setting the error.
 int rslvOverloadNameResolve(RslvName* name);

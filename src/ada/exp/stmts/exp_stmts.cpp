@@ -11,6 +11,7 @@
 #include "ada/decl/refs/dec_refs.h"
 #include "ada/exp/expr/exp_calls.h"
 #include "ada/exp/rslv/rslv.h"
+#include "ada/exp/rslv/rslv_calls.h"
 #include "ada/exp/rslv/rslv_checks.h"
 #include "ada/exp/rslv/rslv_compat.h"
 #include "ada/exp/rslv/rslv_match.h"
@@ -96,7 +97,7 @@ int exp_ErrFromStmt() {
 void exp_StmtServicesInstall() {
   DecResolver resolver = decResolver();
   resolver.exprResolve = rslvMakeExprResolvedCheck;
-  resolver.nameResolve = [](RslvName* name) { return rslvMakeNameResolvedAny(name, nullptr); };
+  resolver.nameResolve = rslvProcedureNameResolve;
   resolver.exprToType = rslvResolveExprToType;
   resolver.nameToType = rslvMakeNameResolvedAny;
   resolver.exprTypeCheck = rslvExprDurationCheck;

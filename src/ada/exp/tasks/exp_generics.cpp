@@ -14,6 +14,7 @@
 #include "ada/exp/expr/exp_names.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_match.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "ada/exp/units/exp_context.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
@@ -371,6 +372,25 @@ int genInstanceChecks(const ASYMHandle& region, int formal, const ASYMHandle& ge
 }
 
 }  // namespace
+
+void exp_GenericServicesInstall() {
+  DecInstanceResolver resolver;
+  resolver.nameResolve = [](RslvName* name, const ASYMHandle& entity) {
+    // The overloaded actual keeps only the chosen candidate and takes its
+    // result type and handle.
+    auto* candidates = name && name->kind == RSLV_NAME_OVERLOADED ? static_cast<Ls*>(name->first) : nullptr;
+    for (int i = 1; candidates && i <= lsSize(candidates);) {
+      if (static_cast<RslvSubprogram*>(lsGet(candidates, i))->handle.decl == entity.decl) {
+        ++i;
+      } else {
+        lsDelete(candidates, i);
+      }
+    }
+    if (candidates && lsSize(candidates) == 1) rslv_OverloadFirstResolve(name);
+  };
+  resolver.freeName = rslvFreeName;
+  decInstanceResolverSet(&resolver);
+}
 
 int expGenInstan(ASYMHandle region, int formal, void* name, void* actuals) {
   Ls* nameList = static_cast<Ls*>(name);

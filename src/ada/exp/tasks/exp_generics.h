@@ -54,5 +54,9 @@ int exp_LookupGenEntity(const ASYMHandle& region, Ls* name, RslvName** node, Dec
 // generic instantiated out of its parent, the translated codes of the
 // declaration module.
 int expGenInstan(ASYMHandle region, int formal, void* name, void* actuals);
+// Installs what instantiation asks of the resolver (decInstanceResolverSet):
+// an actual subprogram chosen among its overloads is marked resolved to
+// that one, and names are freed through the resolver.
+void exp_GenericServicesInstall();
 
 }  // namespace ada
