@@ -56,10 +56,11 @@ grep -qE "^\([0-9]+%\) Analyze: $work/main.adb$" zp.txt || fail "the edited main
 grep -qE "Error|Sanitizer|cannot be analyzed" zp.txt && fail "errors: $(grep -E 'Error|Sanitizer|cannot' zp.txt | head -n 3)"
 grep -qE "^\([0-9]+%\) Generating Kenwise Reports and Analysis of Project$" zp.txt || fail "no Ada reports step"
 
-# The entity page of an entity: nav/html0/ib<id>.html of the one page whose
+# The entity page of an entity: nav/html<N>/ib<id>.html (pages are spread
+# over html0, html1... by id) of the one page whose
 # long name and kind are these.
 page() {
-  grep -lF "var longname = '$1';" out/nav/html0/ib*.html | xargs -r grep -lF "var kindname = '$2';"
+  grep -lF "var longname = '$1';" out/nav/html*/ib*.html | xargs -r grep -lF "var kindname = '$2';"
 }
 id() { basename "$(page "$1" "$2")" .html | sed 's/^ib//'; }
 # The tree rows of an entity page below a folder: "Calls", "Withs"...
@@ -80,7 +81,7 @@ rows Main Calls Procedure | grep -qF "Xroot.ibLoad($proc);" || fail "Main does n
 rows P.R "Called By" Procedure | grep -qF "Xroot.ibLoad($main);" || fail "P.R does not list its caller Main"
 # main.adb's source page: the call is a link to P.R's page.
 src=$(sed -n "s/^var srcid = \([0-9]*\);/\1/p" "$(page Main Procedure)")
-grep -qF "<A HREF='javascript:Xroot.ibLoad($proc);'>R</A>" "out/nav/html0/s$src.html" ||
+grep -qF "<A HREF='javascript:Xroot.ibLoad($proc);'>R</A>" out/nav/html*/"s$src.html" ||
   fail "the call in main.adb's source page is no link to P.R"
 
 # The Ada reports: the program unit cross-reference names the call.

@@ -64,9 +64,9 @@ TEST_F(ZpAdaRunTest, RunAnalyzesAndReportsAndStopsAtACancel) {
     int analyzed;  // "Analyze" messages (order and parse, standard files included)
     bool reportsBegun, reportsDone;
   } cases[] = {
-      {nullptr, RUN_OK, 18, true, true},
+      {nullptr, RUN_OK, 30, true, true},
       {"Analyze", RUN_CANCELLED, 1, false, false},
-      {"  Data Dictionary", RUN_CANCELLED, 18, true, false},
+      {"  Data Dictionary", RUN_CANCELLED, 30, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cancelAt ? c.cancelAt : "no cancel");
