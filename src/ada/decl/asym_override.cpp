@@ -2,6 +2,7 @@
 #include "ada/decl/asym_override.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "ada/decl/ac_construct.h"
@@ -22,6 +23,10 @@ struct OverrideEntry {
 
 Tbl* overrides = nullptr;
 Ls* compUnits = nullptr;
+// The first record of each unit in compUnits: a reference looks its unit's
+// record up once per relation, and the list keeps the records of every unit
+// that referenced another until the unit ends.
+std::unordered_map<const DeclEntity*, AsymCompUnit*> firstRecords;
 AsymCompUnitHandleFn handleByName = nullptr;
 
 void entryFree(void*, void* data) {
@@ -89,6 +94,20 @@ void unitWithsAdd(DeclEntity* unit, Ls* visited) {
   }
 }
 
+// The first record of the list whose declaration is the unit, by a walk.
+void asymCompUnitScan(Ls* list, const DeclEntity* unit, AsymCompUnit** out, int* position) {
+  if (out) *out = nullptr;
+  if (position) *position = 0;
+  for (int i = 1; list && i <= lsSize(list); ++i) {
+    auto* r = static_cast<AsymCompUnit*>(lsGet(list, i));
+    if (r->unit.decl == unit) {
+      if (out) *out = r;
+      if (position) *position = i;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void asymCompUnitHandleFnSet(AsymCompUnitHandleFn fn) { handleByName = fn; }
@@ -128,6 +147,11 @@ int asymTempTablesFree(ASYMHandle unit) {
       for (DeclEntity* referencedUnit : units) acWithNeeded(nullptr, rec->unit.decl, referencedUnit);
     }
     lsDelete(compUnits, position);
+    firstRecords.erase(unit.decl);
+    // Another record of the same unit (made directly) becomes the first.
+    AsymCompUnit* next = nullptr;
+    asymCompUnitScan(compUnits, unit.decl, &next, nullptr);
+    if (next) firstRecords.emplace(unit.decl, next);
   }
   overridesDestroy();
   return 0;
@@ -143,6 +167,7 @@ AsymCompUnit* asym_CompUnitNew(ASYMHandle unit) {
   r->unit = unit;
   r->referenced = tblCreateTable(0, tblCMPPointer, nullptr);
   lsInsert(asym_CompUnitList(), LS_LAST, r);
+  firstRecords.emplace(unit.decl, r);
   return r;
 }
 
@@ -153,16 +178,12 @@ void asym_CompUnitReference(AsymCompUnit* record, DeclEntity* referenced) {
 }
 
 int asym_CompUnitFind(Ls* list, const DeclEntity* unit, AsymCompUnit** out, int* position) {
-  if (out) *out = nullptr;
-  if (position) *position = 0;
-  for (int i = 1; list && i <= lsSize(list); ++i) {
-    auto* r = static_cast<AsymCompUnit*>(lsGet(list, i));
-    if (r->unit.decl == unit) {
-      if (out) *out = r;
-      if (position) *position = i;
-      break;
-    }
+  if (list && list == compUnits && !position) {
+    auto found = firstRecords.find(unit);
+    if (out) *out = found == firstRecords.end() ? nullptr : found->second;
+    return 0;
   }
+  asymCompUnitScan(list, unit, out, position);
   return 0;
 }
 
@@ -170,6 +191,7 @@ void asym_OverrideFinish() {
   overridesDestroy();
   lsDestroy(compUnits);
   compUnits = nullptr;
+  firstRecords.clear();
 }
 
 }  // namespace ada
