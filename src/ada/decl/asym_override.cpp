@@ -2,6 +2,7 @@
 #include "ada/decl/asym_override.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "ada/decl/ac_construct.h"
@@ -22,6 +23,15 @@ struct OverrideEntry {
 
 Tbl* overrides = nullptr;
 Ls* compUnits = nullptr;
+// The first record of each unit in compUnits and the unit's number of
+// records: a reference looks its unit's record up once per relation, and the
+// list keeps the records of every unit that referenced another until the
+// unit ends.
+struct FirstRecord {
+  AsymCompUnit* record;
+  int count;
+};
+std::unordered_map<const DeclEntity*, FirstRecord> firstRecords;
 AsymCompUnitHandleFn handleByName = nullptr;
 
 void entryFree(void*, void* data) {
@@ -89,6 +99,20 @@ void unitWithsAdd(DeclEntity* unit, Ls* visited) {
   }
 }
 
+// The first record of the list whose declaration is the unit, by a walk.
+void asymCompUnitScan(Ls* list, const DeclEntity* unit, AsymCompUnit** out, int* position) {
+  if (out) *out = nullptr;
+  if (position) *position = 0;
+  for (int i = 1; list && i <= lsSize(list); ++i) {
+    auto* r = static_cast<AsymCompUnit*>(lsGet(list, i));
+    if (r->unit.decl == unit) {
+      if (out) *out = r;
+      if (position) *position = i;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void asymCompUnitHandleFnSet(AsymCompUnitHandleFn fn) { handleByName = fn; }
@@ -110,10 +134,9 @@ Ls* asymOverrideLookup(const DeclEntity* overridden) {
 }
 
 int asymTempTablesFree(ASYMHandle unit) {
-  AsymCompUnit* rec = nullptr;
-  int position = 0;
-  asym_CompUnitFind(compUnits, unit.decl, &rec, &position);
-  if (rec) {
+  auto first = firstRecords.find(unit.decl);
+  if (first != firstRecords.end()) {
+    AsymCompUnit* rec = first->second.record;
     // The table is keyed by address; the relations are recorded in the
     // order the units were declared, so that a run writes the same rows
     // whatever the memory layout.
@@ -124,10 +147,24 @@ int asymTempTablesFree(ASYMHandle unit) {
       if (tblGetCurrent(referenced, &key, nullptr) == TBL_OK && key) units.push_back(static_cast<DeclEntity*>(key));
     }
     std::sort(units.begin(), units.end(), [](const DeclEntity* a, const DeclEntity* b) { return a->id < b->id; });
-    if (rec->unit.decl) {
-      for (DeclEntity* referencedUnit : units) acWithNeeded(nullptr, rec->unit.decl, referencedUnit);
+    DeclEntity* recordUnit = rec->unit.decl;
+    // The record was made while the unit was analysed: it lies near the
+    // end of the list.
+    for (int i = lsSize(compUnits); i >= 1; --i) {
+      if (lsGet(compUnits, i) == rec) {
+        lsDelete(compUnits, i);
+        break;
+      }
     }
-    lsDelete(compUnits, position);
+    if (--first->second.count == 0) {
+      firstRecords.erase(first);
+    } else {
+      // Another record of the same unit (made directly) becomes the first.
+      asymCompUnitScan(compUnits, unit.decl, &first->second.record, nullptr);
+    }
+    if (recordUnit) {
+      for (DeclEntity* referencedUnit : units) acWithNeeded(nullptr, recordUnit, referencedUnit);
+    }
   }
   overridesDestroy();
   return 0;
@@ -143,6 +180,7 @@ AsymCompUnit* asym_CompUnitNew(ASYMHandle unit) {
   r->unit = unit;
   r->referenced = tblCreateTable(0, tblCMPPointer, nullptr);
   lsInsert(asym_CompUnitList(), LS_LAST, r);
+  ++firstRecords.try_emplace(unit.decl, FirstRecord{r, 0}).first->second.count;
   return r;
 }
 
@@ -153,16 +191,12 @@ void asym_CompUnitReference(AsymCompUnit* record, DeclEntity* referenced) {
 }
 
 int asym_CompUnitFind(Ls* list, const DeclEntity* unit, AsymCompUnit** out, int* position) {
-  if (out) *out = nullptr;
-  if (position) *position = 0;
-  for (int i = 1; list && i <= lsSize(list); ++i) {
-    auto* r = static_cast<AsymCompUnit*>(lsGet(list, i));
-    if (r->unit.decl == unit) {
-      if (out) *out = r;
-      if (position) *position = i;
-      break;
-    }
+  if (list && list == compUnits && !position) {
+    auto found = firstRecords.find(unit);
+    if (out) *out = found == firstRecords.end() ? nullptr : found->second.record;
+    return 0;
   }
+  asymCompUnitScan(list, unit, out, position);
   return 0;
 }
 
@@ -170,6 +204,7 @@ void asym_OverrideFinish() {
   overridesDestroy();
   lsDestroy(compUnits);
   compUnits = nullptr;
+  firstRecords.clear();
 }
 
 }  // namespace ada

@@ -49,6 +49,7 @@ struct AsymSpecCollection {
   const char* parent = nullptr;
   Ls* list = nullptr;
   AsymHandleSet* listed = nullptr;
+  bool (*keep)(const ASYMHandle&) = nullptr;  // null: every qualifying unit
   bool matched = false;
 };
 AsymSpecCollection g_asymSpecs;
@@ -73,6 +74,9 @@ int asym_CBAddCompUnitSpecMatch(SymdbTable* holder, SymdbSymbol* candidate, int)
   g_asymSpecs.matched = true;
   std::optional<std::string> text = asym_SepText(h);
   if (!asym_SameText(text ? text->c_str() : nullptr, g_asymSpecs.parent)) return 1;
+  // A unit left out by keep is still accepted: the search then goes on
+  // through both subtrees, as it does for a listed one.
+  if (g_asymSpecs.keep && !g_asymSpecs.keep(h)) return 0;
   if (g_asymSpecs.listed->insert(h).second) asym_ListAppend(g_asymSpecs.list, h);
   return 0;
 }
@@ -99,6 +103,35 @@ bool asymIsSubprogramSpec(const ASYMHandle& h) {
   return (k == 23 || k == 24) && alIsSpec(g_asym.store, h.decl);
 }
 
+// The units of the name as asym_CompUnitSpecsWithName collects them, only
+// those keep accepts (null: all) appended to the list.
+void asymCollectUnitSpecs(const char* name, Ls* list, bool (*keep)(const ASYMHandle&)) {
+  AsymUnitName unit(name);
+  AsymHandleSet listed;
+  for (int i = 1, n = lsSize(list); i <= n; ++i) listed.insert(asymHandleListGet(list, i));
+  AsymSpecCollection saved = g_asymSpecs;
+  g_asymSpecs.parent = unit.parentText();
+  g_asymSpecs.list = list;
+  g_asymSpecs.listed = &listed;
+  g_asymSpecs.keep = keep;
+  for (std::size_t i = 0; i < g_asym.libraries.size(); ++i) {
+    SymdbTable* root = g_asym.libraries[i].scope;
+    if (!root) continue;
+    g_asymSpecs.matched = false;
+    symdb_lookup_all(root, unit.simple.c_str(), asym_CBAddCompUnitSpecMatch);
+    if (g_asymSpecs.matched) break;
+  }
+  g_asymSpecs = saved;
+}
+
+// A unit a simple name may denote: a spec, or a subprogram, package or
+// generic of a kind that stands without one.
+bool asymVisibleCandidate(const ASYMHandle& h) {
+  if (alIsSpec(g_asym.store, h.decl)) return true;
+  int kind = h.decl ? h.decl->kind : 0;
+  return (kind >= 13 && kind <= 24) || (kind >= 38 && kind <= 41);
+}
+
 }  // namespace
 
 int asym_CompUnitsWithNameUpdate(const char* name, Ls** list) {
@@ -121,33 +154,17 @@ int asym_CompUnitSpecsWithName(const char* name, Ls** list) {
   if (!list) return asym_Err(0);
   if (!*list) *list = asymHandleListNew();
   if (!name) return asym_Err(0);
-  AsymUnitName unit(name);
-  AsymHandleSet listed;
-  for (int i = 1, n = lsSize(*list); i <= n; ++i) listed.insert(asymHandleListGet(*list, i));
-  AsymSpecCollection saved = g_asymSpecs;
-  g_asymSpecs.parent = unit.parentText();
-  g_asymSpecs.list = *list;
-  g_asymSpecs.listed = &listed;
-  for (std::size_t i = 0; i < g_asym.libraries.size(); ++i) {
-    SymdbTable* root = g_asym.libraries[i].scope;
-    if (!root) continue;
-    g_asymSpecs.matched = false;
-    symdb_lookup_all(root, unit.simple.c_str(), asym_CBAddCompUnitSpecMatch);
-    if (g_asymSpecs.matched) break;
-  }
-  g_asymSpecs = saved;
+  asymCollectUnitSpecs(name, *list, nullptr);
   return asym_Err(0);
 }
 
 int asymLookupVisibleCandidates(const char* name, Ls** out) {
   if (!out) return asym_Err(0);
-  *out = nullptr;
-  asym_CompUnitSpecsWithName(name, out);
-  asymListRemoveIf(*out, [](const ASYMHandle& h) {
-    if (alIsSpec(g_asym.store, h.decl)) return false;
-    int kind = h.decl ? h.decl->kind : 0;
-    return !((kind >= 13 && kind <= 24) || (kind >= 38 && kind <= 41));
-  });
+  // Unknown entities share the library's table and outnumber the units by
+  // far: they are passed over while collecting instead of listed and then
+  // removed.
+  *out = asymHandleListNew();
+  if (name) asymCollectUnitSpecs(name, *out, asymVisibleCandidate);
   return asym_Err(0);
 }
 

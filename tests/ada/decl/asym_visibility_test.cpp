@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ada/decl/asym.h"
@@ -566,6 +567,35 @@ TEST_F(AsymVisible, ReferencesAreRecordedOnlyWhileSwitchedOn) {
   EXPECT_EQ(record->unit.decl, b);
   EXPECT_EQ(tblCount(record->referenced), 1);
   asymTempTablesFree(unitHandle(b));
+}
+
+TEST_F(AsymVisible, EndOfUnitDropsItsFirstRecordAndTheNextOneTakesItsPlace) {
+  DeclEntity* a = package("A");
+  DeclEntity* b = package("B");
+  ASSERT_EQ(open(), 0);
+  AsymCompUnit* ofA = asym_CompUnitNew(unitHandle(a));
+  AsymCompUnit* firstOfB = asym_CompUnitNew(unitHandle(b));
+  AsymCompUnit* secondOfB = asym_CompUnitNew(unitHandle(b));
+  // The index and a walk of the list agree, before and after each end.
+  auto found = [&](DeclEntity* unit) {
+    AsymCompUnit* indexed = nullptr;
+    AsymCompUnit* walked = nullptr;
+    int position = 0;
+    asym_CompUnitFind(asym_CompUnitList(), unit, &indexed, nullptr);
+    asym_CompUnitFind(asym_CompUnitList(), unit, &walked, &position);
+    EXPECT_EQ(indexed, walked);
+    return std::make_pair(indexed, position);
+  };
+  EXPECT_EQ(found(b), std::make_pair(firstOfB, 2));
+  asymTempTablesFree(unitHandle(b));
+  EXPECT_EQ(found(b), std::make_pair(secondOfB, 2));
+  asymTempTablesFree(unitHandle(b));
+  EXPECT_EQ(found(b).first, nullptr);
+  EXPECT_EQ(found(a), std::make_pair(ofA, 1));
+  asymTempTablesFree(unitHandle(b));  // none left: nothing happens
+  EXPECT_EQ(lsSize(asym_CompUnitList()), 1);
+  asymTempTablesFree(unitHandle(a));
+  EXPECT_EQ(lsSize(asym_CompUnitList()), 0);
 }
 
 // ---- completions ----
