@@ -17,10 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,31 +26,12 @@
 #include "lang/proj/lang_ada_proj.h"
 #include "lang/proj/lang_proj.h"
 #include "util/system/vlthome.h"
+#include "fuzz_files.h"
 
 namespace {
 
 void check(bool ok) {
   if (!ok) __builtin_trap();
-}
-
-// Made once and removed when the fuzzer ends normally; the name is never
-// destroyed, so that it outlives the exit handler.
-const std::string& directory() {
-  static const std::string* dir = [] {
-    char tmpl[] = "/tmp/ada_analysis_fuzz.XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (!made) std::abort();
-    std::atexit([] { std::filesystem::remove_all(directory()); });
-    return new std::string(made);
-  }();
-  return *dir;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
 }
 
 // The host: codes 1 to 18 come from the analysis; a text and a file name,
@@ -94,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int flags = data[0];
   const int dialect = (flags & 3) == 0 ? 1 : (flags & 3) == 1 ? 2 : 3;
   const bool again = (flags >> 2) & 1;
-  const std::string dir = directory();
+  const std::string dir = fuzz::directory("ada_analysis_fuzz");
 
   std::vector<std::string> files;
   size_t start = 1;
@@ -102,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(data + start, 0, size - start));
     size_t stop = end ? static_cast<size_t>(end - data) : size;
     std::string name = dir + "/u" + std::to_string(files.size()) + ".ada";
-    writeFile(name, data + start, stop - start);
+    fuzz::writeFile(name, data + start, stop - start);
     files.push_back(name);
     start = stop + 1;
   }

@@ -5,15 +5,13 @@
 // scratch file and walked through the preprocessor; the walk must end with
 // the lexer stack empty and every lexeme handed on must have a token kind.
 // A broken rule stops the run with a trap.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "asm/asm_preprocessor.h"
 #include "asm/asm_stream.h"
 #include "asm/asm_symbol.h"
+#include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string all = std::string(reinterpret_cast<const char*>(data), size).c_str();  // up to a NUL
@@ -31,16 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)Asm::macroExpandLine(text.c_str(), &symbols);
 
-  // The scratch file goes when the process ends.
-  static const struct Scratch {
-    std::string path = "/tmp/asm_macro_fuzz." + std::to_string(::getpid()) + ".s";
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
-  const std::string& path = scratch.path;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
+  const std::string path = fuzz::directory("asm_macro_fuzz") + "/input.s";
+  fuzz::writeFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   const Asm::File file(path.c_str(), 8);
   Asm::Include include;
   Asm::PreprocessorIA64 pre(&sink, nullptr, &include, &symbols, file);

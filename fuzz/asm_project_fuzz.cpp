@@ -5,13 +5,12 @@
 // the symbol handlers and the record sink's groups). The analysis must end
 // and deliver exactly one group for the file; a broken rule stops the run
 // with a trap.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "asm/asm_project.h"
+#include "fuzz_files.h"
 
 namespace {
 
@@ -35,22 +34,15 @@ struct GroupSink : Asm::Record {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The scratch file goes when the process ends.
-  static const struct Scratch {
-    std::string path = "/tmp/asm_project_fuzz." + std::to_string(::getpid()) + ".s";
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
-  if (FILE* f = std::fopen(scratch.path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  const std::string path = fuzz::directory("asm_project_fuzz") + "/input.s";
+  fuzz::writeFile(path, data, size);
   for (const char* dialect : {"MASM IA32", "Intel IA64"}) {
     std::unique_ptr<Asm::Project> project = Asm::CreateAssemblerProject(dialect);
     project->AddProjectDefine("F(x) x+x");
     project->AddProjectDefine("ONE 1");
     project->SetSaveMacroExpansionText(1);
     GroupSink sink;
-    project->Analyze(Asm::File(scratch.path.c_str(), 8), nullptr, &sink);
+    project->Analyze(Asm::File(path.c_str(), 8), nullptr, &sink);
     if (sink.open != 0 || sink.groups != 1) __builtin_trap();
   }
   return 0;

@@ -6,14 +6,11 @@
 // C++ and whether inactive code, macro expansion references and expansion
 // texts are recorded; the rest is the file. Every run must end without a
 // fault, a leak or a hang.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "analysis_modules.h"
@@ -24,30 +21,11 @@
 #include "kdb/model/kdb_kind.h"
 #include "kdb/store/kdb_store.h"
 #include "lang/lang_profiles.h"
+#include "fuzz_files.h"
 
 namespace {
 
 int quietHost(int, const char*, int, float, const char*) { return 0; }
-
-// Made once and removed when the fuzzer ends normally; the name is never
-// destroyed, so that it outlives the exit handler.
-const std::string& directory() {
-  static const std::string* dir = [] {
-    char tmpl[] = "/tmp/cfront_analysis_fuzz.XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (!made) std::abort();
-    std::atexit([] { std::filesystem::remove_all(directory()); });
-    return new std::string(made);
-  }();
-  return *dir;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
 
 }  // namespace
 
@@ -61,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const int flags = data[0];
   const int language = (flags & 1) ? 2 : 1;  // 1 C, 2 C++
-  const std::string dir = directory();
+  const std::string dir = fuzz::directory("cfront_analysis_fuzz");
   const std::string source = dir + (language == 2 ? "/input.cpp" : "/input.c");
   const std::string db = dir + "/fuzz.kdc";
-  writeFile(source, data + 1, size - 1);
+  fuzz::writeFile(source, data + 1, size - 1);
   unlink(db.c_str());
   if (kdb_sDbCreateSL(db.c_str(), 0x130049, 5) != 0) std::abort();
   if (kdb_dbOpen(db.c_str(), 0, 0) != 0) std::abort();

@@ -39,13 +39,7 @@ end Broken;
 ADA
 
 "$analyze" t.db -create p.ads q.adb broken.adb > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+check_run $? err.txt
 tail -n 1 out.txt | grep -q "Parsing completed successfully." || fail "no success message: $(tail -n 1 out.txt)"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_cli: all checks passed"
+end_checks

@@ -29,9 +29,7 @@ end Main;
 ADA
 
 "$analyze" t.kda -create p.ads p.adb main.adb > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 "$kenc" -kdb dump t.kda -resolve > dump.txt 2> dump-err.txt
 status=$?
 [ "$status" -eq 0 ] || fail "kenc exit status $status"

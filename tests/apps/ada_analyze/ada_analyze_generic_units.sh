@@ -25,16 +25,9 @@ end Q;
 ADA
 
 "$analyze" t.kda -create -xref g.ads h.ads q.ads > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
-tab=$(printf '\t')
+check_run $? err.txt
 for unit in G H Q Q.R; do
   grep -q "^D${tab}[^${tab}]*${tab}[0-9]*${tab}${unit}${tab}" out.txt || fail "no declaration of $unit"
 done
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_generic_units: all checks passed"
+end_checks

@@ -62,18 +62,8 @@ printf 'procedure Pr (A : Integer);\n' > pr.ads
 printf 'procedure Pr (A : Float) is\nbegin\n   null;\nend Pr;\n' > pr.adb
 
 "$analyze" t.kda -create -xref p.ads d.ads l.ads u.ads pr.ads pr.adb > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 
-t=$(printf '\t')
-expect() {  # a whole row, fields joined by tabs
-  local row
-  row=$(printf '%s\t' "$@")
-  row=${row%"$t"}
-  grep -qxF "$row" out.txt || fail "no row: $*"
-}
-w=$work
 std=$(sed -n 's/^D\t\(.*standard\.ads\):3:9\t30\tStandard\t.*/\1/p' out.txt | head -n 1)
 [ -n "$std" ] || fail "no package Standard"
 

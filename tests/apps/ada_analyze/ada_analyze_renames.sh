@@ -55,23 +55,8 @@ end U;
 ADA
 
 "$analyze" t.kda -create -xref q.ads q2.ads u.ads e.ads b.ads r.ads > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 
-t=$(printf '\t')
-row() {  # the fields joined by tabs
-  local r
-  r=$(printf '%s\t' "$@")
-  printf '%s' "${r%"$t"}"
-}
-expect() {  # a whole row
-  grep -qxF "$(row "$@")" out.txt || fail "no row: $*"
-}
-expect_start() {  # a row beginning with these fields
-  grep -qF "$(row "$@")$t" out.txt || fail "no row beginning: $*"
-}
-w=$work
 # subtype S is Integer range 1 .. 10: kind 80, typed by Integer.
 expect D "$w/q.ads:2:12" 80 Q.S "Integer range 1 .. 10" -
 expect_start R 150 "$w/q.ads:2:17" Q.S Standard.Integer
@@ -107,8 +92,4 @@ grep -q "^E${t}$w/r.ads" out.txt && fail "an error in r.ads"
 grep -q "^E${t}[^$t]*standard.ads:[0-9]*${t}123${t}" out.txt && fail "a repeated name in Standard"
 grep -q "^E${t}[^$t]*/standard.ads:" out.txt && fail "an error in Standard: $(grep "^E${t}[^$t]*/standard.ads:" out.txt | head -n 3)"
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_renames: all checks passed"
+end_checks

@@ -41,11 +41,8 @@ end Q;
 ADA
 
 "$analyze" t.kda -create -xref p.adb q.ads > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 
-tab=$(printf '\t')
 p=$work/p.adb
 q=$work/q.ads
 has() { grep -qx "$1" out.txt || fail "missing row: $1"; }
@@ -73,8 +70,4 @@ awk -F'\t' -v f="$p:3:0" '$1 == "R" && $2 == 150 && $3 == f && $5 == "Standard.I
 grep -q "^E${tab}$p" out.txt && fail "error rows: $(grep "^E${tab}$p" out.txt)"
 grep -q "^E${tab}$q" out.txt && fail "error rows: $(grep "^E${tab}$q" out.txt)"
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_stmts: all checks passed"
+end_checks

@@ -84,18 +84,8 @@ printf 'generic\npackage Gone.Q is\nend Gone.Q;\n' > gone-q.ads
 
 "$analyze" t.kda -create -xref host.ads host.adb host-t.adb g.ads gp.ads np.ads o.ads use_it.ads gone-q.ads \
   > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 
-t=$(printf '\t')
-expect() {  # a whole row, fields joined by tabs
-  local row
-  row=$(printf '%s\t' "$@")
-  row=${row%"$t"}
-  grep -qxF "$row" out.txt || fail "no row: $*"
-}
-w=$work
 expect D "$w/host.ads:3:14" 54 Host.Worker - -
 expect D "$w/host.ads:2:9" 71 Host.Worker - -
 expect R 108 "$w/host.ads:0:0" Host.Worker Host.Worker "$w/host.ads:2:9" known
@@ -122,8 +112,4 @@ expect R 118 "$w/use_it.ads:7:25" Use_It.I2 O.Inner "$w/o.ads:4:12" known
 expect E "$w/gone-q.ads:1" 161 Gone
 expect D "$w/gone-q.ads:2:14" 30 Gone.Q - -
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_tasks: all checks passed"
+end_checks

@@ -42,9 +42,7 @@ end K;
 ADA
 
 "$analyze" t.kda -create -lang 2005 -xref k.ads > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 
 # The kind of the first D row of the declaration in k.ads at that line.
 kind_at() {
@@ -77,14 +75,9 @@ done <<'TABLE'
 24 K.Shape 77
 TABLE
 
-tab=$(printf '\t')
 grep -qx "E${tab}$work/k.ads:18${tab}169${tab}" out.txt || fail "no E row 169 of abstract private"
 errors=$(grep -c "^E${tab}$work/k.ads:" out.txt)
 [ "$errors" -eq 1 ] || fail "$errors E rows in k.ads, expected only the one of line 18"
 grep "^E${tab}[^${tab}]*/standard.ads:" out.txt && fail "E rows in package Standard"
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_types: all checks passed"
+end_checks

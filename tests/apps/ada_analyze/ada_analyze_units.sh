@@ -45,18 +45,8 @@ printf 'with Nowhere;\npackage W is end W;\n' > w.ads
 
 "$analyze" t.kda -create -xref a.ads a-b.ads a-b-c.ads p.ads p.adb p-work.adb s.adb orphan.adb m-q.ads w.ads \
   > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 
-t=$(printf '\t')
-expect() {  # a whole row, fields joined by tabs
-  local row
-  row=$(printf '%s\t' "$@")
-  row=${row%"$t"}
-  grep -qxF "$row" out.txt || fail "no row: $*"
-}
-w=$work
 expect R 167 "$w/p.ads:1:10" P A.B.C "$w/a-b-c.ads:1:13" known
 expect R 111 "$w/p.ads:1:8" P A.B "$w/a-b.ads:1:11" known
 expect R 111 "$w/p.ads:1:6" P A "$w/a.ads:1:9" known
@@ -83,8 +73,4 @@ expect R 169 "$w/w.ads:1:6" W Nowhere "$w/w.ads:1:6" unknown
 # The second body of Twice completes nothing.
 [ "$(grep -c "^R${t}148${t}$w/p.adb:0:0${t}P.Twice" out.txt)" -eq 1 ] || fail "the second body of Twice is joined"
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_units: all checks passed"
+end_checks

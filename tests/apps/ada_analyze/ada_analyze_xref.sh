@@ -20,11 +20,8 @@ end S;
 ADA
 
 "$analyze" t.kda -create -xref r.adb s.ads > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q "Sanitizer" err.txt && fail "sanitizer report: $(head -n 5 err.txt)"
+check_run $? err.txt
 
-tab=$(printf '\t')
 awk -F'\t' '
   $1 == "D" && NF != 6 { print "D row with " NF " fields: " $0; bad = 1 }
   $1 == "R" && (NF != 7 || ($7 != "known" && $7 != "unknown")) { print "bad R row: " $0; bad = 1 }
@@ -41,8 +38,4 @@ grep -qx "E${tab}$work/r.adb:2${tab}160${tab} use Standard;" out.txt || fail "no
 awk -F'\t' -v f="$work/r.adb" '$1 == "D" && index($2, f) == 1 { seen = 1 } END { exit !seen }' out.txt ||
   fail "no D rows of r.adb"
 
-if [ "$failures" -ne 0 ]; then
-  cat out.txt err.txt
-  exit 1
-fi
-echo "ada_analyze_xref: all checks passed"
+end_checks

@@ -11,11 +11,11 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "gui/config/frame_host.h"
 #include "gui/config/pagesetup.h"
 #include "gui/config/tabstrip.h"
 #include "gui/project/guiproject.h"
 #include "gui/repcfg/apidoc.h"
-#include "gui/project_db.h"
 #include "publish/report_scripts.h"
 
 namespace {
@@ -62,21 +62,11 @@ class PathOnly {
   std::string old_;
 };
 
-class ApidocFrames : public ProjectDb {
+class ApidocFrames : public FrameHost<ApidocConfigFrame> {
  protected:
   void SetUp() override {
-    ProjectDb::SetUp();
-    create();
-    other = new wxFrame(nullptr, wxID_ANY, "other");
-    other->Show();
+    FrameHost::SetUp();
     mkdir(bin.c_str(), 0755);
-  }
-  void TearDown() override {
-    if (frame) frame->Close(true);
-    deleteClosedWindows();
-    other->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
   }
   ApidocConfigFrame* open(int tab = 1) {
     frame = new ApidocConfigFrame(other, tab, &project, nullptr);
@@ -87,10 +77,6 @@ class ApidocFrames : public ProjectDb {
     chmod((bin + "/hhc").c_str(), 0755);
   }
 
-  RecordingServices services;
-  GuiProject project;
-  wxWeakRef<ApidocConfigFrame> frame;
-  wxFrame* other = nullptr;
   std::string bin = dir / "bin";
 };
 

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "gui/config/frame_host.h"
 #include "gui/config/pagesetup.h"
 #include "gui/config/syntaxcolors.h"
 #include "gui/config/tabstrip.h"
@@ -250,24 +251,12 @@ TEST_F(ReviewFrames, GlobalsUsedWithoutItsKeyStoresZero) {
 
 // The report rows' "Configure..." buttons reach the frames through the
 // openers the program installs.
-class ReviewOpeners : public ProjectDb {
+class ReviewOpeners : public OpenerHost {
  protected:
-  void SetUp() override {
-    ProjectDb::SetUp();
-    create();
-    kdbDbClose();
+  void installOpeners() override {
     installCodeReviewConfigOpener();
     installGlobalsConfigOpener();
-    host = new PageHostFrame(optionFile("").release());
-    host->projectPage->OpenProject(db.c_str(), 0);
   }
-  void TearDown() override {
-    host->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
-  }
-  RecordingServices services;
-  PageHostFrame* host = nullptr;
 };
 
 TEST_F(ReviewOpeners, ReportRowsOpenTheirFrames) {

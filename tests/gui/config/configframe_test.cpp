@@ -9,13 +9,13 @@
 #include <wx/weakref.h>
 
 #include "gui/config/configframe.h"
+#include "gui/config/frame_host.h"
 #include "gui/config/pagesetup.h"
 #include "gui/config/syntaxcolors.h"
 #include "gui/config/tabstrip.h"
 #include "gui/desktop.h"
 #include "gui/project/guiproject.h"
 #include "gui/widgets/colorlist.h"
-#include "gui/project_db.h"
 
 namespace {
 
@@ -73,24 +73,8 @@ std::string key(int (*get)(const char**), int* status = nullptr) {
   return value ? value : "";
 }
 
-class ConfigFrames : public ProjectDb {
+class ConfigFrames : public FrameHost<SampleFrame> {
  protected:
-  void SetUp() override {
-    ProjectDb::SetUp();
-    create();
-    ini = optionFile("");
-    project.optionFile = ini.get();
-    other = new wxFrame(nullptr, wxID_ANY, "other");
-    other->Show();
-  }
-  void TearDown() override {
-    if (frame) frame->Close(true);
-    deleteClosedWindows();
-    other->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
-  }
-
   SampleFrame* open(int tabs, PageKeyFamily family = PageKeyFamily::CodeReview) {
     frame = new SampleFrame(&project, tabs, family);
     return frame;
@@ -110,12 +94,6 @@ class ConfigFrames : public ProjectDb {
     EXPECT_EQ(view.height, client.y - view.y - 40);
     for (ConfigPage* page : f->Pages()) EXPECT_EQ(page->GetRect(), f->PageRect());
   }
-
-  RecordingServices services;
-  std::unique_ptr<IniFile> ini;
-  GuiProject project;
-  wxWeakRef<SampleFrame> frame;
-  wxFrame* other = nullptr;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/config/frame_host.h"
 #include "gui/page_host.h"
 #include "gui/pages/reportspage.h"
 #include "gui/project/guiproject.h"
@@ -55,24 +56,14 @@ std::vector<bool> metricsButtons(const MetricsConfigPanel* p) {
           p->MoveDownButton()->IsEnabled()};
 }
 
-class MetricsDialogs : public ProjectDb {
+class MetricsDialogs : public FrameHost<MetricsExportDialog> {
  protected:
   void SetUp() override {
-    ProjectDb::SetUp();
-    create();
+    FrameHost::SetUp();
     project.language = GUI_LANG_CPP;
-    other = new wxFrame(nullptr, wxID_ANY, "other");
-    other->Show();
     project.ListExportMetrics(offered);
     std::sort(offered.begin(), offered.end());
     ASSERT_GE(offered.size(), 4u);
-  }
-  void TearDown() override {
-    if (dialog) dialog->Close(true);
-    deleteClosedWindows();
-    other->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
   }
   MetricsConfigPanel* open() {
     dialog = new MetricsExportDialog(other, &project, nullptr);
@@ -88,30 +79,13 @@ class MetricsDialogs : public ProjectDb {
     return static_cast<int>(std::find(items.begin(), items.end(), name) - items.begin());
   }
 
-  RecordingServices services;
-  GuiProject project;
   std::vector<std::string> offered;  // sorted
-  wxWeakRef<MetricsExportDialog> dialog;
-  wxFrame* other = nullptr;
+  wxWeakRef<MetricsExportDialog>& dialog = frame;
 };
 
-class MetricsOpener : public ProjectDb {
+class MetricsOpener : public OpenerHost {
  protected:
-  void SetUp() override {
-    ProjectDb::SetUp();
-    create();
-    kdbDbClose();
-    installMetricsConfigOpener();
-    host = new PageHostFrame(optionFile("").release());
-    host->projectPage->OpenProject(db.c_str(), 0);
-  }
-  void TearDown() override {
-    host->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
-  }
-  RecordingServices services;
-  PageHostFrame* host = nullptr;
+  void installOpeners() override { installMetricsConfigOpener(); }
 };
 
 }  // namespace

@@ -11,10 +11,10 @@
 
 #include <filesystem>
 
+#include "gui/config/frame_host.h"
 #include "gui/config/panel_host.h"
 #include "gui/config/syntaxcolors.h"
 #include "gui/config/tabstrip.h"
-#include "gui/page_host.h"
 #include "gui/pages/reportspage.h"
 #include "gui/project/colortables.h"
 #include "gui/repcfg/graphsettings.h"
@@ -58,7 +58,7 @@ std::vector<std::string> storedChoices() {
   return rows;
 }
 
-class NavViewFrames : public ProjectDb {
+class NavViewFrames : public FrameHost<NavViewConfigFrame> {
  protected:
   TempDir home;
 
@@ -67,18 +67,7 @@ class NavViewFrames : public ProjectDb {
     std::filesystem::create_directories(home / "conf/kenwise/configs");
     writeFile(home / "conf/kenwise/configs/c.cfg", kNavViews);
     vlthomeSet(home.path().c_str());
-    create();
-    ini = optionFile("");
-    project.optionFile = ini.get();
-    other = new wxFrame(nullptr, wxID_ANY, "other");
-    other->Show();
-  }
-  void TearDown() override {
-    if (frame) frame->Close(true);
-    deleteClosedWindows();
-    other->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
+    openHost();
   }
   NavViewConfigFrame* open(int tab = 1) {
     frame = new NavViewConfigFrame(other, tab, &project, nullptr);
@@ -89,12 +78,6 @@ class NavViewFrames : public ProjectDb {
     if (!ini->GetString(section, key, value)) return "<absent>";
     return value;
   }
-
-  RecordingServices services;
-  std::unique_ptr<IniFile> ini;
-  GuiProject project;
-  wxWeakRef<NavViewConfigFrame> frame;
-  wxFrame* other = nullptr;
 };
 
 }  // namespace
@@ -353,23 +336,9 @@ TEST_F(NavViewFrames, WithoutFiltersOnlyAllEntitiesIsOffered) {
 
 // The report row's "Configure..." opens the frame over the main window; a
 // second press brings the open one forward.
-class NavViewOpener : public ProjectDb {
+class NavViewOpener : public OpenerHost {
  protected:
-  void SetUp() override {
-    ProjectDb::SetUp();
-    create();
-    kdbDbClose();
-    installNavViewConfigOpener();
-    host = new PageHostFrame(optionFile("").release());
-    host->projectPage->OpenProject(db.c_str(), 0);
-  }
-  void TearDown() override {
-    host->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
-  }
-  RecordingServices services;
-  PageHostFrame* host = nullptr;
+  void installOpeners() override { installNavViewConfigOpener(); }
 };
 
 TEST_F(NavViewOpener, ReportRowOpensOneFrame) {

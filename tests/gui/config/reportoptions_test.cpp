@@ -8,13 +8,13 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "gui/config/frame_host.h"
 #include "gui/config/tabstrip.h"
 #include "gui/project/guiproject.h"
 #include "gui/repcfg/htmloptions.h"
 #include "gui/repcfg/reportoptions.h"
 #include "gui/widgets/checktree.h"
 #include "gui/widgets/colorlist.h"
-#include "gui/project_db.h"
 #include "kdb/objects/kdb_project.h"
 
 namespace {
@@ -42,34 +42,16 @@ std::vector<std::string> storedRepColors(GuiProject& project) {
   return rows;
 }
 
-class ReportFrames : public ProjectDb {
+class ReportFrames : public FrameHost<ReportOptionsFrame> {
  protected:
   void SetUp() override {
-    ProjectDb::SetUp();
-    create();
-    ini = optionFile("");
-    project.optionFile = ini.get();
+    FrameHost::SetUp();
     project.language = GUI_LANG_CPP;
-    other = new wxFrame(nullptr, wxID_ANY, "other");
-    other->Show();
-  }
-  void TearDown() override {
-    if (frame) frame->Close(true);
-    deleteClosedWindows();
-    other->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
   }
   ReportOptionsFrame* open(int tab = 1) {
     frame = new ReportOptionsFrame(other, tab, &project, ini.get(), nullptr);
     return frame;
   }
-
-  RecordingServices services;
-  std::unique_ptr<IniFile> ini;
-  GuiProject project;
-  wxWeakRef<ReportOptionsFrame> frame;
-  wxFrame* other = nullptr;
 };
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "gui/config/frame_host.h"
 #include "gui/config/tabstrip.h"
 #include "gui/project/guiproject.h"
 #include "gui/repcfg/toc.h"
-#include "gui/project_db.h"
 
 namespace {
 
@@ -18,23 +18,11 @@ std::string tocKey(int (*get)(const char**)) {
   return value ? value : "";
 }
 
-class TocFrames : public ProjectDb {
+class TocFrames : public FrameHost<TocConfigFrame> {
  protected:
   void SetUp() override {
-    ProjectDb::SetUp();
-    create();
-    ini = optionFile("");
-    project.optionFile = ini.get();
-    other = new wxFrame(nullptr, wxID_ANY, "other");
-    other->Show();
+    FrameHost::SetUp();
     writeFile(header, "<p>head</p>\n");
-  }
-  void TearDown() override {
-    if (frame) frame->Close(true);
-    deleteClosedWindows();
-    other->Destroy();
-    deleteClosedWindows();
-    ProjectDb::TearDown();
   }
   TocConfigFrame* open() {
     frame = new TocConfigFrame(other, ini.get(), &project, nullptr);
@@ -46,11 +34,6 @@ class TocFrames : public ProjectDb {
     return value;
   }
 
-  RecordingServices services;
-  std::unique_ptr<IniFile> ini;
-  GuiProject project;
-  wxWeakRef<TocConfigFrame> frame;
-  wxFrame* other = nullptr;
   std::string header = dir / "head.html";
 };
 

@@ -183,17 +183,27 @@ int pkgLibrarySpec(const ASYMHandle& region, ExpUnitNames& names, const ExpUnitL
   return 0;
 }
 
-// A generic package: the generic declaration has opened the unit's header.
-int pkgGenericSpec(const ASYMHandle& region, const ExpUnitNames& names, int privateUnit, ASYMHandle* out,
-                   ASYMHandle* unit) {
+}  // namespace
+
+int exp_GenericUnitOpen(const ASYMHandle& region, const ExpUnitNames& names, int kind, int privateUnit,
+                        ASYMHandle* out, ASYMHandle* unit) {
   ALStore* store = expStore();
+  const bool package = kind == ASYM_PACKAGE;
+  const char* simple = names.simple.c_str();
+  // The unit's declaration under the header, private when privateFlag is set.
+  auto declare = [&](int privateFlag, DeclEntity** made) {
+    if (package) return acPackageSpec(store, region.decl, simple, privateFlag, 0, made);
+    if (kind == ASYM_FUNCTION) return acFunction(store, region.decl, simple, nullptr, 0, 0, privateFlag, 0, made);
+    return acProcedure(store, region.decl, simple, nullptr, privateFlag, 0, made);
+  };
+  const int spec = package ? 1 : 0;
   DeclEntity* headerParent = nullptr;
   if (alParent(store, region.decl, &headerParent) != 0) return exp_ServiceFailed();
   DeclEntity* decl = nullptr;
   ASYMHandle h;
   if (!headerParent) {
     ASYMHandle earlier;
-    if (asymLookupGlobalSpecReplacePU(names.simple.c_str(), names.parentText(), ASYMHandle{}, &earlier) != 0) {
+    if (asymLookupGlobalSpecReplacePU(simple, names.parentText(), ASYMHandle{}, &earlier) != 0) {
       return exp_ServiceFailed();
     }
     ASYMHandle parent;
@@ -204,25 +214,21 @@ int pkgGenericSpec(const ASYMHandle& region, const ExpUnitNames& names, int priv
         return exp_ServiceFailed();
       }
     }
-    if (acPackageSpec(store, region.decl, names.simple.c_str(), privateUnit, 0, &decl) != 0 || !decl) {
-      return exp_ServiceFailed();
-    }
+    if (declare(privateUnit, &decl) != 0 || !decl) return exp_ServiceFailed();
     decAddDeclaredEntity(decl);
-    if (asymUnitScopeNameSet(region, parent, names.parentText(), earlier, names.simple.c_str(), ASYM_PACKAGE, decl,
-                             1, &h) != 0) {
+    if (asymUnitScopeNameSet(region, parent, names.parentText(), earlier, simple, kind, decl, spec, &h) != 0) {
       return exp_ServiceFailed();
     }
-    adadecrParseCount(names.simple, names.parentText(), kPkgCountSpec, h);
+    if (package) adadecrParseCount(names.simple, names.parentText(), kPkgCountSpec, h);
     if (!asymHandleIsNull(parent) &&
         acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
       return exp_ServiceFailed();
     }
     if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return exp_ServiceFailed();
   } else {
-    if (acPackageSpec(store, region.decl, names.simple.c_str(), 0, 0, &decl) != 0 || !decl) return exp_ServiceFailed();
+    if (declare(0, &decl) != 0 || !decl) return exp_ServiceFailed();
     decAddDeclaredEntity(decl);
-    if (asymUnitScopeNameSet(region, ASYMHandle{}, nullptr, ASYMHandle{}, names.simple.c_str(), ASYM_PACKAGE, decl, 1,
-                             &h) != 0) {
+    if (asymUnitScopeNameSet(region, ASYMHandle{}, nullptr, ASYMHandle{}, simple, kind, decl, spec, &h) != 0) {
       return exp_ServiceFailed();
     }
   }
@@ -231,6 +237,8 @@ int pkgGenericSpec(const ASYMHandle& region, const ExpUnitNames& names, int priv
   *unit = h;
   return 0;
 }
+
+namespace {
 
 // A package declared in a declarative part.
 int pkgNestedSpec(const ASYMHandle& region, const ExpUnitNames& names, int genericFormal, ASYMHandle* out,
@@ -281,7 +289,7 @@ int expPackageSpec(ASYMHandle region, void* name, void* clauses, int privateUnit
   if (alIsCompUnitPlaceholder(expStore(), region.decl) && genericFormal == 0) {
     code = pkgLibrarySpec(region, names, lists, privateUnit, out, &unit);
   } else if (kind == kPkgKindGenericHeader && genericFormal == 0) {
-    code = pkgGenericSpec(region, names, privateUnit, out, &unit);
+    code = exp_GenericUnitOpen(region, names, ASYM_PACKAGE, privateUnit, out, &unit);
   } else {
     code = pkgNestedSpec(region, names, genericFormal, out, &unit);
   }

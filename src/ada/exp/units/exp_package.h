@@ -86,6 +86,16 @@ bool exp_UnitNamesDerive(const ExpUnitLists& lists, ExpUnitNames* out);
 int exp_UnitBodyEnter(const ASYMHandle& region, const ExpUnitNames& names, DeclEntity* decl, int kind,
                       const ASYMHandle& earlier, const ASYMHandle& parent, const ASYMHandle& stub, ASYMHandle* out);
 
+// The unit whose generic declaration has opened its header (the region): a
+// generic package (kind ASYM_PACKAGE), procedure or function declared under
+// the header and named in the header's scope. At library level it replaces
+// an earlier analysis's symbol, is tied to its parent unit (a parent not
+// found leaves its code pending) and is private when privateUnit is set; a
+// package is counted as parsed. The unit's handle goes to *unit and *out
+// (when given). 0, or 187 when a service failed.
+int exp_GenericUnitOpen(const ASYMHandle& region, const ExpUnitNames& names, int kind, int privateUnit,
+                        ASYMHandle* out, ASYMHandle* unit);
+
 // A child unit (P.Q) whose parent was not found is still known by its full
 // name: its declaration's long name becomes "P.Q" (it is only rebuilt under
 // the parent when the parent is there). 0, or 187 when the store failed.

@@ -38,57 +38,6 @@ int subDeclare(bool function, DeclEntity* parent, const char* name, DeclEntity* 
   return acProcedure(store, parent, name, spec, privateUnit, formal, out);
 }
 
-// The generic procedure or function whose header is the region.
-int subGenericHead(const ASYMHandle& region, const ExpUnitNames& names, bool function, int privateUnit,
-                   ASYMHandle* out, ASYMHandle* unit) {
-  ALStore* store = expStore();
-  int kind = function ? ASYM_FUNCTION : ASYM_PROCEDURE;
-  DeclEntity* headerParent = nullptr;
-  if (alParent(store, region.decl, &headerParent) != 0) return exp_ServiceFailed();
-  DeclEntity* decl = nullptr;
-  ASYMHandle h;
-  if (!headerParent) {
-    ASYMHandle earlier;
-    if (asymLookupGlobalSpecReplacePU(names.simple.c_str(), names.parentText(), ASYMHandle{}, &earlier) != 0) {
-      return exp_ServiceFailed();
-    }
-    ASYMHandle parent;
-    if (names.hasParent) {
-      int outOfDate = 0;
-      int status = asymLookupBodyScope(names.parentText(), 1, &parent, &outOfDate);
-      if (status != 0 && !exp_UnitLookupPending(status, outOfDate, names.parentText(), names.simple)) {
-        return exp_ServiceFailed();
-      }
-    }
-    if (subDeclare(function, region.decl, names.simple.c_str(), nullptr, privateUnit, 0, &decl) != 0 || !decl) {
-      return exp_ServiceFailed();
-    }
-    decAddDeclaredEntity(decl);
-    if (asymUnitScopeNameSet(region, parent, names.parentText(), earlier, names.simple.c_str(), kind, decl, 0, &h) !=
-        0) {
-      return exp_ServiceFailed();
-    }
-    if (!asymHandleIsNull(parent) &&
-        acChildLibUnit(store, 0, decl, parent.decl, names.parentPos.line, names.parentPos.column) != 0) {
-      return exp_ServiceFailed();
-    }
-    if (exp_UnitOrphanNameKeep(names, parent, decl) != 0) return exp_ServiceFailed();
-  } else {
-    if (subDeclare(function, region.decl, names.simple.c_str(), nullptr, 0, 0, &decl) != 0 || !decl) {
-      return exp_ServiceFailed();
-    }
-    decAddDeclaredEntity(decl);
-    if (asymUnitScopeNameSet(region, ASYMHandle{}, nullptr, ASYMHandle{}, names.simple.c_str(), kind, decl, 0, &h) !=
-        0) {
-      return exp_ServiceFailed();
-    }
-  }
-  if (acRefOriginLink(store, decl, names.unit.line, names.unit.column) != 0) return exp_ServiceFailed();
-  if (out) *out = h;
-  *unit = h;
-  return 0;
-}
-
 // A subprogram declared in a declarative part, or a formal subprogram.
 int subNestedHead(const ASYMHandle& region, const ExpUnitNames& names, bool function, int formal, ASYMHandle* out,
                   ASYMHandle* unit) {
@@ -203,7 +152,7 @@ int subHead(ASYMHandle region, void* name, void* clauses, void* separateParent, 
   int code = 0;
   bool placeholder = alIsCompUnitPlaceholder(store, region.decl) != 0;
   if (kind == kSubKindGenericHeader && formal == 0) {
-    code = subGenericHead(region, names, function, privateUnit, out, &unit);
+    code = exp_GenericUnitOpen(region, names, function ? ASYM_FUNCTION : ASYM_PROCEDURE, privateUnit, out, &unit);
   } else if (!placeholder || formal != 0) {
     code = subNestedHead(region, names, function, formal, out, &unit);
   } else {
