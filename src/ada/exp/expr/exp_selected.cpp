@@ -300,7 +300,9 @@ int exp_NameSelectedCmponResolved(RslvName* prefix, RslvSelector* selector, Rslv
         decDotRefsAdd(r->references);
     } else if (n > 1) {
       if (selPrefixKind(r) != kSelPrefixProtected) decDotRefsAdd(r->references);
-      name = selOverloadedName(candidates, true, joined, prefix->scope, prefix->line, prefix->column, nullptr);
+      // At the selector, as with one candidate: the call that resolves it is
+      // recorded at the subprogram's name, not at its prefix.
+      name = selOverloadedName(candidates, true, joined, prefix->scope, selector->line, selector->column, nullptr);
       if (!name) {
         code = exp_ErrSet(EXP_AMBIGUOUS, joined);
         rslv_TextFree(joined, "rslvTextJoinSelectedCmpon");
@@ -376,7 +378,7 @@ int exp_NameSelectedCmponResolved(RslvName* prefix, RslvSelector* selector, Rslv
           }
         } else if (lsSize(operations) > 1) {
           decDotRefsAdd(r->references);
-          name = selOverloadedName(operations, false, takeJoined(), prefix->scope, prefix->line, prefix->column,
+          name = selOverloadedName(operations, false, takeJoined(), prefix->scope, selector->line, selector->column,
                                    prefix);
           prefixTaken = true;
         }
