@@ -464,6 +464,33 @@ int asymProfileListReset(const ASYMHandle& handle) {
   return asym_Err(0);
 }
 
+int asymProfileFromParams(const ASYMHandle& handle) {
+  AsymRecord* record = asymSymbolRecord(handle.symbol);
+  if (!record || !asym_HasProfile(asymHandleKind(handle))) return asym_Err(0);
+  ALStore* store = g_asym.store;
+  record->profile.emplace();
+  Ls* params = nullptr;
+  alParams(store, record->decl, 0, &params);
+  for (int i = 1; i <= lsSize(params); ++i) {
+    auto* p = static_cast<DeclEntity*>(lsGet(params, i));
+    char* text = nullptr;
+    alDeclText(store, p, &text);
+    record->profile->push_back(AsymProfileEntry{p->name ? p->name : "", p, alParamMode(store, p),
+                                                asymTypeMarkOfType(p), alHasStaticValue(store, p) != 0,
+                                                asymTextIsBase(text ? text : "")});
+    memFree(text, "alDeclText");
+  }
+  lsDestroy(params);
+  if (asymHandleKind(handle) == ASYM_FUNCTION) {
+    DeclEntity* result = nullptr;
+    alResultType(store, record->decl, &result);
+    DeclEntity* mark = nullptr;
+    alTypeMarkOf(store, result, &mark);
+    if (mark || result) return asymObjectTypeSet(handle, mark ? mark : result);
+  }
+  return asym_Err(0);
+}
+
 int asymScopeEnsure(const ASYMHandle& handle, const char* name, DeclEntity* decl, DeclEntity* type,
                     ASYMHandle* out) {
   if (out) *out = ASYMHandle{};
