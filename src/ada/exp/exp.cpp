@@ -12,6 +12,7 @@
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_internal.h"
 #include "ada/exp/stmts/exp_stmts.h"
+#include "ada/exp/tasks/exp_generics.h"
 #include "ada/exp/units/exp_unitends.h"
 #include "ada/front/stmt.h"
 #include "util/containers/ls.h"
@@ -86,6 +87,8 @@ void expInit(ALStore* store, ExpErrorCallback, ExpFileErrorCallback fileError) {
   exp_TypeServicesInstall();
   // The statement checks resolve through the resolution module.
   exp_StmtServicesInstall();
+  // Instantiations resolve actual subprograms through the resolution module.
+  exp_GenericServicesInstall();
   adaattInit(store);
   stmtInit(store);
   stmtMsgCallbackSet(fileError);

@@ -14,6 +14,7 @@
 #include "ada/exp/expr/exp_names.h"
 #include "ada/exp/rslv/rslv.h"
 #include "ada/exp/rslv/rslv_match.h"
+#include "ada/exp/rslv/rslv_resolve.h"
 #include "ada/exp/units/exp_context.h"
 #include "util/containers/ls.h"
 #include "util/memory/mem.h"
@@ -433,6 +434,17 @@ int expGenInstan(ASYMHandle region, int formal, void* name, void* actuals) {
     decDeclaredEntitiesReset();
   }
   return genDone();
+}
+
+void exp_GenericServicesInstall() {
+  DecInstanceResolver resolver;
+  // The instantiation records the reference to the chosen subprogram itself.
+  resolver.nameResolve = [](RslvName* name, const ASYMHandle& entity) {
+    rslvMakeNameResolved(name, rslvCreateResolved(asymHandleType(entity), entity, ASYMHandle{}, nullptr, nullptr, 4,
+                                                  0.0));
+  };
+  resolver.freeName = rslvFreeName;
+  decInstanceResolverSet(&resolver);
 }
 
 }  // namespace ada

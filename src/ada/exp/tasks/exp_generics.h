@@ -54,5 +54,9 @@ int exp_LookupGenEntity(const ASYMHandle& region, Ls* name, RslvName** node, Dec
 // generic instantiated out of its parent, the translated codes of the
 // declaration module.
 int expGenInstan(ASYMHandle region, int formal, void* name, void* actuals);
+// Installs what the declaration module's instantiation resolves through:
+// an actual subprogram of a formal subprogram is resolved to the candidate
+// of the formal's profile.
+void exp_GenericServicesInstall();
 
 }  // namespace ada
