@@ -51,6 +51,19 @@
       of the compiler's entity and by the referencing construct read from
       the source (see construct). Prints the groups, largest first, each
       with its count and up to EXAMPLES (default 3) positions.
+
+  ada_xref.py expect ALI... FILES-LIST
+      The compiler's r, m and s references in the files listed, written
+      down as a fixture's expected rows: "file:line:col kind name
+      declaration [completion and body positions...]" (base file names).
+
+  ada_xref.py check FIXTURE-DIR XREF-OUT
+      Our rows over a fixture (its "files", in the order given to the
+      analysis) against its "expected" rows by the rule of resolve's
+      recall; the rows listed in its "differs" file are known differences
+      that must still differ, and an E row fails unless "errors" lists it
+      ("file:line code text"; a listed one must still appear). Prints
+      each failure; exit status 1 if any.
 """
 import os
 import re
@@ -246,10 +259,11 @@ def strip_brackets(text):
     return "".join(out)
 
 
-def read_ali(path, entities, refs):
+def read_ali(path, entities, refs, kinds=False):
     """Adds the entities of one .ali file to entities (key (file, line, col)
     -> [name, set of positions]) and its r/m/s references to refs (set of
-    (file, line, col, key))."""
+    (file, line, col, key), with the reference's kind letter last when
+    kinds is set)."""
     deps = []
     # A source whose first line is pragma Source_Reference (N, ...) has its
     # positions counted from N on its second line (the D line ends "N:file");
@@ -299,16 +313,15 @@ def read_ali(path, entities, refs):
             if kind in "bc":
                 entry[1].add(position)
             elif kind in "rms":
-                refs.add(position + (key,))
+                refs.add(position + (key, kind) if kinds else position + (key,))
 
 
-def compare(ali_list, xref_path, files_list):
-    """The compiler's entities and references and our relations by position:
-    (analysed base names, entities, refs, ours, names, known)."""
-    analysed = {os.path.basename(l) for l in read_lines(files_list)}
-    entities, refs = {}, set()
-    for ali in read_lines(ali_list):
-        read_ali(ali, entities, refs)
+def relations_at(xref_path):
+    """Our relations by the position they are recorded at: (file, line, col)
+    -> [(target positions (the target and the declarations it was copied
+    from) or None, target's simple name, known name reference, name
+    reference, target's long name)]. Counts our name references on the way:
+    returns (relations, names, known)."""
     ours = {}
     origins = {}
     names = known = 0
@@ -341,15 +354,41 @@ def compare(ali_list, xref_path, files_list):
                 step = origins[step]
                 chain.append(step[1])
             entries[i] = (chain, target_name, known_, naming, long_name)
+    return ours, names, known
+
+
+def compare(ali_list, xref_path, files_list):
+    """The compiler's entities and references and our relations by position:
+    (analysed base names, entities, refs, ours, names, known)."""
+    analysed = {os.path.basename(l) for l in read_lines(files_list)}
+    entities, refs = {}, set()
+    for ali in read_lines(ali_list):
+        read_ali(ali, entities, refs)
+    ours, names, known = relations_at(xref_path)
     return analysed, entities, refs, ours, names, known
+
+
+def agrees(ours, where, name, positions, outside):
+    """True when one of our relations at where names the entity: its target
+    is one of the entity's positions, or, for an entity of a file outside
+    the analysed ones, its simple name is the entity's. The compiler places
+    an operator symbol ("+") one column past its opening quote, where we
+    place the quote: for those both columns count."""
+    places = [where]
+    if name.startswith('"'):
+        places.append((where[0], where[1], where[2] - 1))
+        positions = set(positions) | {(f, l, c - 1) for f, l, c in positions}
+    for place in places:
+        for targets, target_name, _, _, _ in ours.get(place, ()):
+            if (targets and any(t in positions for t in targets)) or (outside and target_name == name):
+                return True
+    return False
 
 
 def is_hit(entities, analysed, ours, ref):
     file, line, col, key = ref
     name, positions = entities[key]
-    outside = key[0] not in analysed
-    return any((targets and any(t in positions for t in targets)) or (outside and target_name == name)
-               for targets, target_name, _, _, _ in ours.get((file, line, col), ()))
+    return agrees(ours, (file, line, col), name, positions, key[0] not in analysed)
 
 
 def resolve(ali_list, xref_path, files_list):
@@ -510,6 +549,91 @@ def misses(ali_list, xref_path, files_list, examples=3):
         print("%6d  %-9s %s  %-10s  %s" % (len(g), cause, kind, how, "; ".join(g[:examples])))
 
 
+# ---- fixtures: the compiler's references written down once ----
+
+def position_text(position):
+    return "%s:%d:%d" % position
+
+
+def expect(ali_paths, files):
+    """The compiler's r, m and s references in the files named, one row a
+    reference: "where kind name declaration [completions and bodies...]",
+    in the order of file, line and column."""
+    analysed = {os.path.basename(f) for f in files}
+    entities, refs = {}, set()
+    for ali in ali_paths:
+        read_ali(ali, entities, refs, kinds=True)
+    rows = []
+    for file, line, col, key, kind in refs:
+        if file not in analysed:
+            continue
+        name, positions = entities[key]
+        others = sorted(p for p in positions if p != key)
+        rows.append(((file, line, col), kind, name, key, others))
+    rows.sort(key=lambda r: (r[0], r[3]))
+    for where, kind, name, key, others in rows:
+        print(" ".join([position_text(where), kind, name, position_text(key)] + [position_text(p) for p in others]))
+
+
+def parse_expected(path):
+    """The rows of an expected-references file: (where, kind, name,
+    [declaration, completions...], text); '#' starts a comment line."""
+    rows = []
+    if not os.path.exists(path):
+        return rows
+    for line in read_lines(path):
+        if line.startswith("#"):
+            continue
+        fields = line.split()
+        rows.append((split_position(fields[0]), fields[1], fields[2],
+                     [split_position(f) for f in fields[3:]], " ".join(fields)))
+    return rows
+
+
+def check(fixture, xref_path):
+    """Our -xref rows against a fixture's "expected" references (see
+    expect): every row must agree (agrees) unless it is listed in the
+    fixture's "differs" file as a known difference, which must still
+    differ; no E row of the fixture's files may appear unless its position,
+    action code and text are listed in "errors" (known errors, which must
+    still appear). Prints each failure; returns their number."""
+    files = read_lines(os.path.join(fixture, "files"))
+    analysed = {os.path.basename(f) for f in files}
+    expected = parse_expected(os.path.join(fixture, "expected"))
+    differs = {row[4] for row in parse_expected(os.path.join(fixture, "differs"))}
+    errors_path = os.path.join(fixture, "errors")
+    allowed = set()
+    if os.path.exists(errors_path):
+        allowed = {line for line in read_lines(errors_path) if not line.startswith("#")}
+    ours = relations_at(xref_path)[0]
+    failures = 0
+    seen = set()
+    texts = {row[4] for row in expected}
+    for text in sorted(differs - texts):
+        print("known difference not among the expected rows:", text)
+        failures += 1
+    for where, kind, name, positions, text in expected:
+        outside = positions[0][0] not in analysed
+        found = agrees(ours, where, name, set(positions), outside)
+        if text in differs and found:
+            print("now agrees with the compiler (drop it from differs):", text)
+            failures += 1
+        elif text not in differs and not found:
+            print("no relation to the entity:", text, "| ours:", ours.get(where, []))
+            failures += 1
+    for row in xref_rows(xref_path):
+        if row[0] == "E" and len(row) >= 4 and split_position(row[1] + ":0")[0] in analysed:
+            key = "%s %s %s" % (os.path.basename(row[1]), row[2], row[3].strip())
+            if key not in allowed:
+                print("error row:", "\t".join(row))
+                failures += 1
+            seen.add(key)
+    for key in sorted(allowed - seen):
+        print("known error row no longer given (drop it from errors):", key)
+        failures += 1
+    return failures
+
+
 KINDS = {}
 
 
@@ -530,6 +654,10 @@ def main(argv):
             print(path)
     elif len(argv) == 5 and argv[1] == "resolve":
         resolve(argv[2], argv[3], argv[4])
+    elif len(argv) >= 4 and argv[1] == "expect":
+        expect(argv[2:-1], read_lines(argv[-1]))
+    elif len(argv) == 4 and argv[1] == "check":
+        return 1 if check(argv[2], argv[3]) else 0
     elif len(argv) in (5, 6) and argv[1] == "misses":
         misses(argv[2], argv[3], argv[4], int(argv[5]) if len(argv) == 6 else 3)
     else:

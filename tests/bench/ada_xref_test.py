@@ -2,6 +2,7 @@
 closure over with clauses, the compiler's .ali cross-references against our
 -xref rows, and unit recall against ctags."""
 import contextlib
+import io
 import os
 import sys
 import tempfile
@@ -186,6 +187,51 @@ class InstancesAndMappedLines(unittest.TestCase):
         self.assertEqual(lines[0].split(), ["missed", "2", "none", "1", "unknown", "1"])
         groups = sorted(line.split()[:4] for line in lines[1:])
         self.assertEqual(groups, [["1", "none", "V", "call/index"], ["1", "unknown", "V", "call/index"]])
+class FixtureCheck(unittest.TestCase):
+    """A fixture's expected rows against our rows: misses, known differences
+    that still differ or now agree, and error rows."""
+    EXPECTED = ("main.adb:4:6 s r p.ads:2:14 p.adb:3:14\n"
+                "main.adb:5:11 s \"+\" p.ads:3:14\n"
+                "main.adb:6:9 r x main.adb:2:4\n")
+
+    def run_check(self, rows, differs="", errors=""):
+        with tempfile.TemporaryDirectory() as d:
+            for name, text in (("files", "p.ads\np.adb\nmain.adb\n"), ("expected", self.EXPECTED),
+                               ("differs", differs), ("errors", errors), ("xref", xref_rows(rows))):
+                with open(os.path.join(d, name), "w") as f:
+                    f.write(text)
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                failures = ada_xref.check(d, os.path.join(d, "xref"))
+            return failures, out.getvalue()
+
+    # The call of R reaches its body, "+" is recorded at its opening quote
+    # (one column before the compiler's), X at its declaration.
+    AGREE = [
+        ("R", "127", "/x/main.adb:4:6", "Main", "P.R", "/x/p.adb:3:14", "known"),
+        ("R", "127", "/x/main.adb:5:10", "Main", 'P."+"', "/x/p.ads:3:13", "known"),
+        ("R", "161", "/x/main.adb:6:9", "Main", "Main.X", "/x/main.adb:2:4", "known"),
+    ]
+
+    def test_cases(self):
+        wrong_target = [self.AGREE[0], self.AGREE[1],
+                        ("R", "161", "/x/main.adb:6:9", "Main", "Main.Y", "/x/main.adb:3:4", "known")]
+        error = ("E", "/x/main.adb:5", "105", "+")
+        cases = [
+            ("all agree", self.AGREE, "", "", 0),
+            ("wrong target", wrong_target, "", "", 1),
+            ("known difference", wrong_target, "main.adb:6:9 r x main.adb:2:4\n", "", 0),
+            ("known difference now agrees", self.AGREE, "# why\nmain.adb:6:9 r x main.adb:2:4\n", "", 1),
+            ("known difference not expected", self.AGREE, "main.adb:7:1 r x main.adb:2:4\n", "", 1),
+            ("error row", self.AGREE + [error], "", "", 1),
+            ("known error row", self.AGREE + [error], "", "main.adb:5 105 +\n", 0),
+            ("known error row gone", self.AGREE, "", "main.adb:5 105 +\n", 1),
+            # Errors of files outside the fixture (our own predefined units) are not its own.
+            ("error elsewhere", self.AGREE + [("E", "/home/conf/system.ads:4", "133", "X")], "", "", 0),
+        ]
+        for label, rows, differs, errors, failures in cases:
+            with self.subTest(label):
+                self.assertEqual(self.run_check(rows, differs, errors)[0], failures)
 
 
 class UnitRecall(unittest.TestCase):

@@ -219,6 +219,10 @@ int asymAddParam(const ASYMHandle& handle, DeclEntity* param, const char* name, 
                  int hasDefault, int base);
 int asymAddOperatorParams(const ASYMHandle& op, DeclEntity* left, DeclEntity* right);
 int asymProfileListReset(const ASYMHandle& handle);
+// The subprogram's parameter profile, and a function's result type, read
+// again from its declaration (a subprogram instance gets its parameters
+// and result only once they are copied).
+int asymProfileFromParams(const ASYMHandle& handle);
 int asymScopeEnsure(const ASYMHandle& handle, const char* name, DeclEntity* decl, DeclEntity* type,
                     ASYMHandle* out);
 int asymScopeSelect(const ASYMHandle& handle, DeclEntity* decl, ASYMHandle* out);

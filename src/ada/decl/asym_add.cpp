@@ -263,6 +263,21 @@ const std::vector<AsymProfileEntry>* asymParamList(const ASYMHandle& handle) {
 
 // ---- adding ----
 
+namespace {
+
+// The name a symbol is entered under: an operator symbol ("+") without its
+// quotes, as the lookups search it.
+std::string asymSymbolName(const char* name) {
+  std::string text = name ? name : "";
+  if (text.size() > 1 && text.front() == '"') {
+    text.erase(0, 1);
+    if (std::size_t quote = text.find('"'); quote != std::string::npos) text.resize(quote);
+  }
+  return text;
+}
+
+}  // namespace
+
 int asymAddSymbol(const ASYMHandle& scope, const char* name, DeclEntity* decl, DeclEntity* handleDecl, int kind,
                   ASYMHandle* out) {
   if (out) *out = ASYMHandle{};
@@ -270,7 +285,7 @@ int asymAddSymbol(const ASYMHandle& scope, const char* name, DeclEntity* decl, D
   if (!region) return asym_Err(0);
   AsymRecord* record = nullptr;
   asym_SymBodyCreate(kind, decl, 0, &record);
-  SymdbSymbol* s = symdb_insert(region, name ? name : "", record, kind);
+  SymdbSymbol* s = symdb_insert(region, asymSymbolName(name).c_str(), record, kind);
   if (!s) {
     asym_RecordFree(record);
     return asym_Err(0);
@@ -285,7 +300,8 @@ int asymAddScopeSymbol(const AsymScopeRequest& request) {
   if (!region) return asym_Err(ASYM_BAD_HANDLE);
   SymdbTable* child = nullptr;
   SymdbSymbol* owner =
-      asymScopeWithOwner(region, request.name ? request.name : "", request.kind, request.decl, request.scopeFlag, &child);
+      asymScopeWithOwner(region, asymSymbolName(request.name).c_str(), request.kind, request.decl, request.scopeFlag,
+                         &child);
   if (!owner) return asym_Err(ASYM_NO_STUB);
   if (request.out) *request.out = ASYMHandle{region, owner, request.handleDecl};
   return asym_Err(0);
@@ -445,6 +461,33 @@ int asymAddOperatorParams(const ASYMHandle& op, DeclEntity* left, DeclEntity* ri
 int asymProfileListReset(const ASYMHandle& handle) {
   AsymRecord* record = asymSymbolRecord(handle.symbol);
   if (record && asym_HasProfile(asymHandleKind(handle))) record->profile.emplace();
+  return asym_Err(0);
+}
+
+int asymProfileFromParams(const ASYMHandle& handle) {
+  AsymRecord* record = asymSymbolRecord(handle.symbol);
+  if (!record || !asym_HasProfile(asymHandleKind(handle))) return asym_Err(0);
+  ALStore* store = g_asym.store;
+  record->profile.emplace();
+  Ls* params = nullptr;
+  alParams(store, record->decl, 0, &params);
+  for (int i = 1; i <= lsSize(params); ++i) {
+    auto* p = static_cast<DeclEntity*>(lsGet(params, i));
+    char* text = nullptr;
+    alDeclText(store, p, &text);
+    record->profile->push_back(AsymProfileEntry{p->name ? p->name : "", p, alParamMode(store, p),
+                                                asymTypeMarkOfType(p), alHasStaticValue(store, p) != 0,
+                                                asymTextIsBase(text ? text : "")});
+    memFree(text, "alDeclText");
+  }
+  lsDestroy(params);
+  if (asymHandleKind(handle) == ASYM_FUNCTION) {
+    DeclEntity* result = nullptr;
+    alResultType(store, record->decl, &result);
+    DeclEntity* mark = nullptr;
+    alTypeMarkOf(store, result, &mark);
+    if (mark || result) return asymObjectTypeSet(handle, mark ? mark : result);
+  }
   return asym_Err(0);
 }
 
@@ -612,13 +655,7 @@ int asym_SymAddIdToTable(SymdbTable* scope, DeclEntity* decl, ASYMHandle* out) {
   int alKind = asym_AlKind(decl);
   if (alKind == 29) return asym_Err(0);
   int kind = asym_SymKindOf(decl);
-  // Operator symbols are entered without their quotes, as the lookups
-  // search them.
-  std::string unquoted = decl->name ? decl->name : "";
-  if (unquoted.size() > 1 && unquoted.front() == '"') {
-    unquoted.erase(0, 1);
-    if (std::size_t quote = unquoted.find('"'); quote != std::string::npos) unquoted.resize(quote);
-  }
+  const std::string unquoted = asymSymbolName(decl->name);
   const char* name = unquoted.c_str();
   SymdbSymbol* s = nullptr;
   bool predefined = alDeclOrigin(store, decl) == 3;

@@ -354,6 +354,8 @@ int decInstantiation(const ASYMHandle& instance, int formalPackage, const RslvNa
     if (copy->parent == instanceDecl && asymAddIdToScope(instance, copy, nullptr) != ASYM_OK) status = DEC_FAILED;
   }
   lsDestroy(copies);
+  // A subprogram instance is called with the parameters copied into it.
+  if (!status && asymProfileFromParams(instance) != ASYM_OK) status = DEC_FAILED;
   return dec_ErrSet(status, status ? "" : nullptr);
 }
 

@@ -226,6 +226,11 @@ int expQualifiedExprPrefixAggr(void* prefixNode, void* aggrNode, void** out) {
     }
   }
   rslvExprCollapse(expr.get());
+  // The qualified expression is of the target type and of no other, which
+  // is what a call's parameter matching reads among its possible types.
+  lsDestroy(expr->possibleTypes);
+  expr->possibleTypes = rslvCellListNew();
+  rslvCellListAppend(expr->possibleTypes, target);
   std::string text = std::string(primaryText(prefix->text)) + "'" + primaryText(expr->text);
   memFree(expr->text, "expQualifiedExprPrefixAggr");
   expr->text = memString(text.c_str(), "expQualifiedExprPrefixAggr");

@@ -175,7 +175,13 @@ int expEnd(ASYMHandle region, int line, int column, void* namePtr) {
       lsDestroy(name);
       return exp_ServiceFailed();
     }
-    if (own && last->text && strcasecmp(own, last->text) == 0) {
+    // An operator's symbol is its designator without the quotes that the
+    // end name ("+") is written with.
+    std::string endName = last->text ? last->text : "";
+    if (endName.size() > 2 && endName.front() == '"' && endName.back() == '"') {
+      endName = endName.substr(1, endName.size() - 2);
+    }
+    if (own && last->text && (strcasecmp(own, last->text) == 0 || strcasecmp(own, endName.c_str()) == 0)) {
       endsSelfRef(region.decl, kEndsRelEnd, last->line, last->column);
       endRecorded = true;
     } else {
