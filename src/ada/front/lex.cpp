@@ -11,6 +11,7 @@
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
 #include "ada/front/kenada_modules.h"
+#include "ada/front/lex2012.h"
 #include "ada/front/pp.h"
 #include "util/system/debug.h"
 
@@ -57,6 +58,7 @@ struct Input {
   bool ended = false;   // the end was reported; stays there until new input
   Cond cond = Cond::Initial;
   bool atLineStart = true;
+  int brackets = 0;  // square brackets of aggregates open
 };
 
 struct Suspended {
@@ -73,8 +75,17 @@ struct LexState {
   Input in;
   TextPool pool;
   std::vector<Suspended> stack;
-  int last[3] = {0, 0, 0};  // the last token returned, then the two before it
-  std::string tokenText;   // the text of the current token, for yyerror
+  // What the parsers see of the token they were handed last (the syntax
+  // layer of lex2012.cpp may have scanned further): its position after it,
+  // its text for yyerror, its value, and the codes handed out before it.
+  int shownLine = 1;
+  int shownColumn = 1;
+  int last[3] = {0, 0, 0};  // the last token handed out, then the two before it
+  std::string tokenText;    // the text of the token handed out last, for yyerror
+  ParsValue shownValue{};
+  std::string scannedText;  // the text of the token scanned last
+  int scannedLine = 1;      // and where it begins
+  int scannedColumn = 1;
   ParsValue value{};
   int trace = 0;
   bool quiet = false;  // the pre-parser's mode: no line, comment or note reports
@@ -253,7 +264,9 @@ bool isPositionToken(int code) { return code >= ABORT && code <= SEMICOLON; }
 int emit(int code, size_t n, Cond next, const char* traceName = nullptr) {
   Input& in = g_lex.in;
   std::string_view text(in.text.data() + in.pos, n);
-  g_lex.tokenText.assign(text);
+  g_lex.scannedText.assign(text);
+  g_lex.scannedLine = g_lex.line;
+  g_lex.scannedColumn = g_lex.column;
   if (isTextToken(code)) {
     g_lex.value.word[0] = reinterpret_cast<uintptr_t>(g_lex.pool.copy(text));
     g_lex.value.word[1] = static_cast<uintptr_t>(g_lex.line);
@@ -266,9 +279,6 @@ int emit(int code, size_t n, Cond next, const char* traceName = nullptr) {
   in.atLineStart = false;
   advanceColumn(text);
   in.pos += n;
-  g_lex.last[2] = g_lex.last[1];
-  g_lex.last[1] = g_lex.last[0];
-  g_lex.last[0] = code;
   if (g_lex.trace) {
     std::string shown(text);
     std::printf("%s: %s\n", traceName ? traceName : lexTokenName(code), shown.c_str());
@@ -345,7 +355,7 @@ int scan() {
     if (in.pos >= in.text.size()) {
       if (yywrap() == 0) continue;
       g_lex.in.ended = true;
-      g_lex.tokenText.clear();
+      g_lex.scannedText.clear();
       return 0;
     }
     size_t i = in.pos;
@@ -397,6 +407,17 @@ int scan() {
           break;
         }
       if (skipped) continue;
+      // Where an expression begins (after an operator, a delimiter or a
+      // reserved word) a square bracket opens an aggregate; any other one
+      // is skipped.
+      if (in.cond == Cond::AfterOther) {
+        ++in.brackets;
+        return emit(LBRACKET_, 1, Cond::AfterOther);
+      }
+    }
+    if (c == ']' && in.brackets > 0) {
+      --in.brackets;
+      return emit(RBRACKET_, 1, Cond::AfterName);
     }
     if (isIdentStart(c)) {
       size_t j = i + 1;
@@ -437,7 +458,62 @@ int scan() {
   }
 }
 
+// The parsers start over: no token handed out yet, the position at the
+// scanner's, nothing held back by the syntax layer.
+void forgetHandedOut() {
+  g_lex.shownLine = g_lex.line;
+  g_lex.shownColumn = g_lex.column;
+  g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
+  g_lex.tokenText.clear();
+  lex2012Reset();
+}
+
 }  // namespace
+
+LexToken lexScanToken() {
+  LexToken t;
+  t.code = scan();
+  t.value = g_lex.value;
+  t.line = g_lex.line;
+  t.column = g_lex.column;
+  t.startLine = g_lex.scannedLine;
+  t.startColumn = g_lex.scannedColumn;
+  t.text = std::move(g_lex.scannedText);
+  g_lex.scannedText.clear();
+  return t;
+}
+
+LexToken lexMadeToken(int code, std::string_view text, const LexToken& at) {
+  LexToken t;
+  t.code = code;
+  t.line = at.line;
+  t.column = at.column;
+  t.startLine = at.startLine;
+  t.startColumn = at.startColumn;
+  t.text.assign(text);
+  if (isTextToken(code)) {
+    t.value.word[0] = reinterpret_cast<uintptr_t>(g_lex.pool.copy(text));
+    t.value.word[1] = static_cast<uintptr_t>(at.startLine);
+    t.value.word[2] = static_cast<uintptr_t>(at.startColumn & 0xFFFF);
+  } else if (isPositionToken(code)) {
+    t.value.word[0] = static_cast<uintptr_t>(at.startLine);
+    t.value.word[1] = static_cast<uintptr_t>(at.startColumn & 0xFFFF);
+  } else {
+    t.value = g_lex.shownValue;  // a plain token leaves the value as it was
+  }
+  return t;
+}
+
+int lexHandOut(const LexToken& t) {
+  g_lex.shownLine = t.line;
+  g_lex.shownColumn = t.column;
+  g_lex.tokenText = t.text;
+  g_lex.shownValue = t.value;
+  g_lex.last[2] = g_lex.last[1];
+  g_lex.last[1] = g_lex.last[0];
+  g_lex.last[0] = t.code;
+  return t.code;
+}
 
 void lexInit(int dialect) {
   g_lex.quiet = false;
@@ -447,8 +523,7 @@ void lexInit(int dialect) {
   g_lex.pool.clear();
   g_lex.stack.clear();
   g_lex.line = g_lex.column = 1;
-  g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
-  g_lex.tokenText.clear();
+  forgetHandedOut();
   debugFlagLookup("lex", "trace", DEBUG_TYPE_BOOL, &g_lex.trace);
 }
 
@@ -469,18 +544,20 @@ void lexInputSet(std::string text, int /*restart*/) {
   g_lex.in.source = std::move(text);
   g_lex.pool.clear();
   g_lex.line = g_lex.column = 1;
-  g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
-  g_lex.tokenText.clear();
+  forgetHandedOut();
 }
 
-void lexPosReset() { g_lex.line = g_lex.column = 1; }
+void lexPosReset() {
+  g_lex.line = g_lex.column = 1;
+  g_lex.shownLine = g_lex.shownColumn = 1;
+}
 
-int yylex() { return scan(); }
-const ParsValue& lexValue() { return g_lex.value; }
+int yylex() { return lex2012Next(); }
+const ParsValue& lexValue() { return g_lex.shownValue; }
 
-int lexLineGet() { return g_lex.line; }
-int lexColumnGet() { return g_lex.column & 0xFFFF; }
-LexPos lexPosGet() { return LexPos{g_lex.line, g_lex.column & 0xFFFF}; }
+int lexLineGet() { return g_lex.shownLine; }
+int lexColumnGet() { return g_lex.shownColumn & 0xFFFF; }
+LexPos lexPosGet() { return LexPos{g_lex.shownLine, g_lex.shownColumn & 0xFFFF}; }
 int lexTokenBack2() { return g_lex.last[2]; }
 int lexTokenBack1() { return g_lex.last[1]; }
 
@@ -491,7 +568,7 @@ std::string lexErrorText(const char* message) {
   return text;
 }
 
-int yyerror(const char* message) { return kenada_MsgError(lexErrorText(message).c_str(), g_lex.line); }
+int yyerror(const char* message) { return kenada_MsgError(lexErrorText(message).c_str(), g_lex.shownLine); }
 
 void lexFilePush(const uintptr_t words[6], std::string text) {
   Suspended s;
@@ -503,6 +580,7 @@ void lexFilePush(const uintptr_t words[6], std::string text) {
   g_lex.in = Input{};
   g_lex.in.source = std::move(text);
   g_lex.pool = TextPool{};
+  lex2012Reset();
 }
 
 void lexFilePop(uintptr_t words[6]) {
@@ -512,6 +590,8 @@ void lexFilePop(uintptr_t words[6]) {
   g_lex.pool = std::move(s.pool);
   for (int k = 0; k < 6; ++k) words[k] = s.words[k];
   g_lex.line = s.line;
+  g_lex.shownLine = g_lex.line;
+  lex2012Reset();
   g_lex.stack.pop_back();
 }
 
@@ -524,6 +604,7 @@ void lexInputFree() {
   g_lex.in.text.shrink_to_fit();
   g_lex.in.ended = true;
   g_lex.pool.clear();
+  lex2012Reset();
 }
 
 int yywrap() {
@@ -560,6 +641,9 @@ const char* lexTokenName(int code) {
     default: break;
   }
   if (code >= ARRAY_ && code <= R_LBL_) return kWords[code - ARRAY_];
+  if (code == UNKNOWN_EXPR_) return "unknown_expression";
+  if (code == LBRACKET_) return "[";
+  if (code == RBRACKET_) return "]";
   return "";
 }
 
