@@ -100,7 +100,11 @@ bool aspectMayFollow() {
     case BOX_:
     case ALL_:
     case INTERFACE_:
-    case EXCEPTION_: return true;
+    case EXCEPTION_:
+    case ACCESS_:  // the attributes 'Access, 'Range, 'Digits and 'Delta
+    case RANGE_:
+    case DIGITS_:
+    case DELTA_: return true;
     case PRIVATE_:
       return !(isContextStart(last[1]) || (last[1] == LIMITED_ && isContextStart(last[2])));
     default: return false;
@@ -223,13 +227,27 @@ int lex2012Next() {
         continue;
       }
       case RBRACKET_: t.code = TOK_RPAREN; break;
-      case BOX_:
-        // "others => <>" in an aggregate: a component of its default value.
-        if (l.depth > 0 && l.last[0] == ARROW_) return handOut(lexMadeToken(UNKNOWN_EXPR_, "<>", t));
+      case BOX_: {
+        // "others => <>" in an aggregate: a component of its default value;
+        // "(T, <>, <>)", a formal package's actuals left open. "(<>)" alone
+        // stays.
+        if (l.depth == 0) break;
+        bool open = l.last[0] == ARROW_ || l.last[0] == TOK_COMMA;
+        if (!open && l.last[0] == TOK_LPAREN) {
+          LexToken next = take();
+          open = next.code == TOK_COMMA;
+          putBack(std::move(next));
+        }
+        if (open) return handOut(lexMadeToken(UNKNOWN_EXPR_, "<>", t));
+        break;
+      }
+      case MOD_:
+        // The attribute 'Mod.
+        if (l.last[0] == TICK_IDENT) t.code = IDENTIFIER;
         break;
       case RAISE_:
         // A raise expression ("X : T := raise E with ...") stands for a value.
-        if (l.last[0] == ASSIGN_ || l.last[0] == TOK_LPAREN || l.last[0] == TOK_COMMA) {
+        if (l.last[0] == ASSIGN_ || l.last[0] == TOK_LPAREN || l.last[0] == TOK_COMMA || l.last[0] == RETURN_) {
           skipRaiseExpression();
           return handOut(lexMadeToken(UNKNOWN_EXPR_, "raise", t));
         }

@@ -7,14 +7,23 @@
 // Ada 2005 accepts passes through unchanged (the layer only acts where
 // Ada 2005 would have a syntax error):
 //   - aspect specifications ("with Inline", "with Pre => ...") are dropped up
-//     to the "is" or ";" that ends them;
+//     to the "is", "do" or ";" that ends them, and so is the message of a
+//     raise statement ("raise E with "text";");
 //   - an expression function ("function F ... return T is (expr)") becomes a
 //     plain function declaration;
 //   - a conditional, case or quantified expression ("(if ...)", "(case
-//     ...)", "(for all ...)") becomes one unknown expression (UNKNOWN_EXPR_);
-//   - "aliased" in front of a parameter's mode is dropped;
+//     ...)", "(for all ...)"), a raise expression, an empty bracket aggregate
+//     and a box ("<>") for an aggregate's component or a formal package's
+//     actual become one unknown expression (UNKNOWN_EXPR_);
+//   - an aggregate in square brackets gets parentheses;
+//   - a membership test keeps the first of its choices ("X in A | B");
+//   - "aliased" in front of a parameter's mode is dropped, and so is
+//     "private" in front of a context clause's "with";
 //   - an extended return statement ("return R : T [do ... end return];")
-//     becomes the block that declares R around its statements.
+//     becomes the block that declares R around its statements;
+//   - a loop over elements ("for X of C loop") becomes a loop whose
+//     parameter has no known type;
+//   - the attribute 'Mod is an attribute name like any other.
 // The parsers see each token with the position, text and history the
 // scanner gave it (lexTokenBack1/2 count the tokens handed out).
 #pragma once

@@ -22,13 +22,15 @@ cases=(
    type D is new R
      with Bit_Order => Low_Order_First, Pack;
    procedure Q (X : T) with Inline, Pre => X = X;
-   V : Integer := 0 with Atomic;
+   V : aliased Integer := 0 with Atomic;
+   type Ptr is access all Integer;
+   Acc : Ptr := V'Access with Atomic;
    E : exception with Unreferenced;
    procedure N is null with Inline;
    After_A : Integer;
 private
    type T is tagged null record;
-end A;|A.T A.P A.R A.D A.Q A.V A.E A.N A.After_A"
+end A;|A.T A.P A.R A.D A.Q A.V A.Acc A.E A.N A.After_A"
 "expression_functions|package B is
    type T is record
       X : Integer;
@@ -79,6 +81,7 @@ end E;|E.Inner E.Inner.(unnamed_block).S E.(unnamed_block).R"
       Control : Integer := raise Program_Error with \"uninitialized\";
    end record;
    procedure Fail (M : String);
+   function Never return Integer;
    After_F : Integer;
 end F;
 package body F is
@@ -86,7 +89,12 @@ package body F is
    begin
       raise Constraint_Error with \"failed: \" & M;
    end Fail;
-end F;|F.Ref F.Ref.Control F.Fail F.After_F"
+   function Never return Integer is
+   begin
+      return raise Program_Error with \"never\";
+   end Never;
+   procedure After_Body is null;
+end F;|F.Ref F.Ref.Control F.Fail F.Never F.After_F F.After_Body"
 "aggregates|package G is
    type Arr is array (1 .. 3) of Integer;
    type Rec is record
@@ -98,6 +106,16 @@ end F;|F.Ref F.Ref.Control F.Fail F.After_F"
    R : constant Rec := (A => 1, others => <>);
    After_G : Integer;
 end G;|G.Z G.W G.Q G.R G.After_G"
+"generics|generic
+   type T is private;
+   type U is private;
+package Gen is
+end Gen;
+generic
+   with package P is new Gen (Integer, <>);
+package Gen2 is
+   After_Gen2 : Integer;
+end Gen2;|Gen2 Gen2.P Gen2.After_Gen2"
 "element_loops|with Ada.Tags;
 private with Ada.Exceptions;
 procedure H is
@@ -142,6 +160,21 @@ for c in "${cases[@]}"; do
   grep -q "^E${tab}$work/$name.adb" out.txt && fail "$name: error rows: $(grep "^E${tab}$work/$name.adb" out.txt)"
   for n in ${c##*|}; do declared "$name.adb" "$n"; done
 done
+# The attribute 'Mod reads as an attribute (our attribute table does not
+# know it: its semantic error row is not at stake here).
+cat > modattr.adb <<'ADA'
+procedure Modattr is
+   type M8 is mod 256;
+   M : M8 := M8'Mod (300);
+   After_Mod : M8 := M;
+begin
+   null;
+end Modattr;
+ADA
+"$analyze" m.kda -create -lang 2005 -xref modattr.adb > mod.out 2>&1 || fail "'Mod: analysis failed"
+grep -q "syntax error" mod.out && fail "'Mod: $(grep "syntax error" mod.out)"
+grep -q "^D${tab}$work/modattr.adb:4:4${tab}.*${tab}Modattr.After_Mod${tab}" mod.out || fail "'Mod: After_Mod not declared"
+
 # References around the passed-over parts resolve: the call whose argument
 # is a conditional expression, the names of an expression function's
 # profile, the extended return's object in its statements.
