@@ -1,6 +1,7 @@
 #include "ada/front/lex.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -68,6 +69,20 @@ struct Suspended {
   int line;
 };
 
+// What scanning reports to the counting and comment modules and the host
+// (line ends, comments, progress notes, the end of a file's text). The
+// reports made while a token is scanned are held with it and made when the
+// parsers are handed that token (or one after it), so that scanning ahead
+// changes nothing of when they see them.
+enum class Report { CodeLine, BlankLine, CommentLine, CodeCommentLine, Comment, Note, DeclClear };
+struct HeldReport {
+  unsigned long token;  // the number of the token scanned with it
+  Report kind;
+  int line;
+  int column;
+  std::string text;
+};
+
 struct LexState {
   int dialect = 0;
   int line = 1;
@@ -87,6 +102,8 @@ struct LexState {
   int scannedLine = 1;      // and where it begins
   int scannedColumn = 1;
   ParsValue value{};
+  unsigned long scanned = 0;  // tokens scanned from the current input
+  std::deque<HeldReport> reports;
   int trace = 0;
   bool quiet = false;  // the pre-parser's mode: no line, comment or note reports
 };
@@ -147,6 +164,11 @@ unsigned char at(size_t i) {
 }
 bool has(size_t i) { return i < g_lex.in.text.size(); }
 
+void report(Report kind, int line, int column = 0, std::string text = {}) {
+  if (g_lex.quiet) return;
+  g_lex.reports.push_back(HeldReport{g_lex.scanned + 1, kind, line, column, std::move(text)});
+}
+
 void advanceColumn(std::string_view text) {
   for (char c : text) g_lex.column = c == '\t' ? ((g_lex.column - 1) / 8) * 8 + 9 : g_lex.column + 1;
 }
@@ -154,7 +176,7 @@ void advanceColumn(std::string_view text) {
 void advanceLine() {
   ++g_lex.line;
   g_lex.column = 1;
-  if (g_lex.line % 100 == 0 && !g_lex.quiet) kenada_MsgNote("Processing", g_lex.line, 0);
+  if (g_lex.line % 100 == 0) report(Report::Note, g_lex.line);
 }
 
 // A run of digits and underscores from i; its end.
@@ -301,11 +323,7 @@ void comment(size_t n, bool wholeLine) {
   std::string text = in.text.substr(in.pos, n);
   int line = g_lex.line;
   int column = g_lex.column;
-  KenadaModules* m = kenadaModules();
-  if (!g_lex.quiet) {
-    if (wholeLine) m->CntCommentLine(line);
-    else m->CntCodeCommentLine(line);
-  }
+  report(wholeLine ? Report::CommentLine : Report::CodeCommentLine, line);
   in.pos += n;
   in.atLineStart = false;
   if (!text.empty() && text.back() == '\n') {
@@ -314,7 +332,7 @@ void comment(size_t n, bool wholeLine) {
   } else if (g_lex.trace) {
     std::printf("%s", text.c_str());
   }
-  if (!g_lex.quiet) m->CmmtParse(text, line, column);
+  report(Report::Comment, line, column, std::move(text));
 }
 
 int identifierOrWord(size_t n) {
@@ -381,7 +399,7 @@ int scan() {
       if (at(j) == '\r' && has(j)) ++j;
       if (has(j) && at(j) == '\n') {
         in.pos = j + 1;
-        if (!g_lex.quiet) kenadaModules()->CntBlankLine(g_lex.line);
+        report(Report::BlankLine, g_lex.line);
         advanceLine();
         continue;
       }
@@ -391,7 +409,7 @@ int scan() {
       continue;
     }
     if (c == '\n') {
-      if (!g_lex.quiet) kenadaModules()->CntCodeLine(g_lex.line);
+      report(Report::CodeLine, g_lex.line);
       ++in.pos;
       in.atLineStart = true;
       advanceLine();
@@ -465,6 +483,8 @@ void forgetHandedOut() {
   g_lex.shownColumn = g_lex.column;
   g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
   g_lex.tokenText.clear();
+  g_lex.reports.clear();
+  g_lex.scanned = 0;
   lex2012Reset();
 }
 
@@ -473,6 +493,7 @@ void forgetHandedOut() {
 LexToken lexScanToken() {
   LexToken t;
   t.code = scan();
+  t.number = ++g_lex.scanned;
   t.value = g_lex.value;
   t.line = g_lex.line;
   t.column = g_lex.column;
@@ -490,6 +511,7 @@ LexToken lexMadeToken(int code, std::string_view text, const LexToken& at) {
   t.column = at.column;
   t.startLine = at.startLine;
   t.startColumn = at.startColumn;
+  t.number = at.number;
   t.text.assign(text);
   if (isTextToken(code)) {
     t.value.word[0] = reinterpret_cast<uintptr_t>(g_lex.pool.copy(text));
@@ -505,6 +527,20 @@ LexToken lexMadeToken(int code, std::string_view text, const LexToken& at) {
 }
 
 int lexHandOut(const LexToken& t) {
+  KenadaModules* m = g_lex.reports.empty() ? nullptr : kenadaModules();
+  while (!g_lex.reports.empty() && g_lex.reports.front().token <= t.number) {
+    HeldReport r = std::move(g_lex.reports.front());
+    g_lex.reports.pop_front();
+    switch (r.kind) {
+      case Report::CodeLine: m->CntCodeLine(r.line); break;
+      case Report::BlankLine: m->CntBlankLine(r.line); break;
+      case Report::CommentLine: m->CntCommentLine(r.line); break;
+      case Report::CodeCommentLine: m->CntCodeCommentLine(r.line); break;
+      case Report::Comment: m->CmmtParse(r.text, r.line, r.column); break;
+      case Report::Note: kenada_MsgNote("Processing", r.line, 0); break;
+      case Report::DeclClear: m->CmmtDeclClear(); break;
+    }
+  }
   g_lex.shownLine = t.line;
   g_lex.shownColumn = t.column;
   g_lex.tokenText = t.text;
@@ -608,7 +644,7 @@ void lexInputFree() {
 }
 
 int yywrap() {
-  if (!g_lex.quiet) kenadaModules()->CmmtDeclClear();
+  report(Report::DeclClear, g_lex.line);
   Input& in = g_lex.in;
   in.text.clear();
   in.text.shrink_to_fit();

@@ -1,6 +1,7 @@
 #include "ada/front/lex2012.h"
 
 #include <deque>
+#include <initializer_list>
 #include <utility>
 
 namespace ada {
@@ -153,13 +154,13 @@ void skipRaiseExpression() {
   }
 }
 
-// After "(": the reserved word that opens an Ada 2012 expression. "for"
+// After "(" (handed out): the reserved word that opens an Ada 2012 expression. "for"
 // also opens an entry family's index in an entry body, "entry E (for I in
 // ...)", which stays.
 bool opensExpression(int code) {
   if (code == IF_ || code == CASE_) return true;
   const int* last = g_layer.last;
-  return code == FOR_ && !(last[0] == IDENTIFIER && last[1] == ENTRY_);
+  return code == FOR_ && !(last[1] == IDENTIFIER && last[2] == ENTRY_);
 }
 
 // Hands out the first of the tokens and holds the others back.
@@ -167,6 +168,40 @@ int handOutAll(std::initializer_list<LexToken> tokens) {
   auto it = tokens.end();
   while (it != tokens.begin() + 1) putBack(*--it);
   return handOut(*tokens.begin());
+}
+
+// After "for" at depth 0: "for X of [reverse] C loop" becomes a loop over
+// elements of no known type, "for X in <unknown> .. <unknown> loop"; the
+// tokens after "for" are held back for the parsers.
+void forLoop() {
+  if (g_layer.depth != 0) return;
+  LexToken name = take();
+  if (name.code != IDENTIFIER) {
+    putBack(std::move(name));
+    return;
+  }
+  LexToken of = take();
+  if (of.code != OF_) {
+    putBack(std::move(of));
+    putBack(std::move(name));
+    return;
+  }
+  LexToken after = take();
+  bool reverse = after.code == REVERSE_;
+  LexToken loop = after;
+  int depth = 0;
+  while (loop.code != 0 && !(depth == 0 && loop.code == LOOP_)) {
+    if (loop.code == TOK_LPAREN || loop.code == LBRACKET_) ++depth;
+    else if ((loop.code == TOK_RPAREN || loop.code == RBRACKET_) && depth > 0) --depth;
+    loop = take();
+  }
+  putBack(std::move(loop));
+  putBack(lexMadeToken(UNKNOWN_EXPR_, "of", of));
+  putBack(lexMadeToken(DBLDOT, "..", of));
+  putBack(lexMadeToken(UNKNOWN_EXPR_, "of", of));
+  if (reverse) putBack(std::move(after));
+  putBack(lexMadeToken(IN_, "in", of));
+  putBack(std::move(name));
 }
 
 }  // namespace
@@ -204,20 +239,22 @@ int lex2012Next() {
           putBack(std::move(next));
         }
         break;
-      case TOK_LPAREN: {
-        LexToken next = take();
-        if (opensExpression(next.code)) {
+      case IF_:
+      case CASE_:
+      case FOR_:
+        // "(if ...)", "(case ...)", "(for all ...)": the parenthesis is out,
+        // the expression up to its closing one becomes an unknown expression.
+        if (l.last[0] == TOK_LPAREN && opensExpression(t.code)) {
           LexToken close = skipToClose();
-          LexToken unknown = lexMadeToken(UNKNOWN_EXPR_, "(" + next.text + " ...)", next);
+          LexToken unknown = lexMadeToken(UNKNOWN_EXPR_, t.text + " ...", t);
           if (close.code == 0) {
             putBack(std::move(close));
-            return handOutAll({t, unknown});
+            return handOut(unknown);
           }
-          return handOutAll({t, unknown, close});
+          return handOutAll({unknown, close});
         }
-        putBack(std::move(next));
+        if (t.code == FOR_) forLoop();
         break;
-      }
       case LBRACKET_: {
         // An aggregate in square brackets: in parentheses, "[]" is empty.
         LexToken next = take();
@@ -262,39 +299,6 @@ int lex2012Next() {
           t = take();
           continue;
         }
-        break;
-      }
-      case FOR_: {
-        // "for X of [reverse] C loop": a loop over elements of no known
-        // type, "for X in <unknown> .. <unknown> loop".
-        if (l.depth != 0) break;
-        LexToken name = take();
-        if (name.code != IDENTIFIER) {
-          putBack(std::move(name));
-          break;
-        }
-        LexToken of = take();
-        if (of.code != OF_) {
-          putBack(std::move(of));
-          putBack(std::move(name));
-          break;
-        }
-        LexToken after = take();
-        bool reverse = after.code == REVERSE_;
-        LexToken loop = after;
-        int depth = 0;
-        while (loop.code != 0 && !(depth == 0 && loop.code == LOOP_)) {
-          if (loop.code == TOK_LPAREN || loop.code == LBRACKET_) ++depth;
-          else if ((loop.code == TOK_RPAREN || loop.code == RBRACKET_) && depth > 0) --depth;
-          loop = take();
-        }
-        putBack(std::move(loop));
-        putBack(lexMadeToken(UNKNOWN_EXPR_, "of", of));
-        putBack(lexMadeToken(DBLDOT, "..", of));
-        putBack(lexMadeToken(UNKNOWN_EXPR_, "of", of));
-        if (reverse) putBack(std::move(after));
-        putBack(lexMadeToken(IN_, "in", of));
-        putBack(std::move(name));
         break;
       }
       case TOK_BAR:

@@ -44,6 +44,8 @@ struct LexToken {
   int column = 1;
   int startLine = 1;
   int startColumn = 1;
+  unsigned long number = 0;  // its place among the tokens scanned (a made
+                             // token has the place of the one it replaces)
   std::string text;
 };
 
