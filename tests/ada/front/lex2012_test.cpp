@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "action_recorder.h"
+#include "ada/front/cnt.h"
 #include "ada/front/lex2012.h"
 #include "ada_scan_fixture.h"
 
-namespace {
+namespace layer_test {
 
 using Codes = std::vector<int>;
-using namespace ada;
-constexpr int ID = IDENTIFIER;
-constexpr int NUM = NUMERIC_LITERAL;
-constexpr int STR = STRING_LITERAL;
+using ada::IDENTIFIER, ada::NUMERIC_LITERAL, ada::UNKNOWN_EXPR_, ada::SEMICOLON;
+using ada::PACKAGE_, ada::IS_, ada::PROCEDURE_, ada::TYPE_, ada::TAGGED_, ada::PRIVATE_, ada::END_, ada::RECORD_;
+using ada::ASSIGN_, ada::TICK_IDENT, ada::ACCESS_, ada::FUNCTION_, ada::RETURN_, ada::PRAGMA_, ada::IN_, ada::OUT_;
+using ada::DECLARE_, ada::BEGIN_, ada::NULL_, ada::RAISE_, ada::ARROW_, ada::OTHERS_, ada::WITH_, ada::NEW_;
+using ada::IF_, ada::THEN_, ada::FOR_, ada::REVERSE_, ada::DBLDOT, ada::LOOP_;
 constexpr int UNK = UNKNOWN_EXPR_;
 constexpr int LP = '(';
 constexpr int RP = ')';
@@ -27,31 +29,31 @@ TEST_F(AdaScanTest, Ada2012ConstructsAreRewritten) {
     Codes codes;
   };
   const Case cases[] = {
-      {"package P with Pure is", {PACKAGE_, ID, IS_}},
-      {"procedure P (X : T) with Inline, Pre => X > 0;", {PROCEDURE_, ID, LP, ID, ':', ID, RP, SEMI}},
-      {"type T is tagged private with Preelaborable_Initialization;", {TYPE_, ID, IS_, TAGGED_, PRIVATE_, SEMI}},
+      {"package P with Pure is", {PACKAGE_, IDENTIFIER, IS_}},
+      {"procedure P (X : T) with Inline, Pre => X > 0;", {PROCEDURE_, IDENTIFIER, LP, IDENTIFIER, ':', IDENTIFIER, RP, SEMI}},
+      {"type T is tagged private with Preelaborable_Initialization;", {TYPE_, IDENTIFIER, IS_, TAGGED_, PRIVATE_, SEMI}},
       {"end record with Size => 8;", {END_, RECORD_, SEMI}},
-      {"X : P := Y'Access with Atomic;", {ID, ':', ID, ASSIGN_, ID, TICK_IDENT, ACCESS_, SEMI}},
+      {"X : P := Y'Access with Atomic;", {IDENTIFIER, ':', IDENTIFIER, ASSIGN_, IDENTIFIER, TICK_IDENT, ACCESS_, SEMI}},
       {"function F (X : T) return B is (X > 0) with Inline;",
-       {FUNCTION_, ID, LP, ID, ':', ID, RP, RETURN_, ID, SEMI}},
-      {"X := (if A then B else C);", {ID, ASSIGN_, LP, UNK, RP, SEMI}},
-      {"X := F (case Y is when 1 => (A), when others => B);", {ID, ASSIGN_, ID, LP, UNK, RP, SEMI}},
-      {"pragma Assert (for all I in R => P (I));", {PRAGMA_, ID, LP, UNK, RP, SEMI}},
-      {"(X : aliased in out T)", {LP, ID, ':', IN_, OUT_, ID, RP}},
+       {FUNCTION_, IDENTIFIER, LP, IDENTIFIER, ':', IDENTIFIER, RP, RETURN_, IDENTIFIER, SEMI}},
+      {"X := (if A then B else C);", {IDENTIFIER, ASSIGN_, LP, UNK, RP, SEMI}},
+      {"X := F (case Y is when 1 => (A), when others => B);", {IDENTIFIER, ASSIGN_, IDENTIFIER, LP, UNK, RP, SEMI}},
+      {"pragma Assert (for all I in R => P (I));", {PRAGMA_, IDENTIFIER, LP, UNK, RP, SEMI}},
+      {"(X : aliased in out T)", {LP, IDENTIFIER, ':', IN_, OUT_, IDENTIFIER, RP}},
       {"return R : T do null; end return;",
-       {DECLARE_, ID, ':', ID, SEMI, BEGIN_, NULL_, SEMI, END_, SEMI}},
-      {"return R : T;", {DECLARE_, ID, ':', ID, SEMI, BEGIN_, NULL_, SEMI, END_, SEMI}},
-      {"raise E with \"text\" & M;", {RAISE_, ID, SEMI}},
-      {"C : T := raise E with \"x\";", {ID, ':', ID, ASSIGN_, UNK, SEMI}},
-      {"X := [1, 2];", {ID, ASSIGN_, LP, NUM, ',', NUM, RP, SEMI}},
-      {"X := [];", {ID, ASSIGN_, UNK, SEMI}},
-      {"X := (A => 1, others => <>);", {ID, ASSIGN_, LP, ID, ARROW_, NUM, ',', OTHERS_, ARROW_, UNK, RP, SEMI}},
-      {"with package P is new G (T, <>);", {WITH_, PACKAGE_, ID, IS_, NEW_, ID, LP, ID, ',', UNK, RP, SEMI}},
-      {"if X in A | B .. C then", {IF_, ID, IN_, ID, THEN_}},
+       {DECLARE_, IDENTIFIER, ':', IDENTIFIER, SEMI, BEGIN_, NULL_, SEMI, END_, SEMI}},
+      {"return R : T;", {DECLARE_, IDENTIFIER, ':', IDENTIFIER, SEMI, BEGIN_, NULL_, SEMI, END_, SEMI}},
+      {"raise E with \"text\" & M;", {RAISE_, IDENTIFIER, SEMI}},
+      {"C : T := raise E with \"x\";", {IDENTIFIER, ':', IDENTIFIER, ASSIGN_, UNK, SEMI}},
+      {"X := [1, 2];", {IDENTIFIER, ASSIGN_, LP, NUMERIC_LITERAL, ',', NUMERIC_LITERAL, RP, SEMI}},
+      {"X := [];", {IDENTIFIER, ASSIGN_, UNK, SEMI}},
+      {"X := (A => 1, others => <>);", {IDENTIFIER, ASSIGN_, LP, IDENTIFIER, ARROW_, NUMERIC_LITERAL, ',', OTHERS_, ARROW_, UNK, RP, SEMI}},
+      {"with package P is new G (T, <>);", {WITH_, PACKAGE_, IDENTIFIER, IS_, NEW_, IDENTIFIER, LP, IDENTIFIER, ',', UNK, RP, SEMI}},
+      {"if X in A | B .. C then", {IF_, IDENTIFIER, IN_, IDENTIFIER, THEN_}},
       {"for X of reverse V loop",
-       {FOR_, ID, IN_, REVERSE_, UNK, DBLDOT, UNK, LOOP_}},
-      {"private with A; package P is", {WITH_, ID, SEMI, PACKAGE_, ID, IS_}},
-      {"X := T'Mod (Y);", {ID, ASSIGN_, ID, TICK_IDENT, ID, LP, ID, RP, SEMI}},
+       {FOR_, IDENTIFIER, IN_, REVERSE_, UNK, DBLDOT, UNK, LOOP_}},
+      {"private with A; package P is", {WITH_, IDENTIFIER, SEMI, PACKAGE_, IDENTIFIER, IS_}},
+      {"X := T'Mod (Y);", {IDENTIFIER, ASSIGN_, IDENTIFIER, TICK_IDENT, IDENTIFIER, LP, IDENTIFIER, RP, SEMI}},
   };
   for (const Case& c : cases) EXPECT_EQ(codes(c.text, 2), c.codes) << c.text;
 }
@@ -64,8 +66,8 @@ TEST_F(AdaScanTest, Ada95TextIsHandedOutAsScanned) {
       "type E is new T with record X : I; end record;",
       "type E is new T (D) with private; type N is new T with null record;",
       "X : E := (Y with Z => 1); W : E := (F (Y) with null record);",
-      "generic with procedure P (X : T); with function F return T is <>; "
-      "with package Q is new G (<>); package H is end H;",
+      ("generic with procedure P (X : T); with function F return T is <>; "
+       "with package Q is new G (<>); package H is end H;"),
       "entry E (for I in R) when B is begin null; end E;",
       "function F return T is begin null; end F; type T is (A, B);",
       "requeue E with abort; for X'Size use 8; for I in R loop null; end loop;",
@@ -76,9 +78,9 @@ TEST_F(AdaScanTest, Ada95TextIsHandedOutAsScanned) {
     // The scanner's own stream, bypassing the layer.
     std::vector<int> handed = codes(text, 2);
     std::vector<int> raw;
-    lexInit(2);
-    lexInputSet(text, 1);
-    for (LexToken t = lexScanToken(); t.code != 0; t = lexScanToken()) raw.push_back(t.code);
+    ada::lexInit(2);
+    ada::lexInputSet(text, 1);
+    for (ada::LexToken t = ada::lexScanToken(); t.code != 0; t = ada::lexScanToken()) raw.push_back(t.code);
     EXPECT_EQ(handed, raw) << text;
   }
 }
@@ -112,6 +114,8 @@ TEST_F(AdaScanTest, CommentsArriveWhenTheParserReachesThem) {
   // F's return type, which the parser takes on seeing "is", comes before
   // the comment that follows "is", as it would with no layer in between.
   EXPECT_LT(declared, comment);
+  // The recorder's units must not stay open in the counting module after it.
+  ada::cntFinish();
 }
 
-}  // namespace
+}  // namespace layer_test
