@@ -11,6 +11,11 @@
    actions of the expression module; they keep their own empty symbol so
    that the rule numbers stay fixed.
 
+   Ada 2012 code reaches the grammar through the syntax layer between
+   scanner and parsers (lex2012.h), which rewrites or passes over the
+   constructs this grammar lacks; the one rule it needs, an unknown
+   expression as a primary, comes last so that no rule number moves.
+
    One grammar, two parsers: byacc generates the full parser (prefix
    adapars) and the declaration pre-parser (prefix adapre, compiled with
    ADA_PREPARSE defined) from this file. FULL(...) holds the full parser's
@@ -184,6 +189,9 @@ using ada::parsState;
 %token ASSIGN_ 350
 %token L_LBL_ 351
 %token R_LBL_ 352
+/* Put in by the Ada 2012 syntax layer (lex2012.h) for an expression it
+   passes over; never scanned. */
+%token UNKNOWN_EXPR_ 353
 
 %expect 1
 %start Compilation
@@ -3048,6 +3056,17 @@ QualifiedExprStmt
       ada::parsStmtEnd();
       )
     }
+  ;
+
+/* Ada 2012: the rules below come after all others so that the numbers of
+   the rules above stay as they are. */
+
+/* A conditional, case or quantified expression that the syntax layer
+   passed over: an expression of no known type, as a failed semantic action
+   leaves one. */
+Pri
+  : UNKNOWN_EXPR_
+    { FULL(SETP($$, nullptr);) }
   ;
 
 %%

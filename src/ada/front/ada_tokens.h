@@ -29,6 +29,13 @@ enum AdaToken : int {
   GOTO_, GENERIC_, IF_, INTERFACE_, IS_, LOOP_, OTHERS_, RAISE_, REQUEUE_, RETURN_, SELECT_, TERMINATE_,
   THEN_, UNTIL_, WHEN_, WHILE_, SEMICOLON,  // 347
   TICK_IDENT = 348, DBLDOT, ASSIGN_, L_LBL_, R_LBL_,  // 352
+  // Made by the Ada 2012 syntax layer (lex2012.h), never scanned: an
+  // expression it passes over (a conditional, case or quantified one).
+  UNKNOWN_EXPR_ = 353,
+  // Square brackets, which the scanner hands to the syntax layer only: it
+  // makes them the parentheses of an aggregate.
+  LBRACKET_ = 354,
+  RBRACKET_ = 355,
 };
 
 // The value record of a grammar symbol: three pointer-wide words whose

@@ -1,6 +1,7 @@
 #include "ada/front/lex.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "ada/front/file.h"
 #include "ada/front/kenada.h"
 #include "ada/front/kenada_modules.h"
+#include "ada/front/lex2012.h"
 #include "ada/front/pp.h"
 #include "util/system/debug.h"
 
@@ -57,6 +59,7 @@ struct Input {
   bool ended = false;   // the end was reported; stays there until new input
   Cond cond = Cond::Initial;
   bool atLineStart = true;
+  int brackets = 0;  // square brackets of aggregates open
 };
 
 struct Suspended {
@@ -66,6 +69,20 @@ struct Suspended {
   int line;
 };
 
+// What scanning reports to the counting and comment modules and the host
+// (line ends, comments, progress notes, the end of a file's text). The
+// reports made while a token is scanned are held with it and made when the
+// parsers are handed that token (or one after it), so that scanning ahead
+// changes nothing of when they see them.
+enum class Report { CodeLine, BlankLine, CommentLine, CodeCommentLine, Comment, Note, DeclClear };
+struct HeldReport {
+  unsigned long token;  // the number of the token scanned with it
+  Report kind;
+  int line;
+  int column;
+  std::string text;
+};
+
 struct LexState {
   int dialect = 0;
   int line = 1;
@@ -73,9 +90,20 @@ struct LexState {
   Input in;
   TextPool pool;
   std::vector<Suspended> stack;
-  int last[3] = {0, 0, 0};  // the last token returned, then the two before it
-  std::string tokenText;   // the text of the current token, for yyerror
+  // What the parsers see of the token they were handed last (the syntax
+  // layer of lex2012.cpp may have scanned further): its position after it,
+  // its text for yyerror, its value, and the codes handed out before it.
+  int shownLine = 1;
+  int shownColumn = 1;
+  int last[3] = {0, 0, 0};  // the last token handed out, then the two before it
+  std::string tokenText;    // the text of the token handed out last, for yyerror
+  ParsValue shownValue{};
+  std::string scannedText;  // the text of the token scanned last
+  int scannedLine = 1;      // and where it begins
+  int scannedColumn = 1;
   ParsValue value{};
+  unsigned long scanned = 0;  // tokens scanned from the current input
+  std::deque<HeldReport> reports;
   int trace = 0;
   bool quiet = false;  // the pre-parser's mode: no line, comment or note reports
 };
@@ -136,6 +164,11 @@ unsigned char at(size_t i) {
 }
 bool has(size_t i) { return i < g_lex.in.text.size(); }
 
+void report(Report kind, int line, int column = 0, std::string text = {}) {
+  if (g_lex.quiet) return;
+  g_lex.reports.push_back(HeldReport{g_lex.scanned + 1, kind, line, column, std::move(text)});
+}
+
 void advanceColumn(std::string_view text) {
   for (char c : text) g_lex.column = c == '\t' ? ((g_lex.column - 1) / 8) * 8 + 9 : g_lex.column + 1;
 }
@@ -143,7 +176,7 @@ void advanceColumn(std::string_view text) {
 void advanceLine() {
   ++g_lex.line;
   g_lex.column = 1;
-  if (g_lex.line % 100 == 0 && !g_lex.quiet) kenada_MsgNote("Processing", g_lex.line, 0);
+  if (g_lex.line % 100 == 0) report(Report::Note, g_lex.line);
 }
 
 // A run of digits and underscores from i; its end.
@@ -253,7 +286,9 @@ bool isPositionToken(int code) { return code >= ABORT && code <= SEMICOLON; }
 int emit(int code, size_t n, Cond next, const char* traceName = nullptr) {
   Input& in = g_lex.in;
   std::string_view text(in.text.data() + in.pos, n);
-  g_lex.tokenText.assign(text);
+  g_lex.scannedText.assign(text);
+  g_lex.scannedLine = g_lex.line;
+  g_lex.scannedColumn = g_lex.column;
   if (isTextToken(code)) {
     g_lex.value.word[0] = reinterpret_cast<uintptr_t>(g_lex.pool.copy(text));
     g_lex.value.word[1] = static_cast<uintptr_t>(g_lex.line);
@@ -266,9 +301,6 @@ int emit(int code, size_t n, Cond next, const char* traceName = nullptr) {
   in.atLineStart = false;
   advanceColumn(text);
   in.pos += n;
-  g_lex.last[2] = g_lex.last[1];
-  g_lex.last[1] = g_lex.last[0];
-  g_lex.last[0] = code;
   if (g_lex.trace) {
     std::string shown(text);
     std::printf("%s: %s\n", traceName ? traceName : lexTokenName(code), shown.c_str());
@@ -291,11 +323,7 @@ void comment(size_t n, bool wholeLine) {
   std::string text = in.text.substr(in.pos, n);
   int line = g_lex.line;
   int column = g_lex.column;
-  KenadaModules* m = kenadaModules();
-  if (!g_lex.quiet) {
-    if (wholeLine) m->CntCommentLine(line);
-    else m->CntCodeCommentLine(line);
-  }
+  report(wholeLine ? Report::CommentLine : Report::CodeCommentLine, line);
   in.pos += n;
   in.atLineStart = false;
   if (!text.empty() && text.back() == '\n') {
@@ -304,7 +332,7 @@ void comment(size_t n, bool wholeLine) {
   } else if (g_lex.trace) {
     std::printf("%s", text.c_str());
   }
-  if (!g_lex.quiet) m->CmmtParse(text, line, column);
+  report(Report::Comment, line, column, std::move(text));
 }
 
 int identifierOrWord(size_t n) {
@@ -345,7 +373,7 @@ int scan() {
     if (in.pos >= in.text.size()) {
       if (yywrap() == 0) continue;
       g_lex.in.ended = true;
-      g_lex.tokenText.clear();
+      g_lex.scannedText.clear();
       return 0;
     }
     size_t i = in.pos;
@@ -371,7 +399,7 @@ int scan() {
       if (at(j) == '\r' && has(j)) ++j;
       if (has(j) && at(j) == '\n') {
         in.pos = j + 1;
-        if (!g_lex.quiet) kenadaModules()->CntBlankLine(g_lex.line);
+        report(Report::BlankLine, g_lex.line);
         advanceLine();
         continue;
       }
@@ -381,7 +409,7 @@ int scan() {
       continue;
     }
     if (c == '\n') {
-      if (!g_lex.quiet) kenadaModules()->CntCodeLine(g_lex.line);
+      report(Report::CodeLine, g_lex.line);
       ++in.pos;
       in.atLineStart = true;
       advanceLine();
@@ -397,6 +425,17 @@ int scan() {
           break;
         }
       if (skipped) continue;
+      // Where an expression begins (after an operator, a delimiter or a
+      // reserved word) a square bracket opens an aggregate; any other one
+      // is skipped.
+      if (in.cond == Cond::AfterOther) {
+        ++in.brackets;
+        return emit(LBRACKET_, 1, Cond::AfterOther);
+      }
+    }
+    if (c == ']' && in.brackets > 0) {
+      --in.brackets;
+      return emit(RBRACKET_, 1, Cond::AfterName);
     }
     if (isIdentStart(c)) {
       size_t j = i + 1;
@@ -437,7 +476,80 @@ int scan() {
   }
 }
 
+// The parsers start over: no token handed out yet, the position at the
+// scanner's, nothing held back by the syntax layer.
+void forgetHandedOut() {
+  g_lex.shownLine = g_lex.line;
+  g_lex.shownColumn = g_lex.column;
+  g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
+  g_lex.tokenText.clear();
+  g_lex.reports.clear();
+  g_lex.scanned = 0;
+  lex2012Reset();
+}
+
 }  // namespace
+
+LexToken lexScanToken() {
+  LexToken t;
+  t.code = scan();
+  t.number = ++g_lex.scanned;
+  t.value = g_lex.value;
+  t.line = g_lex.line;
+  t.column = g_lex.column;
+  t.startLine = g_lex.scannedLine;
+  t.startColumn = g_lex.scannedColumn;
+  t.text = std::move(g_lex.scannedText);
+  g_lex.scannedText.clear();
+  return t;
+}
+
+LexToken lexMadeToken(int code, std::string_view text, const LexToken& at) {
+  LexToken t;
+  t.code = code;
+  t.line = at.line;
+  t.column = at.column;
+  t.startLine = at.startLine;
+  t.startColumn = at.startColumn;
+  t.number = at.number;
+  t.text.assign(text);
+  if (isTextToken(code)) {
+    t.value.word[0] = reinterpret_cast<uintptr_t>(g_lex.pool.copy(text));
+    t.value.word[1] = static_cast<uintptr_t>(at.startLine);
+    t.value.word[2] = static_cast<uintptr_t>(at.startColumn & 0xFFFF);
+  } else if (isPositionToken(code)) {
+    t.value.word[0] = static_cast<uintptr_t>(at.startLine);
+    t.value.word[1] = static_cast<uintptr_t>(at.startColumn & 0xFFFF);
+  } else {
+    t.value = g_lex.shownValue;  // a plain token leaves the value as it was
+  }
+  return t;
+}
+
+int lexHandOut(const LexToken& t) {
+  KenadaModules* m = g_lex.reports.empty() ? nullptr : kenadaModules();
+  while (!g_lex.reports.empty() && g_lex.reports.front().token <= t.number) {
+    HeldReport r = std::move(g_lex.reports.front());
+    g_lex.reports.pop_front();
+    switch (r.kind) {
+      case Report::CodeLine: m->CntCodeLine(r.line); break;
+      case Report::BlankLine: m->CntBlankLine(r.line); break;
+      case Report::CommentLine: m->CntCommentLine(r.line); break;
+      case Report::CodeCommentLine: m->CntCodeCommentLine(r.line); break;
+      case Report::Comment: m->CmmtParse(r.text, r.line, r.column); break;
+      case Report::Note: kenada_MsgNote("Processing", r.line, 0); break;
+      case Report::DeclClear: m->CmmtDeclClear(); break;
+    }
+  }
+  g_lex.shownLine = t.line;
+  g_lex.shownColumn = t.column;
+  g_lex.tokenText = t.text;
+  g_lex.shownValue = t.value;
+  g_lex.last[2] = g_lex.last[1];
+  g_lex.last[1] = g_lex.last[0];
+  g_lex.last[0] = t.code;
+  return t.code;
+}
 
 void lexInit(int dialect) {
   g_lex.quiet = false;
@@ -447,8 +559,7 @@ void lexInit(int dialect) {
   g_lex.pool.clear();
   g_lex.stack.clear();
   g_lex.line = g_lex.column = 1;
-  g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
-  g_lex.tokenText.clear();
+  forgetHandedOut();
   debugFlagLookup("lex", "trace", DEBUG_TYPE_BOOL, &g_lex.trace);
 }
 
@@ -469,18 +580,20 @@ void lexInputSet(std::string text, int /*restart*/) {
   g_lex.in.source = std::move(text);
   g_lex.pool.clear();
   g_lex.line = g_lex.column = 1;
-  g_lex.last[0] = g_lex.last[1] = g_lex.last[2] = 0;
-  g_lex.tokenText.clear();
+  forgetHandedOut();
 }
 
-void lexPosReset() { g_lex.line = g_lex.column = 1; }
+void lexPosReset() {
+  g_lex.line = g_lex.column = 1;
+  g_lex.shownLine = g_lex.shownColumn = 1;
+}
 
-int yylex() { return scan(); }
-const ParsValue& lexValue() { return g_lex.value; }
+int yylex() { return lex2012Next(); }
+const ParsValue& lexValue() { return g_lex.shownValue; }
 
-int lexLineGet() { return g_lex.line; }
-int lexColumnGet() { return g_lex.column & 0xFFFF; }
-LexPos lexPosGet() { return LexPos{g_lex.line, g_lex.column & 0xFFFF}; }
+int lexLineGet() { return g_lex.shownLine; }
+int lexColumnGet() { return g_lex.shownColumn & 0xFFFF; }
+LexPos lexPosGet() { return LexPos{g_lex.shownLine, g_lex.shownColumn & 0xFFFF}; }
 int lexTokenBack2() { return g_lex.last[2]; }
 int lexTokenBack1() { return g_lex.last[1]; }
 
@@ -491,7 +604,7 @@ std::string lexErrorText(const char* message) {
   return text;
 }
 
-int yyerror(const char* message) { return kenada_MsgError(lexErrorText(message).c_str(), g_lex.line); }
+int yyerror(const char* message) { return kenada_MsgError(lexErrorText(message).c_str(), g_lex.shownLine); }
 
 void lexFilePush(const uintptr_t words[6], std::string text) {
   Suspended s;
@@ -503,6 +616,7 @@ void lexFilePush(const uintptr_t words[6], std::string text) {
   g_lex.in = Input{};
   g_lex.in.source = std::move(text);
   g_lex.pool = TextPool{};
+  lex2012Reset();
 }
 
 void lexFilePop(uintptr_t words[6]) {
@@ -512,6 +626,8 @@ void lexFilePop(uintptr_t words[6]) {
   g_lex.pool = std::move(s.pool);
   for (int k = 0; k < 6; ++k) words[k] = s.words[k];
   g_lex.line = s.line;
+  g_lex.shownLine = g_lex.line;
+  lex2012Reset();
   g_lex.stack.pop_back();
 }
 
@@ -524,10 +640,11 @@ void lexInputFree() {
   g_lex.in.text.shrink_to_fit();
   g_lex.in.ended = true;
   g_lex.pool.clear();
+  lex2012Reset();
 }
 
 int yywrap() {
-  if (!g_lex.quiet) kenadaModules()->CmmtDeclClear();
+  report(Report::DeclClear, g_lex.line);
   Input& in = g_lex.in;
   in.text.clear();
   in.text.shrink_to_fit();
@@ -560,6 +677,9 @@ const char* lexTokenName(int code) {
     default: break;
   }
   if (code >= ARRAY_ && code <= R_LBL_) return kWords[code - ARRAY_];
+  if (code == UNKNOWN_EXPR_) return "unknown_expression";
+  if (code == LBRACKET_) return "[";
+  if (code == RBRACKET_) return "]";
   return "";
 }
 

@@ -15,6 +15,14 @@
 // of a file it is skipped. The character literal ';' is recognised
 // everywhere.
 //
+// A square bracket where an expression begins (after an operator, a
+// delimiter or a reserved word) opens an aggregate, and its closing bracket
+// ends it: the scanner hands both to the Ada 2012 syntax layer (lex2012.h),
+// which makes them parentheses. Other square brackets are skipped.
+//
+// yylex hands out the tokens through that layer; the position, history and
+// error text below are those of the token handed out last.
+//
 // Besides tokens the scanner reports every line end and comment to the
 // counting and comment modules (through the analyzer's modules), sends the
 // note "Processing" each time the line number reaches a multiple of 100, and

@@ -10,6 +10,7 @@
 
 #include "ada/front/eval.h"
 #include "ada/front/kenada.h"
+#include "ada/front/kenada_internal.h"
 #include "ada/front/kenada_modules.h"
 #include "ada/front/lex.h"
 #include "ada/front/macro.h"
@@ -49,6 +50,9 @@ class AdaScanTest : public ::testing::Test {
     ada::evalInit();
     ada::ppModeSet(0);
     ada::kenada_StateSet(HostRecorder::callback, ada::KENADA_PHASE_PARSE);
+    // A test that cancelled an analysis leaves the host stopped, which
+    // silences its messages; scanning starts with a host that listens.
+    ada::kenada_state().stopped = 0;
     ada::lexInit(1);
     ada::parsInit();
   }
