@@ -18,7 +18,9 @@
 #            which is how the compiler names an instance's entities);
 # resolved = the share of our name references (relations 100, 111, 112,
 #            122, 127-132, 139, 142, 144, 151, 158, 160-165, 171) whose
-#            target is known (bench/ada_xref.py resolve).
+#            target is known and declared in a file (bench/ada_xref.py
+#            resolve); "+predefined" counts also the known targets declared
+#            in no file (the predefined attributes: 'First, 'Val ...).
 # Prints per corpus and subset: files, lines, wall and processor time, peak
 # memory, recall and resolved share, and whether the aims are met: on the
 # clean subset recall at least 80 % and resolved at least 90 %, on all
@@ -60,7 +62,7 @@ compile() {
   wc -l <"$out/failed"
 }
 
-printf "%-11s %-6s %6s %8s %8s %8s %8s %8s %9s\n" corpus subset files lines "wall s" "cpu s" "peak MB" recall resolved
+printf "%-11s %-6s %6s %8s %8s %8s %8s %8s %9s %11s\n" corpus subset files lines "wall s" "cpu s" "peak MB" recall resolved "+predefined"
 run() {
   local label=$1 dir=$2 lang=$3 aliList=$4
   local out=$work/$label
@@ -72,9 +74,10 @@ run() {
     files=$(wc -l <"$list")
     lines=$( (xargs cat <"$list" 2>/dev/null || true) | wc -l)
     measure "$label-$subset" "$analyze" "$out/$subset.kda" -create -lang "$lang" -xref "@$list"
-    read -r _ _ recall _ _ resolved < <(python3 bench/ada_xref.py resolve "$aliList" "$work/$label-$subset.out" "$list")
-    printf "%-11s %-6s %6s %8s %8s %8s %8s %7s %% %7s %%\n" "$label" "$subset" "$files" "$lines" \
-      "$(seconds "$label-$subset")" "$(cpu "$label-$subset")" "$(megabytes "$label-$subset")" "$recall" "$resolved"
+    read -r _ _ recall _ _ resolved predefined < <(python3 bench/ada_xref.py resolve "$aliList" "$work/$label-$subset.out" "$list")
+    printf "%-11s %-6s %6s %8s %8s %8s %8s %7s %% %7s %% %9s %%\n" "$label" "$subset" "$files" "$lines" \
+      "$(seconds "$label-$subset")" "$(cpu "$label-$subset")" "$(megabytes "$label-$subset")" "$recall" "$resolved" \
+      "$predefined"
     if [ "$subset" = clean ]; then
       aims="$aims $label clean: recall $(awk -v r="$recall" 'BEGIN { print (r >= 80 ? "met" : "missed") }'),"
       aims="$aims resolved $(awk -v r="$resolved" 'BEGIN { print (r >= 90 ? "met" : "missed") }');"

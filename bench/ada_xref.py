@@ -29,7 +29,10 @@
       Source_Reference are moved back to the file's own lines);
       resolved is the share of our name references (relations 100, 111, 112,
       122, 127-132, 139, 142, 144, 151, 158, 160-165 and 171) whose target
-      is known. Prints "refs hits recall% names known resolved%".
+      is known and declared at a position of a file. Prints "refs hits
+      recall% names known resolved% resolved-with-predefined%", the last
+      counting also the known targets declared in no file (the predefined
+      attributes of 'First, 'Val ...).
 
   ada_xref.py unresolved XREF-OUT FILES-LIST [TOP]
       Our name references on the files listed whose target is unknown,
@@ -321,10 +324,11 @@ def relations_at(xref_path):
     -> [(target positions (the target and the declarations it was copied
     from) or None, target's simple name, known name reference, name
     reference, target's long name)]. Counts our name references on the way:
-    returns (relations, names, known)."""
+    returns (relations, names, known, known_nowhere), the last the known
+    targets declared in no file (the predefined attributes)."""
     ours = {}
     origins = {}
-    names = known = 0
+    names = known = known_nowhere = 0
     for row in xref_rows(xref_path):
         if row[0] != "R" or len(row) < 7:
             continue
@@ -334,6 +338,7 @@ def relations_at(xref_path):
         if relation in NAME_RELATIONS:
             names += 1
             known += row[4] != "-" and row[5] != "-" and row[6] == "known"
+            known_nowhere += row[4] != "-" and row[5] == "-" and row[6] == "known"
         where = split_position(row[2])
         if where[1] == 0:
             continue
@@ -354,7 +359,7 @@ def relations_at(xref_path):
                 step = origins[step]
                 chain.append(step[1])
             entries[i] = (chain, target_name, known_, naming, long_name)
-    return ours, names, known
+    return ours, names, known, known_nowhere
 
 
 def compare(ali_list, xref_path, files_list):
@@ -364,8 +369,8 @@ def compare(ali_list, xref_path, files_list):
     entities, refs = {}, set()
     for ali in read_lines(ali_list):
         read_ali(ali, entities, refs)
-    ours, names, known = relations_at(xref_path)
-    return analysed, entities, refs, ours, names, known
+    ours, names, known, known_nowhere = relations_at(xref_path)
+    return analysed, entities, refs, ours, names, known, known_nowhere
 
 
 def agrees(ours, where, name, positions, outside):
@@ -392,7 +397,7 @@ def is_hit(entities, analysed, ours, ref):
 
 
 def resolve(ali_list, xref_path, files_list):
-    analysed, entities, refs, ours, names, known = compare(ali_list, xref_path, files_list)
+    analysed, entities, refs, ours, names, known, known_nowhere = compare(ali_list, xref_path, files_list)
     total = hits = 0
     for ref in refs:
         if ref[0] not in analysed:
@@ -400,7 +405,8 @@ def resolve(ali_list, xref_path, files_list):
         total += 1
         hits += is_hit(entities, analysed, ours, ref)
     print(total, hits, "%.1f" % (100.0 * hits / total if total else 0.0),
-          names, known, "%.1f" % (100.0 * known / names if names else 0.0))
+          names, known, "%.1f" % (100.0 * known / names if names else 0.0),
+          "%.1f" % (100.0 * (known + known_nowhere) / names if names else 0.0))
 
 
 # ---- our unresolved name references by cause ----
@@ -508,7 +514,7 @@ def construct(text_line, col):
 
 
 def misses(ali_list, xref_path, files_list, examples=3):
-    analysed, entities, refs, ours, _, _ = compare(ali_list, xref_path, files_list)
+    analysed, entities, refs, ours, _, _, _ = compare(ali_list, xref_path, files_list)
     paths = {os.path.basename(l): l for l in read_lines(files_list)}
     texts = {}
     names_at = {}

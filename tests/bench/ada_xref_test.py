@@ -119,7 +119,7 @@ class CompilerReferences(unittest.TestCase):
         ]
         # r, s (continued line too) and the outside unit: 6 references; the
         # with (w), body (b) and end (l, t, e) references do not count.
-        self.assertEqual(self.run_resolve(rows), ["6", "6", "100.0", "7", "6", "85.7"])
+        self.assertEqual(self.run_resolve(rows), ["6", "6", "100.0", "7", "6", "85.7", "85.7"])
 
     def test_wrong_target_or_position_is_a_miss(self):
         rows = [
@@ -129,7 +129,7 @@ class CompilerReferences(unittest.TestCase):
             ("R", "128", "/x/main.adb:7:9", "Main", "P.F", "-", "known"),
             ("R", "111", "/x/main.adb:9:4", "Main", "Sys", "/home/conf/system.ads:3:9", "known"),
         ]
-        self.assertEqual(self.run_resolve(rows), ["6", "1", "16.7", "5", "4", "80.0"])
+        self.assertEqual(self.run_resolve(rows), ["6", "1", "16.7", "5", "4", "80.0", "100.0"])
 
     def test_references_in_files_not_analysed_are_left_out(self):
         rows = [("R", "111", "/x/main.adb:4:4", "Main", "P", "/x/p.ads:1:9", "known")]
