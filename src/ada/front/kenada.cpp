@@ -285,6 +285,9 @@ int adadbParse(const std::vector<KenadaFile>& files) {
     if (f.standard) kenada_MsgParseStandard(f.name.c_str(), fraction);
     else kenada_MsgParse(f.name.c_str(), fraction);
     m->Yyparse();
+    // The file's input has ended: the compilation's lists, queued scopes
+    // and resolution state go, so that nothing of it reaches the next file.
+    m->ExpCompilationEnd();
     kenada_MsgFileDone();
     ASYMHandle handle;
     if (fileHandleCurrent(&handle) != 0) handle = ASYMHandle{};

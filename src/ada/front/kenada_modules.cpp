@@ -130,6 +130,7 @@ class AnalyzerModules : public KenadaModules {
   int ExpLibraryCreate(ALStore* store, const char* library) override { return exp_LibraryCreate(store, library); }
   int ExpFileContextSet(ASYMHandle* out) override { return exp_FileContextSet(out); }
   void ExpFileStart(const ASYMHandle& handle) override { exp_FileStart(handle); }
+  void ExpCompilationEnd() override { exp_CompilationEnd(); }
   void ExpFinish() override { exp_Finish(); }
   void DecReset() override { dec_Reset(); }
   void DecLinkParamsSet(int flag) override { decLinkParamsSet(flag); }

@@ -104,6 +104,7 @@ class KenadaModules {
   // ---- one file ----
   virtual void ParsReset() {}
   virtual int Yyparse() { return 0; }
+  virtual void ExpCompilationEnd() {}  // exp_CompilationEnd
   virtual int LexLineGet() { return 0; }
   virtual void CntEndFile(int /*line*/) {}           // cnt_EndFile
   virtual void ExpFileStart(const ASYMHandle& /*handle*/) {}  // exp_FileStart

@@ -116,12 +116,13 @@ TEST_F(KenadaTest, EachParsedFileIsWrittenAndFinished) {
   EXPECT_EQ(analyze(), 0);
   std::vector<std::string> perFile;
   for (const std::string& c : modules_.calls)
-    if (c.rfind("expCompilation", 0) == 0 || c == "parsReset" || c == "yyparse" || c.rfind("cnt_EndFile", 0) == 0 ||
+    if (c.rfind("expCompilation", 0) == 0 || c == "parsReset" || c == "yyparse" || c == "exp_CompilationEnd" ||
+        c.rfind("cnt_EndFile", 0) == 0 ||
         c == "exp_FileStart" || c.rfind("kdbiWriteFile", 0) == 0 || c == "dec_Reset" || c == "acFileFinish" ||
         c == "cmmtReinit")
       perFile.push_back(c);
-  std::vector<std::string> one = {"parsReset", "yyparse", "cnt_EndFile 0", "exp_FileStart", "kdbiWriteFile 10",
-                                  "dec_Reset", "acFileFinish", "cmmtReinit"};
+  std::vector<std::string> one = {"parsReset",        "yyparse",   "exp_CompilationEnd", "cnt_EndFile 0", "exp_FileStart",
+                                  "kdbiWriteFile 10", "dec_Reset", "acFileFinish",       "cmmtReinit"};
   std::vector<std::string> expected = {"expCompilation " + a_};
   expected.insert(expected.end(), one.begin(), one.end());
   expected.push_back("expCompilation " + b);

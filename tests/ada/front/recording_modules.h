@@ -101,6 +101,7 @@ struct AdaRecordingModules : ada::KenadaModules {
   }
   void CntEndFile(int line) override { add("cnt_EndFile", line); }
   void ExpFileStart(const ada::ASYMHandle&) override { add("exp_FileStart"); }
+  void ExpCompilationEnd() override { add("exp_CompilationEnd"); }
   void DecReset() override { add("dec_Reset"); }
   void AcFileFinish() override { add("acFileFinish"); }
   int ExpCompilation(const ada::ASYMHandle&, const char* file, ada::ASYMHandle* out) override {
