@@ -306,7 +306,7 @@ int lex2012Next() {
         if (l.membership >= 0 && l.depth == l.membership) {
           int depth = 0;
           LexToken next = take();
-          while (!(depth == 0 && endsChoices(next.code))) {
+          while (next.code != 0 && !(depth == 0 && endsChoices(next.code))) {
             if (next.code == TOK_LPAREN || next.code == LBRACKET_) ++depth;
             else if ((next.code == TOK_RPAREN || next.code == RBRACKET_) && depth > 0) --depth;
             next = take();

@@ -50,6 +50,8 @@ TEST_F(AdaScanTest, Ada2012ConstructsAreRewritten) {
       {"X := (A => 1, others => <>);", {IDENTIFIER, ASSIGN_, LP, IDENTIFIER, ARROW_, NUMERIC_LITERAL, ',', OTHERS_, ARROW_, UNK, RP, SEMI}},
       {"with package P is new G (T, <>);", {WITH_, PACKAGE_, IDENTIFIER, IS_, NEW_, IDENTIFIER, LP, IDENTIFIER, ',', UNK, RP, SEMI}},
       {"if X in A | B .. C then", {IF_, IDENTIFIER, IN_, IDENTIFIER, THEN_}},
+      // Further choices still open when the input ends ('!' stands for '|').
+      {"if X in A ! (B", {IF_, IDENTIFIER, IN_, IDENTIFIER}},
       {"for X of reverse V loop",
        {FOR_, IDENTIFIER, IN_, REVERSE_, UNK, DBLDOT, UNK, LOOP_}},
       {"private with A; package P is", {WITH_, IDENTIFIER, SEMI, PACKAGE_, IDENTIFIER, IS_}},
